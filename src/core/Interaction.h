@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QColor;
+class QDateTime;
+class QDialog;
+class QFont;
+class QUrl;
+class QWidget;
+
+// Every point where the program waits for a person or the outside world. Windows call
+// these instead of QDialog::exec, the standard dialogs, QDesktopServices or QProcess, so a
+// test answers them without a modal loop (tests/support/ScriptedInteraction.h).
+class Interaction
+{
+public:
+    virtual ~Interaction() = default;
+
+    // Shows a window modally; returns when it has closed, with QDialog::exec's result.
+    virtual int runModal(QDialog &dialog) = 0;
+    virtual std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial) = 0;
+    virtual std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial) = 0;
+    // Empty when cancelled.
+    virtual QString chooseOpenFile(QWidget *parent, const QString &caption,
+                                   const QString &folder, const QString &filter) = 0;
+    virtual QString chooseSaveFile(QWidget *parent, const QString &caption,
+                                   const QString &folder, const QString &filter) = 0;
+    virtual bool openUrl(const QUrl &url) = 0;
+    // Starts a program without a shell; false when it could not start.
+    virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
+    virtual QDateTime now() const = 0;
+    // Ends the program at once (the quit question's "Oui").
+    virtual void quit(int exitCode) = 0;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+// Every text the user interface shows: filled at start-up from "defaut.lng" or from the
+// built-in French texts, overwritten in place by a language switch.
+struct PhraseTable
+{
+    static constexpr int LabelCount = 125;   // "A" keys 0..124
+    static constexpr int MessageCount = 38;  // "B" keys 1..38 land on 0..37
+    static constexpr int CaptionCount = 12;  // "C" keys 0..11 (C12, C13 are the two single texts)
+
+    std::array<QString, LabelCount> LabelPhrases;
+    std::array<QString, MessageCount> MessagePhrases;
+    std::array<QString, CaptionCount> CaptionPhrases;
+    QString CaptionNP;
+    QString CaptionLib2;
+
+    // Label phrase without its "&" access-key marks, for tooltips and plain captions.
+    QString plainLabel(int index) const;
+};
