@@ -3,7 +3,9 @@
 #include "PhraseTable.h"
 
 #include <QString>
+
 #include <array>
+#include <functional>
 
 // The application title: window captions, the settings' application name and the end of
 // the quit question. The trailing blank is part of it.
@@ -17,6 +19,7 @@ inline const QString RunningMarkerApplication = QStringLiteral("Ostrel");
 using OrderSlots = std::array<QString, 40>;
 
 class Interaction;
+class QWidget;
 
 // The values the windows share for the whole run. Made once at start-up and handed to
 // every window; a test makes a fresh one.
@@ -46,4 +49,10 @@ struct AppContext
     // Every point where the program waits for a person or the outside world.
     // Not owned; the desktop one at run time, a scripted one in tests.
     Interaction *interaction = nullptr;
+
+    // The main window, once shown: the quit question stores its place and ends with it.
+    QWidget *mainWindow = nullptr;
+    // Gives a secondary window the chosen style, font and text colour. Set by the main
+    // window at start; a window without it keeps Qt's look.
+    std::function<void(QWidget *)> DressWindow;
 };
