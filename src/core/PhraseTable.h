@@ -17,6 +17,12 @@ struct PhraseTable
     QString CaptionNP;
     QString CaptionLib2;
 
+    // Fills LabelPhrases and MessagePhrases with the built-in French texts; the caption
+    // phrases have no built-in text and keep what they hold.
+    void LoadDefaultPhrases();
+
     // Label phrase without its "&" access-key marks, for tooltips and plain captions.
     QString plainLabel(int index) const;
+
+    bool operator==(const PhraseTable &) const = default;
 };

@@ -1,0 +1,140 @@
+#include "LanguageFiles.h"
+
+#include "SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString LanguageExtension = QStringLiteral(".lng");
+
+QStringList languageFileNames(const QString &folder)
+{
+    QDir dir(folder);
+    dir.setNameFilters({QStringLiteral("*.lng")}); // letter case aside
+    dir.setFilter(QDir::Files | QDir::Readable);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    return dir.entryList();
+}
+
+} // namespace
+
+LanguageFiles::LanguageFiles(const QString &appFolder)
+    : m_appFolder(appFolder)
+{
+}
+
+QString LanguageFiles::defaultFilePath() const
+{
+    return QDir(m_appFolder).filePath(DefaultFileName);
+}
+
+QString LanguageFiles::languageFolder() const
+{
+    const QDir app(m_appFolder);
+    if (!app.exists(FolderName)) {
+        for (const QString &name : app.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (name.compare(FolderName, Qt::CaseInsensitive) == 0)
+                return app.filePath(name);
+        }
+    }
+    return app.filePath(FolderName);
+}
+
+QList<LanguageItem> LanguageFiles::items() const
+{
+    QList<LanguageItem> result;
+    int number = 1;
+    for (const QString &name : languageFileNames(languageFolder())) {
+        result.append({KeyPrefix + QString::number(number++),
+                       properCase(name.chopped(LanguageExtension.size())), name});
+    }
+    return result;
+}
+
+PhraseFileStatus LanguageFiles::loadStartPhrases(PhraseTable &table) const
+{
+    const QString path = defaultFilePath();
+    if (!QFileInfo::exists(path)) {
+        table.LoadDefaultPhrases();
+        return PhraseFileStatus::success();
+    }
+    PhraseTable fromFile;
+    const auto stored = PhraseFile::LoadPhraseFile(path, fromFile);
+    if (!stored) {
+        table.LoadDefaultPhrases();
+        return PhraseFileStatus::failure(
+            QStringLiteral("Le fichier de langue « %1 » ne peut pas être lu : "
+                           "les textes français d'origine sont utilisés.")
+                .arg(QDir::toNativeSeparators(path)));
+    }
+    if (*stored == 0) {
+        table.LoadDefaultPhrases();
+        return PhraseFileStatus::failure(
+            QStringLiteral("Le fichier de langue « %1 » ne contient aucune phrase : "
+                           "les textes français d'origine sont utilisés.")
+                .arg(QDir::toNativeSeparators(path)));
+    }
+    table = fromFile;
+    return PhraseFileStatus::success();
+}
+
+PhraseFileStatus LanguageFiles::switchLanguage(const QString &itemKey, const QString &caption,
+                                               PhraseTable &table, SettingsStore *settings) const
+{
+    // The file is looked up in the folder's listing, so a caption never reaches outside it.
+    const QString folder = languageFolder();
+    QString sourceName;
+    for (const QString &name : languageFileNames(folder)) {
+        if (name.chopped(LanguageExtension.size()).compare(caption, Qt::CaseInsensitive) == 0) {
+            sourceName = name;
+            break;
+        }
+    }
+    const QString missing = QStringLiteral("Le fichier de langue « %1 » est introuvable dans "
+                                           "le dossier « %2 » : la langue actuelle est conservée.")
+                                .arg(caption + LanguageExtension, QDir::toNativeSeparators(folder));
+    if (sourceName.isEmpty())
+        return PhraseFileStatus::failure(missing);
+
+    QFile source(QDir(folder).filePath(sourceName));
+    if (!source.open(QIODevice::ReadOnly))
+        return PhraseFileStatus::failure(missing);
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return PhraseFileStatus::failure(missing);
+
+    // Written beside and renamed over: "defaut.lng" is either the old file or the new one.
+    QSaveFile target(defaultFilePath());
+    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size()
+        || !target.commit()) {
+        return PhraseFileStatus::failure(
+            QStringLiteral("Impossible de remplacer « %1 » : %2. La langue actuelle est conservée.")
+                .arg(QDir::toNativeSeparators(defaultFilePath()), target.errorString()));
+    }
+
+    PhraseFile::loadPhraseText(bytes, table);
+    if (settings) {
+        settings->setValue(Settings::Language, itemKey);
+        settings->setValue(Settings::LanguageName, caption);
+    }
+    return PhraseFileStatus::success();
+}
+
+QString LanguageFiles::properCase(const QString &text)
+{
+    QString result = text.toLower();
+    bool wordStart = true;
+    for (QChar &c : result) {
+        if (c.isSpace()) {
+            wordStart = true;
+        } else if (wordStart) {
+            c = c.toUpper();
+            wordStart = false;
+        }
+    }
+    return result;
+}
