@@ -1,0 +1,926 @@
+#include "SalesDatabase.h"
+
+#include "ProperCase.h"
+#include "SettingsStore.h"
+#include "SqlConnection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryFile>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+namespace {
+
+// The tables keep the column names, order and types every reader relies on. NumVente,
+// NProd and NTProd are the row keys, so a look-up by number is a direct seek.
+const char *const CreateTables = R"(
+CREATE TABLE Ventes (
+  NumVente INTEGER PRIMARY KEY, ReferenceVente TEXT, NCompte TEXT, EmailDuClient TEXT,
+  EmailPublique TEXT, RefProduit TEXT, DesignationProduit TEXT, PrixUnitaire TEXT,
+  MonnaieClient TEXT, PortPaye TEXT, Societe TEXT, Nom TEXT, Prenom TEXT, Adresse1 TEXT,
+  Adresse2 TEXT, CodePostal TEXT, Ville TEXT, EtatProvince TEXT, Pays TEXT, Telephone TEXT,
+  LangueDuClient TEXT, DateAchat TEXT, Heure TEXT, AdrIp TEXT, NomMachine TEXT,
+  IpDerriereProxy TEXT, ScoringAchat TEXT, PourRuroded TEXT, AProposDuScoring TEXT,
+  ProvenanceClient TEXT, NavigateurClient TEXT, PrixUnitEnDevise TEXT, PortPayeEnDevise TEXT,
+  MoyenDePaiement TEXT, CompteAffilie TEXT, CommissionAffilies TEXT, FraisTransaction TEXT,
+  NetARecevoir TEXT, CiviliteClient TEXT, AutreVendeur TEXT, MonnaieVente TEXT,
+  Partenaire TEXT, TypeProduit INTEGER, Licence TEXT, Document TEXT);
+CREATE TABLE Produits (
+  NProd INTEGER PRIMARY KEY, Nom TEXT, CouleurLigne INTEGER, Licence TEXT, Version TEXT);
+CREATE TABLE TypeProduit (NTProd INTEGER PRIMARY KEY, Nom TEXT);
+)";
+
+// Indexes for the grid's date order and month ranges, the per-product counts, the
+// customer look-ups and the search for a sale already stored.
+const char *const CreateIndexes = R"(
+CREATE INDEX IF NOT EXISTS VentesDate ON Ventes (DateAchat);
+CREATE INDEX IF NOT EXISTS VentesProduitDate ON Ventes (DesignationProduit, DateAchat);
+CREATE INDEX IF NOT EXISTS VentesClient ON Ventes (Nom COLLATE NOCASE, Prenom COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS VentesEmail ON Ventes (EmailDuClient COLLATE NOCASE);
+)";
+
+const QStringList &expectedColumns(const QString &table)
+{
+    static const QStringList sales = [] {
+        QStringList names;
+        for (const char *name : Sale::columnNames())
+            names << QString::fromLatin1(name);
+        return names;
+    }();
+    static const QStringList products = {u"NProd"_qs, u"Nom"_qs, u"CouleurLigne"_qs,
+                                         u"Licence"_qs, u"Version"_qs};
+    static const QStringList types = {u"NTProd"_qs, u"Nom"_qs};
+    if (table == u"Ventes")
+        return sales;
+    return table == u"Produits" ? products : types;
+}
+
+// "NumVente, ReferenceVente, ..." and "?1, ?2, ..." for the 45 columns of a sale.
+const QByteArray &saleColumnList()
+{
+    static const QByteArray list = [] {
+        QByteArray text;
+        for (const char *name : Sale::columnNames())
+            text += (text.isEmpty() ? "" : ", ") + QByteArray(name);
+        return text;
+    }();
+    return list;
+}
+
+const QByteArray &selectSalesFrom()
+{
+    static const QByteArray sql = "SELECT " + saleColumnList() + " FROM Ventes ";
+    return sql;
+}
+
+QByteArray selectSales(const char *rest)
+{
+    return selectSalesFrom() + rest;
+}
+
+const QByteArray &insertSaleSql()
+{
+    static const QByteArray sql = [] {
+        QByteArray values;
+        for (int i = 1; i <= Sale::ColumnCount; ++i)
+            values += (i == 1 ? "?" : ", ?") + QByteArray::number(i);
+        return "INSERT INTO Ventes (" + saleColumnList() + ") VALUES (" + values + ")";
+    }();
+    return sql;
+}
+
+const QByteArray &updateSaleSql()
+{
+    static const QByteArray sql = [] {
+        QByteArray sets;
+        for (int i = 1; i < Sale::ColumnCount; ++i)
+            sets += (i == 1 ? "" : ", ") + QByteArray(Sale::columnNames()[i]) + " = ?"
+                    + QByteArray::number(i + 1);
+        return "UPDATE Ventes SET " + sets + " WHERE NumVente = ?1";
+    }();
+    return sql;
+}
+
+Sale saleFromRow(const SqlStatement &row)
+{
+    Sale sale;
+    for (int c = 0; c < Sale::ColumnCount; ++c)
+        sale.fields[c] = row.text(c);
+    return sale;
+}
+
+Product productFromRow(const SqlStatement &row)
+{
+    return {row.integer(0), row.text(1), row.optionalInteger(2), row.text(3), row.text(4)};
+}
+
+// The bounds of a month (0..11) or of the whole year (12), compared as "yyyymmdd" texts:
+// day 00 and day 32 lie just outside every month.
+std::pair<QString, QString> periodBounds(const QString &year, int month)
+{
+    if (month >= 0 && month <= 11) {
+        const QString mm = u"%1"_qs.arg(month + 1, 2, 10, QLatin1Char('0'));
+        return {year + mm + u"00", year + mm + u"32"};
+    }
+    return {year + u"0000", year + u"1232"};
+}
+
+QString quotedPath(const QString &path)
+{
+    return u"« "_qs + QDir::toNativeSeparators(path) + u" »"_qs;
+}
+
+} // namespace
+
+QString SalesDatabase::defaultPassword()
+{
+    return QString::fromUtf8(Settings::DatabasePassword.defaultValue);
+}
+
+QString SalesDatabase::fileIn(const QString &folder)
+{
+    return QDir(folder).filePath(QString::fromLatin1(FileName));
+}
+
+SalesDatabase::SalesDatabase(const QString &location, const QString &password, Missing missing)
+    : m_path(QFileInfo(location).isDir() ? fileIn(location) : location),
+      m_password(password),
+      m_missing(missing)
+{
+}
+
+SalesDatabase::~SalesDatabase() = default;
+
+void SalesDatabase::close()
+{
+    m_connection.reset();
+    m_reopenNeeded = false;
+}
+
+bool SalesDatabase::isOpen() const
+{
+    return m_connection != nullptr && !m_reopenNeeded;
+}
+
+void SalesDatabase::setBusyTimeout(int milliseconds)
+{
+    m_busyTimeout = milliseconds;
+    if (m_connection)
+        m_connection->setBusyTimeout(milliseconds);
+}
+
+DbStatus SalesDatabase::OpenSalesDatabase()
+{
+    return ensureOpen();
+}
+
+DbStatus SalesDatabase::ensureOpen()
+{
+    if (m_connection && !m_reopenNeeded)
+        return DbStatus::success();
+    close();
+
+    const bool missing = !QFileInfo::exists(m_path);
+    if (missing && m_missing == Missing::Fail)
+        return DbStatus::failure(u"La base de ventes %1 n'existe pas."_qs.arg(quotedPath(m_path)));
+
+    int code = SQLITE_OK;
+    QString detail;
+    std::unique_ptr<SqlConnection> connection =
+        SqlConnection::open(m_path, m_password, missing, code, detail);
+    if (!connection)
+        return engineFailure(code, detail);
+    connection->setBusyTimeout(m_busyTimeout);
+
+    const DbStatus tables = checkOrCreateTables(*connection);
+    if (!tables) {
+        connection.reset();
+        if (missing)
+            QFile::remove(m_path); // leave no half-made file behind
+        m_reopenNeeded = false;
+        return tables;
+    }
+    m_connection = std::move(connection);
+    return DbStatus::success();
+}
+
+DbStatus SalesDatabase::checkOrCreateTables(SqlConnection &connection)
+{
+    // The first read checks the key: a wrong password or a file of another kind fails here.
+    qint64 tableCount = 0;
+    {
+        SqlStatement count(connection.handle(), "SELECT count(*) FROM sqlite_master WHERE type = 'table'");
+        const int code = count.prepareCode() != SQLITE_OK ? count.prepareCode() : count.step();
+        if (code != SQLITE_ROW)
+            return engineFailure(code, connection);
+        tableCount = count.integer(0);
+    }
+
+    if (tableCount == 0) {
+        // A new file, or one whose making was cut short: give it the empty tables.
+        if (connection.exec("BEGIN IMMEDIATE") != SQLITE_OK)
+            return engineFailure(sqlite3_errcode(connection.handle()), connection);
+        int code = connection.exec(CreateTables);
+        if (code == SQLITE_OK)
+            code = connection.exec(CreateIndexes);
+        if (code == SQLITE_OK)
+            code = connection.exec("COMMIT");
+        if (code != SQLITE_OK) {
+            const DbStatus failure = engineFailure(code, connection);
+            connection.exec("ROLLBACK");
+            return failure;
+        }
+        return DbStatus::success();
+    }
+    for (const QString &table : {u"Ventes"_qs, u"Produits"_qs, u"TypeProduit"_qs}) {
+        QStringList columns;
+        SqlStatement info(connection.handle(), QByteArray("PRAGMA table_info(" + table.toLatin1() + ")").constData());
+        int code = info.prepareCode();
+        while (code == SQLITE_OK || code == SQLITE_ROW) {
+            code = info.step();
+            if (code == SQLITE_ROW)
+                columns << info.text(1);
+        }
+        if (code != SQLITE_DONE)
+            return engineFailure(code, connection);
+        const QStringList &expected = expectedColumns(table);
+        if (columns.isEmpty())
+            return DbStatus::failure(u"Le fichier %1 n'est pas une base de ventes : la table %2 manque."_qs
+                                         .arg(quotedPath(m_path), table));
+        bool same = columns.size() == expected.size();
+        for (qsizetype i = 0; same && i < columns.size(); ++i)
+            same = columns[i].compare(expected[i], Qt::CaseInsensitive) == 0;
+        if (!same)
+            return DbStatus::failure(
+                u"Le fichier %1 n'est pas une base de ventes : la table %2 n'a pas les colonnes attendues."_qs
+                    .arg(quotedPath(m_path), table));
+    }
+    // Files made before the indexes existed get them; a read-only file simply goes without.
+    connection.exec(CreateIndexes);
+    return DbStatus::success();
+}
+
+DbStatus SalesDatabase::engineFailure(int code, const SqlConnection &connection)
+{
+    return engineFailure(code, connection.lastError());
+}
+
+DbStatus SalesDatabase::engineFailure(int code, const QString &detail)
+{
+    const QString file = quotedPath(m_path);
+    QString message;
+    bool fileProblem = true;
+    switch (code & 0xff) {
+    case SQLITE_NOTADB:
+        message = u"Impossible de lire la base de ventes %1 : le mot de passe de la base est incorrect, "
+                  u"ou ce fichier n'est pas une base de ventes."_qs.arg(file);
+        break;
+    case SQLITE_CORRUPT:
+        message = u"La base de ventes %1 est endommagée."_qs.arg(file);
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        message = u"La base de ventes %1 est utilisée par un autre programme. Réessayez dans un instant."_qs.arg(file);
+        fileProblem = false;
+        break;
+    case SQLITE_READONLY:
+        message = u"La base de ventes %1 est en lecture seule : rien n'a été modifié."_qs.arg(file);
+        break;
+    case SQLITE_CANTOPEN:
+        message = u"Impossible d'ouvrir ou de modifier la base de ventes %1 : le fichier ou son dossier "
+                  u"est absent ou en lecture seule."_qs.arg(file);
+        break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        message = u"Accès refusé à la base de ventes %1."_qs.arg(file);
+        break;
+    case SQLITE_FULL:
+        message = u"Le disque est plein : la base de ventes %1 n'a pas été modifiée."_qs.arg(file);
+        break;
+    case SQLITE_IOERR:
+        message = u"Erreur de lecture ou d'écriture de la base de ventes %1 (%2)."_qs.arg(file, detail);
+        break;
+    default:
+        message = u"Erreur de la base de ventes %1 : %2"_qs.arg(file, detail);
+        fileProblem = (code & 0xff) != SQLITE_CONSTRAINT && (code & 0xff) != SQLITE_MISMATCH;
+        break;
+    }
+    if (fileProblem)
+        m_reopenNeeded = true;
+    return DbStatus::failure(message);
+}
+
+DbStatus SalesDatabase::run(const char *sql, std::initializer_list<SqlValue> parameters,
+                            const RowReader &onRow)
+{
+    SqlStatement statement(m_connection->handle(), sql);
+    if (statement.prepareCode() != SQLITE_OK)
+        return engineFailure(statement.prepareCode(), *m_connection);
+    int index = 1;
+    for (const SqlValue &value : parameters)
+        statement.bind(index++, value);
+    int code;
+    while ((code = statement.step()) == SQLITE_ROW) {
+        if (onRow)
+            onRow(statement);
+    }
+    if (code != SQLITE_DONE)
+        return engineFailure(code, *m_connection);
+    return DbStatus::success();
+}
+
+DbStatus SalesDatabase::read(const char *sql, std::initializer_list<SqlValue> parameters,
+                             const RowReader &onRow)
+{
+    if (DbStatus open = ensureOpen(); !open)
+        return open;
+    return run(sql, parameters, onRow);
+}
+
+DbStatus SalesDatabase::change(const std::function<DbStatus()> &work)
+{
+    if (DbStatus open = ensureOpen(); !open)
+        return open;
+    if (const int code = m_connection->exec("BEGIN IMMEDIATE"); code != SQLITE_OK)
+        return engineFailure(code, *m_connection);
+    DbStatus status = work();
+    if (status) {
+        if (const int code = m_connection->exec("COMMIT"); code != SQLITE_OK)
+            status = engineFailure(code, *m_connection);
+    }
+    if (!status)
+        m_connection->exec("ROLLBACK");
+    return status;
+}
+
+DbStatus SalesDatabase::backupTo(const QString &targetPath)
+{
+    if (DbStatus open = ensureOpen(); !open)
+        return open;
+    const QFileInfo target(targetPath);
+    if (target.exists() && target.canonicalFilePath() == QFileInfo(m_path).canonicalFilePath())
+        return DbStatus::failure(u"La copie de la base de ventes ne peut pas remplacer la base elle-même."_qs);
+
+    // Written beside the target, then renamed over it: the target is never half-written.
+    QTemporaryFile temporary(target.absoluteDir().filePath(target.fileName() + u".XXXXXX"_qs));
+    if (!temporary.open())
+        return DbStatus::failure(u"Impossible d'écrire la copie de la base de ventes %1 : %2"_qs
+                                     .arg(quotedPath(targetPath), temporary.errorString()));
+    temporary.close();
+
+    int code = SQLITE_OK;
+    QString detail;
+    {
+        std::unique_ptr<SqlConnection> copy =
+            SqlConnection::open(temporary.fileName(), m_password, false, code, detail);
+        if (copy) {
+            sqlite3_backup *backup = sqlite3_backup_init(copy->handle(), "main", m_connection->handle(), "main");
+            if (!backup) {
+                code = sqlite3_errcode(copy->handle());
+                detail = copy->lastError();
+            } else {
+                code = sqlite3_backup_step(backup, -1);
+                sqlite3_backup_finish(backup);
+                if (code == SQLITE_DONE)
+                    code = SQLITE_OK;
+                else
+                    detail = copy->lastError();
+            }
+        }
+    }
+    if (code != SQLITE_OK) {
+        const DbStatus failure = engineFailure(code, detail);
+        m_reopenNeeded = false; // the copy failed, not our file
+        return DbStatus::failure(u"La copie vers %1 a échoué. %2"_qs.arg(quotedPath(targetPath), failure.message));
+    }
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(temporary.fileName()).toStdString(),
+                            QFile::encodeName(target.absoluteFilePath()).toStdString(), error);
+    if (error)
+        return DbStatus::failure(u"La copie vers %1 a échoué : %2"_qs.arg(
+            quotedPath(targetPath), QString::fromLocal8Bit(error.message().c_str())));
+    temporary.setAutoRemove(false);
+    return DbStatus::success();
+}
+
+DbStatus SalesDatabase::checkIntegrity()
+{
+    QStringList problems;
+    const DbStatus status = read("PRAGMA integrity_check", {}, [&](const SqlStatement &row) {
+        problems << row.text(0);
+    });
+    if (!status)
+        return status;
+    if (problems == QStringList{u"ok"_qs})
+        return DbStatus::success();
+    m_reopenNeeded = true;
+    return DbStatus::failure(u"La base de ventes %1 est endommagée : %2"_qs.arg(
+        quotedPath(m_path), problems.mid(0, 5).join(u"; ")));
+}
+
+DbResult<qint64> SalesDatabase::nextNumber(const char *sql)
+{
+    std::optional<qint64> maximum;
+    const DbStatus status = read(sql, {}, [&](const SqlStatement &row) { maximum = row.optionalInteger(0); });
+    if (!status)
+        return DbResult<qint64>::failure(status);
+    return DbResult<qint64>::success(maximum ? *maximum + 1 : 1);
+}
+
+DbResult<qint64> SalesDatabase::nextSaleNumber()
+{
+    return nextNumber("SELECT max(NumVente) FROM Ventes");
+}
+
+DbResult<qint64> SalesDatabase::nextProductNumber()
+{
+    return nextNumber("SELECT max(NProd) FROM Produits");
+}
+
+DbResult<qint64> SalesDatabase::nextTypeNumber()
+{
+    return nextNumber("SELECT max(NTProd) FROM TypeProduit");
+}
+
+namespace {
+// Distinct values without the blank ones; values differing only in letter case or in
+// surrounding blanks are one entry, as the list shows them trimmed.
+DbResult<QStringList> distinctTexts(const std::function<DbStatus(const std::function<void(const SqlStatement &)> &)> &query)
+{
+    QStringList values;
+    QSet<QString> seen;
+    const DbStatus status = query([&](const SqlStatement &row) {
+        const QString value = row.text(0).trimmed();
+        if (!value.isEmpty() && !seen.contains(value.toCaseFolded())) {
+            seen.insert(value.toCaseFolded());
+            values << value;
+        }
+    });
+    if (!status)
+        return DbResult<QStringList>::failure(status);
+    return DbResult<QStringList>::success(values);
+}
+} // namespace
+
+DbResult<QStringList> SalesDatabase::FillDistinctList(DistinctColumn column)
+{
+    const char *sql = nullptr;
+    switch (column) {
+    case DistinctColumn::Titles:
+        sql = "SELECT DISTINCT CiviliteClient FROM Ventes ORDER BY 1 COLLATE NOCASE";
+        break;
+    case DistinctColumn::CustomerCurrencies:
+        sql = "SELECT DISTINCT MonnaieClient FROM Ventes ORDER BY 1 COLLATE NOCASE";
+        break;
+    case DistinctColumn::Cities:
+        sql = "SELECT DISTINCT Ville FROM Ventes ORDER BY 1 COLLATE NOCASE";
+        break;
+    case DistinctColumn::Countries:
+        sql = "SELECT DISTINCT Pays FROM Ventes ORDER BY 1 COLLATE NOCASE";
+        break;
+    }
+    return distinctTexts([&](const RowReader &onRow) { return read(sql, {}, onRow); });
+}
+
+DbResult<QStringList> SalesDatabase::FillProductValueList(ProductValue which)
+{
+    const char *sql = which == ProductValue::Version
+                          ? "SELECT DISTINCT Version FROM Produits ORDER BY 1 COLLATE NOCASE"
+                          : "SELECT DISTINCT Licence FROM Produits ORDER BY 1 COLLATE NOCASE";
+    return distinctTexts([&](const RowReader &onRow) { return read(sql, {}, onRow); });
+}
+
+DbResult<QString> SalesDatabase::ReadSaleFile(qint64 saleNumber, SaleFile which)
+{
+    const char *sql = which == SaleFile::Document ? "SELECT Document FROM Ventes WHERE NumVente = ?1"
+                                                  : "SELECT Licence FROM Ventes WHERE NumVente = ?1";
+    QString path;
+    const DbStatus status = read(sql, {saleNumber}, [&](const SqlStatement &row) { path = row.text(0).trimmed(); });
+    if (!status)
+        return DbResult<QString>::failure(status);
+    return DbResult<QString>::success(path.isEmpty() ? QString() : path);
+}
+
+DbResult<QStringList> SalesDatabase::FillYearList(int currentYear)
+{
+    // Walks the date index one year at a time: each step seeks the first date after the
+    // year just found, so the cost grows with the number of years, not of sales.
+    if (DbStatus open = ensureOpen(); !open)
+        return DbResult<QStringList>::failure(open);
+    QStringList years;
+    QString after; // null: from the first date
+    const char32_t highest = 0x10FFFF;
+    const QString pastYear = QString::fromUcs4(&highest, 1); // above any next character
+    for (;;) {
+        std::optional<QString> date;
+        const DbStatus status = after.isNull()
+            ? run("SELECT DateAchat FROM Ventes WHERE DateAchat IS NOT NULL ORDER BY DateAchat LIMIT 1", {},
+                  [&](const SqlStatement &row) { date = row.text(0); })
+            : run("SELECT DateAchat FROM Ventes WHERE DateAchat > ?1 ORDER BY DateAchat LIMIT 1", {after},
+                  [&](const SqlStatement &row) { date = row.text(0); });
+        if (!status)
+            return DbResult<QStringList>::failure(status);
+        if (!date)
+            break;
+        if (date->size() > 4) {
+            const QString year = date->left(4);
+            if (!years.contains(year))
+                years << year;
+            after = year + pastYear;
+        } else {
+            after = *date; // too short to hold a year
+        }
+    }
+    if (years.isEmpty())
+        years << QString::number(currentYear);
+    return DbResult<QStringList>::success(years);
+}
+
+DbStatus SalesDatabase::readGridSales(const SalesFilter &filter, const std::function<void(GridSale &&)> &sink)
+{
+    static const QByteArray select = R"(
+SELECT v.NumVente, v.ReferenceVente, t.Nom, v.DateAchat, v.Nom, v.Prenom, v.EmailDuClient,
+       v.DesignationProduit, p.Nom,
+       coalesce(v.Adresse1, '') || ' ' || coalesce(v.Adresse2, '') || ' ' || coalesce(v.CodePostal, '')
+         || ' ' || coalesce(v.Ville, '') || ' ' || coalesce(v.EtatProvince, '') || ' ' || coalesce(v.Pays, ''),
+       v.PrixUnitEnDevise, v.NetARecevoir, v.MonnaieVente, p.CouleurLigne
+FROM Ventes v
+LEFT JOIN TypeProduit t ON t.NTProd = v.TypeProduit
+LEFT JOIN Produits p ON p.NProd = trim(v.DesignationProduit)
+)";
+    const bool oneChannel = filter.channel == 0 || filter.channel == 1;
+    const bool oneMonth = filter.month >= 0 && filter.month <= 11;
+    QByteArray sql = select;
+    if (oneChannel && oneMonth)
+        sql += "WHERE v.Partenaire = ?1 AND v.DateAchat > ?2 AND v.DateAchat < ?3\n";
+    else if (oneChannel)
+        sql += "WHERE v.Partenaire = ?1\n";
+    else if (oneMonth)
+        sql += "WHERE v.DateAchat > ?2 AND v.DateAchat < ?3\n";
+    sql += "ORDER BY v.DateAchat ASC, v.NumVente ASC";
+
+    if (DbStatus open = ensureOpen(); !open)
+        return open;
+    SqlStatement statement(m_connection->handle(), sql.constData());
+    if (statement.prepareCode() != SQLITE_OK)
+        return engineFailure(statement.prepareCode(), *m_connection);
+    if (oneChannel)
+        statement.bind(1, QString::number(filter.channel));
+    if (oneMonth) {
+        const QString year = filter.year.trimmed().isEmpty() ? QString::number(QDate::currentDate().year())
+                                                             : filter.year.trimmed();
+        const auto [from, to] = periodBounds(year, filter.month);
+        statement.bind(2, from);
+        statement.bind(3, to);
+    }
+
+    // Few types, many sales: each type's name is put in shape once.
+    QHash<QString, QString> typeNames;
+    int code;
+    while ((code = statement.step()) == SQLITE_ROW) {
+        GridSale sale;
+        sale.number = statement.integer(0);
+        sale.reference = statement.text(1);
+        if (!statement.isNull(2)) {
+            const QString stored = statement.text(2);
+            auto known = typeNames.constFind(stored);
+            if (known == typeNames.cend())
+                known = typeNames.insert(stored, toProperCase(stored.trimmed()));
+            sale.typeName = *known;
+        }
+        sale.date = statement.text(3);
+        sale.lastName = statement.text(4);
+        sale.firstName = statement.text(5);
+        sale.email = statement.text(6);
+        sale.productKey = statement.text(7).trimmed();
+        sale.productName = statement.text(8);
+        sale.address = statement.text(9);
+        sale.grossAmount = statement.text(10);
+        sale.netAmount = statement.text(11);
+        sale.currency = statement.text(12);
+        sale.productColour = statement.optionalInteger(13);
+        sink(std::move(sale));
+    }
+    if (code != SQLITE_DONE)
+        return engineFailure(code, *m_connection);
+    return DbStatus::success();
+}
+
+DbResult<std::optional<Sale>> SalesDatabase::firstSale(const char *sql, std::initializer_list<SqlValue> parameters)
+{
+    std::optional<Sale> sale;
+    const DbStatus status = read(sql, parameters, [&](const SqlStatement &row) {
+        if (!sale)
+            sale = saleFromRow(row);
+    });
+    if (!status)
+        return DbResult<std::optional<Sale>>::failure(status);
+    return DbResult<std::optional<Sale>>::success(std::move(sale));
+}
+
+DbResult<QList<Sale>> SalesDatabase::sales(const char *sql, std::initializer_list<SqlValue> parameters)
+{
+    QList<Sale> found;
+    const DbStatus status = read(sql, parameters, [&](const SqlStatement &row) { found << saleFromRow(row); });
+    if (!status)
+        return DbResult<QList<Sale>>::failure(status);
+    return DbResult<QList<Sale>>::success(std::move(found));
+}
+
+DbResult<std::optional<Sale>> SalesDatabase::readSale(qint64 saleNumber)
+{
+    static const QByteArray sql = selectSales("WHERE NumVente = ?1");
+    return firstSale(sql.constData(), {saleNumber});
+}
+
+DbStatus SalesDatabase::readAllSales(const std::function<void(Sale &&)> &sink)
+{
+    static const QByteArray sql = selectSales("ORDER BY NumVente");
+    return read(sql.constData(), {}, [&](const SqlStatement &row) { sink(saleFromRow(row)); });
+}
+
+DbStatus SalesDatabase::readSalesOfChannel(const QString &channel, const std::function<void(Sale &&)> &sink)
+{
+    static const QByteArray sql = selectSales("WHERE Partenaire = ?1 ORDER BY NumVente");
+    return read(sql.constData(), {channel}, [&](const SqlStatement &row) { sink(saleFromRow(row)); });
+}
+
+DbResult<std::optional<Sale>> SalesDatabase::findManualSale(const QString &email, const QString &date,
+                                                            const QString &productKey)
+{
+    static const QByteArray sql = selectSales(
+        "WHERE EmailDuClient = ?1 COLLATE NOCASE AND DateAchat = ?2 AND DesignationProduit = ?3 "
+        "ORDER BY DesignationProduit, NumVente LIMIT 1");
+    return firstSale(sql.constData(), {email, date, productKey});
+}
+
+DbResult<std::optional<Sale>> SalesDatabase::findImportedSale(const QString &email, const QString &date,
+                                                              const QString &time, const QString &productKey)
+{
+    static const QByteArray sql = selectSales(
+        "WHERE EmailDuClient = ?1 COLLATE NOCASE AND DateAchat = ?2 AND Heure = ?3 "
+        "AND DesignationProduit = ?4 ORDER BY DesignationProduit, NumVente LIMIT 1");
+    return firstSale(sql.constData(), {email, date, time, productKey});
+}
+
+DbStatus SalesDatabase::writeSale(SqlStatement &statement, const Sale &sale)
+{
+    for (int c = 0; c < Sale::ColumnCount; ++c) {
+        const QString &text = sale.fields[c];
+        if (c == Sale::NumVente) {
+            statement.bind(c + 1, sale.number());
+        } else if (c == Sale::TypeProduit) {
+            bool isNumber = false;
+            const qint64 type = text.trimmed().toLongLong(&isNumber);
+            if (isNumber)
+                statement.bind(c + 1, type);
+            else if (text.trimmed().isEmpty())
+                statement.bind(c + 1, nullptr);
+            else
+                return DbStatus::failure(u"Le type de produit « %1 » de la vente n° %2 n'est pas un numéro : "
+                                         u"rien n'a été enregistré."_qs.arg(text, sale.fields[Sale::NumVente]));
+        } else {
+            statement.bind(c + 1, text);
+        }
+    }
+    if (const int code = statement.step(); code != SQLITE_DONE)
+        return engineFailure(code, *m_connection);
+    return DbStatus::success();
+}
+
+DbResult<qint64> SalesDatabase::addSale(const Sale &sale)
+{
+    return addSales({sale});
+}
+
+DbResult<qint64> SalesDatabase::addSales(const QList<Sale> &newSales)
+{
+    qint64 first = 0;
+    const DbStatus status = change([&]() -> DbStatus {
+        const DbResult<qint64> next = nextSaleNumber();
+        if (!next)
+            return next.status;
+        first = next.value;
+        SqlStatement insert(m_connection->handle(), insertSaleSql().constData());
+        if (insert.prepareCode() != SQLITE_OK)
+            return engineFailure(insert.prepareCode(), *m_connection);
+        qint64 number = first;
+        for (Sale sale : newSales) {
+            sale.setNumber(number++);
+            if (DbStatus written = writeSale(insert, sale); !written)
+                return written;
+            insert.reset();
+        }
+        return DbStatus::success();
+    });
+    if (!status)
+        return DbResult<qint64>::failure(status);
+    return DbResult<qint64>::success(first);
+}
+
+DbStatus SalesDatabase::updateSale(const Sale &sale)
+{
+    return updateSales({sale});
+}
+
+DbStatus SalesDatabase::updateSales(const QList<Sale> &changed)
+{
+    return change([&]() -> DbStatus {
+        SqlStatement update(m_connection->handle(), updateSaleSql().constData());
+        if (update.prepareCode() != SQLITE_OK)
+            return engineFailure(update.prepareCode(), *m_connection);
+        for (const Sale &sale : changed) {
+            if (DbStatus written = writeSale(update, sale); !written)
+                return written;
+            update.reset();
+            if (m_connection->changes() == 0)
+                return DbStatus::failure(u"La vente n° %1 n'existe plus : rien n'a été enregistré."_qs
+                                             .arg(sale.number()));
+        }
+        return DbStatus::success();
+    });
+}
+
+DbStatus SalesDatabase::SupprimerVente(qint64 saleNumber)
+{
+    return change([&] { return run("DELETE FROM Ventes WHERE NumVente = ?1", {saleNumber}); });
+}
+
+DbStatus SalesDatabase::emptySales()
+{
+    return change([&] { return run("DELETE FROM Ventes", {}); });
+}
+
+DbResult<QList<CustomerName>> SalesDatabase::customerNames(NameOrder order)
+{
+    const char *sql = order == NameOrder::ByLastName
+        ? "SELECT Prenom, Nom FROM Ventes GROUP BY Prenom COLLATE NOCASE, Nom COLLATE NOCASE "
+          "ORDER BY Nom COLLATE NOCASE, Prenom COLLATE NOCASE"
+        : "SELECT Prenom, Nom FROM Ventes GROUP BY Prenom COLLATE NOCASE, Nom COLLATE NOCASE "
+          "ORDER BY Prenom COLLATE NOCASE, Nom COLLATE NOCASE";
+    QList<CustomerName> names;
+    const DbStatus status = read(sql, {}, [&](const SqlStatement &row) { names.append({row.text(0), row.text(1)}); });
+    if (!status)
+        return DbResult<QList<CustomerName>>::failure(status);
+    return DbResult<QList<CustomerName>>::success(std::move(names));
+}
+
+DbResult<QList<qint64>> SalesDatabase::customerSaleNumbers(const QString &lastName, const QString &firstName)
+{
+    QList<qint64> numbers;
+    const DbStatus status = read(
+        "SELECT NumVente FROM Ventes WHERE Nom = ?1 COLLATE NOCASE AND Prenom = ?2 COLLATE NOCASE ORDER BY NumVente",
+        {lastName, firstName}, [&](const SqlStatement &row) { numbers << row.integer(0); });
+    if (!status)
+        return DbResult<QList<qint64>>::failure(status);
+    return DbResult<QList<qint64>>::success(std::move(numbers));
+}
+
+DbResult<QList<Purchase>> SalesDatabase::customerPurchases(const QString &lastName, const QString &firstName)
+{
+    QList<Purchase> purchases;
+    const DbStatus status = read(
+        "SELECT NumVente, DesignationProduit FROM Ventes WHERE Nom = ?1 COLLATE NOCASE "
+        "AND Prenom = ?2 COLLATE NOCASE ORDER BY NumVente",
+        {lastName, firstName}, [&](const SqlStatement &row) { purchases.append({row.integer(0), row.text(1)}); });
+    if (!status)
+        return DbResult<QList<Purchase>>::failure(status);
+    return DbResult<QList<Purchase>>::success(std::move(purchases));
+}
+
+DbResult<QList<Sale>> SalesDatabase::customerSales(const QString &lastName, const QString &firstName,
+                                                   const QString &email)
+{
+    static const QByteArray sql = selectSales(
+        "WHERE Nom = ?1 COLLATE NOCASE AND Prenom = ?2 COLLATE NOCASE AND EmailDuClient = ?3 COLLATE NOCASE "
+        "ORDER BY NumVente");
+    return sales(sql.constData(), {lastName, firstName, email});
+}
+
+DbResult<qint64> SalesDatabase::countProductSales(const QString &productKey, const QString &year, int month)
+{
+    const auto [from, to] = periodBounds(year, month);
+    qint64 count = 0;
+    const DbStatus status = read(
+        "SELECT count(*) FROM Ventes WHERE DesignationProduit = ?1 AND DateAchat > ?2 AND DateAchat < ?3",
+        {productKey.trimmed(), from, to}, [&](const SqlStatement &row) { count = row.integer(0); });
+    if (!status)
+        return DbResult<qint64>::failure(status);
+    return DbResult<qint64>::success(count);
+}
+
+DbResult<QHash<QString, qint64>> SalesDatabase::countSalesByProduct(const QString &year, int month)
+{
+    const auto [from, to] = periodBounds(year, month);
+    QHash<QString, qint64> counts;
+    const DbStatus status = read(
+        "SELECT DesignationProduit, count(*) FROM Ventes WHERE DateAchat > ?1 AND DateAchat < ?2 "
+        "GROUP BY DesignationProduit",
+        {from, to}, [&](const SqlStatement &row) { counts.insert(row.text(0), row.integer(1)); });
+    if (!status)
+        return DbResult<QHash<QString, qint64>>::failure(status);
+    return DbResult<QHash<QString, qint64>>::success(std::move(counts));
+}
+
+DbResult<QList<Product>> SalesDatabase::products()
+{
+    QList<Product> list;
+    const DbStatus status = read(
+        "SELECT NProd, Nom, CouleurLigne, Licence, Version FROM Produits ORDER BY Nom COLLATE NOCASE, NProd", {},
+        [&](const SqlStatement &row) { list << productFromRow(row); });
+    if (!status)
+        return DbResult<QList<Product>>::failure(status);
+    return DbResult<QList<Product>>::success(std::move(list));
+}
+
+DbResult<std::optional<Product>> SalesDatabase::product(qint64 number)
+{
+    std::optional<Product> found;
+    const DbStatus status = read("SELECT NProd, Nom, CouleurLigne, Licence, Version FROM Produits WHERE NProd = ?1",
+                                 {number}, [&](const SqlStatement &row) { found = productFromRow(row); });
+    if (!status)
+        return DbResult<std::optional<Product>>::failure(status);
+    return DbResult<std::optional<Product>>::success(std::move(found));
+}
+
+DbResult<std::optional<Product>> SalesDatabase::productByName(const QString &name)
+{
+    std::optional<Product> found;
+    const DbStatus status = read(
+        "SELECT NProd, Nom, CouleurLigne, Licence, Version FROM Produits WHERE Nom = ?1 COLLATE NOCASE "
+        "ORDER BY NProd LIMIT 1",
+        {name}, [&](const SqlStatement &row) { found = productFromRow(row); });
+    if (!status)
+        return DbResult<std::optional<Product>>::failure(status);
+    return DbResult<std::optional<Product>>::success(std::move(found));
+}
+
+DbResult<qint64> SalesDatabase::addProduct(const QString &name, qint64 colour)
+{
+    qint64 number = 0;
+    const DbStatus status = change([&]() -> DbStatus {
+        const DbResult<qint64> next = nextProductNumber();
+        if (!next)
+            return next.status;
+        number = next.value;
+        return run("INSERT INTO Produits (NProd, Nom, CouleurLigne) VALUES (?1, ?2, ?3)", {number, name, colour});
+    });
+    if (!status)
+        return DbResult<qint64>::failure(status);
+    return DbResult<qint64>::success(number);
+}
+
+DbStatus SalesDatabase::updateProduct(const Product &changed)
+{
+    return change([&]() -> DbStatus {
+        const SqlValue colour = changed.colour ? SqlValue(*changed.colour) : SqlValue(nullptr);
+        if (DbStatus written = run("UPDATE Produits SET Nom = ?2, CouleurLigne = ?3, Licence = ?4, Version = ?5 "
+                                   "WHERE NProd = ?1",
+                                   {changed.number, changed.name, colour, changed.licence, changed.version});
+            !written)
+            return written;
+        if (m_connection->changes() == 0)
+            return DbStatus::failure(u"Le produit n° %1 n'existe plus : rien n'a été enregistré."_qs.arg(changed.number));
+        return DbStatus::success();
+    });
+}
+
+DbResult<QList<ProductType>> SalesDatabase::types()
+{
+    QList<ProductType> list;
+    const DbStatus status = read("SELECT NTProd, Nom FROM TypeProduit ORDER BY Nom COLLATE NOCASE, NTProd", {},
+                                 [&](const SqlStatement &row) { list.append({row.integer(0), row.text(1)}); });
+    if (!status)
+        return DbResult<QList<ProductType>>::failure(status);
+    return DbResult<QList<ProductType>>::success(std::move(list));
+}
+
+DbResult<std::optional<ProductType>> SalesDatabase::type(qint64 number)
+{
+    std::optional<ProductType> found;
+    const DbStatus status = read("SELECT NTProd, Nom FROM TypeProduit WHERE NTProd = ?1", {number},
+                                 [&](const SqlStatement &row) { found = ProductType{row.integer(0), row.text(1)}; });
+    if (!status)
+        return DbResult<std::optional<ProductType>>::failure(status);
+    return DbResult<std::optional<ProductType>>::success(std::move(found));
+}
+
+DbResult<qint64> SalesDatabase::addType(const QString &name)
+{
+    qint64 number = 0;
+    const DbStatus status = change([&]() -> DbStatus {
+        const DbResult<qint64> next = nextTypeNumber();
+        if (!next)
+            return next.status;
+        number = next.value;
+        return run("INSERT INTO TypeProduit (NTProd, Nom) VALUES (?1, ?2)", {number, name});
+    });
+    if (!status)
+        return DbResult<qint64>::failure(status);
+    return DbResult<qint64>::success(number);
+}

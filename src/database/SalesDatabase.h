@@ -1,0 +1,169 @@
+#pragma once
+
+#include "DbRecords.h"
+#include "DbResult.h"
+#include "DbStatus.h"
+#include "GridSale.h"
+#include "Sale.h"
+#include "SqlStatement.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class SqlConnection;
+
+// The sales database "Vente.ven": the tables Ventes, Produits and TypeProduit in one
+// encrypted file. Storage never shows anything: every method returns a status whose message
+// the caller shows. One connection is kept for the run, opened on first use (deriving the
+// key from the password is slow) and reopened after a failure; close() releases the file so
+// that it can be replaced or copied. A missing file is created with the empty tables.
+// Every change runs in one transaction: it is written whole or not at all.
+// Not thread-safe: one object per thread.
+class SalesDatabase
+{
+public:
+    static constexpr const char *FileName = "Vente.ven";
+    // The password every existing file was made with (the setting's default).
+    static QString defaultPassword();
+    // The database file of an application folder.
+    static QString fileIn(const QString &folder);
+
+    // Whether a missing file is made with the empty tables (the program) or is a failure
+    // (a tool pointed at a file that must be there).
+    enum class Missing { Create, Fail };
+
+    // location: an existing folder (the file "Vente.ven" in it) or the file's full path.
+    explicit SalesDatabase(const QString &location, const QString &password = defaultPassword(),
+                           Missing missing = Missing::Create);
+    ~SalesDatabase();
+    SalesDatabase(const SalesDatabase &) = delete;
+    SalesDatabase &operator=(const SalesDatabase &) = delete;
+
+    QString filePath() const { return m_path; }
+
+    // Opens the file now (every method below does so when needed).
+    DbStatus OpenSalesDatabase();
+    void close();
+    bool isOpen() const;
+    // How long a change waits for another program that holds the file (default 2 s).
+    void setBusyTimeout(int milliseconds);
+
+    // Copies the whole database, consistently, to another file (replaced when there).
+    DbStatus backupTo(const QString &targetPath);
+    // Reads every page and checks the tables: a clear message for a damaged file.
+    DbStatus checkIntegrity();
+
+    // Next key: the column's maximum + 1, or 1 when the table is empty.
+    DbResult<qint64> nextSaleNumber();
+    DbResult<qint64> nextProductNumber();
+    DbResult<qint64> nextTypeNumber();
+
+    // The distinct values of one column of Ventes that are neither null nor blank.
+    enum class DistinctColumn { Titles, CustomerCurrencies, Cities, Countries };
+    DbResult<QStringList> FillDistinctList(DistinctColumn column);
+
+    // The trimmed path attached to a sale; empty when the sale or the path is missing.
+    enum class SaleFile { Document, Licence };
+    DbResult<QString> ReadSaleFile(qint64 saleNumber, SaleFile which = SaleFile::Document);
+
+    // The distinct non-blank versions (or licence kinds) of Produits. The caller selects
+    // its stored position.
+    enum class ProductValue { Version, Licence };
+    DbResult<QStringList> FillProductValueList(ProductValue which);
+
+    // The years (first four characters) of the sale dates longer than four characters, each
+    // once; the current year alone when there is none. The caller selects its stored position.
+    DbResult<QStringList> FillYearList(int currentYear = QDate::currentDate().year());
+
+    // The main grid's read: the sales the filter keeps, by ascending date, each with its
+    // type's and product's names and its product's colour.
+    DbStatus readGridSales(const SalesFilter &filter, const std::function<void(GridSale &&)> &sink);
+
+    // Sales.
+    DbResult<std::optional<Sale>> readSale(qint64 saleNumber);
+    // Every sale by ascending number (export, checks).
+    DbStatus readAllSales(const std::function<void(Sale &&)> &sink);
+    // The sales of one channel ("1" the web shop, "0" any other), by ascending number.
+    DbStatus readSalesOfChannel(const QString &channel, const std::function<void(Sale &&)> &sink);
+    // Adds a sale with the next number (its own number is ignored); gives that number.
+    DbResult<qint64> addSale(const Sale &sale);
+    // Adds several sales with consecutive new numbers in one transaction; gives the first.
+    DbResult<qint64> addSales(const QList<Sale> &sales);
+    // Rewrites the sale with the same NumVente; a failure when it is gone.
+    DbStatus updateSale(const Sale &sale);
+    DbStatus updateSales(const QList<Sale> &sales);
+    // Deletes the sale with that number; a missing number changes nothing.
+    DbStatus SupprimerVente(qint64 saleNumber);
+    // Deletes every sale; products and types stay.
+    DbStatus emptySales();
+    // A sale already stored with the same identity, the first by product number. E-mail
+    // addresses match without regard to case.
+    DbResult<std::optional<Sale>> findManualSale(const QString &email, const QString &date,
+                                                 const QString &productKey);
+    DbResult<std::optional<Sale>> findImportedSale(const QString &email, const QString &date,
+                                                   const QString &time, const QString &productKey);
+
+    // Customers (names match without regard to case).
+    enum class NameOrder { ByLastName, ByFirstName };
+    DbResult<QList<CustomerName>> customerNames(NameOrder order = NameOrder::ByLastName);
+    DbResult<QList<qint64>> customerSaleNumbers(const QString &lastName, const QString &firstName);
+    DbResult<QList<Purchase>> customerPurchases(const QString &lastName, const QString &firstName);
+    DbResult<QList<Sale>> customerSales(const QString &lastName, const QString &firstName,
+                                        const QString &email);
+
+    // The sales of one product (its number as stored in DesignationProduit) in one year,
+    // or in one month of it (0..11; 12 for the whole year).
+    DbResult<qint64> countProductSales(const QString &productKey, const QString &year, int month = 12);
+    // The same count for every product at once: product number as stored -> sales.
+    DbResult<QHash<QString, qint64>> countSalesByProduct(const QString &year, int month = 12);
+
+    // Products, ordered by name.
+    DbResult<QList<Product>> products();
+    DbResult<std::optional<Product>> product(qint64 number);
+    DbResult<std::optional<Product>> productByName(const QString &name);
+    // Adds a product with the next number; gives that number.
+    DbResult<qint64> addProduct(const QString &name, qint64 colour = Product::DefaultColour);
+    // Rewrites name, colour, licence and version of the product with the same number.
+    DbStatus updateProduct(const Product &product);
+
+    // Product types, ordered by name.
+    DbResult<QList<ProductType>> types();
+    DbResult<std::optional<ProductType>> type(qint64 number);
+    DbResult<qint64> addType(const QString &name);
+
+private:
+    using RowReader = std::function<void(const SqlStatement &)>;
+
+    DbStatus ensureOpen();
+    DbStatus checkOrCreateTables(SqlConnection &connection);
+    // Runs one statement on the open connection, handing every row to onRow.
+    DbStatus run(const char *sql, std::initializer_list<SqlValue> parameters,
+                 const RowReader &onRow = {});
+    // ensureOpen, then run.
+    DbStatus read(const char *sql, std::initializer_list<SqlValue> parameters,
+                  const RowReader &onRow = {});
+    // Runs work in one transaction: all of it is kept, or none when it fails.
+    DbStatus change(const std::function<DbStatus()> &work);
+    DbResult<qint64> nextNumber(const char *sql);
+    DbStatus writeSale(SqlStatement &statement, const Sale &sale);
+    DbResult<std::optional<Sale>> firstSale(const char *sql, std::initializer_list<SqlValue> parameters);
+    DbResult<QList<Sale>> sales(const char *sql, std::initializer_list<SqlValue> parameters);
+    // The message for an engine failure; marks the connection for reopening when the
+    // failure may have come from the file itself.
+    DbStatus engineFailure(int code, const QString &detail = {});
+    DbStatus engineFailure(int code, const SqlConnection &connection);
+
+    QString m_path;
+    QString m_password;
+    Missing m_missing;
+    int m_busyTimeout = 2000;
+    bool m_reopenNeeded = false;
+    std::unique_ptr<SqlConnection> m_connection;
+};
