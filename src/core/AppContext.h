@@ -29,6 +29,9 @@ struct AppContext
 
     // Message box protocol: the mode letter before the box is shown, the answer after.
     QString QuestionCode;
+    // The text the message box shows next. A routine may leave a text here without showing
+    // the box; a later routine shows the box only when it is not empty (QuestionBox).
+    QString QuestionMessage;
 
     OrderSlots OrderValues;
     OrderSlots OrderLabels;

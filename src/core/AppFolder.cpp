@@ -1,0 +1,127 @@
+#include "AppFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+AppFolder::AppFolder(const QString &path) : m_path(path.isEmpty() ? location() : path)
+{
+    m_path = QDir::cleanPath(m_path);
+}
+
+QString AppFolder::location()
+{
+    const QString home = qEnvironmentVariable("KADRUN_HOME");
+    if (!home.isEmpty())
+        return QDir::cleanPath(home);
+    // The data location is named after the application; make it "Kadrun" whatever the
+    // caller set, so the program and its tools share one folder.
+    const QString before = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("Kadrun"));
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QCoreApplication::setApplicationName(before);
+    return QDir::cleanPath(folder);
+}
+
+QString AppFolder::installedDataFolder()
+{
+    if (QCoreApplication::instance()) {
+        const QString installed = QCoreApplication::applicationDirPath()
+                                  + QStringLiteral("/../") + QStringLiteral(KADRUN_INSTALL_DATADIR);
+        if (QFileInfo(installed).isDir())
+            return QDir::cleanPath(installed);
+    }
+    const QString source = QStringLiteral(KADRUN_SOURCE_DATA_DIR);
+    return QFileInfo(source).isDir() ? source : QString();
+}
+
+AppFolder::State AppFolder::prepare(const QString &dataFolder)
+{
+    m_error.clear();
+    const QFileInfo info(m_path);
+    if (info.exists() && !info.isDir()) {
+        m_error = QStringLiteral("The application folder %1 is a file, not a folder.")
+                      .arg(QDir::toNativeSeparators(m_path));
+        return m_state = State::Unavailable;
+    }
+    if (!QDir().mkpath(m_path)) {
+        m_error = QStringLiteral("The application folder %1 could not be created.")
+                      .arg(QDir::toNativeSeparators(m_path));
+        return m_state = State::Unavailable;
+    }
+    if (!QFileInfo(m_path).isWritable()) {
+        m_error = QStringLiteral("The application folder %1 cannot be written: "
+                                 "changes cannot be saved.")
+                      .arg(QDir::toNativeSeparators(m_path));
+        return m_state = State::ReadOnly;
+    }
+    m_state = State::Ready;
+
+    if (dataFolder.isEmpty())
+        return m_state;
+    const QDir data(dataFolder);
+    const QString languages = data.filePath(QStringLiteral("Langues"));
+    const QStringList lngFiles =
+        QDir(languages).entryList({QStringLiteral("*.lng")}, QDir::Files, QDir::Name);
+    if (!lngFiles.isEmpty())
+        QDir().mkpath(languageFolder());
+    for (const QString &name : lngFiles)
+        copyMissing(languages + QLatin1Char('/') + name, languageFolder() + name);
+    copyMissingTree(data.filePath(QStringLiteral("aide")), file(QStringLiteral("aide")));
+    // A first start gets the full French texts, captions included.
+    const QString french = languages + QStringLiteral("/Francais.lng");
+    if (QFileInfo::exists(french))
+        copyMissing(french, defaultPhraseFile());
+    return m_state;
+}
+
+bool AppFolder::copyMissing(const QString &from, const QString &to)
+{
+    if (QFileInfo::exists(to))
+        return true;
+    QFile source(from);
+    if (source.copy(to)) {
+        // Installed files may be read-only; the user's copies are the user's to change.
+        QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner | QFile::ReadOwner);
+        return true;
+    }
+    if (!m_error.isEmpty())
+        m_error += QLatin1Char('\n');
+    m_error += QStringLiteral("%1 could not be copied to %2: %3")
+                   .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to),
+                        source.errorString());
+    return false;
+}
+
+void AppFolder::copyMissingTree(const QString &from, const QString &to)
+{
+    const QDir source(from);
+    if (!source.exists())
+        return;
+    QDir().mkpath(to);
+    const auto entries = source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir() && !entry.isSymLink())
+            copyMissingTree(entry.filePath(), target);
+        else if (entry.isFile())
+            copyMissing(entry.filePath(), target);
+    }
+}
+
+QString AppFolder::file(const QString &name) const
+{
+    return m_path + QLatin1Char('/') + name;
+}
+
+QString AppFolder::databaseFile() const { return file(QStringLiteral("Vente.ven")); }
+QString AppFolder::defaultPhraseFile() const { return file(QStringLiteral("defaut.lng")); }
+QString AppFolder::languageFolder() const { return file(QStringLiteral("Langues/")); }
+QString AppFolder::languageFile(const QString &name) const
+{
+    return languageFolder() + name + QStringLiteral(".lng");
+}
+QString AppFolder::editedPhraseFile() const { return file(QStringLiteral("langue.def")); }
+QString AppFolder::helpPage() const { return file(QStringLiteral("aide/index.htm")); }

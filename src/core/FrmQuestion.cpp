@@ -1,0 +1,181 @@
+#include "FrmQuestion.h"
+
+#include "AppContext.h"
+#include "ControlFactory.h"
+#include "Interaction.h"
+#include "SettingsStore.h"
+#include "Units.h"
+#include "WindowGeometry.h"
+#include "WindowLook.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+// Design sizes and places, in twips.
+constexpr int BoxWidth = 5205;
+constexpr int BoxHeight = 2220;
+constexpr int ButtonTop = 1560;
+constexpr int ButtonWidth = 1455;
+constexpr int ButtonHeight = 495;
+constexpr int FirstButtonLeft = 1200;
+constexpr int LoneButtonLeft = 2160;
+constexpr int SecondButtonLeft = 3120;
+constexpr int StripHeight = 2145;
+constexpr int MessageFontSize = 7;
+
+constexpr int LabelYes = 90;
+constexpr int LabelNo = 64;
+
+bool isQuestionMode(const QString &mode)
+{
+    return mode == QLatin1String("Q") || mode == QLatin1String("R") || mode == QLatin1String("X");
+}
+
+QIcon modeIcon(const QWidget *box, bool question)
+{
+    const QString themeName = question ? QStringLiteral("dialog-question")
+                                       : QStringLiteral("dialog-information");
+    if (QIcon::hasThemeIcon(themeName))
+        return QIcon::fromTheme(themeName);
+    // Qt's own drawn icons when the desktop has no theme.
+    return box->style()->standardIcon(question ? QStyle::SP_MessageBoxQuestion
+                                               : QStyle::SP_MessageBoxInformation);
+}
+} // namespace
+
+FrmQuestion::FrmQuestion(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("FrmQuestion"));
+    WindowLook::makeToolWindow(this, BoxWidth, BoxHeight, /*onTop=*/true);
+    WindowLook::setBackground(this, QColor(224, 224, 224), /*withPicture=*/true);
+    WindowLook::addLeftStrip(this, StripHeight);
+
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("Message"));
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setTextFormat(Qt::PlainText);
+    WindowLook::place(m_message, 1200, 360, 3855, 975);
+
+    m_icon = new QLabel(this);
+    m_icon->setObjectName(QStringLiteral("Icone"));
+    WindowLook::place(m_icon, 600, 240, 480, 480);
+
+    m_ok = makeButton(QStringLiteral("OK"));
+    m_non = makeButton(QStringLiteral("Non"));
+    ControlFactory::onClick(m_ok, this, [this] { onFirstButton(); });
+    ControlFactory::onClick(m_non, this, [this] { reject(); });
+
+    // The box comes back where the user last closed it.
+    SettingsStore settings;
+    if (!WindowGeometry::restorePosition(this, settings, Settings::QuestionLeft,
+                                         Settings::QuestionTop))
+        WindowGeometry::centre(this);
+    if (m_ctx.DressWindow)
+        m_ctx.DressWindow(this);
+    WindowLook::setCaption(this, ApplicationTitle);
+    setButtonCaption(m_ok, m_ctx.phrases.LabelPhrases[LabelYes]);
+    setButtonCaption(m_non, m_ctx.phrases.LabelPhrases[LabelNo]);
+    QFont messageFont = m_message->font();
+    messageFont.setPointSize(MessageFontSize);
+    m_message->setFont(messageFont);
+    m_ok->setFocus();
+}
+
+QWidget *FrmQuestion::makeButton(const QString &name)
+{
+    QWidget *button = m_plainButtons ? nullptr : ControlFactory::createButton(this);
+    if (!button) {
+        m_plainButtons = true;
+        auto *plain = new QPushButton(this);
+        plain->setAutoDefault(false);
+        button = plain;
+    }
+    button->setObjectName(name);
+    WindowLook::place(button, FirstButtonLeft, ButtonTop, ButtonWidth, ButtonHeight);
+    return button;
+}
+
+void FrmQuestion::setButtonCaption(QWidget *button, const QString &caption)
+{
+    if (auto *plain = qobject_cast<QPushButton *>(button); plain && m_plainButtons)
+        plain->setText(caption);
+    else
+        ControlFactory::setCaption(button, caption);
+}
+
+void FrmQuestion::setMessage(const QString &text)
+{
+    m_message->setText(text);
+}
+
+QString FrmQuestion::message() const
+{
+    return m_message->text();
+}
+
+void FrmQuestion::PrepareQuestion()
+{
+    const bool question = isQuestionMode(m_ctx.QuestionCode);
+    const int iconSize = m_icon->height();
+    m_icon->setPixmap(modeIcon(this, question).pixmap(iconSize, iconSize));
+    if (question) {
+        m_non->move(Twips::toPixels(SecondButtonLeft, this), m_non->y());
+        m_non->show();
+        setButtonCaption(m_ok, m_ctx.phrases.LabelPhrases[LabelYes]);
+        m_ok->move(Twips::toPixels(FirstButtonLeft, this), m_ok->y());
+    } else {
+        m_non->hide();
+        setButtonCaption(m_ok, QStringLiteral("OK"));
+        m_ok->move(Twips::toPixels(LoneButtonLeft, this), m_ok->y());
+    }
+    m_ok->show();
+}
+
+void FrmQuestion::onFirstButton()
+{
+    const QString mode = m_ctx.QuestionCode;
+    if (mode == QLatin1String("Q")) {
+        endProgram();
+    } else if (mode == QLatin1String("X")) {
+        saveMainWindowGeometry();
+        m_ctx.QuestionCode = QStringLiteral("XX");
+        accept();
+    } else {
+        m_ctx.QuestionCode = QStringLiteral("O");
+        accept();
+    }
+}
+
+void FrmQuestion::saveMainWindowGeometry()
+{
+    SettingsStore settings;
+    WindowGeometry::saveMainWindow(m_ctx.mainWindow, settings);
+}
+
+// "Oui" to the quit question: every step that cannot be done is passed over, and the
+// program ends whatever happened.
+void FrmQuestion::endProgram()
+{
+    saveMainWindowGeometry();
+    if (auto *main = qobject_cast<QMainWindow *>(m_ctx.mainWindow))
+        if (auto *menu = qobject_cast<QMenuBar *>(main->menuWidget()))
+            menu->clear();
+    SettingsStore().remove(RunningMarkerApplication);
+    UnhookMinimumSize(m_ctx.mainWindow);
+    if (m_ctx.interaction)
+        m_ctx.interaction->quit(0);
+}
+
+void FrmQuestion::done(int result)
+{
+    // However the box closes, it reopens at this place.
+    SettingsStore settings;
+    WindowGeometry::savePosition(this, settings, Settings::QuestionLeft, Settings::QuestionTop);
+    QDialog::done(result);
+}

@@ -1,0 +1,66 @@
+#include "SingleInstance.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStandardPaths>
+
+namespace {
+QString defaultLockFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                 + QStringLiteral("/Kadrun");
+    return folder;
+}
+
+// The same folder reached by another spelling (a trailing slash, a symbolic link) gives
+// the same key.
+QString folderKey(const QString &applicationFolder)
+{
+    QFileInfo info(applicationFolder);
+    QString path = info.canonicalFilePath();
+    if (path.isEmpty())
+        path = QDir::cleanPath(info.absoluteFilePath());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+}
+} // namespace
+
+SingleInstance::SingleInstance(const QString &applicationFolder, const QString &lockFolder)
+{
+    const QString folder = lockFolder.isEmpty() ? defaultLockFolder() : lockFolder;
+    m_path = folder + QStringLiteral("/kadrun-") + folderKey(applicationFolder)
+             + QStringLiteral(".lock");
+}
+
+SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::tryLock()
+{
+    if (isLocked())
+        return true;
+    m_error.clear();
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    auto lock = std::make_unique<QLockFile>(m_path);
+    // Only a dead owner makes a lock stale; the age of a lock says nothing, since the
+    // program runs for days.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        m_lock = std::move(lock);
+        return true;
+    }
+    if (lock->error() == QLockFile::LockFailedError)
+        return false;
+    m_error = QStringLiteral("The lock file %1 could not be made; a second start of the "
+                             "program will not be detected.")
+                  .arg(QDir::toNativeSeparators(m_path));
+    return true;
+}
+
+bool SingleInstance::isLocked() const
+{
+    return m_lock && m_lock->isLocked();
+}

@@ -1,0 +1,132 @@
+#include "WindowGeometry.h"
+
+#include "SettingsStore.h"
+#include "Units.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+enum StoredWindowState { Normal = 0, Minimised = 1, Maximised = 2 };
+
+// Far beyond any screen, well inside what a pixel count can hold.
+constexpr double LargestTwips = 10'000'000.0;
+
+QRect screenRect(const QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+double stored(const SettingsStore &settings, const SettingKey &key, double fallback)
+{
+    return WindowGeometry::twipsValue(settings.value(key)).value_or(fallback);
+}
+} // namespace
+
+QString WindowGeometry::twipsText(double twips)
+{
+    // Seven significant digits: what a single-precision number holds.
+    return QString::number(double(float(twips)), 'g', 7);
+}
+
+std::optional<double> WindowGeometry::twipsValue(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value) || std::abs(value) > LargestTwips)
+        return std::nullopt;
+    return value;
+}
+
+void WindowGeometry::restoreMainWindow(QWidget *window, const SettingsStore &settings)
+{
+    if (!window)
+        return;
+    const int state = settings.intValue(Settings::WindowState);
+    if (state != Normal && state != Minimised) {
+        window->setWindowState(Qt::WindowMaximized);
+        return;
+    }
+    const QRect screen = screenRect(window);
+    const double screenWidth = Twips::fromPixels(screen.width(), window);
+    const double screenHeight = Twips::fromPixels(screen.height(), window);
+    // The centred place comes from the size the window has now, before the stored one.
+    const double left = stored(settings, Settings::WindowLeft,
+                               Twips::fromPixels(screen.x(), window)
+                                   + (screenWidth - Twips::fromPixels(window->width(), window)) / 2);
+    const double top = stored(settings, Settings::WindowTop,
+                              Twips::fromPixels(screen.y(), window)
+                                  + (screenHeight - Twips::fromPixels(window->height(), window)) / 2);
+    const double width = stored(settings, Settings::WindowWidth, 12000);
+    const double height = stored(settings, Settings::WindowHeight, 8000);
+    window->setWindowState(Qt::WindowNoState);
+    window->move(Twips::toPixels(left, window), Twips::toPixels(top, window));
+    window->resize(Twips::toPixels(width, window), Twips::toPixels(height, window));
+    if (state == Minimised)
+        window->setWindowState(Qt::WindowMinimized);
+}
+
+void WindowGeometry::saveMainWindow(const QWidget *window, SettingsStore &settings)
+{
+    if (!window)
+        return;
+    const int state = window->isMaximized() ? Maximised
+                      : window->isMinimized() ? Minimised
+                                              : Normal;
+    settings.setValue(Settings::WindowState, QString::number(state));
+    if (state == Maximised)
+        return;
+    // A minimised window still has the place and size it will come back to.
+    savePosition(window, settings, Settings::WindowLeft, Settings::WindowTop);
+    settings.setValue(Settings::WindowWidth, twipsText(Twips::fromPixels(window->width(), window)));
+    settings.setValue(Settings::WindowHeight,
+                      twipsText(Twips::fromPixels(window->height(), window)));
+}
+
+bool WindowGeometry::restorePosition(QWidget *window, const SettingsStore &settings,
+                                     const SettingKey &left, const SettingKey &top)
+{
+    const auto x = twipsValue(settings.value(left));
+    const auto y = twipsValue(settings.value(top));
+    if (!window || !x || !y)
+        return false;
+    window->move(Twips::toPixels(*x, window), Twips::toPixels(*y, window));
+    return true;
+}
+
+void WindowGeometry::savePosition(const QWidget *window, SettingsStore &settings,
+                                  const SettingKey &left, const SettingKey &top)
+{
+    if (!window)
+        return;
+    settings.setValue(left, twipsText(Twips::fromPixels(window->x(), window)));
+    settings.setValue(top, twipsText(Twips::fromPixels(window->y(), window)));
+}
+
+void WindowGeometry::centre(QWidget *window)
+{
+    if (!window)
+        return;
+    const QRect screen = screenRect(window);
+    window->move(screen.x() + (screen.width() - window->width()) / 2,
+                 screen.y() + (screen.height() - window->height()) / 2);
+}
+
+void HookMinimumSize(QWidget *window, int widthTwips, int heightTwips)
+{
+    if (window)
+        window->setMinimumSize(Twips::toPixels(widthTwips, window),
+                               Twips::toPixels(heightTwips, window));
+}
+
+void UnhookMinimumSize(QWidget *window)
+{
+    if (window)
+        window->setMinimumSize(0, 0);
+}

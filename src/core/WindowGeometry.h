@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+class SettingsStore;
+struct SettingKey;
+
+// Stores and restores where windows are, in twips, as the settings keep them: a position
+// or size is the text of a single-precision number ("12000", "1234.5"), the window state
+// the text of a whole number.
+namespace WindowGeometry {
+// The main window's state ("Screen"/"WindowState": 0 normal, 1 minimised, 2 maximised,
+// default 2) and, when not maximised, its place and size. Missing Left and Top centre the
+// window on its screen from its size before the stored size is applied; missing Width and
+// Height are 12000 × 8000.
+void restoreMainWindow(QWidget *window, const SettingsStore &settings);
+// Writes "Screen"/"WindowState" and, when the window is not maximised, "Left", "Top",
+// "Width" and "Height" (the size it has when shown normally).
+void saveMainWindow(const QWidget *window, SettingsStore &settings);
+
+// A secondary window's stored place; false (window untouched) when either key is absent
+// or not a usable number.
+bool restorePosition(QWidget *window, const SettingsStore &settings, const SettingKey &left,
+                     const SettingKey &top);
+void savePosition(const QWidget *window, SettingsStore &settings, const SettingKey &left,
+                  const SettingKey &top);
+// Puts the window in the middle of its screen.
+void centre(QWidget *window);
+
+// The stored text of a length in twips, and back. A text that is no finite number in the
+// range a screen can hold reads as nothing.
+QString twipsText(double twips);
+std::optional<double> twipsValue(const QString &text);
+} // namespace WindowGeometry
+
+// The main window's minimum size, in twips: it cannot be made smaller by dragging its
+// border. Unhooking lifts the rule.
+void HookMinimumSize(QWidget *window, int widthTwips, int heightTwips);
+void UnhookMinimumSize(QWidget *window);
