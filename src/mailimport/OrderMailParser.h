@@ -1,0 +1,55 @@
+#pragma once
+
+#include "AppContext.h"
+#include "OrderMailLayout.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// Cuts the 39 values and the currency of a shop order notification out of its text
+// (CRLF line ends) into the application's OrderValues, and the start labels of the layout
+// used into OrderLabels. Slot 39 of the values, the sale's currency, survives every parse
+// unless a new currency is split off the reference unit price.
+//
+// Each label is found at its first occurrence in the whole text, case-sensitively. A found
+// value is stored with one trailing blank, so a value slot is empty only when its label
+// pair was missing.
+class OrderMailParser
+{
+public:
+    // The parser writes into the given slots; they outlive it. The French layout is the
+    // current one until a parse chooses another.
+    OrderMailParser(OrderSlots &values, OrderSlots &labels);
+
+    // Fills one slot from the text between its start label and its end label.
+    void ExtractOrderField(QStringView startLabel, QStringView endLabel, QStringView text, int slot);
+
+    // Empties value slots 0-38 and fills them and the 40 labels with the layout the code
+    // selects ("VF" French, anything else English). An empty text only switches the labels.
+    void ParseOrderMail(QStringView text, QStringView layoutCode);
+
+    // True when the text is an order notification: every value slot filled and a currency
+    // known, with the French layout first, else with the English one. The slots keep the
+    // last layout tried.
+    bool RecognizeOrderMail(QStringView text);
+
+    // The layout of the last parse.
+    const OrderMailLayout &currentLayout() const { return *m_layout; }
+
+    // The text between the first start label and the first end label, cut as a slot value
+    // (the character after the label skipped, outer blanks trimmed, CRLF pairs deleted) but
+    // without the trailing blank; nothing when either label is missing or the end label
+    // comes before the value's start.
+    static std::optional<QString> cutValue(QStringView text, QStringView startLabel,
+                                           QStringView endLabel);
+
+private:
+    void splitCurrency();
+    void cutAmountCurrency(int slot);
+
+    OrderSlots &m_values;
+    OrderSlots &m_labels;
+    const OrderMailLayout *m_layout;
+};
