@@ -1,26 +1,114 @@
 #include "ControlFactory.h"
 
-#include <QPushButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QMetaObject>
+#include <QPluginLoader>
+#include <QPointer>
+#include <QWidget>
 
-// Until the Tavimo plugin loads, a plain push button stands in.
-QWidget *ControlFactory::createButton(QWidget *parent, QString *)
+namespace {
+
+const QString ButtonIdentifier = QStringLiteral("Korrin.Tavimo");
+const QString PluginFileName = QStringLiteral("libtavimo.so");
+
+// The folder that holds the button's plugin: the one named by KADRUN_PLUGIN_DIR when set;
+// otherwise the build tree's when the program runs from there, else the installed one
+// beside the program's own folder.
+QString pluginFolder()
 {
-    return new QPushButton(parent);
+    const QString fromEnvironment = qEnvironmentVariable("KADRUN_PLUGIN_DIR");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString buildPlugins = QStringLiteral(KADRUN_BUILD_PLUGINDIR);
+    const QString buildTree = QFileInfo(buildPlugins).absolutePath();
+    if (QDir::cleanPath(programFolder).startsWith(QDir::cleanPath(buildTree) + QLatin1Char('/')))
+        return buildPlugins;
+    return QDir::cleanPath(programFolder + QStringLiteral("/../") + QStringLiteral(KADRUN_INSTALL_PLUGINDIR));
+}
+
+// The plugin's object that makes buttons, or nullptr with the reason in *error.
+QObject *buttonFactory(QString *error)
+{
+    const QString path = QDir(pluginFolder()).filePath(PluginFileName);
+    const auto fail = [&](const QString &why) -> QObject * {
+        if (error)
+            *error = QStringLiteral("Le contrôle bouton %1 ne peut pas être chargé depuis « %2 » : %3. "
+                                    "L'installation du programme est incomplète.")
+                         .arg(ButtonIdentifier, QDir::toNativeSeparators(path), why);
+        return nullptr;
+    };
+    if (!QFileInfo::exists(path))
+        return fail(QStringLiteral("fichier introuvable"));
+    QPluginLoader loader(path);
+    // The identifier is read from the file without running any of its code.
+    if (loader.metaData().value(QLatin1String("IID")).toString() != ButtonIdentifier)
+        return fail(loader.metaData().isEmpty() ? loader.errorString()
+                                                : QStringLiteral("ce n'est pas le contrôle attendu"));
+    QObject *factory = loader.instance();
+    if (!factory)
+        return fail(loader.errorString());
+    return factory;
+}
+
+// Runs a handler on each Click of a button, reached by the signal's name.
+class ClickReceiver : public QObject
+{
+    Q_OBJECT
+public:
+    ClickReceiver(std::function<void()> handler, QObject *parent)
+        : QObject(parent), m_handler(std::move(handler))
+    {
+    }
+
+public slots:
+    void onClick() { m_handler(); }
+
+private:
+    std::function<void()> m_handler;
+};
+
+} // namespace
+
+QWidget *ControlFactory::createButton(QWidget *parent, QString *error)
+{
+    QObject *factory = buttonFactory(error);
+    if (!factory)
+        return nullptr;
+    QWidget *button = nullptr;
+    const bool made = QMetaObject::invokeMethod(factory, "create", Qt::DirectConnection,
+                                                Q_RETURN_ARG(QWidget *, button),
+                                                Q_ARG(QWidget *, parent));
+    if (!made || !button) {
+        if (error)
+            *error = QStringLiteral("Le contrôle bouton %1 ne sait pas créer de bouton.")
+                         .arg(ButtonIdentifier);
+        return nullptr;
+    }
+    return button;
 }
 
 void ControlFactory::setCaption(QWidget *button, const QString &caption)
 {
-    if (auto *push = qobject_cast<QPushButton *>(button))
-        push->setText(caption);
+    if (button)
+        button->setProperty("Caption", caption);
 }
 
 void ControlFactory::setButtonEnabled(QWidget *button, bool enabled)
 {
-    button->setEnabled(enabled);
+    if (button)
+        button->setProperty("Enabled", enabled);
 }
 
 void ControlFactory::onClick(QWidget *button, QObject *context, std::function<void()> handler)
 {
-    if (auto *push = qobject_cast<QPushButton *>(button))
-        QObject::connect(push, &QPushButton::clicked, context, [handler] { handler(); });
+    if (!button || !context)
+        return;
+    auto *receiver = new ClickReceiver(std::move(handler), context);
+    QObject::connect(button, SIGNAL(Click()), receiver, SLOT(onClick()));
 }
+
+#include "ControlFactory.moc"
