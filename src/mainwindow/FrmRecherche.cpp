@@ -1,0 +1,147 @@
+#include "FrmRecherche.h"
+
+#include "AppContext.h"
+#include "ControlFactory.h"
+#include "QuestionBox.h"
+#include "SettingsStore.h"
+#include "Units.h"
+#include "cBugList.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString Section = QStringLiteral("Rechercher");
+// The grid's selection while a match is shown: 65280 as stored colours go, green.
+constexpr qint64 MatchColour = 65280;
+} // namespace
+
+FrmRecherche::FrmRecherche(AppContext &ctx, SettingsStore &settings, cBugList &list, QWidget *parent)
+    : QDialog(parent), m_ctx(ctx), m_settings(settings), m_list(list)
+{
+    setObjectName(QStringLiteral("FrmRecherche"));
+    const PhraseTable &phrases = ctx.phrases;
+    setWindowTitle(QStringLiteral("  ") + phrases.MessagePhrases[13]);
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+
+    auto *band = new QLabel(QStringLiteral("  ") + phrases.LabelPhrases[94], this);
+    band->setObjectName(QStringLiteral("AAAA"));
+    m_saisie = new QLineEdit(this);
+    m_saisie->setObjectName(QStringLiteral("Saisie"));
+    auto *criteria = new QLabel(phrases.LabelPhrases[93], this);
+    criteria->setObjectName(QStringLiteral("L"));
+
+    auto *whereGroup = new QButtonGroup(this);
+    auto *whereBox = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        auto *option = new QRadioButton(phrases.LabelPhrases[87 + i], this);
+        option->setObjectName(QStringLiteral("Options"));
+        whereGroup->addButton(option, i);
+        whereBox->addWidget(option);
+        m_options[size_t(i)] = option;
+    }
+    const int customerLabel = settings.value(Settings::SortKey) == QLatin1String("TRI:3") ? 52 : 115;
+    const int columnLabels[SaleSearch::ColumnCount] = {49, 50, 51, customerLabel, 53, 54, 55};
+    auto *columnBox = new QGridLayout;
+    for (int i = 0; i < SaleSearch::ColumnCount; ++i) {
+        auto *check = new QCheckBox(phrases.LabelPhrases[columnLabels[i]], this);
+        check->setObjectName(QStringLiteral("OptRef"));
+        columnBox->addWidget(check, i / 2, i % 2);
+        m_optRef[size_t(i)] = check;
+    }
+
+    m_button = ControlFactory::createButton(this);
+    if (!m_button) // the button control is missing: the start-up has said so already
+        m_button = new QWidget(this);
+    m_button->setObjectName(QStringLiteral("Command1"));
+    // Enter in the text box runs the search once, never a second time through a default button.
+    m_button->setProperty("autoDefault", false);
+    m_button->setProperty("default", false);
+    ControlFactory::setCaption(m_button, phrases.LabelPhrases[95]);
+    ControlFactory::onClick(m_button, this, [this] { Rechercher(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(band);
+    layout->addWidget(m_saisie);
+    layout->addWidget(criteria);
+    layout->addLayout(whereBox);
+    layout->addLayout(columnBox);
+    layout->addWidget(m_button, 0, Qt::AlignRight);
+
+    // The stored choices, then every change stored at once.
+    bool ok = false;
+    const int stored = settings.value(Settings::SearchOption).trimmed().toInt(&ok);
+    m_options[size_t(ok && stored >= 0 && stored < 3 ? stored : 0)]->setChecked(true);
+    for (int i = 0; i < SaleSearch::ColumnCount; ++i) {
+        const QString key = QStringLiteral("OptRef%1").arg(i);
+        m_optRef[size_t(i)]->setChecked(settings.value(Section, key).trimmed() == QLatin1String("1"));
+        connect(m_optRef[size_t(i)], &QCheckBox::toggled, this, [this, key](bool on) {
+            m_settings.setValue(Section, key, on ? QStringLiteral("1") : QStringLiteral("0"));
+        });
+    }
+    connect(whereGroup, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            m_settings.setValue(Settings::SearchOption, QString::number(id));
+    });
+    connect(m_saisie, &QLineEdit::returnPressed, this, &FrmRecherche::Rechercher);
+
+    if (ctx.DressWindow)
+        ctx.DressWindow(this);
+}
+
+SaleSearch::Where FrmRecherche::where() const
+{
+    for (int i = 0; i < 3; ++i) {
+        if (m_options[size_t(i)]->isChecked())
+            return SaleSearch::Where(i);
+    }
+    return SaleSearch::Where::AtStart;
+}
+
+void FrmRecherche::Rechercher()
+{
+    SaleSearch::Columns columns{};
+    for (int i = 0; i < SaleSearch::ColumnCount; ++i)
+        columns[size_t(i)] = m_optRef[size_t(i)]->isChecked();
+    const auto outcome = m_search.searchNext(
+        m_saisie->text(), where(), columns, m_list.rowCount(),
+        [this](int row, int column) { return m_list.cellText(row, column); });
+
+    switch (outcome) {
+    case SaleSearch::Outcome::NoTerm:
+        showMessage(14);
+        m_saisie->setFocus();
+        break;
+    case SaleSearch::Outcome::NoColumn:
+        showMessage(15);
+        m_optRef[0]->setFocus();
+        break;
+    case SaleSearch::Outcome::Found:
+        m_list.setSelectedRow(m_search.foundRow());
+        ControlFactory::setCaption(m_button, m_ctx.phrases.LabelPhrases[96]);
+        m_list.setSelectionColour(StoredColour::toQColor(MatchColour));
+        break;
+    case SaleSearch::Outcome::Finished:
+        ControlFactory::setCaption(m_button, m_ctx.phrases.LabelPhrases[95]);
+        m_list.resetSelectionColour();
+        showMessage(16);
+        break;
+    }
+}
+
+void FrmRecherche::showMessage(int message)
+{
+    QuestionBox(m_ctx).inform(m_ctx.phrases.MessagePhrases[size_t(message)]);
+}
+
+void FrmRecherche::done(int result)
+{
+    m_list.resetSelectionColour();
+    QDialog::done(result);
+}

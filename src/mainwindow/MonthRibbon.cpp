@@ -1,0 +1,132 @@
+#include "MonthRibbon.h"
+
+#include "PhraseTable.h"
+#include "SettingsStore.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+// The three looks of a month button. "stored" is false on every month but the stored
+// one, which alone never shows the hover look.
+const char *const ButtonLooks = R"(
+QToolButton#Bouton {
+    border: 1px solid #8aa2c8; border-radius: 3px; padding: 3px 8px;
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #d9e4f5);
+}
+QToolButton#Bouton[stored="false"]:hover {
+    border-color: #d9a441;
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fff8e1, stop:1 #ffd98a);
+}
+QToolButton#Bouton:checked {
+    border-color: #36578f; padding: 4px 7px 2px 9px;
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #9db7e0, stop:1 #c9d8f0);
+}
+)";
+} // namespace
+
+MonthRibbon::MonthRibbon(SettingsStore &settings, QWidget *parent)
+    : QFrame(parent), m_settings(settings), m_group(new QButtonGroup(this)),
+      m_years(new QComboBox(this))
+{
+    setObjectName(QStringLiteral("MonthRibbon"));
+    setStyleSheet(QString::fromLatin1(ButtonLooks));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(2);
+    m_group->setExclusive(true);
+    for (int i = 0; i < ButtonCount; ++i) {
+        auto *button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("Bouton"));
+        button->setProperty("index", i);
+        button->setCheckable(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setFocusPolicy(Qt::NoFocus);
+        m_group->addButton(button, i);
+        layout->addWidget(button);
+        m_buttons[size_t(i)] = button;
+    }
+    layout->addStretch(1);
+    m_years->setObjectName(QStringLiteral("LAnnee"));
+    m_years->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    layout->addWidget(m_years);
+
+    connect(m_group, &QButtonGroup::idClicked, this, &MonthRibbon::onMonthClicked);
+    connect(m_years, &QComboBox::activated, this, &MonthRibbon::onYearChosen);
+    m_buttons[size_t(storedMonth())]->setChecked(true);
+    updateHoverLooks();
+}
+
+int MonthRibbon::storedMonth() const
+{
+    bool ok = false;
+    const int month = m_settings.value(Settings::Month).trimmed().toInt(&ok);
+    return ok && month >= 0 && month < ButtonCount ? month : AllMonths;
+}
+
+void MonthRibbon::setTooltips(const PhraseTable &phrases)
+{
+    for (int i = 0; i < ButtonCount; ++i) {
+        const QString name = phrases.plainLabel(97 + i);
+        m_buttons[size_t(i)]->setToolTip(name);
+        if (i != AllMonths)
+            m_buttons[size_t(i)]->setText(name);
+    }
+}
+
+void MonthRibbon::setAllMonthsCaption(const QString &caption)
+{
+    m_buttons[AllMonths]->setText(caption);
+}
+
+void MonthRibbon::fillYears(const QStringList &years, int storedPosition)
+{
+    m_years->clear();
+    m_years->addItems(years);
+    if (storedPosition >= 0 && storedPosition < m_years->count())
+        m_years->setCurrentIndex(storedPosition);
+}
+
+void MonthRibbon::pressMonth(int i)
+{
+    if (i < 0 || i >= ButtonCount)
+        return;
+    m_buttons[size_t(i)]->setChecked(true);
+    onMonthClicked(i);
+}
+
+void MonthRibbon::onMonthClicked(int i)
+{
+    if (i == storedMonth()) {
+        m_buttons[size_t(i)]->setChecked(true);
+    } else {
+        m_settings.setValue(Settings::Month, QString::number(i));
+        updateHoverLooks();
+        emit refreshRequested();
+    }
+    emit hideHelpRequested();
+}
+
+void MonthRibbon::onYearChosen(int position)
+{
+    m_settings.setValue(Settings::YearPosition, QString::number(position));
+    m_settings.setValue(Settings::YearText, m_years->itemText(position));
+    emit hideHelpRequested();
+}
+
+void MonthRibbon::updateHoverLooks()
+{
+    const int stored = storedMonth();
+    for (int i = 0; i < ButtonCount; ++i) {
+        QToolButton *button = m_buttons[size_t(i)];
+        const bool isStored = i == stored;
+        if (button->property("stored").toBool() == isStored && button->property("stored").isValid())
+            continue;
+        button->setProperty("stored", isStored);
+        button->style()->unpolish(button);
+        button->style()->polish(button);
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QFrame>
+#include <QStringList>
+
+#include <array>
+
+struct PhraseTable;
+class QAbstractButton;
+class QButtonGroup;
+class QComboBox;
+class QToolButton;
+class SettingsStore;
+
+// The ribbon above the sales grid: the thirteen month buttons `Bouton` (0..11 January to
+// December, 12 every month; one pressed at a time) and the year list `LAnnee`.
+//
+// A click on a month other than the stored one stores it ("Mensuel"/"Mois") and asks for a
+// refresh of the grid; a click on the stored month keeps it pressed. A choice in the year
+// list stores it ("Stats"/"Annee", "Stats"/"VAnnee"); the year applies from the next fill.
+// Every click asks to hide the help pane. The buttons draw their normal, pressed and hover
+// looks themselves; the hover look shows only on months other than the stored one.
+class MonthRibbon : public QFrame
+{
+    Q_OBJECT
+public:
+    static constexpr int ButtonCount = 13;
+    static constexpr int AllMonths = 12;
+
+    explicit MonthRibbon(SettingsStore &settings, QWidget *parent = nullptr);
+
+    // Tooltip of button i: label 97 + i without its "&" marks; buttons 0..11 show it too.
+    void setTooltips(const PhraseTable &phrases);
+    // Caption of the every-month button (label 82).
+    void setAllMonthsCaption(const QString &caption);
+    // Fills the year list and selects the stored position (ignored when out of range).
+    void fillYears(const QStringList &years, int storedPosition);
+
+    // Presses button i and runs its click, as a click of the user would.
+    void pressMonth(int i);
+    // The stored month: 0..11, or 12 for every month.
+    int storedMonth() const;
+
+    QToolButton *button(int i) const { return m_buttons[size_t(i)]; }
+    QComboBox *yearList() const { return m_years; }
+
+signals:
+    // A new month was stored: the window refreshes the grid.
+    void refreshRequested();
+    void hideHelpRequested();
+
+private:
+    void onMonthClicked(int i);
+    void onYearChosen(int position);
+    void updateHoverLooks();
+
+    SettingsStore &m_settings;
+    std::array<QToolButton *, ButtonCount> m_buttons{};
+    QButtonGroup *m_group = nullptr;
+    QComboBox *m_years = nullptr;
+};

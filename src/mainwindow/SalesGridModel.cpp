@@ -1,0 +1,569 @@
+#include "SalesGridModel.h"
+
+#include <QBrush>
+#include <QFont>
+
+#include <algorithm>
+#include <numeric>
+
+const QStringList SalesGridModel::ColumnKeys = {
+    QStringLiteral("ID"),       QStringLiteral("Produits"), QStringLiteral("Author"),
+    QStringLiteral("Raised"),   QStringLiteral("Updated"),  QStringLiteral("Logiciel"),
+    QStringLiteral("Adresse"),  QStringLiteral("MontantB"), QStringLiteral("MontantN"),
+    QStringLiteral("DateCachee"), QStringLiteral("CleCachee")};
+
+// The sales' own texts, back to back in chunks of 1 Mi characters. A chunk never moves, so
+// filling never copies what is already there; one sale's texts never straddle two chunks.
+class SalesGridModel::TextArena
+{
+public:
+    static constexpr int ChunkBits = 20;
+    static constexpr quint32 ChunkSize = 1u << ChunkBits;
+
+    // Room for `length` characters (at most ChunkSize); `offset` addresses it later.
+    QChar *allocate(quint32 length, quint32 *offset)
+    {
+        if (m_chunks.empty() || m_used + length > ChunkSize) {
+            m_chunks.emplace_back(new QChar[ChunkSize]);
+            m_used = 0;
+        }
+        *offset = (quint32(m_chunks.size() - 1) << ChunkBits) | m_used;
+        QChar *room = m_chunks.back().get() + m_used;
+        m_used += length;
+        return room;
+    }
+    const QChar *at(quint32 offset) const
+    {
+        return m_chunks[offset >> ChunkBits].get() + (offset & (ChunkSize - 1));
+    }
+
+private:
+    std::vector<std::unique_ptr<QChar[]>> m_chunks;
+    quint32 m_used = 0;
+};
+
+// Each distinct type, product and currency text is kept once.
+class SalesGridModel::Interner
+{
+public:
+    struct ProductId
+    {
+        QString key;
+        QString name;
+        std::optional<qint64> colour;
+        friend bool operator==(const ProductId &, const ProductId &) = default;
+        friend size_t qHash(const ProductId &id, size_t seed = 0)
+        {
+            return qHashMulti(seed, id.key, id.name, id.colour.value_or(-1));
+        }
+    };
+
+    static quint32 text(QHash<QString, quint32> &known, std::vector<QString> &texts, QString &&value)
+    {
+        const auto found = known.constFind(value);
+        if (found != known.cend())
+            return *found;
+        const quint32 id = quint32(texts.size());
+        known.insert(value, id);
+        texts.push_back(std::move(value));
+        return id;
+    }
+
+    QHash<QString, quint32> types;
+    QHash<QString, quint32> currencies;
+    QHash<ProductId, quint32> products;
+};
+
+namespace {
+constexpr int MaxOwnTextLength = 0xFFFF;
+
+int compareTexts(QStringView a, QStringView b)
+{
+    if (const int order = a.compare(b, Qt::CaseInsensitive))
+        return order;
+    return a.compare(b, Qt::CaseSensitive);
+}
+
+// Ranks of texts in text order; equal texts share a rank.
+std::vector<quint32> ranksOf(const std::vector<QStringView> &texts)
+{
+    std::vector<quint32> byText(texts.size());
+    std::iota(byText.begin(), byText.end(), 0u);
+    std::sort(byText.begin(), byText.end(),
+              [&](quint32 a, quint32 b) { return compareTexts(texts[a], texts[b]) < 0; });
+    std::vector<quint32> ranks(texts.size());
+    quint32 rank = 0;
+    for (size_t i = 0; i < byText.size(); ++i) {
+        if (i > 0 && compareTexts(texts[byText[i - 1]], texts[byText[i]]) != 0)
+            ++rank;
+        ranks[byText[i]] = rank;
+    }
+    return ranks;
+}
+} // namespace
+
+SalesGridModel::SalesGridModel(QObject *parent)
+    : QAbstractItemModel(parent), m_arena(std::make_unique<TextArena>()),
+      m_interner(std::make_unique<Interner>())
+{
+    m_headers = ColumnKeys;
+}
+
+SalesGridModel::~SalesGridModel() = default;
+
+void SalesGridModel::setHeaders(const QStringList &headers)
+{
+    for (int i = 0; i < ColumnCount && i < headers.size(); ++i)
+        m_headers[i] = headers[i];
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+void SalesGridModel::beginFill(bool firstNameFirst)
+{
+    beginResetModel();
+    m_firstNameFirst = firstNameFirst;
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_arena = std::make_unique<TextArena>();
+    m_interner = std::make_unique<Interner>();
+    m_types.clear();
+    m_currencies.clear();
+    m_products.clear();
+    m_typeRanks.clear();
+    m_productRanks.clear();
+    m_order.clear();
+    m_groups.clear();
+    m_outerGroups.clear();
+    m_groupColumns[0] = m_groupColumns[1] = -1;
+    m_sortColumn = -1;
+}
+
+void SalesGridModel::append(GridSale &&sale)
+{
+    Row row{};
+    row.number = sale.number;
+    const QString *own[OwnTextCount] = {&sale.reference, &sale.date,  &sale.lastName,
+                                        &sale.firstName, &sale.email, &sale.address,
+                                        &sale.grossAmount, &sale.netAmount};
+    quint32 total = 0;
+    for (int i = 0; i < OwnTextCount; ++i) {
+        row.length[i] = quint16(std::min<qsizetype>(own[i]->size(), MaxOwnTextLength));
+        total += row.length[i];
+    }
+    QChar *room = m_arena->allocate(total, &row.text);
+    for (int i = 0; i < OwnTextCount; ++i) {
+        std::copy_n(own[i]->constData(), row.length[i], room);
+        room += row.length[i];
+    }
+
+    row.type = Interner::text(m_interner->types, m_types, std::move(sale.typeName));
+    row.currency = Interner::text(m_interner->currencies, m_currencies, std::move(sale.currency));
+    Interner::ProductId product{std::move(sale.productKey), std::move(sale.productName),
+                                sale.productColour};
+    const auto known = m_interner->products.constFind(product);
+    if (known != m_interner->products.cend()) {
+        row.product = *known;
+    } else {
+        row.product = quint32(m_products.size());
+        const QColor colour = m_rowColour ? m_rowColour(product.key, product.colour) : QColor();
+        m_interner->products.insert(product, row.product);
+        m_products.push_back({product.key, product.name, product.colour, colour});
+    }
+    m_rows.push_back(row);
+}
+
+void SalesGridModel::endFill()
+{
+    m_rows.shrink_to_fit();
+    rankTypesAndProducts();
+    buildGroups();
+    endResetModel();
+}
+
+void SalesGridModel::clear()
+{
+    beginFill(m_firstNameFirst);
+    endFill();
+}
+
+void SalesGridModel::setGroupColumns(int outer, int inner)
+{
+    if (outer < 0 || outer >= ColumnCount) {
+        outer = inner;
+        inner = -1;
+    }
+    if (outer < 0 || outer >= ColumnCount)
+        outer = -1;
+    if (inner < 0 || inner >= ColumnCount || inner == outer)
+        inner = -1;
+    beginResetModel();
+    m_groupColumns[0] = outer;
+    m_groupColumns[1] = inner;
+    buildGroups();
+    endResetModel();
+}
+
+QStringView SalesGridModel::ownText(const Row &row, OwnText which) const
+{
+    quint32 start = row.text;
+    for (int i = 0; i < which; ++i)
+        start += row.length[i];
+    return QStringView(m_arena->at(start), row.length[which]);
+}
+
+QStringView SalesGridModel::saleText(quint32 sale, int column, TextBuffer &buffer) const
+{
+    const Row &row = m_rows[sale];
+    const auto joined = [&buffer](QStringView a, QStringView separator, QStringView b) {
+        buffer.clear();
+        buffer.append(a.data(), a.size());
+        buffer.append(separator.data(), separator.size());
+        buffer.append(b.data(), b.size());
+        return QStringView(buffer.constData(), buffer.size());
+    };
+    switch (column) {
+    case Reference:
+        return ownText(row, RefText);
+    case Type:
+        return m_types[row.type];
+    case Date: {
+        const QStringView date = ownText(row, DateText);
+        if (date.size() != 8)
+            return date;
+        buffer.clear();
+        buffer.append(date.data(), 4);
+        buffer.append(QLatin1Char('/'));
+        buffer.append(date.data() + 4, 2);
+        buffer.append(QLatin1Char('/'));
+        buffer.append(date.data() + 6, 2);
+        return QStringView(buffer.constData(), buffer.size());
+    }
+    case Customer:
+        return m_firstNameFirst
+                   ? joined(ownText(row, FirstNameText), u", ", ownText(row, LastNameText))
+                   : joined(ownText(row, LastNameText), u", ", ownText(row, FirstNameText));
+    case Email:
+        return ownText(row, EmailText);
+    case Product:
+        return m_products[row.product].name;
+    case Address:
+        return ownText(row, AddressText);
+    case GrossAmount:
+        return joined(ownText(row, GrossText), u" ", m_currencies[row.currency]);
+    case NetAmount:
+        return joined(ownText(row, NetText), u" ", m_currencies[row.currency]);
+    case StoredDate:
+        return ownText(row, DateText);
+    case SaleNumber: {
+        buffer.clear();
+        const QString number = QString::number(row.number);
+        buffer.append(number.constData(), number.size());
+        return QStringView(buffer.constData(), buffer.size());
+    }
+    default:
+        return {};
+    }
+}
+
+int SalesGridModel::compareSales(quint32 a, quint32 b, int column) const
+{
+    const auto compareNumbers = [](auto x, auto y) { return x < y ? -1 : (x > y ? 1 : 0); };
+    switch (column) {
+    case SaleNumber:
+        return compareNumbers(m_rows[a].number, m_rows[b].number);
+    case Type: // by rank: saves comparing their texts each time
+        return compareNumbers(m_typeRanks[m_rows[a].type], m_typeRanks[m_rows[b].type]);
+    case Product:
+        return compareNumbers(m_productRanks[m_rows[a].product], m_productRanks[m_rows[b].product]);
+    default:
+        break;
+    }
+    TextBuffer first, second;
+    return compareTexts(saleText(a, column, first), saleText(b, column, second));
+}
+
+void SalesGridModel::rankTypesAndProducts()
+{
+    m_typeRanks = ranksOf(std::vector<QStringView>(m_types.begin(), m_types.end()));
+    std::vector<QStringView> names;
+    names.reserve(m_products.size());
+    for (const ProductEntry &product : m_products)
+        names.push_back(product.name);
+    m_productRanks = ranksOf(names);
+}
+
+void SalesGridModel::sortRange(std::vector<quint32>::iterator first,
+                               std::vector<quint32>::iterator last, int column) const
+{
+    if (last - first < 2)
+        return;
+    const auto less = [&](quint32 a, quint32 b) { return compareSales(a, b, column) < 0; };
+    // Sales come in date order: sorting by date usually finds nothing to do.
+    if (!std::is_sorted(first, last, less))
+        std::stable_sort(first, last, less);
+}
+
+void SalesGridModel::buildGroups()
+{
+    m_order.resize(m_rows.size());
+    std::iota(m_order.begin(), m_order.end(), 0u);
+    m_groups.clear();
+    m_outerGroups.clear();
+
+    const int outer = m_groupColumns[0];
+    const int inner = m_groupColumns[1];
+    if (outer < 0) {
+        if (m_sortColumn >= 0)
+            sortRange(m_order.begin(), m_order.end(), m_sortColumn);
+        return;
+    }
+
+    // Runs of equal text in a sorted range: [begin, end) pairs.
+    const auto runsOf = [this](int from, int to, int column) {
+        std::vector<std::pair<int, int>> runs;
+        for (int start = from; start < to;) {
+            int end = start + 1;
+            while (end < to && compareSales(m_order[start], m_order[end], column) == 0)
+                ++end;
+            runs.emplace_back(start, end);
+            start = end;
+        }
+        return runs;
+    };
+
+    const int total = int(m_order.size());
+    sortRange(m_order.begin(), m_order.end(), outer);
+    int displayRow = 0;
+    for (const auto &[from, to] : runsOf(0, total, outer)) {
+        const int outerId = int(m_groups.size());
+        m_groups.push_back({-1, int(m_outerGroups.size()), -1, 0, from, displayRow++, m_order[from]});
+        m_outerGroups.push_back(outerId);
+        if (inner < 0) {
+            if (m_sortColumn >= 0)
+                sortRange(m_order.begin() + from, m_order.begin() + to, m_sortColumn);
+            m_groups[outerId].childCount = to - from;
+            displayRow += to - from;
+            continue;
+        }
+        sortRange(m_order.begin() + from, m_order.begin() + to, inner);
+        const auto innerRuns = runsOf(from, to, inner);
+        m_groups[outerId].firstChild = int(m_groups.size());
+        m_groups[outerId].childCount = int(innerRuns.size());
+        int position = 0;
+        for (const auto &[innerFrom, innerTo] : innerRuns) {
+            if (m_sortColumn >= 0)
+                sortRange(m_order.begin() + innerFrom, m_order.begin() + innerTo, m_sortColumn);
+            m_groups.push_back({outerId, position++, -1, innerTo - innerFrom, innerFrom,
+                                displayRow++, m_order[innerFrom]});
+            displayRow += innerTo - innerFrom;
+        }
+    }
+}
+
+void SalesGridModel::sortByColumn(int column)
+{
+    if (column < 0 || column >= ColumnCount)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Sorting moves sales inside their groups only: group rows keep their place.
+    const QModelIndexList persistent = persistentIndexList();
+    std::vector<Node> before;
+    before.reserve(persistent.size());
+    for (const QModelIndex &index : persistent)
+        before.push_back(nodeOf(index));
+
+    m_sortColumn = column;
+    if (m_groups.empty()) {
+        sortRange(m_order.begin(), m_order.end(), column);
+    } else {
+        for (const Group &group : m_groups) {
+            if (group.firstChild < 0)
+                sortRange(m_order.begin() + group.firstSale,
+                          m_order.begin() + group.firstSale + group.childCount, column);
+        }
+    }
+
+    QModelIndexList after;
+    after.reserve(persistent.size());
+    for (int i = 0; i < persistent.size(); ++i) {
+        const QModelIndex &old = persistent[i];
+        if (before[size_t(i)].group >= 0) {
+            after.append(old);
+            continue;
+        }
+        // The sale's new row inside the same parent.
+        const quintptr parentId = old.internalId();
+        const int first = parentId == 0 ? 0 : m_groups[parentId - 1].firstSale;
+        const int count = parentId == 0 ? int(m_order.size()) : m_groups[parentId - 1].childCount;
+        const auto begin = m_order.begin() + first;
+        const int row = int(std::find(begin, begin + count, before[size_t(i)].sale) - begin);
+        after.append(createIndex(row, old.column(), parentId));
+    }
+    changePersistentIndexList(persistent, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+SalesGridModel::Node SalesGridModel::nodeOf(const QModelIndex &index) const
+{
+    const quintptr id = index.internalId();
+    if (id == 0) {
+        if (m_groups.empty())
+            return {-1, m_order[size_t(index.row())]};
+        return {m_outerGroups[size_t(index.row())], 0};
+    }
+    const Group &group = m_groups[id - 1];
+    if (group.firstChild >= 0)
+        return {group.firstChild + index.row(), 0};
+    return {-1, m_order[size_t(group.firstSale + index.row())]};
+}
+
+int SalesGridModel::groupColumnOf(int group) const
+{
+    return m_groups[size_t(group)].parent < 0 ? m_groupColumns[0] : m_groupColumns[1];
+}
+
+QModelIndex SalesGridModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (row < 0 || column < 0 || column >= ColumnCount)
+        return {};
+    if (!parent.isValid()) {
+        const size_t count = m_groups.empty() ? m_order.size() : m_outerGroups.size();
+        return size_t(row) < count ? createIndex(row, column, quintptr(0)) : QModelIndex();
+    }
+    if (parent.column() != 0)
+        return {};
+    const Node node = nodeOf(parent);
+    if (node.group < 0 || row >= m_groups[size_t(node.group)].childCount)
+        return {};
+    return createIndex(row, column, quintptr(node.group + 1));
+}
+
+QModelIndex SalesGridModel::parent(const QModelIndex &child) const
+{
+    const quintptr id = child.internalId();
+    if (!child.isValid() || id == 0)
+        return {};
+    const Group &group = m_groups[id - 1];
+    return createIndex(group.position, 0, quintptr(group.parent < 0 ? 0 : group.parent + 1));
+}
+
+int SalesGridModel::rowCount(const QModelIndex &parent) const
+{
+    if (!parent.isValid())
+        return int(m_groups.empty() ? m_order.size() : m_outerGroups.size());
+    if (parent.column() != 0)
+        return 0;
+    const Node node = nodeOf(parent);
+    return node.group < 0 ? 0 : m_groups[size_t(node.group)].childCount;
+}
+
+int SalesGridModel::columnCount(const QModelIndex &) const
+{
+    return ColumnCount;
+}
+
+bool SalesGridModel::hasChildren(const QModelIndex &parent) const
+{
+    return rowCount(parent) > 0;
+}
+
+QString SalesGridModel::cellText(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return {};
+    const Node node = nodeOf(index);
+    TextBuffer buffer;
+    if (node.group >= 0) {
+        if (index.column() != groupColumnOf(node.group))
+            return {};
+        return saleText(m_groups[size_t(node.group)].sample, index.column(), buffer).toString();
+    }
+    return saleText(node.sale, index.column(), buffer).toString();
+}
+
+QVariant SalesGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return cellText(index);
+    case Qt::BackgroundRole: {
+        const Node node = nodeOf(index);
+        if (node.group >= 0 || index.column() > NetAmount)
+            return {};
+        const QColor &colour = m_products[m_rows[node.sale].product].rowColour;
+        return colour.isValid() ? QVariant(QBrush(colour)) : QVariant();
+    }
+    case Qt::FontRole: {
+        if (nodeOf(index).group < 0)
+            return {};
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
+    case IsGroupRole:
+        return nodeOf(index).group >= 0;
+    case GroupLevelRole: {
+        const Node node = nodeOf(index);
+        if (node.group >= 0)
+            return m_groups[size_t(node.group)].parent < 0 ? 1 : 2;
+        // A sale stands at the level of the group that holds it.
+        const quintptr parentId = index.internalId();
+        if (parentId == 0)
+            return 0;
+        return m_groups[parentId - 1].parent < 0 ? 1 : 2;
+    }
+    case SaleNumberRole: {
+        const Node node = nodeOf(index);
+        return node.group >= 0 ? qint64(0) : m_rows[node.sale].number;
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant SalesGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
+        return {};
+    return m_headers[section];
+}
+
+Qt::ItemFlags SalesGridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (nodeOf(index).group < 0)
+        flags |= Qt::ItemNeverHasChildren;
+    return flags;
+}
+
+QModelIndex SalesGridModel::indexAtDisplayRow(int displayRow, int column) const
+{
+    if (displayRow < 0 || displayRow >= displayRowCount() || column < 0 || column >= ColumnCount)
+        return {};
+    if (m_groups.empty())
+        return createIndex(displayRow, column, quintptr(0));
+    const auto after = std::upper_bound(m_groups.begin(), m_groups.end(), displayRow,
+                                        [](int row, const Group &group) { return row < group.displayRow; });
+    const int groupId = int(after - m_groups.begin()) - 1;
+    const Group &group = m_groups[size_t(groupId)];
+    if (displayRow == group.displayRow)
+        return createIndex(group.position, column, quintptr(group.parent < 0 ? 0 : group.parent + 1));
+    return createIndex(displayRow - group.displayRow - 1, column, quintptr(groupId + 1));
+}
+
+int SalesGridModel::displayRowOf(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return -1;
+    const Node node = nodeOf(index);
+    if (node.group >= 0)
+        return m_groups[size_t(node.group)].displayRow;
+    const quintptr parentId = index.internalId();
+    if (parentId == 0)
+        return index.row();
+    return m_groups[parentId - 1].displayRow + 1 + index.row();
+}

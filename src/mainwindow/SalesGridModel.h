@@ -1,0 +1,170 @@
+#pragma once
+
+#include "GridSale.h"
+
+#include <QAbstractItemModel>
+#include <QColor>
+#include <QHash>
+#include <QStringList>
+#include <QVarLengthArray>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The sales grid's rows: sales, gathered under group rows by the product type and, when a
+// second grouped column is set, by that column's text. Group rows are parent rows.
+//
+// Built for a few million sales: a sale is a fixed 40-byte record plus its own texts in a
+// shared text arena; type, product and currency texts are kept once each; display texts
+// (the slashed date, "amount currency", "name, first name") are made in data(). The group
+// tree is a vector of nodes addressed by index.
+//
+// Model columns count from 0 (grid column n is model column n - 1). The text of a cell is
+// the same for the display and for the searches: a group row shows its value in the
+// column it groups and is blank elsewhere.
+class SalesGridModel : public QAbstractItemModel
+{
+    Q_OBJECT
+public:
+    enum Column {
+        Reference = 0, // "ID"
+        Type,          // "Produits"
+        Date,          // "Author": yyyy/mm/dd
+        Customer,      // "Raised": "Nom, Prenom" or "Prenom, Nom"
+        Email,         // "Updated"
+        Product,       // "Logiciel"
+        Address,       // "Adresse"
+        GrossAmount,   // "MontantB"
+        NetAmount,     // "MontantN"
+        StoredDate,    // "DateCachee", hidden: yyyymmdd
+        SaleNumber,    // "CleCachee", hidden: NumVente
+        ColumnCount
+    };
+    static const QStringList ColumnKeys;
+
+    enum Role {
+        IsGroupRole = Qt::UserRole + 1, // bool
+        GroupLevelRole,                 // 1 outer group, 2 inner group, 0 for a sale
+        SaleNumberRole,                 // qint64; 0 for a group row
+    };
+
+    // The row colour of a product, asked once per distinct product of a fill.
+    using RowColour = std::function<QColor(const QString &productKey, std::optional<qint64> productColour)>;
+
+    explicit SalesGridModel(QObject *parent = nullptr);
+    ~SalesGridModel() override;
+
+    void setHeaders(const QStringList &headers);
+    bool firstNameFirst() const { return m_firstNameFirst; }
+    void setRowColour(RowColour rowColour) { m_rowColour = std::move(rowColour); }
+
+    // Replaces every sale: beginFill, append each sale in order, endFill. The groups and the
+    // sort are dropped; set them again with setGroupColumns. The customer column shows
+    // "Prenom, Nom" when firstNameFirst, "Nom, Prenom" otherwise.
+    void beginFill(bool firstNameFirst = false);
+    void append(GridSale &&sale);
+    void endFill();
+    void clear();
+
+    // Groups by outer (then inner) model column; -1 for none. Groups are ordered by their
+    // text; the sales keep their order inside each group.
+    void setGroupColumns(int outer, int inner = -1);
+    int outerGroupColumn() const { return m_groupColumns[0]; }
+    int innerGroupColumn() const { return m_groupColumns[1]; }
+    // Sorts the sales inside each group by one column, ascending, stable: the sale number
+    // compares as a number, every other column as text without regard to case.
+    void sortByColumn(int column);
+
+    qint64 saleCount() const { return qint64(m_rows.size()); }
+    // Every row, group rows included, in display order (depth first).
+    int displayRowCount() const { return int(m_rows.size() + m_groups.size()); }
+    // Display rows count from 0 here; an invalid index for a row out of range.
+    QModelIndex indexAtDisplayRow(int displayRow, int column = 0) const;
+    int displayRowOf(const QModelIndex &index) const;
+    // The text of a cell as the grid shows it.
+    QString cellText(const QModelIndex &index) const;
+
+    // QAbstractItemModel
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    bool hasChildren(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    // One sale: its own texts lie one after the other in the arena from `text`.
+    enum OwnText { RefText, DateText, LastNameText, FirstNameText, EmailText, AddressText,
+                   GrossText, NetText, OwnTextCount };
+    struct Row
+    {
+        qint64 number;
+        quint32 text;
+        quint16 length[OwnTextCount];
+        quint32 type;     // into m_types
+        quint32 product;  // into m_products
+        quint32 currency; // into m_currencies
+    };
+    struct ProductEntry
+    {
+        QString key;
+        QString name;
+        std::optional<qint64> colour;
+        QColor rowColour;
+    };
+    // A group row. Groups lie in display order (an outer group, then its inner groups).
+    struct Group
+    {
+        int parent;       // -1 for an outer group
+        int position;     // row under its parent
+        int firstChild;   // first inner group, or -1 for a group that holds sales
+        int childCount;   // inner groups, or sales for a group that holds sales
+        int firstSale;    // first of its sales in m_order
+        int displayRow;
+        quint32 sample;   // one of its sales: its cell in the grouped column is the caption
+    };
+    // What an index points at: a group or a sale.
+    struct Node
+    {
+        int group = -1;      // >= 0 for a group row
+        quint32 sale = 0;    // the sale otherwise
+    };
+    using TextBuffer = QVarLengthArray<QChar, 256>;
+    class TextArena;
+    class Interner;
+
+    Node nodeOf(const QModelIndex &index) const;
+    int groupColumnOf(int group) const;
+    QStringView ownText(const Row &row, OwnText which) const;
+    // The cell text of a sale, in `buffer` when it has to be put together.
+    QStringView saleText(quint32 sale, int column, TextBuffer &buffer) const;
+    int compareSales(quint32 a, quint32 b, int column) const;
+    // A rank per type and per product in text order, for fast comparisons.
+    void rankTypesAndProducts();
+    void sortRange(std::vector<quint32>::iterator first, std::vector<quint32>::iterator last,
+                   int column) const;
+    void buildGroups();
+
+    QStringList m_headers;
+    bool m_firstNameFirst = false;
+    RowColour m_rowColour;
+
+    std::vector<Row> m_rows;
+    std::unique_ptr<TextArena> m_arena;
+    std::vector<QString> m_types;
+    std::vector<QString> m_currencies;
+    std::vector<ProductEntry> m_products;
+    std::unique_ptr<Interner> m_interner;
+    std::vector<quint32> m_typeRanks;
+    std::vector<quint32> m_productRanks;
+
+    int m_groupColumns[2] = {-1, -1};
+    int m_sortColumn = -1;
+    std::vector<quint32> m_order; // sales in display order
+    std::vector<Group> m_groups;
+    std::vector<int> m_outerGroups;
+};

@@ -1,0 +1,263 @@
+#include "cBugList.h"
+
+#include "AppContext.h"
+#include "Interaction.h"
+#include "SalesDatabase.h"
+#include "SalesGridModel.h"
+#include "SettingsStore.h"
+#include "Units.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QTreeView>
+
+namespace {
+// Red 225, green 237, blue 226: the colour of a sale whose product has none.
+const QColor DefaultRowColour(225, 237, 226);
+const QString LineColourSection = QStringLiteral("LineBackcolor");
+constexpr int WidthColumns = 8; // "Liste"/"W1".."W8"
+} // namespace
+
+cBugList::cBugList(AppContext &ctx, SettingsStore &settings, SalesDatabase &database, QObject *parent)
+    : QObject(parent), m_ctx(ctx), m_settings(settings), m_database(database),
+      m_model(new SalesGridModel(this))
+{
+    // The product's colour, unless the seller gave the product another one.
+    m_model->setRowColour([this](const QString &productKey, std::optional<qint64> productColour) {
+        const QColor productRowColour =
+            productColour ? StoredColour::toQColor(*productColour) : DefaultRowColour;
+        const QString stored =
+            m_settings.value(LineColourSection, productKey.trimmed().toLower()).trimmed();
+        bool ok = false;
+        const qint64 value = stored.toLongLong(&ok);
+        return ok && value >= 0 ? StoredColour::toQColor(value) : productRowColour;
+    });
+}
+
+cBugList::~cBugList() = default;
+
+void cBugList::Initialise(QTreeView *grd, const QString &TypeTri, int Indicateur)
+{
+    m_grid = grd;
+    grd->setModel(m_model);
+    grd->setUniformRowHeights(true); // what keeps a million rows fast
+    grd->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grd->setSelectionMode(QAbstractItemView::SingleSelection);
+    grd->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grd->setAllColumnsShowFocus(true);
+    grd->setSortingEnabled(false);
+    grd->setExpandsOnDoubleClick(false);
+    grd->setTextElideMode(Qt::ElideRight);
+    grd->setWordWrap(false);
+    QPalette palette = grd->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    grd->setPalette(palette);
+    grd->header()->setStretchLastSection(true); // column 9 takes the grid's remaining width
+    grd->header()->setSectionsMovable(false);
+
+    if (Indicateur == 0) {
+        const PhraseTable &phrases = m_ctx.phrases;
+        const QString net = phrases.LabelPhrases[66];
+        m_model->setHeaders({phrases.LabelPhrases[49], phrases.LabelPhrases[50],
+                             phrases.LabelPhrases[51],
+                             phrases.LabelPhrases[TypeTri == QLatin1String("TRI:3") ? 52 : 115],
+                             phrases.LabelPhrases[53], phrases.LabelPhrases[54],
+                             phrases.LabelPhrases[55], phrases.LabelPhrases[56], net, net, net});
+        grd->setColumnHidden(SalesGridModel::StoredDate, true);
+        grd->setColumnHidden(SalesGridModel::SaleNumber, true);
+    }
+    connect(grd->header(), &QHeaderView::sectionResized, this,
+            [this](int logicalIndex, int, int newSize) { storeColumnWidth(logicalIndex, newSize); });
+}
+
+QString cBugList::sortKey() const
+{
+    return m_settings.value(Settings::SortKey);
+}
+
+int cBugList::groupColumnOf(const QString &sortKey)
+{
+    static const QHash<QString, int> columns = {
+        {QStringLiteral("TRI:1"), 1}, {QStringLiteral("TRI:2"), 3}, {QStringLiteral("TRI:3"), 4},
+        {QStringLiteral("TRI:4"), 4}, {QStringLiteral("TRI:5"), 5}, {QStringLiteral("TRI:6"), 6},
+        {QStringLiteral("TRI:7"), 9}};
+    return columns.value(sortKey, 0);
+}
+
+int cBugList::testColumn() const
+{
+    return sortKey() == QLatin1String("TRI:1") ? 3 : 1;
+}
+
+bool cBugList::FillSalesGrid()
+{
+    SalesFilter filter;
+    bool ok = false;
+    const int month = m_settings.value(Settings::Month).trimmed().toInt(&ok);
+    filter.month = ok && month >= 0 && month <= 11 ? month : 12;
+    const int channel = m_settings.value(Settings::ChannelFilter).trimmed().toInt(&ok);
+    filter.channel = ok && (channel == 0 || channel == 1) ? channel : 2;
+    if (filter.month < 12) {
+        const int year = m_settings.value(Settings::YearText).trimmed().toInt(&ok);
+        const int currentYear = m_ctx.interaction ? m_ctx.interaction->now().date().year()
+                                                  : QDate::currentDate().year();
+        filter.year = QStringLiteral("%1").arg(ok && year >= 0 && year <= 9999 ? year : currentYear,
+                                              4, 10, QLatin1Char('0'));
+    }
+
+    if (m_grid)
+        m_grid->setUpdatesEnabled(false);
+    m_model->beginFill(sortKey() == QLatin1String("TRI:3"));
+    m_lastStatus = m_database.readGridSales(
+        filter, [this](GridSale &&sale) { m_model->append(std::move(sale)); });
+    m_model->endFill();
+    if (!m_lastStatus)
+        m_model->clear(); // never a part of the sales
+
+    const bool found = m_model->saleCount() > 0;
+    if (found)
+        setGroups();
+    if (m_grid) {
+        m_grid->setVisible(found);
+        m_grid->setUpdatesEnabled(true);
+    }
+    applyColumnWidths();
+    return found;
+}
+
+bool cBugList::RefreshSalesGrid()
+{
+    m_model->clear();
+    setDeGroups();
+    return FillSalesGrid(); // groups and expands again
+}
+
+void cBugList::setGroups()
+{
+    m_model->setGroupColumns(SalesGridModel::Type, groupColumnOf(sortKey()) - 1);
+    expandAllGroups();
+}
+
+void cBugList::setDeGroups()
+{
+    m_model->setGroupColumns(-1, -1);
+}
+
+void cBugList::expandAllGroups()
+{
+    if (m_grid)
+        m_grid->expandAll();
+}
+
+void cBugList::SortByColumn(int lCol)
+{
+    m_model->sortByColumn(lCol - 1);
+}
+
+DbStatus cBugList::SupprimerVente(qint64 number)
+{
+    return m_database.SupprimerVente(number);
+}
+
+QString cBugList::File() const
+{
+    return m_database.filePath();
+}
+
+void cBugList::applyColumnWidths()
+{
+    if (!m_grid)
+        return;
+    m_applyingWidths = true;
+    for (int column = 0; column < WidthColumns; ++column) {
+        bool ok = false;
+        const int stored = m_settings.value(QStringLiteral("Liste"), QStringLiteral("W%1").arg(column + 1))
+                               .trimmed()
+                               .toInt(&ok);
+        const int width = ok && stored > 0 && stored < 100000 ? stored
+                                                               : Settings::GridColumnWidthDefaults[column];
+        m_grid->setColumnWidth(column, width);
+    }
+    m_applyingWidths = false;
+}
+
+void cBugList::storeColumnWidth(int logicalIndex, int newSize)
+{
+    // Column 9 follows the grid's width; only the user's own widths are kept.
+    if (m_applyingWidths || logicalIndex < 0 || logicalIndex >= WidthColumns || newSize <= 0)
+        return;
+    m_settings.setValue(QStringLiteral("Liste"), QStringLiteral("W%1").arg(logicalIndex + 1),
+                        QString::number(newSize));
+}
+
+int cBugList::rowCount() const
+{
+    return m_model->displayRowCount();
+}
+
+bool cBugList::isSaleRow(int row) const
+{
+    const QModelIndex index = m_model->indexAtDisplayRow(row - 1);
+    return index.isValid() && !index.data(SalesGridModel::IsGroupRole).toBool();
+}
+
+qint64 cBugList::saleNumber(int row) const
+{
+    return m_model->indexAtDisplayRow(row - 1).data(SalesGridModel::SaleNumberRole).toLongLong();
+}
+
+QString cBugList::cellText(int row, int col) const
+{
+    return m_model->cellText(m_model->indexAtDisplayRow(row - 1, col - 1));
+}
+
+QString cBugList::statusText(int row, const QString &sortCaption) const
+{
+    if (isSaleRow(row)) {
+        return QLatin1Char(' ') + cellText(row, 2) + QLatin1String(" : ") + cellText(row, 6)
+               + QLatin1String(" ==> ") + cellText(row, 3) + QLatin1String(" - ") + cellText(row, 4);
+    }
+    return QLatin1Char(' ') + m_ctx.phrases.LabelPhrases[80].trimmed() + QLatin1Char(' ')
+           + sortCaption.trimmed();
+}
+
+int cBugList::selectedRow() const
+{
+    if (!m_grid || !m_grid->selectionModel())
+        return 0;
+    return m_model->displayRowOf(m_grid->selectionModel()->currentIndex()) + 1;
+}
+
+void cBugList::setSelectedRow(int row)
+{
+    if (!m_grid)
+        return;
+    const QModelIndex index = m_model->indexAtDisplayRow(row - 1);
+    if (!index.isValid())
+        return;
+    m_grid->setCurrentIndex(index);
+    m_grid->scrollTo(index);
+}
+
+void cBugList::setSelectionColour(const QColor &colour)
+{
+    if (!m_grid)
+        return;
+    // The grid keeps its colour when the search window has the focus.
+    QPalette palette = m_grid->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::Highlight, colour);
+    m_grid->setPalette(palette);
+}
+
+void cBugList::resetSelectionColour()
+{
+    if (!m_grid)
+        return;
+    QPalette palette = m_grid->palette();
+    const QPalette system = QApplication::palette(m_grid);
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::Highlight, system.color(group, QPalette::Highlight));
+    m_grid->setPalette(palette);
+}

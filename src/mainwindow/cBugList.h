@@ -1,0 +1,90 @@
+#pragma once
+
+#include "DbStatus.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTreeView>
+
+struct AppContext;
+class QColor;
+class SalesDatabase;
+class SalesGridModel;
+class SettingsStore;
+
+// Fills the main window's sales grid: the sales of the chosen month, year and channel,
+// grouped by product type and then by the column of the chosen sort, each row in its
+// product's colour. Also the grid's row access for the window and the search: rows count
+// from 1 to rowCount() in display order (depth first, group rows included) and columns
+// from 1 to 11.
+//
+// Column widths are Qt's device-independent pixels: the stored defaults (100, 80, 500...)
+// were pixel widths of the grid.
+class cBugList : public QObject
+{
+    Q_OBJECT
+public:
+    cBugList(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
+             QObject *parent = nullptr);
+    ~cBugList() override;
+
+    // Takes the grid, gives it the sales model and its look; with Indicateur 0 also the
+    // column headers (column 4's after TypeTri) and the hidden columns 10 and 11.
+    void Initialise(QTreeView *grd, const QString &TypeTri, int Indicateur = 0);
+
+    // Reads the sales of the stored month, year and channel into the grid and groups them.
+    // Returns whether rows were found; the grid is hidden when none were (or the read
+    // failed: lastStatus() then says why).
+    bool FillSalesGrid();
+    // Empties the grid and fills it again.
+    bool RefreshSalesGrid();
+    // Groups by the product type, then by the column of the stored sort key; expands all.
+    void setGroups();
+    void setDeGroups();
+    void expandAllGroups();
+    // Sorts the sales inside their groups by one column (1..11), ascending.
+    void SortByColumn(int lCol);
+    // Deletes one sale from the database; the caller refreshes the grid.
+    DbStatus SupprimerVente(qint64 number);
+    // The database file.
+    QString File() const;
+    DbStatus lastStatus() const { return m_lastStatus; }
+
+    // Grid column grouped by a sort key: "TRI:1" 1, "TRI:2" 3, "TRI:3"/"TRI:4" 4, "TRI:5" 5,
+    // "TRI:6" 6, "TRI:7" 9; 0 for any other key.
+    static int groupColumnOf(const QString &sortKey);
+    // The first column a grouping does not take: 3 for "TRI:1", else 1. A sale row has text
+    // there, a group row has none.
+    int testColumn() const;
+
+    QTreeView *grid() const { return m_grid; }
+    SalesGridModel *model() const { return m_model; }
+    int rowCount() const;
+    bool isSaleRow(int row) const;
+    // NumVente of a sale row (column 11); 0 for a group row or a row out of range.
+    qint64 saleNumber(int row) const;
+    QString cellText(int row, int col) const;
+    // The status bar's text for a selected row: the sale's type, product, date and customer,
+    // or for a group row the current sort's caption after label 80.
+    QString statusText(int row, const QString &sortCaption) const;
+    // 0 when no row is selected.
+    int selectedRow() const;
+    void setSelectedRow(int row);
+    // Highlight colour of the selected row; reset gives the system's colour back.
+    void setSelectionColour(const QColor &colour);
+    void resetSelectionColour();
+
+private:
+    QString sortKey() const;
+    void applyColumnWidths();
+    void storeColumnWidth(int logicalIndex, int newSize);
+
+    AppContext &m_ctx;
+    SettingsStore &m_settings;
+    SalesDatabase &m_database;
+    QPointer<QTreeView> m_grid;
+    SalesGridModel *m_model = nullptr;
+    DbStatus m_lastStatus;
+    bool m_applyingWidths = false;
+};
