@@ -1,0 +1,169 @@
+#include "AppFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+} // namespace
+
+class TestAppFolder : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void locationFollowsKadrunHome();
+    void filesOfTheFolder();
+    void firstStartSeedsTheFolder();
+    void neverOverwritesTheUsersFiles();
+    void impossibleFolderIsReported_data();
+    void impossibleFolderIsReported();
+    void readOnlyFolderIsReported();
+    void shippedDataSeedsEveryCaption();
+
+private:
+    // A small installed data folder: two language files and a help page with a picture.
+    std::unique_ptr<QTemporaryDir> m_data;
+};
+
+void TestAppFolder::init()
+{
+    m_data = std::make_unique<QTemporaryDir>();
+    writeFile(m_data->filePath(QStringLiteral("Langues/Francais.lng")), "A0#:#Fichier\r\n");
+    writeFile(m_data->filePath(QStringLiteral("Langues/English.lng")), "A0#:#File\r\n");
+    writeFile(m_data->filePath(QStringLiteral("Langues/notes.txt")), "not a language");
+    writeFile(m_data->filePath(QStringLiteral("aide/index.htm")), "<html>aide</html>");
+    writeFile(m_data->filePath(QStringLiteral("aide/images/logo.png")), "png");
+}
+
+void TestAppFolder::locationFollowsKadrunHome()
+{
+    const QByteArray saved = qgetenv("KADRUN_HOME");
+    QTemporaryDir home;
+    qputenv("KADRUN_HOME", home.path().toUtf8() + "/");
+    QCOMPARE(AppFolder::location(), home.path());
+    QCOMPARE(AppFolder().path(), home.path());
+
+    // Without it: the per-user data folder of "Kadrun", whatever the caller's own name.
+    qunsetenv("KADRUN_HOME");
+    QTemporaryDir data;
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    QCoreApplication::setApplicationName(QStringLiteral("SomeTool"));
+    QCOMPARE(AppFolder::location(), data.path() + QStringLiteral("/Kadrun"));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("SomeTool"));
+
+    qputenv("XDG_DATA_HOME", savedData);
+    qputenv("KADRUN_HOME", saved);
+}
+
+void TestAppFolder::filesOfTheFolder()
+{
+    const AppFolder folder(QStringLiteral("/srv/kadrun"));
+    QCOMPARE(folder.databaseFile(), QStringLiteral("/srv/kadrun/Vente.ven"));
+    QCOMPARE(folder.defaultPhraseFile(), QStringLiteral("/srv/kadrun/defaut.lng"));
+    QCOMPARE(folder.languageFolder(), QStringLiteral("/srv/kadrun/Langues/"));
+    QCOMPARE(folder.languageFile(QStringLiteral("English")),
+             QStringLiteral("/srv/kadrun/Langues/English.lng"));
+    QCOMPARE(folder.editedPhraseFile(), QStringLiteral("/srv/kadrun/langue.def"));
+    QCOMPARE(folder.helpPage(), QStringLiteral("/srv/kadrun/aide/index.htm"));
+}
+
+void TestAppFolder::firstStartSeedsTheFolder()
+{
+    QTemporaryDir root;
+    AppFolder folder(root.filePath(QStringLiteral("new/home")));
+    QCOMPARE(folder.prepare(m_data->path()), AppFolder::State::Ready);
+    QVERIFY2(folder.errorString().isEmpty(), qPrintable(folder.errorString()));
+
+    QCOMPARE(readFile(folder.languageFile(QStringLiteral("Francais"))), QByteArray("A0#:#Fichier\r\n"));
+    QCOMPARE(readFile(folder.languageFile(QStringLiteral("English"))), QByteArray("A0#:#File\r\n"));
+    QVERIFY(!QFile::exists(folder.languageFolder() + QStringLiteral("notes.txt")));
+    QCOMPARE(readFile(folder.helpPage()), QByteArray("<html>aide</html>"));
+    QCOMPARE(readFile(folder.path() + QStringLiteral("/aide/images/logo.png")), QByteArray("png"));
+    QCOMPARE(readFile(folder.defaultPhraseFile()), QByteArray("A0#:#Fichier\r\n"));
+    QVERIFY(!QFile::exists(folder.databaseFile()));
+}
+
+void TestAppFolder::neverOverwritesTheUsersFiles()
+{
+    QTemporaryDir root;
+    AppFolder folder(root.path());
+    writeFile(folder.defaultPhraseFile(), "A0#:#Mon fichier\r\n");
+    writeFile(folder.languageFile(QStringLiteral("English")), "A0#:#My file\r\n");
+    writeFile(folder.helpPage(), "<html>mine</html>");
+
+    QCOMPARE(folder.prepare(m_data->path()), AppFolder::State::Ready);
+    QCOMPARE(folder.prepare(m_data->path()), AppFolder::State::Ready);
+
+    QCOMPARE(readFile(folder.defaultPhraseFile()), QByteArray("A0#:#Mon fichier\r\n"));
+    QCOMPARE(readFile(folder.languageFile(QStringLiteral("English"))), QByteArray("A0#:#My file\r\n"));
+    QCOMPARE(readFile(folder.helpPage()), QByteArray("<html>mine</html>"));
+    // What was missing is added beside them.
+    QCOMPARE(readFile(folder.languageFile(QStringLiteral("Francais"))), QByteArray("A0#:#Fichier\r\n"));
+    QCOMPARE(readFile(folder.path() + QStringLiteral("/aide/images/logo.png")), QByteArray("png"));
+}
+
+void TestAppFolder::impossibleFolderIsReported_data()
+{
+    QTest::addColumn<QString>("under");
+    QTest::newRow("the folder is a file") << QString();
+    QTest::newRow("a file in the way") << QStringLiteral("/home");
+}
+
+void TestAppFolder::impossibleFolderIsReported()
+{
+    QFETCH(QString, under);
+    QTemporaryDir root;
+    const QString file = root.filePath(QStringLiteral("taken"));
+    writeFile(file, "x");
+    AppFolder folder(file + under);
+    QCOMPARE(folder.prepare(m_data->path()), AppFolder::State::Unavailable);
+    QVERIFY(folder.errorString().contains(folder.path()));
+    QCOMPARE(readFile(file), QByteArray("x"));
+}
+
+void TestAppFolder::readOnlyFolderIsReported()
+{
+    if (::geteuid() == 0)
+        QSKIP("the superuser writes into read-only folders");
+    QTemporaryDir root;
+    QVERIFY(QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::ExeOwner));
+    AppFolder folder(root.path());
+    QCOMPARE(folder.prepare(m_data->path()), AppFolder::State::ReadOnly);
+    QVERIFY(!folder.errorString().isEmpty());
+    QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Run from the build tree, the folder is seeded from the source tree's data: the full
+// French phrase file, captions included, becomes the start-up phrase file.
+void TestAppFolder::shippedDataSeedsEveryCaption()
+{
+    const QString data = AppFolder::installedDataFolder();
+    QVERIFY(QFile::exists(data + QStringLiteral("/Langues/Francais.lng")));
+    QTemporaryDir root;
+    AppFolder folder(root.path());
+    QCOMPARE(folder.prepare(), AppFolder::State::Ready);
+    const QByteArray phrases = readFile(folder.defaultPhraseFile());
+    QCOMPARE(phrases, readFile(data + QStringLiteral("/Langues/Francais.lng")));
+    QVERIFY(phrases.contains("\nC11#:#"));
+}
+
+QTEST_GUILESS_MAIN(TestAppFolder)
+#include "tst_appfolder.moc"
