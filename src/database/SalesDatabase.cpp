@@ -85,7 +85,7 @@ QByteArray selectSales(const char *rest)
 
 const QByteArray &insertSaleSql()
 {
-    static const QByteArray sql = [] {
+    static const QByteArray sql = []() -> QByteArray {
         QByteArray values;
         for (int i = 1; i <= Sale::ColumnCount; ++i)
             values += (i == 1 ? "?" : ", ?") + QByteArray::number(i);
@@ -96,7 +96,7 @@ const QByteArray &insertSaleSql()
 
 const QByteArray &updateSaleSql()
 {
-    static const QByteArray sql = [] {
+    static const QByteArray sql = []() -> QByteArray {
         QByteArray sets;
         for (int i = 1; i < Sale::ColumnCount; ++i)
             sets += (i == 1 ? "" : ", ") + QByteArray(Sale::columnNames()[i]) + " = ?"

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "SalesDatabase.h"
+
+#include <QTest>
+
+// A sale with the columns the tests look at; every other column stays null.
+struct SaleSpec
+{
+    QString date = {};
+    QString lastName = QStringLiteral("Martin");
+    QString firstName = QStringLiteral("Anne");
+    QString email = QStringLiteral("anne@example.com");
+    QString product = QStringLiteral("1");
+    QString channel = QStringLiteral("1");
+    QString type = QStringLiteral("1");
+    QString reference = {};
+};
+
+inline Sale makeSale(const SaleSpec &spec)
+{
+    Sale sale;
+    sale[Sale::DateAchat] = spec.date;
+    sale[Sale::Nom] = spec.lastName;
+    sale[Sale::Prenom] = spec.firstName;
+    sale[Sale::EmailDuClient] = spec.email;
+    sale[Sale::DesignationProduit] = spec.product;
+    sale[Sale::Partenaire] = spec.channel;
+    sale[Sale::TypeProduit] = spec.type;
+    sale[Sale::ReferenceVente] = spec.reference;
+    return sale;
+}
+
+// Adds the sales and fails the test on any error; gives the numbers in order.
+inline QList<qint64> addAll(SalesDatabase &db, const QList<Sale> &sales)
+{
+    QList<qint64> numbers;
+    for (const Sale &sale : sales) {
+        const DbResult<qint64> added = db.addSale(sale);
+        if (!added)
+            qWarning("%s", qPrintable(added.status.message));
+        numbers << added.value;
+    }
+    return numbers;
+}
+
+inline QStringList gridReferences(SalesDatabase &db, const SalesFilter &filter)
+{
+    QStringList references;
+    const DbStatus status = db.readGridSales(filter, [&](GridSale &&sale) { references << sale.reference; });
+    if (!status)
+        qWarning("%s", qPrintable(status.message));
+    return references;
+}

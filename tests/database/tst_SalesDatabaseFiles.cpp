@@ -1,0 +1,238 @@
+#include "SaleFixtures.h"
+
+#include "SalesDatabase.h"
+#include "SqlConnection.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+QByteArray fingerprint(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// A sales database with a few sales, closed again.
+void makeDatabase(const QString &path, const QStringList &references, const QString &password = SalesDatabase::defaultPassword())
+{
+    SalesDatabase db(path, password);
+    for (const QString &reference : references)
+        QVERIFY(db.addSale(makeSale({.date = u"20050101"_qs, .reference = reference})));
+}
+
+// A file encrypted with our password that holds other tables.
+void makeForeignDatabase(const QString &path, const char *sql)
+{
+    int code = 0;
+    QString detail;
+    auto connection = SqlConnection::open(path, SalesDatabase::defaultPassword(), true, code, detail);
+    QVERIFY(connection);
+    QCOMPARE(connection->exec(sql), 0);
+}
+
+} // namespace
+
+// The database file as a whole: bad files, locks, copies and the sqlcipher shell.
+class TestSalesDatabaseFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void badFileGivesAClearMessageAndStaysUntouched_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong password") << u"password"_qs << u"mot de passe de la base est incorrect"_qs;
+        QTest::newRow("plain text") << u"text"_qs << u"mot de passe de la base est incorrect"_qs;
+        QTest::newRow("other tables") << u"other"_qs << u"la table Ventes manque"_qs;
+        QTest::newRow("other columns") << u"columns"_qs << u"la table Ventes n'a pas les colonnes attendues"_qs;
+    }
+    void badFileGivesAClearMessageAndStaysUntouched()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        const QString path = SalesDatabase::fileIn(folder.path());
+        if (kind == u"password") {
+            makeDatabase(path, {u"a"_qs}, u"autre mot de passe"_qs);
+        } else if (kind == u"text") {
+            QFile text(path);
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            text.write("Ceci n'est pas une base.\r\n");
+        } else if (kind == u"other") {
+            makeForeignDatabase(path, "CREATE TABLE Autre (x TEXT)");
+        } else {
+            makeForeignDatabase(path, "CREATE TABLE Ventes (NumVente INTEGER, Nom TEXT);"
+                                      "CREATE TABLE Produits (NProd INTEGER);"
+                                      "CREATE TABLE TypeProduit (NTProd INTEGER)");
+        }
+        const QByteArray before = fingerprint(path);
+
+        SalesDatabase db(folder.path());
+        const DbStatus open = db.OpenSalesDatabase();
+        QVERIFY(!open);
+        QVERIFY2(open.message.contains(message), qPrintable(open.message));
+        QVERIFY(open.message.contains(u"Vente.ven"));
+
+        // Every operation says the same and writes nothing; the object stays usable.
+        const DbResult<qint64> added = db.addSale(makeSale({}));
+        QVERIFY(!added);
+        QCOMPARE(added.status.message, open.message);
+        int rows = 0;
+        QVERIFY(!db.readGridSales({}, [&](GridSale &&) { ++rows; }));
+        QCOMPARE(rows, 0);
+        QVERIFY(!db.FillYearList(2020));
+        QVERIFY(!db.SupprimerVente(1));
+        QVERIFY(!db.isOpen());
+        QCOMPARE(fingerprint(path), before);
+    }
+
+    void damagedFileIsReported()
+    {
+        QTemporaryDir folder;
+        const QString path = SalesDatabase::fileIn(folder.path());
+        QStringList references;
+        for (int i = 0; i < 300; ++i)
+            references << u"reference de vente %1"_qs.arg(i);
+        {
+            SalesDatabase db(path);
+            QList<Sale> sales;
+            for (const QString &reference : references)
+                sales << makeSale({.date = u"20050101"_qs, .reference = reference});
+            QVERIFY(db.addSales(sales));
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qint64 size = file.size();
+        for (qint64 offset = 4096; offset < size; offset += 4096) {
+            file.seek(offset + 100);
+            file.write(QByteArray(32, '\x5a'));
+        }
+        file.close();
+        const QByteArray before = fingerprint(path);
+
+        SalesDatabase db(path);
+        const DbStatus read = db.readGridSales({}, [](GridSale &&) {});
+        QVERIFY(!read);
+        QVERIFY2(read.message.contains(u"endommagée") || read.message.contains(u"mot de passe"), qPrintable(read.message));
+        QVERIFY(!db.checkIntegrity());
+        QVERIFY(!db.addSale(makeSale({})));
+        QCOMPARE(fingerprint(path), before);
+    }
+
+    void lockedFileIsReportedThenUsable()
+    {
+        QTemporaryDir folder;
+        SalesDatabase db(folder.path());
+        QVERIFY(db.addSale(makeSale({.reference = u"a"_qs})));
+        db.setBusyTimeout(50);
+
+        int code = 0;
+        QString detail;
+        auto other = SqlConnection::open(db.filePath(), SalesDatabase::defaultPassword(), false, code, detail);
+        QVERIFY(other);
+        QCOMPARE(other->exec("BEGIN EXCLUSIVE"), 0);
+        const DbResult<qint64> added = db.addSale(makeSale({.reference = u"b"_qs}));
+        QVERIFY(!added);
+        QVERIFY2(added.status.message.contains(u"utilisée par un autre programme"), qPrintable(added.status.message));
+        other->exec("ROLLBACK");
+
+        QVERIFY(db.addSale(makeSale({.reference = u"c"_qs})));
+        QCOMPARE(gridReferences(db, {}), (QStringList{u"a"_qs, u"c"_qs}));
+    }
+
+    void unwritablePlaces()
+    {
+        QTemporaryDir folder;
+        SalesDatabase nowhere(folder.filePath(u"absent/Vente.ven"_qs));
+        const DbStatus open = nowhere.OpenSalesDatabase();
+        QVERIFY(!open);
+        QVERIFY2(open.message.contains(u"Impossible d'ouvrir"), qPrintable(open.message));
+
+        SalesDatabase mustExist(folder.path(), SalesDatabase::defaultPassword(), SalesDatabase::Missing::Fail);
+        QVERIFY(!mustExist.OpenSalesDatabase());
+        QVERIFY(!QFile::exists(SalesDatabase::fileIn(folder.path())));
+
+        if (geteuid() == 0)
+            QSKIP("permissions do not hold for root");
+        QTemporaryDir readOnly;
+        makeDatabase(SalesDatabase::fileIn(readOnly.path()), {u"a"_qs});
+        QFile::setPermissions(readOnly.path(), QFile::ReadOwner | QFile::ExeOwner);
+        SalesDatabase db(readOnly.path());
+        QCOMPARE(gridReferences(db, {}), QStringList{u"a"_qs}); // reading still works
+        const DbResult<qint64> added = db.addSale(makeSale({}));
+        QFile::setPermissions(readOnly.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!added);
+        QVERIFY2(added.status.message.contains(u"Vente.ven"), qPrintable(added.status.message));
+        QCOMPARE(gridReferences(db, {}), QStringList{u"a"_qs});
+    }
+
+    void emptyFileGetsTheTables()
+    {
+        QTemporaryDir folder;
+        QFile empty(SalesDatabase::fileIn(folder.path()));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        SalesDatabase db(folder.path());
+        QVERIFY(db.addSale(makeSale({})));
+    }
+
+    void closedFileCanBeReplacedAndCopied()
+    {
+        QTemporaryDir folder;
+        const QString other = folder.filePath(u"autre.ven"_qs);
+        makeDatabase(other, {u"b"_qs});
+        SalesDatabase db(folder.path());
+        QVERIFY(db.addSale(makeSale({.reference = u"a"_qs})));
+
+        // A copy while open is consistent and replaces the target whole.
+        const QString copy = folder.filePath(u"copie.ven"_qs);
+        QFile stale(copy);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("ancien contenu");
+        stale.close();
+        QVERIFY(db.backupTo(copy));
+        SalesDatabase copied(copy, SalesDatabase::defaultPassword(), SalesDatabase::Missing::Fail);
+        QCOMPARE(gridReferences(copied, {}), QStringList{u"a"_qs});
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 3); // nothing left beside
+        QVERIFY(!db.backupTo(folder.filePath(u"absent/copie.ven"_qs)));
+        QVERIFY(!db.backupTo(db.filePath()));
+
+        db.close();
+        QVERIFY(QFile::remove(db.filePath()));
+        QVERIFY(QFile::copy(other, db.filePath()));
+        QCOMPARE(gridReferences(db, {}), QStringList{u"b"_qs});
+    }
+
+    void shellOpensOurFileWithThePassword()
+    {
+        const QString shell = QStandardPaths::findExecutable(u"sqlcipher"_qs);
+        if (shell.isEmpty())
+            QSKIP("the sqlcipher shell is not installed");
+        QTemporaryDir folder;
+        makeDatabase(SalesDatabase::fileIn(folder.path()), {u"a"_qs, u"b"_qs});
+
+        QProcess process;
+        process.start(shell, {SalesDatabase::fileIn(folder.path())});
+        QVERIFY(process.waitForStarted());
+        process.write(u"PRAGMA key='%1';\nSELECT count(*), max(ReferenceVente) FROM Ventes;\n"_qs
+                          .arg(SalesDatabase::defaultPassword())
+                          .toUtf8());
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.readAllStandardOutput().trimmed(), QByteArray("2|b"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSalesDatabaseFiles)
+#include "tst_SalesDatabaseFiles.moc"
