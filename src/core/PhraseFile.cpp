@@ -167,15 +167,21 @@ QByteArray PhraseFile::encode(const QString &text)
 {
     QByteArray bytes;
     bytes.reserve(text.size());
+    bool fits = true;
     for (const QChar c : text) {
         const auto byte = windows1252Byte(c.unicode());
         if (!byte) {
-            static constexpr char Utf8Mark[] = "\xEF\xBB\xBF";
-            return QByteArray(Utf8Mark) + text.toUtf8();
+            fits = false;
+            break;
         }
         bytes.append(*byte);
     }
-    return bytes;
+    // Windows-1252 bytes can look like UTF-8 ("Ã©" is the UTF-8 of "é"): such text would
+    // not read back as written, so it goes out as UTF-8 too.
+    if (fits && decode(bytes) == text)
+        return bytes;
+    static constexpr char Utf8Mark[] = "\xEF\xBB\xBF";
+    return QByteArray(Utf8Mark) + text.toUtf8();
 }
 
 int PhraseFile::loadPhraseText(const QByteArray &bytes, PhraseTable &table)

@@ -63,7 +63,8 @@ public:
     // Text of a phrase file's bytes: by byte-order mark; else UTF-8 when the bytes are
     // valid UTF-8 and not plain ASCII; else Windows-1252.
     static QString decode(const QByteArray &bytes);
-    // Bytes of a phrase file's text: Windows-1252 when every character has a place in it,
-    // else UTF-8 with a byte-order mark so that nothing is lost and the reader knows it.
+    // Bytes of a phrase file's text: Windows-1252 when every character has a place in it
+    // and the bytes read back as the same text, else UTF-8 with a byte-order mark, so that
+    // nothing is lost and the reader knows it.
     static QByteArray encode(const QString &text);
 };

@@ -401,6 +401,8 @@ void TestPhraseFile::writerEncoding_data()
     QTest::newRow("windows-1252") << u"Été … 10 €"_qs << QByteArray("A1#:#\xC9t\xE9 \x85 10 \x80\r\n");
     QTest::newRow("outside windows-1252: utf-8 with mark")
         << u"Zażółć €"_qs << QByteArray("\xEF\xBB\xBF" "A1#:#Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xE2\x82\xAC\r\n");
+    QTest::newRow("windows-1252 that would read as utf-8") << u"Ã©tÃ©"_qs
+        << QByteArray("\xEF\xBB\xBF" "A1#:#\xC3\x83\xC2\xA9t\xC3\x83\xC2\xA9\r\n");
     QTest::newRow("line break kept on its line") << u"un\r\ndeux"_qs << QByteArray("A1#:#un deux\r\n");
 }
 
