@@ -541,10 +541,9 @@ DbResult<QStringList> SalesDatabase::FillYearList(int currentYear)
     return DbResult<QStringList>::success(years);
 }
 
-DbStatus SalesDatabase::readGridSales(const SalesFilter &filter, const std::function<void(GridSale &&)> &sink)
+QByteArray SalesDatabase::gridStatement(const SalesFilter &filter)
 {
-    static const QByteArray select = R"(
-SELECT v.NumVente, v.ReferenceVente, t.Nom, v.DateAchat, v.Nom, v.Prenom, v.EmailDuClient,
+    QByteArray sql = R"(SELECT v.NumVente, v.ReferenceVente, t.Nom, v.DateAchat, v.Nom, v.Prenom, v.EmailDuClient,
        v.DesignationProduit, p.Nom,
        coalesce(v.Adresse1, '') || ' ' || coalesce(v.Adresse2, '') || ' ' || coalesce(v.CodePostal, '')
          || ' ' || coalesce(v.Ville, '') || ' ' || coalesce(v.EtatProvince, '') || ' ' || coalesce(v.Pays, ''),
@@ -555,7 +554,6 @@ LEFT JOIN Produits p ON p.NProd = trim(v.DesignationProduit)
 )";
     const bool oneChannel = filter.channel == 0 || filter.channel == 1;
     const bool oneMonth = filter.month >= 0 && filter.month <= 11;
-    QByteArray sql = select;
     if (oneChannel && oneMonth)
         sql += "WHERE v.Partenaire = ?1 AND v.DateAchat > ?2 AND v.DateAchat < ?3\n";
     else if (oneChannel)
@@ -563,6 +561,14 @@ LEFT JOIN Produits p ON p.NProd = trim(v.DesignationProduit)
     else if (oneMonth)
         sql += "WHERE v.DateAchat > ?2 AND v.DateAchat < ?3\n";
     sql += "ORDER BY v.DateAchat ASC, v.NumVente ASC";
+    return sql;
+}
+
+DbStatus SalesDatabase::readGridSales(const SalesFilter &filter, const std::function<void(GridSale &&)> &sink)
+{
+    const bool oneChannel = filter.channel == 0 || filter.channel == 1;
+    const bool oneMonth = filter.month >= 0 && filter.month <= 11;
+    const QByteArray sql = gridStatement(filter);
 
     if (DbStatus open = ensureOpen(); !open)
         return open;

@@ -85,6 +85,9 @@ public:
     // The main grid's read: the sales the filter keeps, by ascending date, each with its
     // type's and product's names and its product's colour.
     DbStatus readGridSales(const SalesFilter &filter, const std::function<void(GridSale &&)> &sink);
+    // The statement that read runs for a filter; ?1 is the channel, ?2 and ?3 the bounds of
+    // the month ("yyyymm00", "yyyymm32"). For measurements beside the engine's own shell.
+    static QByteArray gridStatement(const SalesFilter &filter);
 
     // Sales.
     DbResult<std::optional<Sale>> readSale(qint64 saleNumber);
