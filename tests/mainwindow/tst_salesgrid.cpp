@@ -1,0 +1,332 @@
+#include "AppContext.h"
+#include "MonthRibbon.h"
+#include "SalesDatabase.h"
+#include "SalesGridModel.h"
+#include "ScriptedInteraction.h"
+#include "SettingsStore.h"
+#include "cBugList.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <memory>
+
+// The sales grid over a real database in the test's application folder.
+class TestSalesGrid : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void filtersByMonthYearAndChannel_data();
+    void filtersByMonthYearAndChannel();
+    void yearAppliesFromTheNextFill();
+    void rowTextsAndColours();
+    void customerColumnFollowsTheSortKey();
+    void groupsBySortKeyAndTestColumnTellsSalesFromGroups_data();
+    void groupsBySortKeyAndTestColumnTellsSalesFromGroups();
+    void statusTexts();
+    void deletingTheLastSaleHidesTheGrid();
+    void columnWidthsAreReadAndStored();
+
+private:
+    void addSale(const QString &date, const QString &channel, const QString &type,
+                 const QString &product, const QString &lastName, const QString &gross = QStringLiteral("10.00"));
+    // The grid's sale numbers, in ascending order.
+    QList<qint64> shownSales() const;
+    int rowOfSale(qint64 number) const;
+    void makeList(const QString &sortKey = QStringLiteral("TRI:6"));
+
+    std::unique_ptr<QTemporaryDir> m_config;
+    std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<SalesDatabase> m_database;
+    ScriptedInteraction m_interaction;
+    AppContext m_ctx;
+    std::unique_ptr<QTreeView> m_grid;
+    std::unique_ptr<cBugList> m_list;
+};
+
+void TestSalesGrid::init()
+{
+    const QString home = qEnvironmentVariable("KADRUN_HOME");
+    QVERIFY(!home.isEmpty());
+    QDir().mkpath(home);
+    QFile::remove(SalesDatabase::fileIn(home));
+    m_config = std::make_unique<QTemporaryDir>();
+    m_settings = std::make_unique<SettingsStore>(m_config->path());
+    m_database = std::make_unique<SalesDatabase>(home);
+    m_ctx = AppContext();
+    m_ctx.phrases.LoadDefaultPhrases();
+    m_interaction.clock = QDateTime(QDate(2006, 3, 1), QTime(9, 0));
+    m_ctx.interaction = &m_interaction;
+
+    QCOMPARE(m_database->addType(QStringLiteral("logiciels")).value, 1);
+    QCOMPARE(m_database->addType(QStringLiteral("jeux")).value, 2);
+    QCOMPARE(m_database->addProduct(QStringLiteral("Kadrun"), 255).value, 1); // red
+    QCOMPARE(m_database->addProduct(QStringLiteral("Tetris"), 0xFF0000).value, 2); // blue
+    addSale(QStringLiteral("20041231"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Dupont"));
+    addSale(QStringLiteral("20050101"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("Martin"));
+    addSale(QStringLiteral("20050131"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("Albert"), QString());
+    addSale(QStringLiteral("20050201"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Bernard"));
+    // No type, and a product that is not in the catalogue.
+    addSale(QStringLiteral("20060115"), QStringLiteral("1"), QString(), QStringLiteral("99"), QStringLiteral("Zorro"));
+}
+
+void TestSalesGrid::cleanup()
+{
+    m_list.reset();
+    m_grid.reset();
+    m_database.reset();
+    m_settings.reset();
+}
+
+void TestSalesGrid::addSale(const QString &date, const QString &channel, const QString &type,
+                            const QString &product, const QString &lastName, const QString &gross)
+{
+    Sale sale;
+    sale[Sale::ReferenceVente] = QStringLiteral("REF-") + lastName;
+    sale[Sale::DateAchat] = date;
+    sale[Sale::Partenaire] = channel;
+    sale[Sale::TypeProduit] = type;
+    sale[Sale::DesignationProduit] = product;
+    sale[Sale::Nom] = lastName;
+    sale[Sale::Prenom] = QStringLiteral("Jean");
+    sale[Sale::EmailDuClient] = lastName.toLower() + QStringLiteral("@example.org");
+    sale[Sale::PrixUnitEnDevise] = gross;
+    sale[Sale::NetARecevoir] = QStringLiteral("8.00");
+    sale[Sale::MonnaieVente] = QStringLiteral("EUR");
+    const DbResult<qint64> added = m_database->addSale(sale);
+    QVERIFY2(added, qPrintable(added.status.message));
+}
+
+void TestSalesGrid::makeList(const QString &sortKey)
+{
+    m_settings->setValue(Settings::SortKey, sortKey);
+    m_list.reset();
+    m_grid = std::make_unique<QTreeView>();
+    m_list = std::make_unique<cBugList>(m_ctx, *m_settings, *m_database);
+    m_list->Initialise(m_grid.get(), sortKey, 0);
+}
+
+QList<qint64> TestSalesGrid::shownSales() const
+{
+    QList<qint64> numbers;
+    for (int row = 1; row <= m_list->rowCount(); ++row) {
+        if (m_list->isSaleRow(row))
+            numbers << m_list->saleNumber(row);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+int TestSalesGrid::rowOfSale(qint64 number) const
+{
+    for (int row = 1; row <= m_list->rowCount(); ++row) {
+        if (m_list->isSaleRow(row) && m_list->saleNumber(row) == number)
+            return row;
+    }
+    return 0;
+}
+
+void TestSalesGrid::filtersByMonthYearAndChannel_data()
+{
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("channel");
+    QTest::addColumn<QList<qint64>>("expected");
+    QTest::newRow("every sale") << "12" << "" << "2" << QList<qint64>{1, 2, 3, 4, 5};
+    QTest::newRow("every month ignores the year") << "12" << "1999" << "2" << QList<qint64>{1, 2, 3, 4, 5};
+    QTest::newRow("January 2005: first to last day") << "0" << "2005" << "2" << QList<qint64>{2, 3};
+    QTest::newRow("January 2005, shop") << "0" << "2005" << "1" << QList<qint64>{2};
+    QTest::newRow("January 2005, other channels") << "0" << "2005" << "0" << QList<qint64>{3};
+    QTest::newRow("every month, shop") << "12" << "" << " 1 " << QList<qint64>{2, 4, 5};
+    QTest::newRow("no year stored: the current one") << "0" << "" << "2" << QList<qint64>{5};
+    QTest::newRow("nothing in December 2005") << "11" << "2005" << "2" << QList<qint64>{};
+}
+
+void TestSalesGrid::filtersByMonthYearAndChannel()
+{
+    QFETCH(QString, month);
+    QFETCH(QString, year);
+    QFETCH(QString, channel);
+    QFETCH(QList<qint64>, expected);
+    m_settings->setValue(Settings::Month, month);
+    if (!year.isEmpty())
+        m_settings->setValue(Settings::YearText, year);
+    m_settings->setValue(Settings::ChannelFilter, channel);
+    makeList();
+
+    QCOMPARE(m_list->FillSalesGrid(), !expected.isEmpty());
+    QVERIFY2(m_list->lastStatus(), qPrintable(m_list->lastStatus().message));
+    QCOMPARE(shownSales(), expected);
+    QCOMPARE(m_grid->isHidden(), expected.isEmpty());
+}
+
+void TestSalesGrid::yearAppliesFromTheNextFill()
+{
+    m_settings->setValue(Settings::Month, QStringLiteral("0"));
+    m_settings->setValue(Settings::YearText, QStringLiteral("2005"));
+    makeList();
+    MonthRibbon ribbon(*m_settings);
+    int refreshes = 0;
+    connect(&ribbon, &MonthRibbon::refreshRequested, this, [&] { ++refreshes; });
+    QVERIFY(m_list->FillSalesGrid());
+    QCOMPARE(shownSales(), (QList<qint64>{2, 3}));
+
+    ribbon.fillYears({QStringLiteral("2004"), QStringLiteral("2005"), QStringLiteral("2006")}, 1);
+    ribbon.yearList()->setCurrentIndex(2);
+    emit ribbon.yearList()->activated(2);
+    QCOMPARE(m_settings->value(Settings::YearPosition), QStringLiteral("2"));
+    QCOMPARE(m_settings->value(Settings::YearText), QStringLiteral("2006"));
+    QCOMPARE(refreshes, 0);
+    QCOMPARE(shownSales(), (QList<qint64>{2, 3}));
+
+    QVERIFY(m_list->RefreshSalesGrid());
+    QCOMPARE(shownSales(), QList<qint64>{5});
+}
+
+void TestSalesGrid::rowTextsAndColours()
+{
+    m_settings->setValue(QStringLiteral("LineBackcolor"), QStringLiteral("2"), QStringLiteral("65280"));
+    makeList();
+    QVERIFY(m_list->FillSalesGrid());
+    const auto colourOf = [&](qint64 number) {
+        const QModelIndex index = m_list->model()->indexAtDisplayRow(rowOfSale(number) - 1, 8);
+        return index.data(Qt::BackgroundRole).value<QBrush>().color();
+    };
+    QCOMPARE(colourOf(1), QColor(255, 0, 0));   // the product's own colour
+    QCOMPARE(colourOf(2), QColor(0, 255, 0));   // the seller's colour for product 2
+    QCOMPARE(colourOf(5), QColor(225, 237, 226)); // no product: the default
+    QVERIFY(!m_list->model()->indexAtDisplayRow(rowOfSale(1) - 1, 9).data(Qt::BackgroundRole).isValid());
+
+    const int missing = rowOfSale(5);
+    QCOMPARE(m_list->cellText(missing, 2), QString());
+    QCOMPARE(m_list->cellText(missing, 6), QString());
+    QCOMPARE(m_list->cellText(missing, 3), QStringLiteral("2006/01/15"));
+    QCOMPARE(m_list->cellText(missing, 10), QStringLiteral("20060115"));
+    QCOMPARE(m_list->cellText(rowOfSale(3), 8), QStringLiteral(" EUR"));
+    QCOMPARE(m_list->cellText(rowOfSale(3), 9), QStringLiteral("8.00 EUR"));
+    QCOMPARE(m_list->cellText(rowOfSale(1), 2), QStringLiteral("Logiciels"));
+    QCOMPARE(m_list->cellText(rowOfSale(1), 6), QStringLiteral("Kadrun"));
+    QVERIFY(m_grid->isColumnHidden(9));
+    QVERIFY(m_grid->isColumnHidden(10));
+    QVERIFY(!m_grid->isColumnHidden(8));
+}
+
+void TestSalesGrid::customerColumnFollowsTheSortKey()
+{
+    const QString lastFirst = m_ctx.phrases.LabelPhrases[115];
+    const QString firstLast = m_ctx.phrases.LabelPhrases[52];
+    for (const auto &[key, header, name] :
+         {std::tuple{QStringLiteral("TRI:3"), firstLast, QStringLiteral("Jean, Dupont")},
+          {QStringLiteral("TRI:4"), lastFirst, QStringLiteral("Dupont, Jean")},
+          {QStringLiteral("TRI:6"), lastFirst, QStringLiteral("Dupont, Jean")}}) {
+        makeList(key);
+        QVERIFY(m_list->FillSalesGrid());
+        QCOMPARE(m_list->model()->headerData(3, Qt::Horizontal).toString(), header);
+        QCOMPARE(m_list->cellText(rowOfSale(1), 4), name);
+    }
+    // The header is chosen at start; the cells follow the key at every fill.
+    m_settings->setValue(Settings::SortKey, QStringLiteral("TRI:3"));
+    QVERIFY(m_list->RefreshSalesGrid());
+    QCOMPARE(m_list->model()->headerData(3, Qt::Horizontal).toString(), lastFirst);
+    QCOMPARE(m_list->cellText(rowOfSale(1), 4), QStringLiteral("Jean, Dupont"));
+}
+
+void TestSalesGrid::groupsBySortKeyAndTestColumnTellsSalesFromGroups_data()
+{
+    QTest::addColumn<QString>("sortKey");
+    QTest::addColumn<int>("groupColumn");
+    QTest::newRow("TRI:1 reference") << "TRI:1" << 1;
+    QTest::newRow("TRI:2 date") << "TRI:2" << 3;
+    QTest::newRow("TRI:3 first name") << "TRI:3" << 4;
+    QTest::newRow("TRI:4 name") << "TRI:4" << 4;
+    QTest::newRow("TRI:5 e-mail") << "TRI:5" << 5;
+    QTest::newRow("TRI:6 product") << "TRI:6" << 6;
+    QTest::newRow("TRI:7 net amount") << "TRI:7" << 9;
+    QTest::newRow("another key: type only") << "TRI:9" << 0;
+}
+
+void TestSalesGrid::groupsBySortKeyAndTestColumnTellsSalesFromGroups()
+{
+    QFETCH(QString, sortKey);
+    QFETCH(int, groupColumn);
+    QCOMPARE(cBugList::groupColumnOf(sortKey), groupColumn);
+    makeList(sortKey);
+    QVERIFY(m_list->FillSalesGrid());
+    m_list->SortByColumn(10);
+    m_list->expandAllGroups();
+
+    SalesGridModel *model = m_list->model();
+    QCOMPARE(model->outerGroupColumn(), int(SalesGridModel::Type));
+    QCOMPARE(model->innerGroupColumn(), groupColumn - 1);
+    const int testColumn = m_list->testColumn();
+    QCOMPARE(testColumn, sortKey == QLatin1String("TRI:1") ? 3 : 1);
+    int groups = 0;
+    for (int row = 1; row <= m_list->rowCount(); ++row) {
+        const bool sale = m_list->isSaleRow(row);
+        QCOMPARE(m_list->cellText(row, testColumn).trimmed().isEmpty(), !sale);
+        if (!sale) {
+            ++groups;
+            QVERIFY(m_grid->isExpanded(model->indexAtDisplayRow(row - 1)));
+            QCOMPARE(m_list->saleNumber(row), 0);
+        }
+    }
+    QCOMPARE(m_list->rowCount() - groups, 5);
+}
+
+void TestSalesGrid::statusTexts()
+{
+    makeList();
+    QVERIFY(m_list->FillSalesGrid());
+    QCOMPARE(m_list->statusText(rowOfSale(1), QStringLiteral("par Nom de produit ")),
+             QStringLiteral(" Logiciels : Kadrun ==> 2004/12/31 - Dupont, Jean"));
+    QVERIFY(!m_list->isSaleRow(1));
+    QCOMPARE(m_list->statusText(1, QStringLiteral(" par Nom de produit ")),
+             QStringLiteral(" Trier par Nom de produit"));
+
+    m_list->setSelectedRow(rowOfSale(3));
+    QCOMPARE(m_list->selectedRow(), rowOfSale(3));
+    QCOMPARE(m_list->saleNumber(m_list->selectedRow()), 3);
+}
+
+void TestSalesGrid::deletingTheLastSaleHidesTheGrid()
+{
+    m_settings->setValue(Settings::Month, QStringLiteral("0"));
+    m_settings->setValue(Settings::YearText, QStringLiteral("2005"));
+    m_settings->setValue(Settings::ChannelFilter, QStringLiteral("0"));
+    makeList();
+    QVERIFY(m_list->FillSalesGrid());
+    QCOMPARE(shownSales(), QList<qint64>{3});
+    QVERIFY(!m_grid->isHidden());
+
+    QVERIFY(m_list->SupprimerVente(m_list->saleNumber(rowOfSale(3))));
+    QVERIFY(!m_list->RefreshSalesGrid());
+    QVERIFY(m_grid->isHidden());
+    QCOMPARE(m_list->rowCount(), 0);
+    QVERIFY(m_list->SupprimerVente(3)); // already gone: nothing to do
+}
+
+void TestSalesGrid::columnWidthsAreReadAndStored()
+{
+    m_settings->setValue(QStringLiteral("Liste"), QStringLiteral("W3"), QStringLiteral("120"));
+    m_settings->setValue(QStringLiteral("Liste"), QStringLiteral("W5"), QStringLiteral("wide"));
+    makeList();
+    QVERIFY(m_list->FillSalesGrid());
+    QCOMPARE(m_grid->columnWidth(0), 100);
+    QCOMPARE(m_grid->columnWidth(2), 120);
+    QCOMPARE(m_grid->columnWidth(4), 200); // unreadable: the default
+    QVERIFY(!m_settings->contains(ApplicationTitle, QStringLiteral("Liste"), QStringLiteral("W1")));
+
+    m_grid->header()->resizeSection(1, 150);
+    QCOMPARE(m_settings->value(QStringLiteral("Liste"), QStringLiteral("W2")), QStringLiteral("150"));
+    QVERIFY(m_list->RefreshSalesGrid());
+    QCOMPARE(m_grid->columnWidth(1), 150);
+}
+
+QTEST_MAIN(TestSalesGrid)
+#include "tst_salesgrid.moc"
