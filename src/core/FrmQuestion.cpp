@@ -66,10 +66,8 @@ FrmQuestion::FrmQuestion(AppContext &ctx, QWidget *parent) : QDialog(parent), m_
     m_icon->setObjectName(QStringLiteral("Icone"));
     WindowLook::place(m_icon, 600, 240, 480, 480);
 
-    m_ok = makeButton(QStringLiteral("OK"));
-    m_non = makeButton(QStringLiteral("Non"));
-    ControlFactory::onClick(m_ok, this, [this] { onFirstButton(); });
-    ControlFactory::onClick(m_non, this, [this] { reject(); });
+    m_ok = makeButton(QStringLiteral("OK"), [this] { onFirstButton(); });
+    m_non = makeButton(QStringLiteral("Non"), [this] { reject(); });
 
     // The box comes back where the user last closed it.
     SettingsStore settings;
@@ -87,13 +85,16 @@ FrmQuestion::FrmQuestion(AppContext &ctx, QWidget *parent) : QDialog(parent), m_
     m_ok->setFocus();
 }
 
-QWidget *FrmQuestion::makeButton(const QString &name)
+QWidget *FrmQuestion::makeButton(const QString &name, std::function<void()> onClick)
 {
     QWidget *button = m_plainButtons ? nullptr : ControlFactory::createButton(this);
-    if (!button) {
+    if (button) {
+        ControlFactory::onClick(button, this, std::move(onClick));
+    } else {
         m_plainButtons = true;
         auto *plain = new QPushButton(this);
         plain->setAutoDefault(false);
+        connect(plain, &QPushButton::clicked, this, std::move(onClick));
         button = plain;
     }
     button->setObjectName(name);
@@ -103,7 +104,7 @@ QWidget *FrmQuestion::makeButton(const QString &name)
 
 void FrmQuestion::setButtonCaption(QWidget *button, const QString &caption)
 {
-    if (auto *plain = qobject_cast<QPushButton *>(button); plain && m_plainButtons)
+    if (auto *plain = qobject_cast<QPushButton *>(button))
         plain->setText(caption);
     else
         ControlFactory::setCaption(button, caption);

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 struct AppContext;
 class QLabel;
 
@@ -29,7 +31,7 @@ public:
     void done(int result) override;
 
 private:
-    QWidget *makeButton(const QString &name);
+    QWidget *makeButton(const QString &name, std::function<void()> onClick);
     void setButtonCaption(QWidget *button, const QString &caption);
     void onFirstButton();
     void endProgram();

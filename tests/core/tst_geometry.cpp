@@ -1,0 +1,186 @@
+#include "AppContext.h"
+#include "SettingsStore.h"
+#include "Units.h"
+#include "WindowGeometry.h"
+
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+class TestGeometry : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void firstStartIsMaximised();
+    void normalStateWithoutPlaceIsCentredAtDesignSize();
+    void storedPlaceAndSize();
+    void unusableStoredValuesGiveDefaults_data();
+    void unusableStoredValuesGiveDefaults();
+    void saveWritesTwipsAsSingleNumbers();
+    void maximisedWindowWritesOnlyItsState();
+    void twipsText_data();
+    void twipsText();
+    void minimumSizeRule();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SettingsStore> m_settings;
+};
+
+namespace {
+int px(double twips, const QWidget *w) { return Twips::toPixels(twips, w); }
+QRect screenRect() { return QGuiApplication::primaryScreen()->geometry(); }
+} // namespace
+
+void TestGeometry::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_settings = std::make_unique<SettingsStore>(m_dir->path());
+}
+
+void TestGeometry::firstStartIsMaximised()
+{
+    QWidget window;
+    WindowGeometry::restoreMainWindow(&window, *m_settings);
+    QVERIFY(window.isMaximized());
+}
+
+// Leaving the maximised state gives 12000 × 8000 twips, centred from the size the window
+// had before the stored size was applied.
+void TestGeometry::normalStateWithoutPlaceIsCentredAtDesignSize()
+{
+    m_settings->setValue(Settings::WindowState, QStringLiteral("0"));
+    QWidget window;
+    window.resize(300, 200);
+    WindowGeometry::restoreMainWindow(&window, *m_settings);
+    QVERIFY(!window.isMaximized());
+    QCOMPARE(window.size(), QSize(px(12000, &window), px(8000, &window)));
+    const QRect screen = screenRect();
+    QCOMPARE(window.pos(), QPoint(screen.x() + (screen.width() - 300) / 2,
+                                  screen.y() + (screen.height() - 200) / 2));
+}
+
+void TestGeometry::storedPlaceAndSize()
+{
+    m_settings->setValue(Settings::WindowState, QStringLiteral("0"));
+    m_settings->setValue(Settings::WindowLeft, QStringLiteral("1500"));
+    m_settings->setValue(Settings::WindowTop, QStringLiteral("750"));
+    m_settings->setValue(Settings::WindowWidth, QStringLiteral("9000.5"));
+    m_settings->setValue(Settings::WindowHeight, QStringLiteral("6000"));
+    QWidget window;
+    WindowGeometry::restoreMainWindow(&window, *m_settings);
+    QCOMPARE(window.pos(), QPoint(px(1500, &window), px(750, &window)));
+    QCOMPARE(window.size(), QSize(px(9000.5, &window), px(6000, &window)));
+
+    // What is written back restores the same place and size.
+    QTemporaryDir other;
+    SettingsStore copy(other.path());
+    WindowGeometry::saveMainWindow(&window, copy);
+    QWidget again;
+    WindowGeometry::restoreMainWindow(&again, copy);
+    QCOMPARE(again.geometry(), window.geometry());
+}
+
+void TestGeometry::unusableStoredValuesGiveDefaults_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("words") << QStringLiteral("wide");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("not a number") << QStringLiteral("nan");
+    QTest::newRow("infinite") << QStringLiteral("inf");
+    QTest::newRow("beyond any screen") << QStringLiteral("1e30");
+}
+
+void TestGeometry::unusableStoredValuesGiveDefaults()
+{
+    QFETCH(QString, text);
+    m_settings->setValue(Settings::WindowState, QStringLiteral("0"));
+    for (const SettingKey &key : {Settings::WindowLeft, Settings::WindowTop,
+                                  Settings::WindowWidth, Settings::WindowHeight})
+        m_settings->setValue(key, text);
+    QWidget window;
+    window.resize(300, 200);
+    WindowGeometry::restoreMainWindow(&window, *m_settings);
+    QCOMPARE(window.size(), QSize(px(12000, &window), px(8000, &window)));
+    const QRect screen = screenRect();
+    QCOMPARE(window.x(), screen.x() + (screen.width() - 300) / 2);
+
+    // A window state that is none of 0, 1, 2 opens maximised, as at a first start.
+    m_settings->setValue(Settings::WindowState, text.isEmpty() ? QStringLiteral("7") : text);
+    QWidget other;
+    WindowGeometry::restoreMainWindow(&other, *m_settings);
+    QVERIFY(other.isMaximized());
+}
+
+void TestGeometry::saveWritesTwipsAsSingleNumbers()
+{
+    QWidget window;
+    window.move(100, 50);
+    window.resize(px(12000, &window), px(8000, &window));
+    window.show();
+    WindowGeometry::saveMainWindow(&window, *m_settings);
+    QCOMPARE(m_settings->value(Settings::WindowState), QStringLiteral("0"));
+    QCOMPARE(m_settings->value(Settings::WindowLeft),
+             WindowGeometry::twipsText(Twips::fromPixels(100, &window)));
+    QCOMPARE(m_settings->value(Settings::WindowTop),
+             WindowGeometry::twipsText(Twips::fromPixels(50, &window)));
+    QCOMPARE(m_settings->value(Settings::WindowWidth),
+             WindowGeometry::twipsText(Twips::fromPixels(window.width(), &window)));
+    QVERIFY(!m_settings->value(Settings::WindowHeight).contains(QLatin1Char('e')));
+
+    // A minimised window keeps the place it comes back to.
+    window.setWindowState(Qt::WindowMinimized);
+    WindowGeometry::saveMainWindow(&window, *m_settings);
+    QCOMPARE(m_settings->value(Settings::WindowState), QStringLiteral("1"));
+    QCOMPARE(m_settings->value(Settings::WindowLeft),
+             WindowGeometry::twipsText(Twips::fromPixels(100, &window)));
+}
+
+void TestGeometry::maximisedWindowWritesOnlyItsState()
+{
+    m_settings->setValue(Settings::WindowWidth, QStringLiteral("9999"));
+    QWidget window;
+    window.setWindowState(Qt::WindowMaximized);
+    WindowGeometry::saveMainWindow(&window, *m_settings);
+    QCOMPARE(m_settings->value(Settings::WindowState), QStringLiteral("2"));
+    QCOMPARE(m_settings->value(Settings::WindowWidth), QStringLiteral("9999"));
+    QVERIFY(!m_settings->contains(ApplicationTitle, QStringLiteral("Screen"), QStringLiteral("Left")));
+}
+
+void TestGeometry::twipsText_data()
+{
+    QTest::addColumn<double>("twips");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 12000.0 << QStringLiteral("12000");
+    QTest::newRow("half") << 1234.5 << QStringLiteral("1234.5");
+    QTest::newRow("negative") << -45.0 << QStringLiteral("-45");
+    QTest::newRow("seven digits") << 1234.56789 << QStringLiteral("1234.568");
+    QTest::newRow("zero") << 0.0 << QStringLiteral("0");
+}
+
+void TestGeometry::twipsText()
+{
+    QFETCH(double, twips);
+    QFETCH(QString, text);
+    QCOMPARE(WindowGeometry::twipsText(twips), text);
+    QCOMPARE(float(WindowGeometry::twipsValue(text).value()), float(twips));
+}
+
+void TestGeometry::minimumSizeRule()
+{
+    QWidget window;
+    window.resize(100, 100);
+    HookMinimumSize(&window, 12000, 8000);
+    QCOMPARE(window.minimumSize(), QSize(px(12000, &window), px(8000, &window)));
+    window.resize(100, 100);
+    QCOMPARE(window.size(), window.minimumSize());
+    UnhookMinimumSize(&window);
+    window.resize(100, 100);
+    QCOMPARE(window.size(), QSize(100, 100));
+    HookMinimumSize(nullptr, 12000, 8000); // no window yet: nothing to do
+}
+
+QTEST_MAIN(TestGeometry)
+#include "tst_geometry.moc"

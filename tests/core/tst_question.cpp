@@ -1,0 +1,389 @@
+#include "AppContext.h"
+#include "FrmQuestion.h"
+#include "QuestionBox.h"
+#include "ScriptedInteraction.h"
+#include "SettingsStore.h"
+#include "Units.h"
+#include "WindowGeometry.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QtTest>
+
+namespace {
+// What the box showed when it was answered.
+struct Seen
+{
+    QString title;
+    QString message;
+    QString firstCaption;
+    QString secondCaption;
+    bool secondShown = false;
+    int firstLeft = -1; // twips
+    int secondLeft = -1;
+    QPoint place;
+};
+
+QString captionOf(const QWidget *button)
+{
+    if (auto *plain = qobject_cast<const QAbstractButton *>(button))
+        return plain->text();
+    return button->property("Caption").toString();
+}
+
+int leftInTwips(const QWidget *button)
+{
+    return qRound(Twips::fromPixels(button->x(), button));
+}
+
+// How a person ends the box.
+enum class Action { First, Second, CloseBox, Escape };
+
+// Answers the next box as a person would, through the buttons' own click, and records what
+// it showed. `before` then acts on the box (to move it, say).
+ScriptedInteraction::ModalAnswer answer(Action action, Seen *seen = nullptr,
+                                        std::function<void(QDialog &)> before = {})
+{
+    return [=](QDialog &box) {
+        auto *first = box.findChild<QWidget *>(QStringLiteral("OK"));
+        auto *second = box.findChild<QWidget *>(QStringLiteral("Non"));
+        if (seen) {
+            seen->title = box.windowTitle();
+            seen->message = box.findChild<QLabel *>(QStringLiteral("Message"))->text();
+            seen->firstCaption = captionOf(first);
+            seen->secondCaption = captionOf(second);
+            seen->secondShown = second->isVisible();
+            seen->firstLeft = leftInTwips(first);
+            seen->secondLeft = leftInTwips(second);
+            seen->place = box.pos();
+        }
+        if (before)
+            before(box);
+        switch (action) {
+        case Action::First:
+            QTest::mouseClick(first, Qt::LeftButton);
+            break;
+        case Action::Second:
+            QTest::mouseClick(second, Qt::LeftButton);
+            break;
+        case Action::CloseBox:
+            box.close();
+            break;
+        case Action::Escape:
+            QTest::keyClick(&box, Qt::Key_Escape);
+            break;
+        }
+        return box.result();
+    };
+}
+
+bool runningMarkerStored()
+{
+    return SettingsStore().contains(RunningMarkerApplication, QStringLiteral("Param"),
+                                    QStringLiteral("ok"));
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Action)
+
+class TestQuestion : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void answers_data();
+    void answers();
+    void modeLaysOutTheBox_data();
+    void modeLaysOutTheBox();
+    void twoQuestionsInARow();
+    void reopensWhereItWasClosed();
+    void pendingTextIsShownLater();
+    void quitQuestionYesEndsTheProgram();
+    void quitQuestionYesWithoutMainWindowStillEnds();
+    void quitQuestionNoChangesNothing();
+    void confirmClose_data();
+    void confirmClose();
+    void missingButtonControlStillAnswers();
+
+private:
+    void makeMainWindow();
+
+    std::unique_ptr<AppContext> m_ctx;
+    ScriptedInteraction m_ui;
+    std::unique_ptr<QMainWindow> m_main;
+};
+
+void TestQuestion::init()
+{
+    SettingsStore settings;
+    settings.remove(ApplicationTitle);
+    settings.write(RunningMarkerApplication, QStringLiteral("Param"), QStringLiteral("ok"),
+                   QStringLiteral("ok"));
+    m_ui = ScriptedInteraction();
+    m_ctx = std::make_unique<AppContext>();
+    m_ctx->phrases.LoadDefaultPhrases();
+    m_ctx->interaction = &m_ui;
+}
+
+void TestQuestion::cleanup()
+{
+    QVERIFY2(m_ui.modalAnswers.empty(), "a queued answer was not used");
+    m_ctx.reset();
+    m_main.reset();
+}
+
+// A main window shown normally, with a menu and the minimum-size rule in place.
+void TestQuestion::makeMainWindow()
+{
+    m_main = std::make_unique<QMainWindow>();
+    m_main->menuBar()->addMenu(QStringLiteral("Fichier"))->addAction(QStringLiteral("Quitter"));
+    m_main->move(60, 30);
+    m_main->resize(700, 500);
+    m_main->show();
+    HookMinimumSize(m_main.get(), 12000, 8000);
+    m_ctx->mainWindow = m_main.get();
+}
+
+void TestQuestion::answers_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("I OK") << "I" << Action::First << "O";
+    QTest::newRow("I close box") << "I" << Action::CloseBox << "I";
+    QTest::newRow("I Escape") << "I" << Action::Escape << "I";
+    QTest::newRow("R Oui") << "R" << Action::First << "O";
+    QTest::newRow("R Non") << "R" << Action::Second << "R";
+    QTest::newRow("R close box") << "R" << Action::CloseBox << "R";
+    QTest::newRow("R Escape") << "R" << Action::Escape << "R";
+    QTest::newRow("X Non") << "X" << Action::Second << "X";
+    QTest::newRow("X close box") << "X" << Action::CloseBox << "X";
+    QTest::newRow("Q Non") << "Q" << Action::Second << "Q";
+}
+
+void TestQuestion::answers()
+{
+    QFETCH(QString, mode);
+    QFETCH(Action, action);
+    QFETCH(QString, code);
+    QuestionBox box(*m_ctx);
+    box.setMessage(QStringLiteral("Supprimer la vente ?"));
+    m_ctx->QuestionCode = mode;
+    m_ui.answerNext(answer(action));
+    QCOMPARE(box.show(), code);
+    QCOMPARE(m_ctx->QuestionCode, code);
+    QCOMPARE(m_ui.modalCount, 1);
+    QCOMPARE(m_ui.quitCode, -1);
+}
+
+void TestQuestion::modeLaysOutTheBox_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("question");
+    QTest::newRow("I") << "I" << false;
+    QTest::newRow("R") << "R" << true;
+    QTest::newRow("Q") << "Q" << true;
+    QTest::newRow("X") << "X" << true;
+    QTest::newRow("unknown mode informs") << "Z" << false;
+}
+
+void TestQuestion::modeLaysOutTheBox()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, question);
+    QString dressed;
+    m_ctx->DressWindow = [&dressed](QWidget *window) { dressed = window->objectName(); };
+    Seen seen;
+    QuestionBox box(*m_ctx);
+    box.setMessage(QStringLiteral("Texte"));
+    m_ctx->QuestionCode = mode;
+    m_ui.answerNext(answer(Action::CloseBox, &seen));
+    box.show();
+
+    QCOMPARE(seen.title, QStringLiteral("  Ostrel Ventes "));
+    QCOMPARE(seen.message, QStringLiteral("Texte"));
+    QCOMPARE(dressed, QStringLiteral("FrmQuestion"));
+    QCOMPARE(seen.secondShown, question);
+    if (question) {
+        QCOMPARE(seen.firstCaption, m_ctx->phrases.LabelPhrases[90]);
+        QCOMPARE(seen.secondCaption, m_ctx->phrases.LabelPhrases[64]);
+        QCOMPARE(seen.firstLeft, 1200);
+        QCOMPARE(seen.secondLeft, 3120);
+    } else {
+        QCOMPARE(seen.firstCaption, QStringLiteral("OK"));
+        QCOMPARE(seen.firstLeft, 2160);
+    }
+}
+
+// The second box shows its own mode's buttons, not those of the first.
+void TestQuestion::twoQuestionsInARow()
+{
+    QuestionBox box(*m_ctx);
+    Seen first, second, third;
+    m_ui.answerNext(answer(Action::First, &first));
+    m_ui.answerNext(answer(Action::First, &second));
+    m_ui.answerNext(answer(Action::Second, &third));
+
+    QVERIFY(box.ask(QStringLiteral("Une question ?")));
+    box.inform(QStringLiteral("Une information."));
+    QCOMPARE(m_ctx->QuestionCode, QStringLiteral("O"));
+    QVERIFY(!box.ask(QStringLiteral("Encore une ?")));
+
+    QVERIFY(first.secondShown);
+    QVERIFY(!second.secondShown);
+    QCOMPARE(second.firstCaption, QStringLiteral("OK"));
+    QCOMPARE(second.message, QStringLiteral("Une information."));
+    QVERIFY(third.secondShown);
+    QCOMPARE(third.firstCaption, m_ctx->phrases.LabelPhrases[90]);
+}
+
+void TestQuestion::reopensWhereItWasClosed()
+{
+    QuestionBox box(*m_ctx);
+    Seen first, second, third;
+    // Moved by the user, then closed by its close box; then answered elsewhere.
+    m_ui.answerNext(answer(Action::CloseBox, &first, [](QDialog &d) { d.move(120, 90); }));
+    m_ui.answerNext(answer(Action::First, &second, [](QDialog &d) { d.move(40, 200); }));
+    m_ui.answerNext(answer(Action::First, &third));
+    box.inform(QStringLiteral("Un"));
+    box.inform(QStringLiteral("Deux"));
+    box.inform(QStringLiteral("Trois"));
+
+    // The first box ever is centred on the screen.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    FrmQuestion probe(*m_ctx);
+    QVERIFY(qAbs(first.place.x() - (screen.width() - probe.width()) / 2) <= 1);
+    QCOMPARE(second.place, QPoint(120, 90));
+    QCOMPARE(third.place, QPoint(40, 200));
+    QCOMPARE(SettingsStore().value(Settings::QuestionLeft),
+             WindowGeometry::twipsText(Twips::fromPixels(40, &probe)));
+}
+
+// A routine leaves a text; a later one shows the box only when there is one.
+void TestQuestion::pendingTextIsShownLater()
+{
+    QuestionBox box(*m_ctx);
+    QVERIFY(!box.showPending());
+    QCOMPARE(m_ui.modalCount, 0);
+
+    QuestionBox(*m_ctx).setMessage(QStringLiteral("Le champ Nom est vide."));
+    QCOMPARE(m_ui.modalCount, 0);
+    Seen seen;
+    m_ui.answerNext(answer(Action::First, &seen));
+    QVERIFY(box.showPending());
+    QCOMPARE(seen.message, QStringLiteral("Le champ Nom est vide."));
+    QVERIFY(!seen.secondShown);
+
+    // Gone with the box that showed it.
+    QVERIFY(!box.hasMessage());
+    QVERIFY(!box.showPending());
+    QCOMPARE(m_ui.modalCount, 1);
+}
+
+void TestQuestion::quitQuestionYesEndsTheProgram()
+{
+    makeMainWindow();
+    SettingsStore().setValue(Settings::Month, QStringLiteral("5"));
+    Seen seen;
+    m_ui.answerNext(answer(Action::First, &seen));
+    QuestionBox(*m_ctx).AskQuit();
+
+    QCOMPARE(seen.message, m_ctx->phrases.MessagePhrases[0]);
+    QCOMPARE(m_ui.quitCode, 0);
+    SettingsStore settings;
+    QCOMPARE(settings.value(Settings::WindowState), QStringLiteral("0"));
+    QCOMPARE(settings.value(Settings::WindowLeft),
+             WindowGeometry::twipsText(Twips::fromPixels(m_main->x(), m_main.get())));
+    QCOMPARE(settings.value(Settings::WindowWidth),
+             WindowGeometry::twipsText(Twips::fromPixels(m_main->width(), m_main.get())));
+    QVERIFY(!runningMarkerStored());
+    QCOMPARE(settings.value(Settings::Month), QStringLiteral("5"));
+    QVERIFY(m_main->menuBar()->actions().isEmpty());
+    QCOMPARE(m_main->minimumSize(), QSize(0, 0));
+}
+
+void TestQuestion::quitQuestionYesWithoutMainWindowStillEnds()
+{
+    m_ui.answerNext(answer(Action::First));
+    QuestionBox(*m_ctx).AskQuit();
+    QCOMPARE(m_ui.quitCode, 0);
+    QVERIFY(!runningMarkerStored());
+    QVERIFY(!SettingsStore().contains(ApplicationTitle, QStringLiteral("Screen"),
+                                      QStringLiteral("WindowState")));
+}
+
+void TestQuestion::quitQuestionNoChangesNothing()
+{
+    makeMainWindow();
+    m_ui.answerNext(answer(Action::Second));
+    QuestionBox(*m_ctx).AskQuit();
+    QCOMPARE(m_ctx->QuestionCode, QStringLiteral("Q"));
+    QCOMPARE(m_ui.quitCode, -1);
+    QVERIFY(runningMarkerStored());
+    QVERIFY(!SettingsStore().contains(ApplicationTitle, QStringLiteral("Screen"),
+                                      QStringLiteral("WindowState")));
+    QCOMPARE(m_main->menuBar()->actions().size(), 1);
+    QVERIFY(m_main->minimumSize() != QSize(0, 0));
+}
+
+void TestQuestion::confirmClose_data()
+{
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Oui") << Action::First << 0;
+    QTest::newRow("Non") << Action::Second << 1;
+    QTest::newRow("close box") << Action::CloseBox << 1;
+}
+
+void TestQuestion::confirmClose()
+{
+    QFETCH(Action, action);
+    QFETCH(int, result);
+    makeMainWindow();
+    m_main->setWindowState(Qt::WindowMaximized);
+    Seen seen;
+    m_ui.answerNext(answer(action, &seen));
+    QCOMPARE(QuestionBox(*m_ctx).ConfirmClose(), result);
+
+    const bool yes = result == 0;
+    QCOMPARE(seen.message, m_ctx->phrases.MessagePhrases[0]);
+    QCOMPARE(m_ctx->QuestionCode, yes ? QStringLiteral("XX") : QStringLiteral("X"));
+    QCOMPARE(runningMarkerStored(), !yes);
+    QCOMPARE(m_main->minimumSize() == QSize(0, 0), yes);
+    QCOMPARE(SettingsStore().contains(ApplicationTitle, QStringLiteral("Screen"),
+                                      QStringLiteral("WindowState")),
+             yes);
+    if (yes)
+        QCOMPARE(SettingsStore().value(Settings::WindowState), QStringLiteral("2"));
+    QCOMPARE(m_ui.quitCode, -1); // the close itself ends the program
+}
+
+// A broken installation without the button control: the box still shows and answers, so
+// it can tell the user.
+void TestQuestion::missingButtonControlStillAnswers()
+{
+    QTemporaryDir noPlugins;
+    const QByteArray saved = qgetenv("KADRUN_PLUGIN_DIR");
+    qputenv("KADRUN_PLUGIN_DIR", noPlugins.path().toUtf8());
+    Seen seen;
+    m_ui.answerNext(answer(Action::First, &seen));
+    const bool yes = QuestionBox(*m_ctx).ask(QStringLiteral("Continuer ?"));
+    m_ui.answerNext(answer(Action::Second));
+    const bool no = QuestionBox(*m_ctx).ask(QStringLiteral("Continuer ?"));
+    if (saved.isNull())
+        qunsetenv("KADRUN_PLUGIN_DIR");
+    else
+        qputenv("KADRUN_PLUGIN_DIR", saved);
+
+    QVERIFY(yes);
+    QVERIFY(!no);
+    QCOMPARE(seen.firstCaption, m_ctx->phrases.LabelPhrases[90]);
+    QCOMPARE(seen.secondCaption, m_ctx->phrases.LabelPhrases[64]);
+}
+
+QTEST_MAIN(TestQuestion)
+#include "tst_question.moc"
