@@ -1,5 +1,7 @@
 #include "OrderMailParser.h"
 
+#include "LabelPositions.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -24,38 +26,49 @@ OrderMailParser::OrderMailParser(OrderSlots &values, OrderSlots &labels)
 std::optional<QString> OrderMailParser::cutValue(QStringView text, QStringView startLabel,
                                                  QStringView endLabel)
 {
-    const qsizetype labelAt = text.indexOf(startLabel);
-    if (labelAt < 0)
+    return cutBetween(text, text.indexOf(startLabel), startLabel.size(), text.indexOf(endLabel));
+}
+
+std::optional<QString> OrderMailParser::cutBetween(QStringView text, qsizetype labelAt,
+                                                   qsizetype labelLength, qsizetype endAt)
+{
+    if (labelAt < 0 || endAt < 0)
         return std::nullopt;
     // The character right after the label (the blank after the colon) is not data.
-    const qsizetype valueStart = labelAt + startLabel.size() + 1;
-    // The end label is searched from the start of the text, not from the value: an end label
+    const qsizetype valueStart = labelAt + labelLength + 1;
+    // The end label is the first one in the whole text, not the first after the value: one
     // met before the value starts leaves nothing usable, like a missing one.
-    const qsizetype valueEnd = text.indexOf(endLabel);
-    if (valueEnd < 0 || valueEnd < valueStart)
+    if (endAt < valueStart)
         return std::nullopt;
     // A value written over several lines is joined with nothing between the pieces; only
     // the blanks around the whole value go, and a lone CR or LF stays.
-    QString value = trimBlanks(text.sliced(valueStart, valueEnd - valueStart)).toString();
+    QString value = trimBlanks(text.sliced(valueStart, endAt - valueStart)).toString();
     value.remove(u"\r\n"_s);
     return value;
 }
 
-void OrderMailParser::ExtractOrderField(QStringView startLabel, QStringView endLabel,
+void OrderMailParser::ExtractOrderField(const QString &startLabel, const QString &endLabel,
                                         QStringView text, int slot)
 {
     if (slot < 0 || slot >= OrderMailLayout::SlotCount)
         return;
+    storeField(slot, startLabel, text, text.indexOf(startLabel), text.indexOf(endLabel));
+}
+
+void OrderMailParser::storeField(int slot, const QString &startLabel, QStringView text,
+                                 qsizetype labelAt, qsizetype endAt)
+{
     if (slot != OrderMailLayout::CurrencySlot) {
         // Missing labels leave the slot as it was.
-        if (std::optional<QString> value = cutValue(text, startLabel, endLabel))
+        if (std::optional<QString> value = cutBetween(text, labelAt, startLabel.size(), endAt))
             m_values[slot] = *value + u' ';
     }
+    // The price and the amounts are cut whether or not this text held them.
     if (slot == OrderMailLayout::ReferencePriceSlot)
         splitCurrency();
     else if (OrderMailLayout::isAmountSlot(slot))
         cutAmountCurrency(slot);
-    m_labels[slot] = startLabel.toString();
+    m_labels[slot] = startLabel;
 }
 
 // '12.50 EUR ' gives the currency "EUR" and leaves '12.50 '. A price of four characters or
@@ -82,8 +95,11 @@ void OrderMailParser::ParseOrderMail(QStringView text, QStringView layoutCode)
     m_layout = &OrderMailLayout::forCode(layoutCode);
     for (int slot = 0; slot < OrderMailLayout::CurrencySlot; ++slot)
         m_values[slot].clear();
+    // Slot by slot as ExtractOrderField does, with every label looked up in one pass.
+    const LabelPositions positions(*m_layout, text);
     for (int slot = 0; slot < OrderMailLayout::SlotCount; ++slot)
-        ExtractOrderField(m_layout->startLabel(slot), m_layout->endLabel(slot), text, slot);
+        storeField(slot, m_layout->startLabel(slot), text, positions.start(slot),
+                   positions.end(slot));
 }
 
 bool OrderMailParser::RecognizeOrderMail(QStringView text)

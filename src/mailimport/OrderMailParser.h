@@ -24,7 +24,8 @@ public:
     OrderMailParser(OrderSlots &values, OrderSlots &labels);
 
     // Fills one slot from the text between its start label and its end label.
-    void ExtractOrderField(QStringView startLabel, QStringView endLabel, QStringView text, int slot);
+    void ExtractOrderField(const QString &startLabel, const QString &endLabel, QStringView text,
+                           int slot);
 
     // Empties value slots 0-38 and fills them and the 40 labels with the layout the code
     // selects ("VF" French, anything else English). An empty text only switches the labels.
@@ -46,6 +47,10 @@ public:
                                            QStringView endLabel);
 
 private:
+    static std::optional<QString> cutBetween(QStringView text, qsizetype labelAt,
+                                             qsizetype labelLength, qsizetype endAt);
+    void storeField(int slot, const QString &startLabel, QStringView text, qsizetype labelAt,
+                    qsizetype endAt);
     void splitCurrency();
     void cutAmountCurrency(int slot);
 
