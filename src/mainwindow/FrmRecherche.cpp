@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -57,14 +58,18 @@ FrmRecherche::FrmRecherche(AppContext &ctx, SettingsStore &settings, cBugList &l
     }
 
     m_button = ControlFactory::createButton(this);
-    if (!m_button) // the button control is missing: the start-up has said so already
-        m_button = new QWidget(this);
+    if (m_button) {
+        ControlFactory::onClick(m_button, this, [this] { Rechercher(); });
+    } else {
+        // The button control could not be loaded (the start-up says so): a plain button
+        // keeps the search usable. Enter in the text box must not press it a second time.
+        auto *plain = new QPushButton(this);
+        plain->setAutoDefault(false);
+        connect(plain, &QPushButton::clicked, this, &FrmRecherche::Rechercher);
+        m_button = plain;
+    }
     m_button->setObjectName(QStringLiteral("Command1"));
-    // Enter in the text box runs the search once, never a second time through a default button.
-    m_button->setProperty("autoDefault", false);
-    m_button->setProperty("default", false);
-    ControlFactory::setCaption(m_button, phrases.LabelPhrases[95]);
-    ControlFactory::onClick(m_button, this, [this] { Rechercher(); });
+    setButtonCaption(phrases.LabelPhrases[95]);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(band);
@@ -124,15 +129,23 @@ void FrmRecherche::Rechercher()
         break;
     case SaleSearch::Outcome::Found:
         m_list.setSelectedRow(m_search.foundRow());
-        ControlFactory::setCaption(m_button, m_ctx.phrases.LabelPhrases[96]);
+        setButtonCaption(m_ctx.phrases.LabelPhrases[96]);
         m_list.setSelectionColour(StoredColour::toQColor(MatchColour));
         break;
     case SaleSearch::Outcome::Finished:
-        ControlFactory::setCaption(m_button, m_ctx.phrases.LabelPhrases[95]);
+        setButtonCaption(m_ctx.phrases.LabelPhrases[95]);
         m_list.resetSelectionColour();
         showMessage(16);
         break;
     }
+}
+
+void FrmRecherche::setButtonCaption(const QString &caption)
+{
+    if (auto *plain = qobject_cast<QPushButton *>(m_button))
+        plain->setText(caption);
+    else
+        ControlFactory::setCaption(m_button, caption);
 }
 
 void FrmRecherche::showMessage(int message)

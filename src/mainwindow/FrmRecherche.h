@@ -37,6 +37,7 @@ public:
 
 private:
     void showMessage(int message);
+    void setButtonCaption(const QString &caption);
     SaleSearch::Where where() const;
 
     AppContext &m_ctx;

@@ -1,0 +1,204 @@
+#include "AppContext.h"
+#include "FrmQuestion.h"
+#include "FrmRecherche.h"
+#include "SaleSearch.h"
+#include "SalesDatabase.h"
+#include "SalesGridModel.h"
+#include "ScriptedInteraction.h"
+#include "SettingsStore.h"
+#include "cBugList.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+using Grid = QList<QStringList>; // rows of the seven searchable columns
+
+Q_DECLARE_METATYPE(SaleSearch::Where)
+
+class TestSearch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void searchSteps_data();
+    void searchSteps();
+    void windowKeepsItsChoices();
+    void windowSelectsInGreenAndResetsOnClose();
+};
+
+void TestSearch::searchSteps_data()
+{
+    QTest::addColumn<Grid>("grid");
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<SaleSearch::Where>("where");
+    QTest::addColumn<QString>("ticked"); // one digit per column
+    QTest::addColumn<QStringList>("clicks"); // outcome of each click in turn
+
+    const auto names = [](QStringList list) {
+        Grid grid;
+        for (const QString &name : list)
+            grid << QStringList{QStringLiteral("R"), QString(), QString(), name, QString(), QString(), QString()};
+        return grid;
+    };
+    const Grid people = names({"Dupont, Jean", "Ledup, Anne", "DUPUIS, Marc", "Martin, Paul"});
+    using W = SaleSearch::Where;
+    QTest::newRow("empty term") << people << "" << W::AtStart << "0001000" << QStringList{"term", "term"};
+    QTest::newRow("blank term, no column") << people << "   " << W::AtStart << "0000000" << QStringList{"term"};
+    QTest::newRow("no column ticked") << people << "dup" << W::AtStart << "0000000" << QStringList{"column"};
+    QTest::newRow("at the start, then again from row 1")
+        << people << " dup " << W::AtStart << "0001000" << QStringList{"1", "3", "end", "1"};
+    QTest::newRow("at the end") << people << "PAUL" << W::AtEnd << "0001000" << QStringList{"4", "end"};
+    QTest::newRow("anywhere") << people << "dup" << W::Anywhere << "0001000" << QStringList{"1", "2", "3", "end"};
+    QTest::newRow("the cell is not trimmed")
+        << names({" Dupont"}) << "dup" << W::AtStart << "0001000" << QStringList{"end"};
+    QTest::newRow("only ticked columns")
+        << people << "R" << W::AtStart << "0001000" << QStringList{"end"};
+    QTest::newRow("a match in the last row ends the next click at once")
+        << names({"Albert", "Martin"}) << "martin" << W::AtStart << "0001000" << QStringList{"2", "end", "2"};
+    // A group row shows its value in its own column and nothing elsewhere.
+    const Grid grouped{{QString(), QStringLiteral("Logiciels"), QString(), QString(), QString(), QString(), QString()},
+                       {QStringLiteral("R1"), QStringLiteral("Logiciels"), QStringLiteral("2005/01/03"),
+                        QStringLiteral("Dupont, Jean"), QString(), QStringLiteral("Kadrun"), QString()}};
+    QTest::newRow("group rows are tested too")
+        << grouped << "logiciel" << W::AtStart << "1111111" << QStringList{"1", "2", "end"};
+}
+
+void TestSearch::searchSteps()
+{
+    QFETCH(Grid, grid);
+    QFETCH(QString, term);
+    QFETCH(SaleSearch::Where, where);
+    QFETCH(QString, ticked);
+    QFETCH(QStringList, clicks);
+    SaleSearch::Columns columns{};
+    for (int i = 0; i < SaleSearch::ColumnCount; ++i)
+        columns[size_t(i)] = ticked[i] == QLatin1Char('1');
+    SaleSearch search;
+    QStringList outcomes;
+    for (int click = 0; click < clicks.size(); ++click) {
+        const auto outcome = search.searchNext(term, where, columns, int(grid.size()),
+                                               [&](int row, int column) { return grid[row - 1][column - 1]; });
+        switch (outcome) {
+        case SaleSearch::Outcome::NoTerm: outcomes << QStringLiteral("term"); break;
+        case SaleSearch::Outcome::NoColumn: outcomes << QStringLiteral("column"); break;
+        case SaleSearch::Outcome::Found: outcomes << QString::number(search.foundRow()); break;
+        case SaleSearch::Outcome::Finished: outcomes << QStringLiteral("end"); break;
+        }
+    }
+    QCOMPARE(outcomes, clicks);
+}
+
+namespace {
+struct Fixture
+{
+    Fixture()
+        : settings(config.path()), database(qEnvironmentVariable("KADRUN_HOME")),
+          list(ctx, settings, database)
+    {
+        ctx.phrases.LoadDefaultPhrases();
+        ctx.interaction = &interaction;
+        list.Initialise(&grid, QStringLiteral("TRI:6"), 0);
+        SalesGridModel &model = *list.model();
+        model.beginFill();
+        for (const char *name : {"Dupont", "Martin", "Durand"}) {
+            GridSale sale;
+            sale.number = model.saleCount() + 1;
+            sale.reference = QStringLiteral("R%1").arg(sale.number);
+            sale.lastName = QString::fromLatin1(name);
+            sale.typeName = QStringLiteral("Logiciels");
+            model.append(std::move(sale));
+        }
+        model.endFill();
+        model.setGroupColumns(SalesGridModel::Type); // rows: the group, then the three sales
+    }
+    // Answers the next message box, keeping its text.
+    void expectMessage()
+    {
+        interaction.answerNext([this](QDialog &box) {
+            auto *question = qobject_cast<FrmQuestion *>(&box);
+            messages << (question ? question->message() : QStringLiteral("(not the message box)"));
+            return int(QDialog::Accepted);
+        });
+    }
+
+    QTemporaryDir config;
+    SettingsStore settings;
+    SalesDatabase database;
+    ScriptedInteraction interaction;
+    AppContext ctx;
+    QTreeView grid;
+    cBugList list;
+    QStringList messages;
+};
+} // namespace
+
+void TestSearch::windowKeepsItsChoices()
+{
+    Fixture f;
+    f.settings.setValue(Settings::SearchOption, QStringLiteral("2"));
+    f.settings.setValue(QStringLiteral("Rechercher"), QStringLiteral("OptRef3"), QStringLiteral("1"));
+    FrmRecherche window(f.ctx, f.settings, f.list);
+    QVERIFY(window.Options(2)->isChecked());
+    for (int i = 0; i < SaleSearch::ColumnCount; ++i)
+        QCOMPARE(window.OptRef(i)->isChecked(), i == 3);
+    QCOMPARE(window.OptRef(3)->text(), f.ctx.phrases.LabelPhrases[115]);
+    QCOMPARE(window.windowTitle(), QStringLiteral("  Recherches"));
+
+    window.Options(1)->setChecked(true);
+    window.OptRef(0)->setChecked(true);
+    window.OptRef(3)->setChecked(false);
+    QCOMPARE(f.settings.value(Settings::SearchOption), QStringLiteral("1"));
+    QCOMPARE(f.settings.value(QStringLiteral("Rechercher"), QStringLiteral("OptRef0")), QStringLiteral("1"));
+    QCOMPARE(f.settings.value(QStringLiteral("Rechercher"), QStringLiteral("OptRef3")), QStringLiteral("0"));
+}
+
+void TestSearch::windowSelectsInGreenAndResetsOnClose()
+{
+    Fixture f;
+    const QColor system = f.grid.palette().color(QPalette::Active, QPalette::Highlight);
+    FrmRecherche window(f.ctx, f.settings, f.list);
+    const auto highlight = [&](QPalette::ColorGroup group) { return f.grid.palette().color(group, QPalette::Highlight); };
+    const auto caption = [&] {
+        const QVariant property = window.searchButton()->property("Caption");
+        return property.isValid() ? property.toString() : window.searchButton()->property("text").toString();
+    };
+
+    f.expectMessage();
+    window.Rechercher(); // no term
+    QCOMPARE(f.messages, QStringList{f.ctx.phrases.MessagePhrases[14]});
+
+    window.Saisie()->setText(QStringLiteral("du"));
+    f.expectMessage();
+    window.Rechercher(); // no column
+    QCOMPARE(f.messages.last(), f.ctx.phrases.MessagePhrases[15]);
+
+    window.OptRef(3)->setChecked(true);
+    window.Options(0)->setChecked(true);
+    QTest::keyClick(window.Saisie(), Qt::Key_Return); // Enter searches, once
+    QCOMPARE(f.list.selectedRow(), 2);
+    QCOMPARE(f.list.saleNumber(2), 1);
+    QCOMPARE(highlight(QPalette::Active), QColor(0, 255, 0));
+    QCOMPARE(highlight(QPalette::Inactive), QColor(0, 255, 0));
+    QCOMPARE(caption(), f.ctx.phrases.LabelPhrases[96]);
+
+    window.Rechercher();
+    QCOMPARE(f.list.selectedRow(), 4); // Durand
+    f.expectMessage();
+    window.Rechercher();
+    QCOMPARE(f.messages.last(), f.ctx.phrases.MessagePhrases[16]);
+    QCOMPARE(window.nextRow(), 1);
+    QCOMPARE(caption(), f.ctx.phrases.LabelPhrases[95]);
+    QCOMPARE(highlight(QPalette::Active), system);
+
+    window.Rechercher();
+    QCOMPARE(highlight(QPalette::Active), QColor(0, 255, 0));
+    window.reject();
+    QCOMPARE(highlight(QPalette::Active), system);
+    QCOMPARE(f.interaction.modalAnswers.size(), size_t(0));
+}
+
+QTEST_MAIN(TestSearch)
+#include "tst_search.moc"
