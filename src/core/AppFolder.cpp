@@ -42,18 +42,18 @@ AppFolder::State AppFolder::prepare(const QString &dataFolder)
     m_error.clear();
     const QFileInfo info(m_path);
     if (info.exists() && !info.isDir()) {
-        m_error = QStringLiteral("The application folder %1 is a file, not a folder.")
+        m_error = QStringLiteral("Le dossier de l'application « %1 » est un fichier, pas un dossier.")
                       .arg(QDir::toNativeSeparators(m_path));
         return m_state = State::Unavailable;
     }
     if (!QDir().mkpath(m_path)) {
-        m_error = QStringLiteral("The application folder %1 could not be created.")
+        m_error = QStringLiteral("Le dossier de l'application « %1 » ne peut pas être créé.")
                       .arg(QDir::toNativeSeparators(m_path));
         return m_state = State::Unavailable;
     }
     if (!QFileInfo(m_path).isWritable()) {
-        m_error = QStringLiteral("The application folder %1 cannot be written: "
-                                 "changes cannot be saved.")
+        m_error = QStringLiteral("Le dossier de l'application « %1 » est en lecture seule : "
+                                 "les modifications ne pourront pas être enregistrées.")
                       .arg(QDir::toNativeSeparators(m_path));
         return m_state = State::ReadOnly;
     }
@@ -89,7 +89,7 @@ bool AppFolder::copyMissing(const QString &from, const QString &to)
     }
     if (!m_error.isEmpty())
         m_error += QLatin1Char('\n');
-    m_error += QStringLiteral("%1 could not be copied to %2: %3")
+    m_error += QStringLiteral("« %1 » ne peut pas être copié vers « %2 » : %3")
                    .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to),
                         source.errorString());
     return false;

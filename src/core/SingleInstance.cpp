@@ -54,8 +54,8 @@ bool SingleInstance::tryLock()
     }
     if (lock->error() == QLockFile::LockFailedError)
         return false;
-    m_error = QStringLiteral("The lock file %1 could not be made; a second start of the "
-                             "program will not be detected.")
+    m_error = QStringLiteral("Le fichier de verrou « %1 » ne peut pas être créé : un second "
+                             "lancement du programme ne sera pas détecté.")
                   .arg(QDir::toNativeSeparators(m_path));
     return true;
 }
