@@ -1,0 +1,107 @@
+// Kadrun: the sales manager's program. No arguments; everything it needs lies in the
+// application folder and the settings.
+
+#include "AppContext.h"
+#include "AppFolder.h"
+#include "ControlFactory.h"
+#include "DesktopInteraction.h"
+#include "FrmMain.h"
+#include "LanguageFiles.h"
+#include "QuestionBox.h"
+#include "SettingsStore.h"
+#include "SingleInstance.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QIcon>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// KADRUN_EXIT_AFTER_FIRST_PAINT=1 (the start-up benchmark): at the main window's first
+// paint, print the time and the peak memory, then end.
+class FirstPaintProbe : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            QFile status(QStringLiteral("/proc/self/status"));
+            QByteArray peak = "?";
+            if (status.open(QIODevice::ReadOnly)) {
+                for (const QByteArray &line : status.readAll().split('\n'))
+                    if (line.startsWith("VmHWM:"))
+                        peak = line.mid(6).trimmed();
+            }
+            std::printf("first-paint-epoch-ms %lld peak %s\n",
+                        static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
+                        peak.constData());
+            std::fflush(stdout);
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        }
+        return false;
+    }
+
+private:
+    bool m_done = false;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kadrun"));
+    // Outside a desktop session no icon theme is named; the common one still has the icons.
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+
+    AppContext ctx;
+    DesktopInteraction interaction;
+    ctx.interaction = &interaction;
+    ctx.phrases.LoadDefaultPhrases();
+
+    AppFolder folder;
+    if (folder.prepare() == AppFolder::State::Unavailable) {
+        QuestionBox(ctx).inform(folder.errorString());
+        return 1;
+    }
+
+    // A second start ends here, before it shows or changes anything.
+    SingleInstance instance(folder.path());
+    if (!instance.tryLock())
+        return 0;
+
+    SettingsStore settings;
+    settings.write(RunningMarkerApplication, QStringLiteral("Param"), QStringLiteral("ok"),
+                   QStringLiteral("ok"));
+
+    const PhraseFileStatus phrases = LanguageFiles(folder.path()).loadStartPhrases(ctx.phrases);
+    // Join: the column names of Ventes and the order parser's label tables are built into
+    // the parser; nothing to fill here until a parser needs it at start.
+
+    QString buttonError;
+    std::unique_ptr<QWidget> probe(ControlFactory::createButton(nullptr, &buttonError));
+    if (!probe) {
+        QuestionBox(ctx).inform(buttonError);
+        return 1;
+    }
+    probe.reset();
+
+    FrmMain window(ctx, settings, folder.path());
+    FirstPaintProbe firstPaint;
+    if (qEnvironmentVariableIntValue("KADRUN_EXIT_AFTER_FIRST_PAINT") == 1)
+        window.installEventFilter(&firstPaint);
+    window.show();
+    if (!phrases)
+        QuestionBox(ctx).inform(phrases.message);
+    if (folder.state() == AppFolder::State::ReadOnly)
+        QuestionBox(ctx).inform(folder.errorString());
+    return app.exec();
+}

@@ -1,0 +1,239 @@
+#include "Appearance.h"
+
+#include "SettingsStore.h"
+#include "Units.h"
+#include "WindowLook.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <functional>
+
+namespace {
+
+const QString MonthButtonName = QStringLiteral("Bouton");
+
+struct StyleLook
+{
+    const char *key;
+    QColor background;
+    const char *menuSheet; // menu bar and menus
+    const char *picture;   // the status panel's and the strips' background
+};
+
+const StyleLook &look(int style)
+{
+    static const StyleLook looks[4] = {
+        {"STYLE:OfficeXP", QColor(192, 192, 192),
+         "QMenuBar { background: #d4d0c8; border-bottom: 1px solid #a0a0a0; }"
+         "QMenuBar::item { padding: 3px 8px; background: transparent; }"
+         "QMenuBar::item:selected { background: #b6bdd2; border: 1px solid #0a246a; }"
+         "QMenu { background: #fcfcf9; border: 1px solid #666666; }"
+         "QMenu::item { padding: 4px 24px 4px 28px; }"
+         "QMenu::item:selected { background: #b6bdd2; border: 1px solid #0a246a; color: black; }"
+         "QMenu::item:disabled { color: #a0a0a0; }"
+         "QMenu::separator { height: 1px; background: #c5c2b8; margin: 2px 4px 2px 28px; }",
+         "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f0f0f0, stop:1 #b4b4b4)"},
+        {"STYLE:Office2003", QColor(170, 199, 239),
+         "QMenuBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e3effe,"
+         " stop:1 #9ebef5); border-bottom: 1px solid #6f9be0; }"
+         "QMenuBar::item { padding: 3px 8px; background: transparent; }"
+         "QMenuBar::item:selected { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+         " stop:0 #fff4cc, stop:1 #ffd08f); border: 1px solid #000080; }"
+         "QMenu { background: #f6f6f6; border: 1px solid #002d96; }"
+         "QMenu::item { padding: 4px 24px 4px 28px; }"
+         "QMenu::item:selected { background: #ffeec2; border: 1px solid #000080; color: black; }"
+         "QMenu::item:disabled { color: #8d8d8d; }"
+         "QMenu::separator { height: 1px; background: #6a8ccb; margin: 2px 4px 2px 28px; }",
+         "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #d6e6fd, stop:1 #7ba2e7)"},
+        {"STYLE:Money", QColor(128, 128, 128),
+         "QMenuBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #5a5a5a,"
+         " stop:1 #2e2e2e); color: white; border-bottom: 1px solid #1a1a1a; }"
+         "QMenuBar::item { padding: 3px 8px; background: transparent; color: white; }"
+         "QMenuBar::item:selected { background: #7a96c8; color: white; }"
+         "QMenu { background: #4a4a4a; color: white; border: 1px solid #202020; }"
+         "QMenu::item { padding: 4px 24px 4px 28px; color: white; }"
+         "QMenu::item:selected { background: #7a96c8; color: white; }"
+         "QMenu::item:disabled { color: #9a9a9a; }"
+         "QMenu::separator { height: 1px; background: #777777; margin: 2px 4px 2px 28px; }",
+         "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #6e6e6e, stop:1 #2a2a2a)"},
+        {"STYLE:System", QColor(224, 224, 224), "",
+         "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f4f4, stop:1 #d8d8d8)"},
+    };
+    return looks[qBound(0, style, 3)];
+}
+
+QString colourText(const QColor &colour)
+{
+    return colour.name(QColor::HexRgb);
+}
+
+// The window and every widget in it, the month buttons included.
+QList<QWidget *> controlsOf(QWidget *window)
+{
+    QList<QWidget *> controls{window};
+    controls += window->findChildren<QWidget *>();
+    return controls;
+}
+
+} // namespace
+
+int Appearance::styleIndex(const QString &styleKey)
+{
+    for (int style = 0; style < 4; ++style) {
+        if (styleKey == QLatin1String(look(style).key))
+            return style;
+    }
+    return -1;
+}
+
+QColor Appearance::backgroundColour(int style)
+{
+    return look(style).background;
+}
+
+QColor Appearance::automaticSwatch(int style)
+{
+    return style == 2 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+QString Appearance::panelPicture(int style)
+{
+    return QString::fromLatin1(look(style).picture);
+}
+
+QString Appearance::mainStyleSheet(int style)
+{
+    const QString background = colourText(backgroundColour(style));
+    return QString::fromLatin1(look(style).menuSheet)
+           + QStringLiteral("QMainWindow#FrmMain, QWidget#FrmMainCentre { background: ")
+           + background + QStringLiteral("; }")
+           + QStringLiteral("QFrame#AAAA { background: ") + background
+           + QStringLiteral("; border-bottom: 1px solid ") + colourText(backgroundColour(style).darker(130))
+           + QStringLiteral("; }")
+           + QStringLiteral("QFrame#SB { background: ") + panelPicture(style)
+           + QStringLiteral("; border-top: 1px solid ") + colourText(backgroundColour(style).darker(140))
+           + QStringLiteral("; }");
+}
+
+QColor Appearance::colourFromHexText(const QString &hexText)
+{
+    QString digits = hexText.trimmed();
+    if (digits.startsWith(QLatin1String("FORECOLOUR:")))
+        digits = digits.mid(11); // the form written by older versions for the custom colour
+    if (digits.startsWith(QLatin1String("&H"), Qt::CaseInsensitive))
+        digits = digits.mid(2);
+    else if (digits.startsWith(QLatin1Char('&')))
+        digits = digits.mid(1);
+    bool ok = false;
+    const qint64 value = digits.toLongLong(&ok, 16);
+    if (!ok || digits.isEmpty() || value < 0)
+        return {};
+    return StoredColour::toQColor(value & 0xFFFFFF);
+}
+
+QString Appearance::hexTextFromColour(const QColor &colour)
+{
+    return QStringLiteral("&H") + QString::number(StoredColour::fromQColor(colour), 16).toUpper();
+}
+
+QColor Appearance::textColour(const SettingsStore &settings)
+{
+    const QString key = settings.value(Settings::Colour);
+    const QString choice = key.startsWith(QLatin1String("FORECOLOUR:")) ? key.mid(11) : key;
+    if (choice == QLatin1String("AUTOMATIC"))
+        return Qt::black;
+    const QString custom = settings.value(Settings::CustomColour);
+    const QColor colour = colourFromHexText(custom.isEmpty() ? choice : custom);
+    return colour.isValid() ? colour : QColor(Qt::black);
+}
+
+int Appearance::ribbonHeightAtStart(const QString &sizeKey)
+{
+    return sizeKey == QLatin1String("TAILLE:1") ? 510 : 700;
+}
+
+int Appearance::ribbonHeightByCommand(const QString &sizeKey)
+{
+    if (sizeKey == QLatin1String("TAILLE:1"))
+        return 510;
+    if (sizeKey == QLatin1String("TAILLE:2"))
+        return 700;
+    return 440;
+}
+
+void Appearance::ApplyAppearance(QWidget *window, const QString &key, const SettingsStore &settings)
+{
+    if (!window)
+        return;
+    if (key == QLatin1String("COULEUR")) {
+        const QColor colour = textColour(settings);
+        for (QWidget *control : controlsOf(window)) {
+            if (control->objectName() == MonthButtonName)
+                continue;
+            QPalette palette = control->palette();
+            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                palette.setColor(role, colour);
+            control->setPalette(palette);
+        }
+        return;
+    }
+    const bool underline = key == QLatin1String("UNDERLINE");
+    std::function<void(QFont &)> change;
+    if (key == QLatin1String("FONT")) {
+        const QString family = settings.value(Settings::FontName);
+        change = [family](QFont &font) { font.setFamily(family); };
+    } else if (key == QLatin1String("BOLD")) {
+        const bool on = settings.boolValue(Settings::FontBold);
+        change = [on](QFont &font) { font.setBold(on); };
+    } else if (key == QLatin1String("ITALIC")) {
+        const bool on = settings.boolValue(Settings::FontItalic);
+        change = [on](QFont &font) { font.setItalic(on); };
+    } else if (underline) {
+        const bool on = settings.boolValue(Settings::FontUnderline);
+        change = [on](QFont &font) { font.setUnderline(on); };
+    } else {
+        return;
+    }
+    for (QWidget *control : controlsOf(window)) {
+        if (!underline && control->objectName() == MonthButtonName)
+            continue;
+        QFont font = control->font();
+        change(font);
+        control->setFont(font);
+    }
+}
+
+void Appearance::DressWindow(QWidget *window, const SettingsStore &settings)
+{
+    if (!window)
+        return;
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->geometry();
+        QSize size = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
+        size = size.expandedTo(window->minimumSize());
+        static const QStringList keepTheirPlace = {QStringLiteral("FrmStats"),
+                                                   QStringLiteral("FrmWorking"),
+                                                   QStringLiteral("FrmQuestion")};
+        QPoint place = window->pos();
+        if (!keepTheirPlace.contains(window->objectName()))
+            place = QPoint(area.x() + (area.width() - size.width()) / 2,
+                           area.y() + (area.height() - size.height()) / 2);
+        if (place.x() > area.right())
+            place.setX(area.right() + 1 - size.width());
+        if (place.x() < area.x())
+            place.setX(area.x());
+        if (place.y() > area.bottom())
+            place.setY(area.bottom() + 1 - size.height());
+        if (place.y() < area.y())
+            place.setY(area.y());
+        window->move(place);
+    }
+    const int style = styleIndex(settings.value(Settings::Style));
+    if (style >= 0)
+        WindowLook::setStripStyle(window, style);
+    for (const char *key : {"FONT", "BOLD", "ITALIC", "COULEUR"})
+        ApplyAppearance(window, QString::fromLatin1(key), settings);
+}

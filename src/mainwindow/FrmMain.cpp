@@ -1,0 +1,350 @@
+#include "FrmMain.h"
+
+#include "AppContext.h"
+#include "Appearance.h"
+#include "CommandBar.h"
+#include "CommandDispatcher.h"
+#include "CommandRegistry.h"
+#include "Interaction.h"
+#include "MonthRibbon.h"
+#include "QuestionBox.h"
+#include "SalesDatabase.h"
+#include "SettingsStore.h"
+#include "Units.h"
+#include "WindowGeometry.h"
+#include "cBugList.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTextBrowser>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+// The window's design size and smallest size, in twips.
+constexpr int DesignWidth = 12000;
+constexpr int DesignHeight = 8000;
+// Heights of the strip under the ribbon and of the status panel, and the gaps around the
+// grid, in twips.
+constexpr int TubeHeight = 230;
+constexpr int StatusHeight = 375;
+constexpr int GridGap = 100;
+constexpr int GridSideMargin = 60;
+
+const QString Channels[3] = {QStringLiteral("VENTENORURODED"), QStringLiteral("VENTERURODED"),
+                             QStringLiteral("VENTETOUS")};
+} // namespace
+
+FrmMain::FrmMain(AppContext &ctx, SettingsStore &settings, const QString &applicationFolder,
+                 QWidget *parent)
+    : QMainWindow(parent), m_ctx(ctx), m_settings(settings), m_applicationFolder(applicationFolder)
+{
+    setObjectName(QStringLiteral("FrmMain"));
+    m_ctx.mainWindow = this;
+    m_ctx.DressWindow = [this](QWidget *window) { Appearance::DressWindow(window, m_settings); };
+    m_database = std::make_unique<SalesDatabase>(applicationFolder,
+                                                 m_settings.value(Settings::DatabasePassword));
+    buildWidgets();
+
+    // Place and size: the design size first, so that a window leaving the maximised
+    // state, or one stored without a size, has it.
+    resize(Twips::toPixels(DesignWidth, this), Twips::toPixels(DesignHeight, this));
+    WindowGeometry::restoreMainWindow(this, m_settings);
+    setWindowTitle(ApplicationTitle);
+
+    m_commands = new CommandRegistry(this);
+    CommandBar::BuildCommandBar(*m_commands, m_ctx.phrases, m_settings, m_applicationFolder);
+    m_dispatcher = std::make_unique<CommandDispatcher>(*this);
+    connect(m_commands, &CommandRegistry::picked, this,
+            [this](CommandItem *item) { m_dispatcher->OnCommand(*item); });
+
+    applyStoredChoices();
+
+    auto *menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("cmdBar"));
+    for (const QString &key : m_commands->barItems(QStringLiteral("MENU")))
+        menuBar->addAction(m_commands->item(key));
+    setMenuBar(menuBar);
+
+    fillGridAtStart();
+
+    if (m_settings.value(Settings::Month).isEmpty())
+        m_settings.setValue(Settings::Month, QStringLiteral("12"));
+    const int month = m_settings.intValue(Settings::Month, MonthRibbon::AllMonths);
+    m_monthRibbon->pressMonth(month >= 0 && month < MonthRibbon::ButtonCount ? month
+                                                                             : MonthRibbon::AllMonths);
+    m_monthRibbon->setTooltips(m_ctx.phrases);
+    const int thisYear = m_ctx.interaction ? m_ctx.interaction->now().date().year()
+                                           : QDate::currentDate().year();
+    const DbResult<QStringList> years = m_database->FillYearList(thisYear);
+    m_monthRibbon->fillYears(years ? years.value : QStringList{QString::number(thisYear)},
+                             m_settings.intValue(Settings::YearPosition));
+
+    HookMinimumSize(this, DesignWidth, DesignHeight);
+
+    const QString helpPage = m_applicationFolder + QStringLiteral("/aide/index.htm");
+    if (QFileInfo::exists(helpPage))
+        m_help->setSource(QUrl::fromLocalFile(helpPage));
+    else
+        m_help->setHtml(QStringLiteral("<p>") + helpPage.toHtmlEscaped()
+                        + QStringLiteral(" : ?</p>"));
+}
+
+FrmMain::~FrmMain()
+{
+    if (m_ctx.mainWindow == this) {
+        m_ctx.mainWindow = nullptr;
+        m_ctx.DressWindow = nullptr;
+    }
+}
+
+void FrmMain::buildWidgets()
+{
+    auto *centre = new QWidget(this);
+    centre->setObjectName(QStringLiteral("FrmMainCentre"));
+    auto *column = new QVBoxLayout(centre);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_ribbonPanel = new QFrame(centre);
+    m_ribbonPanel->setObjectName(QStringLiteral("AAAA"));
+    auto *ribbonLayout = new QHBoxLayout(m_ribbonPanel);
+    ribbonLayout->setContentsMargins(0, 0, 0, 0);
+    m_monthRibbon = new MonthRibbon(m_settings, m_ribbonPanel);
+    ribbonLayout->addWidget(m_monthRibbon);
+    column->addWidget(m_ribbonPanel);
+
+    m_tube = new QFrame(centre);
+    m_tube->setObjectName(QStringLiteral("Tube"));
+    m_tube->setFixedHeight(Twips::toPixels(TubeHeight, this));
+    column->addWidget(m_tube);
+
+    // The grid fills what the panels leave; the help pane, when shown, takes its place.
+    auto *listArea = new QWidget(centre);
+    auto *listLayout = new QGridLayout(listArea);
+    const int side = Twips::toPixels(GridSideMargin, this);
+    const int gap = Twips::toPixels(GridGap, this);
+    listLayout->setContentsMargins(side, gap, side, gap);
+    m_grid = new QTreeView(listArea);
+    m_grid->setObjectName(QStringLiteral("Liste"));
+    m_grid->viewport()->installEventFilter(this);
+    listLayout->addWidget(m_grid, 0, 0);
+    m_help = new QTextBrowser(listArea);
+    m_help->setObjectName(QStringLiteral("Web"));
+    m_help->setOpenExternalLinks(false);
+    m_help->hide();
+    listLayout->addWidget(m_help, 0, 0);
+    column->addWidget(listArea, 1);
+
+    m_statusPanel = new QFrame(centre);
+    m_statusPanel->setObjectName(QStringLiteral("SB"));
+    m_statusPanel->setFixedHeight(Twips::toPixels(StatusHeight, this));
+    auto *statusLayout = new QHBoxLayout(m_statusPanel);
+    statusLayout->setContentsMargins(6, 0, 6, 0);
+    m_statusLabel = new QLabel(m_statusPanel);
+    m_statusLabel->setObjectName(QStringLiteral("SBText"));
+    statusLayout->addWidget(m_statusLabel);
+    column->addWidget(m_statusPanel);
+
+    setCentralWidget(centre);
+
+    connect(m_monthRibbon, &MonthRibbon::refreshRequested, this, &FrmMain::RefreshSalesGrid);
+    connect(m_monthRibbon, &MonthRibbon::hideHelpRequested, this, [this] { showHelp(false); });
+}
+
+// The stored choices, in the order the window has always applied them.
+void FrmMain::applyStoredChoices()
+{
+    CommandRegistry &commands = *m_commands;
+    Appearance::ApplyAppearance(this, QStringLiteral("FONT"), m_settings);
+    for (const QString &key : {QStringLiteral("BOLD"), QStringLiteral("ITALIC"),
+                               QStringLiteral("UNDERLINE")}) {
+        RecupererValReg(QStringLiteral("Fonts"), key);
+        Appearance::ApplyAppearance(this, key, m_settings);
+    }
+    commands.setChecked(m_settings.value(Settings::SortKey), true);
+    commands.setChecked(m_settings.value(Settings::Language), true);
+    m_monthRibbon->setAllMonthsCaption(m_ctx.phrases.LabelPhrases[82]);
+
+    // The colour choice is picked again as if by the user; the custom colour only needs its
+    // check mark back (picking it would open the colour dialog).
+    const QString colourKey = m_settings.value(Settings::ColourChoice);
+    if (colourKey == QLatin1String("FORECOLOUR:CUSTOM")) {
+        commands.setChecked(QStringLiteral("FORECOLOUR:AUTOMATIC"), false);
+    } else if (CommandItem *colour = commands.item(colourKey)) {
+        m_dispatcher->OnCommand(*colour);
+    }
+    commands.setChecked(colourKey, true);
+    Appearance::ApplyAppearance(this, QStringLiteral("COULEUR"), m_settings);
+
+    const QString sizeKey = m_settings.value(Settings::RibbonSize);
+    commands.setChecked(sizeKey, true);
+    setRibbonHeight(Appearance::ribbonHeightAtStart(sizeKey));
+
+    const QString styleKey = m_settings.value(Settings::Style);
+    if (CommandItem *style = commands.item(styleKey))
+        m_dispatcher->OnCommand(*style);
+    commands.setChecked(styleKey, true);
+
+    const bool ribbonShown = m_settings.boolValue(Settings::ToolbarShown);
+    commands.setChecked(QStringLiteral("STANDARD"), ribbonShown);
+    m_ribbonPanel->setVisible(ribbonShown);
+    const bool statusShown = m_settings.boolValue(Settings::StatusbarShown);
+    commands.setChecked(QStringLiteral("STATUSBAR"), statusShown);
+    m_statusPanel->setVisible(statusShown);
+
+    bool channelOk = false;
+    const int channel = m_settings.value(Settings::ChannelFilter).trimmed().toInt(&channelOk);
+    if (channelOk && channel >= 0 && channel <= 2)
+        commands.setChecked(Channels[channel], true);
+}
+
+void FrmMain::fillGridAtStart()
+{
+    m_salesList = new cBugList(m_ctx, m_settings, *m_database, this);
+    m_salesList->Initialise(m_grid, m_settings.value(Settings::SortKey), 0);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &FrmMain::onGridSelectionChanged);
+    const bool filled = m_salesList->FillSalesGrid();
+    m_commands->setEnabled(QStringLiteral("ENVOIDOCTOUS"), filled);
+    m_commands->setEnabled(QStringLiteral("PRINT"), filled);
+    if (filled) {
+        m_salesList->SortByColumn(10);
+        m_salesList->expandAllGroups();
+    } else if (!m_salesList->lastStatus()) {
+        // Tell once the window is up: a box before it would stand alone on the screen.
+        QMetaObject::invokeMethod(this, &FrmMain::showDatabaseFailure, Qt::QueuedConnection);
+    }
+}
+
+void FrmMain::showDatabaseFailure()
+{
+    QuestionBox(m_ctx).inform(m_salesList->lastStatus().message);
+}
+
+void FrmMain::RecupererValReg(const QString &section, const QString &key)
+{
+    m_commands->setChecked(key, SettingsStore::toBool(m_settings.value(section, key)));
+}
+
+QString FrmMain::statusText() const
+{
+    return m_statusLabel->text();
+}
+
+void FrmMain::setStatusText(const QString &text)
+{
+    m_statusLabel->setText(text);
+}
+
+void FrmMain::showHelp(bool shown)
+{
+    m_help->setVisible(shown);
+    if (shown)
+        m_help->raise();
+}
+
+void FrmMain::setRibbonHeight(int twips)
+{
+    m_ribbonPanel->setFixedHeight(Twips::toPixels(twips, this));
+}
+
+int FrmMain::ribbonHeight() const
+{
+    return qRound(Twips::fromPixels(m_ribbonPanel->height() > 0 ? m_ribbonPanel->maximumHeight()
+                                                                 : 0,
+                                    this));
+}
+
+void FrmMain::RefreshSalesGrid()
+{
+    m_salesList->RefreshSalesGrid();
+    if (!m_salesList->lastStatus())
+        showDatabaseFailure();
+}
+
+void FrmMain::onGridSelectionChanged()
+{
+    setStatusText({});
+    const int row = m_salesList->selectedRow();
+    if (row <= 0)
+        return;
+    const bool sale = m_salesList->isSaleRow(row);
+    m_commands->setEnabled(QStringLiteral("ENVOIDOC"), sale);
+    m_commands->setEnabled(QStringLiteral("ENVOILICENCE"), sale);
+    const QString sortCaption = m_commands->caption(m_settings.value(Settings::SortKey));
+    setStatusText(m_salesList->statusText(row, sortCaption));
+}
+
+void FrmMain::onGridMouseReleased(Qt::MouseButton button, const QPoint &screenPoint)
+{
+    const int row = m_salesList->selectedRow();
+    const bool sale = row > 0 && m_salesList->isSaleRow(row);
+    CommandRegistry &commands = *m_commands;
+    commands.setEnabled(QStringLiteral("AJOUT"), true);
+    for (const char *key : {"MODIF", "SUPPR", "GENERERLICENCE", "CREERETIQUETTE"})
+        commands.setEnabled(QString::fromLatin1(key), sale);
+    bool document = false;
+    bool licence = false;
+    if (sale) {
+        const qint64 number = m_salesList->saleNumber(row);
+        const auto hasFile = [&](SalesDatabase::SaleFile which) {
+            const DbResult<QString> path = m_database->ReadSaleFile(number, which);
+            return path && !path.value.isEmpty() && QFileInfo::exists(path.value);
+        };
+        document = hasFile(SalesDatabase::SaleFile::Document);
+        licence = hasFile(SalesDatabase::SaleFile::Licence);
+    }
+    commands.setEnabled(QStringLiteral("ENVOIDOC"), document);
+    commands.setEnabled(QStringLiteral("ENVOILICENCE"), licence);
+    if (button == Qt::RightButton)
+        commands.popup(QStringLiteral("ACTIONSMANUPOPUP"), screenPoint);
+}
+
+void FrmMain::onBackgroundMouseReleased(Qt::MouseButton button, const QPoint &screenPoint)
+{
+    CommandRegistry &commands = *m_commands;
+    commands.setEnabled(QStringLiteral("AJOUT"), true);
+    for (const char *key : {"MODIF", "SUPPR", "CREERETIQUETTE"})
+        commands.setEnabled(QString::fromLatin1(key), false);
+    if (button == Qt::RightButton)
+        commands.popup(QStringLiteral("ACTIONSMANUPOPUP"), screenPoint);
+}
+
+void FrmMain::mouseReleaseEvent(QMouseEvent *event)
+{
+    onBackgroundMouseReleased(event->button(), event->globalPosition().toPoint());
+}
+
+bool FrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        onGridMouseReleased(mouse->button(), mouse->globalPosition().toPoint());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void FrmMain::closeEvent(QCloseEvent *event)
+{
+    WindowGeometry::saveMainWindow(this, m_settings);
+    // The other windows close first; they stay closed whatever the answer.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && !qobject_cast<QMenu *>(window))
+            window->close();
+    }
+    if (QuestionBox(m_ctx).ConfirmClose() == 0)
+        event->accept();
+    else
+        event->ignore();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+
+struct AppContext;
+class CommandDispatcher;
+class CommandItem;
+class CommandRegistry;
+class MonthRibbon;
+class QFrame;
+class QLabel;
+class QTextBrowser;
+class QTreeView;
+class SalesDatabase;
+class SettingsStore;
+class cBugList;
+
+// The main window: the menus, the month ribbon `AAAA`, the strip `Tube`, the sales grid
+// `Liste`, the help pane `Web` and the status panel `SB`. Building it runs the whole load:
+// place and size, menus, fonts, colours, style, the ticks of the stored choices, the grid.
+class FrmMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // applicationFolder: where "Vente.ven", "Langues" and "aide" lie.
+    FrmMain(AppContext &ctx, SettingsStore &settings, const QString &applicationFolder,
+            QWidget *parent = nullptr);
+    ~FrmMain() override;
+
+    AppContext &context() const { return m_ctx; }
+    SettingsStore &settings() const { return m_settings; }
+    QString applicationFolder() const { return m_applicationFolder; }
+    CommandRegistry &commands() const { return *m_commands; }
+    CommandDispatcher &dispatcher() const { return *m_dispatcher; }
+    cBugList &salesList() const { return *m_salesList; }
+    SalesDatabase &database() const { return *m_database; }
+
+    QFrame *ribbonPanel() const { return m_ribbonPanel; }
+    MonthRibbon *monthRibbon() const { return m_monthRibbon; }
+    QFrame *tube() const { return m_tube; }
+    QTreeView *grid() const { return m_grid; }
+    QTextBrowser *helpPane() const { return m_help; }
+    QFrame *statusPanel() const { return m_statusPanel; }
+
+    QString statusText() const;
+    void setStatusText(const QString &text);
+    void showHelp(bool shown);
+    // The ribbon panel's height, in twips.
+    void setRibbonHeight(int twips);
+    int ribbonHeight() const;
+
+    // Empties and refills the grid from the database; a failed read is shown.
+    void RefreshSalesGrid();
+
+    // The grid's events: what the selected row allows, and the actions menu on a right click.
+    void onGridSelectionChanged();
+    void onGridMouseReleased(Qt::MouseButton button, const QPoint &screenPoint);
+    // A click on the window's own background.
+    void onBackgroundMouseReleased(Qt::MouseButton button, const QPoint &screenPoint);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWidgets();
+    void applyStoredChoices();
+    void fillGridAtStart();
+    void RecupererValReg(const QString &section, const QString &key);
+    void showDatabaseFailure();
+
+    AppContext &m_ctx;
+    SettingsStore &m_settings;
+    QString m_applicationFolder;
+    std::unique_ptr<SalesDatabase> m_database;
+    CommandRegistry *m_commands = nullptr;
+    std::unique_ptr<CommandDispatcher> m_dispatcher;
+    cBugList *m_salesList = nullptr;
+
+    QFrame *m_ribbonPanel = nullptr;
+    MonthRibbon *m_monthRibbon = nullptr;
+    QFrame *m_tube = nullptr;
+    QTreeView *m_grid = nullptr;
+    QTextBrowser *m_help = nullptr;
+    QFrame *m_statusPanel = nullptr;
+    QLabel *m_statusLabel = nullptr;
+};
