@@ -52,6 +52,19 @@ bool isPlainAscii(const QByteArray &bytes)
     return true;
 }
 
+// UTF-16 read from a file may hold halves of surrogate pairs that belong to nothing: they
+// are no character, and no file could hold them again.
+QString withoutLoneSurrogates(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 // Splits at CRLF, LF or CR. A last line without its line end still counts.
 QList<QStringView> lines(const QString &text)
 {
@@ -151,8 +164,9 @@ QString oneLine(QString text)
 QString PhraseFile::decode(const QByteArray &bytes)
 {
     if (const auto marked = QStringConverter::encodingForData(bytes)) {
-        QStringDecoder decoder(*marked); // drops the byte-order mark
-        return decoder.decode(bytes);
+        // Drops the byte-order mark; a broken end becomes a replacement character.
+        QStringDecoder decoder(*marked, QStringConverter::Flag::Stateless);
+        return withoutLoneSurrogates(decoder.decode(bytes));
     }
     if (!isPlainAscii(bytes)) {
         QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);

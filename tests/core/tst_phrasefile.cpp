@@ -126,6 +126,9 @@ void TestPhraseFile::readsEachLine_data()
     QTest::newRow("utf-16 with mark")
         << QByteArray("\xFF\xFE" "A\0" "1\0" "#\0" ":\0" "#\0" "\xE9\0" "\r\0" "\n\0", 18) << "A1"
         << u"é"_qs;
+    QTest::newRow("utf-16, broken pair and end")
+        << QByteArray("\xFF\xFE" "A\0" "1\0" "#\0" ":\0" "#\0" "\x00\xD8" "x\0" "\xFF", 17) << "A1"
+        << u"\uFFFDx\uFFFD"_qs;
 }
 
 void TestPhraseFile::readsEachLine()
