@@ -1,0 +1,258 @@
+#include "KadrunTool.h"
+
+#include "AppFolder.h"
+#include "CsvWriter.h"
+#include "NotificationText.h"
+#include "OrderMailParser.h"
+#include "SalesDatabase.h"
+#include "SettingsStore.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// No notification comes near this; a bigger file is refused before it fills the memory.
+constexpr qint64 MaxNotificationBytes = 64 * 1024 * 1024;
+
+const QString GeneralHelp = u"Usage : kadrun-tool COMMANDE [OPTIONS] [ARGUMENTS]\n"
+    "Compagnon en ligne de commande de Kadrun, sur le dossier de l'application\n"
+    "(KADRUN_HOME s'il est d\u00E9fini, sinon le dossier de donn\u00E9es de l'utilisateur).\n"
+    "\n"
+    "Commandes :\n"
+    "  parse FICHIER...       reconna\u00EEt les notifications de commande Ruroded\n"
+    "  export-csv [FICHIER]   exporte toutes les ventes en CSV\n"
+    "  check                  v\u00E9rifie la base de ventes\n"
+    "\n"
+    "kadrun-tool COMMANDE --help d\u00E9crit une commande.\n"_s;
+
+const QString ParseHelp = u"Usage : kadrun-tool parse FICHIER...\n"
+    "Passe le texte de chaque fichier, dans l'ordre donn\u00E9, au reconnaisseur des\n"
+    "notifications de commande, comme le fait Kadrun pour chaque message : la monnaie\n"
+    "d'une notification reste connue pour les suivantes. Le texte est lu en UTF-8, ou en\n"
+    "Windows-1252 s'il n'est pas de l'UTF-8 valide ; ses fins de ligne deviennent CR LF.\n"
+    "\n"
+    "Pour chaque fichier, une ligne JSON :\n"
+    "  {\"file\": NOM, \"recognised\": true|false, \"layout\": \"VF\"|\"US\", \"values\": [40 textes]}\n"
+    "layout est la disposition essay\u00E9e en dernier ; values, les 40 champs tels qu'ils\n"
+    "sont gard\u00E9s (blanc final compris), le dernier \u00E9tant la monnaie de la vente.\n"_s;
+
+const QString ExportHelp = u"Usage : kadrun-tool export-csv [--excel-fr] [FICHIER]\n"
+    "Exporte toutes les ventes, une ligne chacune, par num\u00E9ro croissant, avec le nom du\n"
+    "produit et du type de produit \u00E0 la place de leur num\u00E9ro. CSV (RFC 4180) en UTF-8,\n"
+    "avec une premi\u00E8re ligne des noms de colonnes. Sans FICHIER, sur la sortie standard ;\n"
+    "un FICHIER existant n'est remplac\u00E9 qu'une fois l'export complet.\n"
+    "\n"
+    "Options :\n"
+    "  --excel-fr   points-virgules et marque d'ordre des octets, pour les tableurs\n"
+    "               en fran\u00E7ais\n"_s;
+
+const QString CheckHelp = u"Usage : kadrun-tool check\n"
+    "Ouvre la base de ventes avec le mot de passe des r\u00E9glages, v\u00E9rifie son int\u00E9grit\u00E9\n"
+    "et compte ses ventes, produits et types de produit. Le statut de sortie n'est nul\n"
+    "que si tout va bien.\n"_s;
+
+bool isHelp(const QString &argument)
+{
+    return argument == u"--help" || argument == u"-h";
+}
+
+// A number stored as text (DesignationProduit, TypeProduit) replaced by the name it stands
+// for; kept as it is when it names nothing.
+QString nameFor(const QString &stored, const QHash<qint64, QString> &names)
+{
+    bool isNumber = false;
+    const qint64 number = stored.trimmed().toLongLong(&isNumber);
+    if (!isNumber)
+        return stored;
+    return names.value(number, stored);
+}
+
+} // namespace
+
+KadrunTool::KadrunTool()
+{
+    m_out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    m_err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+void KadrunTool::print(const QString &text)
+{
+    m_out.write(text.toUtf8());
+}
+
+int KadrunTool::fail(const QString &message, int status)
+{
+    m_err.write(u"kadrun-tool : %1\n"_s.arg(message).toUtf8());
+    return status;
+}
+
+int KadrunTool::run(const QStringList &arguments)
+{
+    if (arguments.isEmpty())
+        return fail(u"commande manquante.\n"_s + GeneralHelp, UsageError);
+    const QString &command = arguments.first();
+    if (isHelp(command)) {
+        print(GeneralHelp);
+        return Success;
+    }
+
+    // Options first; "--" ends them, for a file name that starts with a dash.
+    QStringList operands;
+    bool frenchExcel = false;
+    bool optionsEnded = false;
+    for (const QString &argument : arguments.mid(1)) {
+        if (optionsEnded || !argument.startsWith(u'-') || argument == u"-") {
+            operands << argument;
+        } else if (argument == u"--") {
+            optionsEnded = true;
+        } else if (isHelp(argument)) {
+            const QString help = command == u"parse"        ? ParseHelp
+                                 : command == u"export-csv" ? ExportHelp
+                                 : command == u"check"      ? CheckHelp
+                                                            : GeneralHelp;
+            print(help);
+            return Success;
+        } else if (argument == u"--excel-fr" && command == u"export-csv") {
+            frenchExcel = true;
+        } else {
+            return fail(u"option inconnue pour %1 : %2"_s.arg(command, argument), UsageError);
+        }
+    }
+
+    if (command == u"parse") {
+        if (operands.isEmpty())
+            return fail(u"parse attend au moins un fichier.\n"_s + ParseHelp, UsageError);
+        return parse(operands);
+    }
+    if (command == u"export-csv") {
+        if (operands.size() > 1)
+            return fail(u"export-csv attend au plus un fichier."_s, UsageError);
+        return exportCsv(operands.value(0), frenchExcel);
+    }
+    if (command == u"check") {
+        if (!operands.isEmpty())
+            return fail(u"check n'attend aucun argument."_s, UsageError);
+        return check();
+    }
+    return fail(u"commande inconnue : %1\n"_s.arg(command) + GeneralHelp, UsageError);
+}
+
+// One parser for the whole run, as in the program: the sale's currency carries over.
+int KadrunTool::parse(const QStringList &files)
+{
+    OrderSlots values;
+    OrderSlots labels;
+    OrderMailParser parser(values, labels);
+    int status = Success;
+    for (const QString &name : files) {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly)) {
+            status = fail(u"impossible de lire %1 : %2"_s.arg(name, file.errorString()));
+            continue;
+        }
+        if (file.size() > MaxNotificationBytes) {
+            status = fail(u"%1 d\u00E9passe %2 Mo : ce n'est pas une notification."_s.arg(name)
+                              .arg(MaxNotificationBytes / (1024 * 1024)));
+            continue;
+        }
+        const QByteArray bytes = file.read(MaxNotificationBytes + 1);
+        if (file.error() != QFileDevice::NoError || bytes.size() > MaxNotificationBytes) {
+            status = fail(u"impossible de lire %1 : %2"_s.arg(name, file.errorString()));
+            continue;
+        }
+
+        const bool recognised = parser.RecognizeOrderMail(notificationText(bytes));
+        QJsonArray slotValues;
+        for (const QString &value : values)
+            slotValues.append(value);
+        const QJsonObject line{{u"file"_s, name},
+                               {u"recognised"_s, recognised},
+                               {u"layout"_s, parser.currentLayout().code()},
+                               {u"values"_s, slotValues}};
+        m_out.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+    }
+    return status;
+}
+
+QString KadrunTool::databasePassword()
+{
+    return SettingsStore().value(Settings::DatabasePassword);
+}
+
+int KadrunTool::exportCsv(const QString &target, bool frenchExcel)
+{
+    SalesDatabase database(AppFolder::location(), databasePassword(),
+                           SalesDatabase::Missing::Fail);
+    const auto products = database.products();
+    if (!products)
+        return fail(products.status.message);
+    const auto types = database.types();
+    if (!types)
+        return fail(types.status.message);
+    QHash<qint64, QString> productNames;
+    for (const Product &product : products.value)
+        productNames.insert(product.number, product.name);
+    QHash<qint64, QString> typeNames;
+    for (const ProductType &type : types.value)
+        typeNames.insert(type.number, type.name);
+
+    // A file is written beside the old one and renamed over it only when complete.
+    QSaveFile file(target);
+    QIODevice &device = target.isEmpty() ? static_cast<QIODevice &>(m_out) : file;
+    if (!target.isEmpty() && !file.open(QIODevice::WriteOnly))
+        return fail(u"impossible d'\u00E9crire %1 : %2"_s.arg(target, file.errorString()));
+
+    CsvWriter csv(device, frenchExcel ? CsvWriter::Dialect::FrenchExcel
+                                      : CsvWriter::Dialect::Standard);
+    QStringList header;
+    for (const char *name : Sale::columnNames())
+        header << QString::fromLatin1(name);
+    bool written = csv.writeRow(header);
+    const DbStatus read = database.readAllSales([&](Sale &&sale) {
+        sale[Sale::DesignationProduit] = nameFor(sale[Sale::DesignationProduit], productNames);
+        sale[Sale::TypeProduit] = nameFor(sale[Sale::TypeProduit], typeNames);
+        written = csv.writeRow(QStringList(sale.fields.begin(), sale.fields.end())) && written;
+    });
+    if (!read)
+        return fail(read.message);
+    const QString where = target.isEmpty() ? u"la sortie standard"_s : target;
+    if (!written)
+        return fail(u"impossible d'\u00E9crire %1 : %2"_s.arg(where, device.errorString()));
+    if (!target.isEmpty() && !file.commit())
+        return fail(u"impossible d'\u00E9crire %1 : %2"_s.arg(target, file.errorString()));
+    return Success;
+}
+
+int KadrunTool::check()
+{
+    SalesDatabase database(AppFolder::location(), databasePassword(),
+                           SalesDatabase::Missing::Fail);
+    if (const DbStatus opened = database.OpenSalesDatabase(); !opened)
+        return fail(opened.message);
+    if (const DbStatus intact = database.checkIntegrity(); !intact)
+        return fail(intact.message);
+    qint64 sales = 0;
+    if (const DbStatus read = database.readAllSales([&sales](Sale &&) { ++sales; }); !read)
+        return fail(read.message);
+    const auto products = database.products();
+    if (!products)
+        return fail(products.status.message);
+    const auto types = database.types();
+    if (!types)
+        return fail(types.status.message);
+
+    print(u"Base de ventes : %1\nInt\u00E9grit\u00E9 : correcte\nVentes : %2\nProduits : %3\n"
+          "Types de produit : %4\n"_s.arg(database.filePath())
+              .arg(sales)
+              .arg(products.value.size())
+              .arg(types.value.size()));
+    return Success;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QFile>
+#include <QStringList>
+
+// kadrun-tool: the sales manager's command-line companion, for sellers' scripts and tests.
+// It works on the same application folder, settings and database as the program.
+// Results go to standard output, messages to standard error; run() gives the exit status.
+class KadrunTool
+{
+public:
+    enum Status { Success = 0, Failure = 1, UsageError = 2 };
+
+    KadrunTool();
+
+    // arguments: the command line without the program name.
+    int run(const QStringList &arguments);
+
+private:
+    int parse(const QStringList &files);
+    int exportCsv(const QString &target, bool frenchExcel);
+    int check();
+
+    // The password the program opens the database with (a setting).
+    static QString databasePassword();
+
+    void print(const QString &text);
+    int fail(const QString &message, int status = Failure);
+
+    QFile m_out;
+    QFile m_err;
+};
