@@ -169,11 +169,23 @@ void Appearance::ApplyAppearance(QWidget *window, const QString &key, const Sett
         return;
     if (key == QLatin1String("COULEUR")) {
         const QColor colour = textColour(settings);
-        for (QWidget *control : controlsOf(window)) {
+        const QList<QWidget *> controls = controlsOf(window);
+        const auto roles = {QPalette::WindowText, QPalette::Text, QPalette::ButtonText};
+        // A widget takes its parent's colours unless it has its own: the month buttons are
+        // given their present colours first, so that they keep them.
+        for (QWidget *control : controls) {
+            if (control->objectName() != MonthButtonName)
+                continue;
+            QPalette palette = control->palette();
+            for (QPalette::ColorRole role : roles)
+                palette.setColor(role, palette.color(role));
+            control->setPalette(palette);
+        }
+        for (QWidget *control : controls) {
             if (control->objectName() == MonthButtonName)
                 continue;
             QPalette palette = control->palette();
-            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            for (QPalette::ColorRole role : roles)
                 palette.setColor(role, colour);
             control->setPalette(palette);
         }
@@ -196,7 +208,22 @@ void Appearance::ApplyAppearance(QWidget *window, const QString &key, const Sett
     } else {
         return;
     }
-    for (QWidget *control : controlsOf(window)) {
+    const QList<QWidget *> controls = controlsOf(window);
+    if (!underline) {
+        // The month buttons keep their present font: fix it on them before their parents
+        // change, as a widget takes its parent's font unless it has its own.
+        for (QWidget *control : controls) {
+            if (control->objectName() != MonthButtonName)
+                continue;
+            const QFont present = control->font();
+            QFont pinned = present;
+            pinned.setFamily(present.family());
+            pinned.setBold(present.bold());
+            pinned.setItalic(present.italic());
+            control->setFont(pinned);
+        }
+    }
+    for (QWidget *control : controls) {
         if (!underline && control->objectName() == MonthButtonName)
             continue;
         QFont font = control->font();

@@ -58,7 +58,9 @@ void CommandRegistry::place(const QString &barKey, const QString &itemKey)
         return;
     menu->addAction(command);
     m_barItems[barKey].append(itemKey);
-    if (command->style() == CommandItem::Style::Radio) {
+    // A radio item belongs to the group of the first menu that lists it, so that a menu
+    // gathering items of several menus does not tie them together.
+    if (command->style() == CommandItem::Style::Radio && !command->actionGroup()) {
         QActionGroup *&group = m_radioGroups[barKey];
         if (!group) {
             group = new QActionGroup(this);

@@ -31,7 +31,8 @@ public:
 
     QMenu *addBar(const QString &key, const QString &title = {});
     QMenu *bar(const QString &key) const { return m_bars.value(key); }
-    // Appends an existing item to a menu. Radio items of one menu form one group.
+    // Appends an existing item to a menu. The radio items first listed in one menu form
+    // one group: picking one unchecks the others.
     void place(const QString &barKey, const QString &itemKey);
     // Appends items as a grid of swatches (the colour palette) in one row of the menu.
     void placeGrid(const QString &barKey, const QStringList &itemKeys, int columns);

@@ -1,0 +1,167 @@
+#include "AppContext.h"
+#include "Appearance.h"
+#include "SettingsStore.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+// Colours, fonts and window dressing read from the settings.
+class TestAppearance : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void hexTexts_data();
+    void hexTexts();
+    void textColourFollowsTheStoredChoice_data();
+    void textColourFollowsTheStoredChoice();
+    void fontsSkipTheMonthButtonsButUnderlineReachesThem();
+    void dressingCentresAndKeepsWindowsOnScreen();
+    void stylesAndSizes();
+
+private:
+    std::unique_ptr<SettingsStore> m_settings;
+};
+
+void TestAppearance::init()
+{
+    m_settings = std::make_unique<SettingsStore>();
+    m_settings->remove(ApplicationTitle);
+}
+
+void TestAppearance::hexTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("dark yellow") << "&H8080" << QColor(128, 128, 0);
+    QTest::newRow("red in the low byte") << "&HFF" << QColor(255, 0, 0);
+    QTest::newRow("blue in the high byte") << "&HFF0000" << QColor(0, 0, 255);
+    QTest::newRow("black") << "&H0" << QColor(0, 0, 0);
+    QTest::newRow("lower case") << "&hcc99ff" << QColor(0xff, 0x99, 0xcc);
+    QTest::newRow("older custom form") << "FORECOLOUR:&3399" << QColor(0x99, 0x33, 0);
+    QTest::newRow("only the low 24 bits") << "&H1008080" << QColor(128, 128, 0);
+    QTest::newRow("not hex") << "&HZZ" << QColor();
+    QTest::newRow("empty") << "" << QColor();
+    QTest::newRow("negative") << "&H-5" << QColor();
+}
+
+void TestAppearance::hexTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QColor, colour);
+    QCOMPARE(Appearance::colourFromHexText(text), colour);
+    if (colour.isValid())
+        QCOMPARE(Appearance::colourFromHexText(Appearance::hexTextFromColour(colour)), colour);
+}
+
+void TestAppearance::textColourFollowsTheStoredChoice_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("custom");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("nothing stored") << QString() << QString() << QColor(Qt::black);
+    QTest::newRow("automatic") << "FORECOLOUR:AUTOMATIC" << "&HFF" << QColor(Qt::black);
+    QTest::newRow("palette") << "FORECOLOUR:&H8080" << "" << QColor(128, 128, 0);
+    QTest::newRow("custom") << "FORECOLOUR:CUSTOM" << "&H3399" << QColor(0x99, 0x33, 0);
+    QTest::newRow("broken custom") << "FORECOLOUR:CUSTOM" << "&Hxyz" << QColor(Qt::black);
+    QTest::newRow("broken key") << "FORECOLOUR:bleu" << "" << QColor(Qt::black);
+}
+
+void TestAppearance::textColourFollowsTheStoredChoice()
+{
+    QFETCH(QString, choice);
+    QFETCH(QString, custom);
+    QFETCH(QColor, colour);
+    if (!choice.isNull())
+        m_settings->setValue(Settings::Colour, choice);
+    m_settings->setValue(Settings::CustomColour, custom);
+    QCOMPARE(Appearance::textColour(*m_settings), colour);
+}
+
+void TestAppearance::fontsSkipTheMonthButtonsButUnderlineReachesThem()
+{
+    QWidget window;
+    auto *label = new QLabel("Liste", &window);
+    auto *month = new QToolButton(&window);
+    month->setObjectName("Bouton");
+    const QString monthFamily = month->font().family();
+    m_settings->setValue(Settings::FontName, "DejaVu Serif");
+    m_settings->setBool(Settings::FontBold, true);
+    m_settings->setBool(Settings::FontItalic, true);
+    m_settings->setBool(Settings::FontUnderline, true);
+    m_settings->setValue(Settings::Colour, "FORECOLOUR:&HFF");
+    for (const char *key : {"FONT", "BOLD", "ITALIC", "UNDERLINE", "COULEUR"})
+        Appearance::ApplyAppearance(&window, QString::fromLatin1(key), *m_settings);
+
+    QCOMPARE(label->font().family(), QStringLiteral("DejaVu Serif"));
+    QVERIFY(label->font().bold());
+    QVERIFY(label->font().italic());
+    QVERIFY(label->font().underline());
+    QCOMPARE(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QVERIFY(month->font().underline());
+    QVERIFY(!month->font().bold());
+    QVERIFY(!month->font().italic());
+    QCOMPARE(month->font().family(), monthFamily);
+    QVERIFY(month->palette().color(QPalette::ButtonText) != QColor(255, 0, 0));
+
+    m_settings->setBool(Settings::FontUnderline, false);
+    Appearance::ApplyAppearance(&window, "UNDERLINE", *m_settings);
+    QVERIFY(!month->font().underline());
+    QVERIFY(!label->font().underline());
+}
+
+void TestAppearance::dressingCentresAndKeepsWindowsOnScreen()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    m_settings->setBool(Settings::FontBold, true);
+    m_settings->setBool(Settings::FontUnderline, true);
+
+    QDialog search;
+    search.setObjectName("FrmRecherche");
+    auto *text = new QLabel("Mot", &search);
+    search.resize(300, 200);
+    search.move(-5000, -5000);
+    Appearance::DressWindow(&search, *m_settings);
+    QCOMPARE(search.pos(), QPoint(screen.x() + (screen.width() - 300) / 2,
+                                  screen.y() + (screen.height() - 200) / 2));
+    QVERIFY(text->font().bold());
+    QVERIFY(!text->font().underline()); // underline is for the main window only
+
+    // The windows that restore their own place keep it, brought back on the screen.
+    QDialog question;
+    question.setObjectName("FrmQuestion");
+    question.resize(300, 200);
+    question.move(screen.right() + 400, -50);
+    Appearance::DressWindow(&question, *m_settings);
+    QCOMPARE(question.pos(), QPoint(screen.right() + 1 - 300, screen.y()));
+}
+
+void TestAppearance::stylesAndSizes()
+{
+    QCOMPARE(Appearance::styleIndex("STYLE:OfficeXP"), 0);
+    QCOMPARE(Appearance::styleIndex("STYLE:System"), 3);
+    QCOMPARE(Appearance::styleIndex("STYLE:system"), -1);
+    QCOMPARE(Appearance::backgroundColour(1), QColor(170, 199, 239));
+    QCOMPARE(Appearance::backgroundColour(2), QColor(128, 128, 128));
+    // Each style looks different.
+    QStringList sheets;
+    for (int style = 0; style < 4; ++style)
+        sheets << Appearance::mainStyleSheet(style);
+    sheets.removeDuplicates();
+    QCOMPARE(sheets.size(), 4);
+    // "TAILLE:0" is taller at start than through the command.
+    QCOMPARE(Appearance::ribbonHeightAtStart("TAILLE:0"), 700);
+    QCOMPARE(Appearance::ribbonHeightByCommand("TAILLE:0"), 440);
+    QCOMPARE(Appearance::ribbonHeightAtStart("TAILLE:1"), 510);
+    QCOMPARE(Appearance::ribbonHeightByCommand("TAILLE:2"), 700);
+    QCOMPARE(Appearance::ribbonHeightAtStart("bad"), 700);
+}
+
+QTEST_MAIN(TestAppearance)
+#include "tst_appearance.moc"

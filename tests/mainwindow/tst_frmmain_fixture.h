@@ -1,0 +1,77 @@
+#pragma once
+
+// A main window over a scratch application folder and settings, answered by a script.
+
+#include "AppContext.h"
+#include "FrmMain.h"
+#include "SalesDatabase.h"
+#include "ScriptedInteraction.h"
+#include "SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <memory>
+
+struct MainWindowFixture
+{
+    QString home = qEnvironmentVariable("KADRUN_HOME");
+    ScriptedInteraction interaction;
+    AppContext ctx;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<FrmMain> window;
+
+    // An empty application folder and settings store.
+    MainWindowFixture()
+    {
+        QDir(home).removeRecursively();
+        QDir().mkpath(home);
+        settings = std::make_unique<SettingsStore>();
+        settings->remove(ApplicationTitle);
+        settings->remove(RunningMarkerApplication);
+        ctx.phrases.LoadDefaultPhrases();
+        ctx.interaction = &interaction;
+    }
+
+    FrmMain &open()
+    {
+        window = std::make_unique<FrmMain>(ctx, *settings, home);
+        return *window;
+    }
+
+    // Adds sales before the window opens: (date, channel, last name) each.
+    void addSales(const QList<std::array<QString, 3>> &sales)
+    {
+        SalesDatabase database(home);
+        const qint64 type = database.addType(QStringLiteral("Logiciel")).value;
+        const qint64 product = database.addProduct(QStringLiteral("Kado")).value;
+        for (const auto &[date, channel, lastName] : sales) {
+            Sale sale;
+            sale[Sale::ReferenceVente] = QStringLiteral("R-") + lastName;
+            sale[Sale::DateAchat] = date;
+            sale[Sale::Partenaire] = channel;
+            sale[Sale::Nom] = lastName;
+            sale[Sale::Prenom] = QStringLiteral("Anne");
+            sale[Sale::EmailDuClient] = lastName.toLower() + QStringLiteral("@example.org");
+            sale[Sale::DesignationProduit] = QString::number(product);
+            sale[Sale::TypeProduit] = QString::number(type);
+            sale[Sale::PrixUnitEnDevise] = QStringLiteral("25.00");
+            sale[Sale::MonnaieVente] = QStringLiteral("EUR");
+            QVERIFY(database.addSale(sale));
+        }
+    }
+
+    // Answers the next message box by clicking one of its buttons ("OK" or "Non"), and
+    // keeps the text it showed.
+    void answer(const char *buttonName, QStringList *shown = nullptr)
+    {
+        const QString name = QString::fromLatin1(buttonName);
+        interaction.answerNext([name, shown](QDialog &box) {
+            if (shown)
+                *shown << box.findChild<QWidget *>(QStringLiteral("Message"))->property("text").toString();
+            QTest::mouseClick(box.findChild<QWidget *>(name), Qt::LeftButton);
+            return box.result();
+        });
+    }
+};
