@@ -189,7 +189,7 @@ QString KadrunTool::databasePassword()
 
 int KadrunTool::exportCsv(const QString &target, bool frenchExcel)
 {
-    SalesDatabase database(AppFolder::location(), databasePassword(),
+    SalesDatabase database(SalesDatabase::fileIn(AppFolder::location()), databasePassword(),
                            SalesDatabase::Missing::Fail);
     const auto products = database.products();
     if (!products)
@@ -233,7 +233,7 @@ int KadrunTool::exportCsv(const QString &target, bool frenchExcel)
 
 int KadrunTool::check()
 {
-    SalesDatabase database(AppFolder::location(), databasePassword(),
+    SalesDatabase database(SalesDatabase::fileIn(AppFolder::location()), databasePassword(),
                            SalesDatabase::Missing::Fail);
     if (const DbStatus opened = database.OpenSalesDatabase(); !opened)
         return fail(opened.message);

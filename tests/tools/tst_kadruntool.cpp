@@ -1,0 +1,375 @@
+// kadrun-tool as a seller's script runs it: a separate process on a scratch application
+// folder and settings folder.
+#include "SalesDatabase.h"
+#include "SettingsStore.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QByteArray out;
+    QString err;
+};
+
+QString fixture(const QString &name)
+{
+    return qEnvironmentVariable("KADRUN_TEST_DATA") + u"/mailimport/"_s + name;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return file.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// RFC 4180 read back strictly: a line break outside quotes always ends a row.
+QList<QStringList> readCsv(const QString &text, QChar separator)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool inQuotes = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (inQuotes) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"')
+                field += c, ++i;
+            else if (c == u'"')
+                inQuotes = false;
+            else
+                field += c;
+        } else if (c == u'"') {
+            inQuotes = true;
+        } else if (c == separator) {
+            row << field;
+            field.clear();
+        } else if (c == u'\r' || c == u'\n') {
+            row << field;
+            rows << row;
+            row.clear();
+            field.clear();
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !row.isEmpty())
+        rows << (row << field);
+    return rows;
+}
+
+} // namespace
+
+class TestKadrunTool : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_scratch;
+    QString m_home;
+    QString m_config;
+
+    Run tool(const QStringList &arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"KADRUN_HOME"_s, m_home);
+        environment.insert(u"XDG_CONFIG_HOME"_s, m_config);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(KADRUN_TOOL), arguments);
+        if (!process.waitForFinished(60000))
+            qFatal("kadrun-tool did not finish");
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QList<QJsonObject> parseLines(const QByteArray &out)
+    {
+        QList<QJsonObject> lines;
+        for (const QByteArray &line : out.split('\n')) {
+            if (line.isEmpty())
+                continue;
+            QJsonParseError error;
+            const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+            if (error.error != QJsonParseError::NoError)
+                qFatal("not one JSON object a line: %s", line.constData());
+            lines << document.object();
+        }
+        return lines;
+    }
+
+    // Two sales of one product and one type, and a third whose product number names none.
+    void makeDatabase()
+    {
+        SalesDatabase database(m_home);
+        const qint64 type = database.addType(u"Logiciel"_s).value;
+        const qint64 product = database.addProduct(u"Kadrun Pro"_s).value;
+        QVERIFY(type > 0 && product > 0);
+        QList<Sale> sales(3);
+        for (Sale &sale : sales) {
+            sale[Sale::DesignationProduit] = QString::number(product);
+            sale[Sale::TypeProduit] = QString::number(type);
+            sale[Sale::DateAchat] = u"20240315"_s;
+            sale[Sale::Partenaire] = u"1"_s;
+        }
+        sales[0][Sale::Nom] = u"Dupont, \"le grand\""_s;
+        sales[0][Sale::Adresse1] = u"12 rue des Lilas\r\nB\u00E2timent C"_s;
+        sales[0][Sale::Societe] = u"Caf\u00E9; Th\u00E9"_s;
+        sales[1][Sale::Nom] = u"Martin"_s;
+        sales[2][Sale::Nom] = u"Durand"_s;
+        sales[2][Sale::DesignationProduit] = u"99"_s;
+        QVERIFY(database.addSales(sales));
+    }
+
+private slots:
+    void init()
+    {
+        m_scratch = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_scratch->isValid());
+        m_home = m_scratch->filePath(u"home"_s);
+        m_config = m_scratch->filePath(u"config"_s);
+        QVERIFY(QDir().mkpath(m_home) && QDir().mkpath(m_config));
+    }
+
+    void parseRecognisesNotificationsInOneRun();
+    void parseRefusesAFirstNotificationWithoutCurrency();
+    void parseReportsUnreadableFiles();
+    void usageErrors_data();
+    void usageErrors();
+    void exportCsvWritesEverySaleWithNames();
+    void exportCsvForFrenchSpreadsheetsReplacesTheFile();
+    void checkCountsAHealthyDatabase();
+    void checkRefusesBadDatabases_data();
+    void checkRefusesBadDatabases();
+};
+
+void TestKadrunTool::parseRecognisesNotificationsInOneRun()
+{
+    const QByteArray french = readAll(fixture(u"notification-fr.eml"_s));
+    const QByteArray english = readAll(fixture(u"notification-en.eml"_s));
+    const QString frenchLf = m_scratch->filePath(u"fr-lf.eml"_s);
+    writeFile(frenchLf, QByteArray(french).replace("\r\n", "\n"));
+    const QString plain = m_scratch->filePath(u"plain.txt"_s);
+    writeFile(plain, "Bonjour,\r\nRendez-vous mardi : 10 h.\r\n");
+    // The reference price carries no currency: the one of the notification before holds.
+    const QString noCurrency = m_scratch->filePath(u"en-no-currency.eml"_s);
+    writeFile(noCurrency, QByteArray(english).replace("REF UNIT PRICE    : 52.00 USD",
+                                                      "REF UNIT PRICE    : 52.0"));
+
+    const Run run = tool({u"parse"_s, fixture(u"notification-fr.eml"_s), plain, noCurrency,
+                          fixture(u"notification-en.eml"_s),
+                          fixture(u"notification-fr-cp1252.eml"_s), frenchLf});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    const QList<QJsonObject> lines = parseLines(run.out);
+    QCOMPARE(lines.size(), 6);
+
+    struct Expected { bool recognised; const char *layout; QString lastName; QString currency; };
+    const Expected expected[] = {
+        {true, "VF", u"MARTIN "_s, u"EUR"_s},
+        {false, "US", QString(), u"EUR"_s},
+        {true, "US", u"SMITH "_s, u"EUR"_s},
+        {true, "US", u"SMITH "_s, u"USD"_s},
+        {true, "VF", u"MARTIN "_s, u"EUR"_s},
+        {true, "VF", u"MARTIN "_s, u"EUR"_s},
+    };
+    for (int i = 0; i < 6; ++i) {
+        const QJsonObject &line = lines[i];
+        const QJsonArray values = line[u"values"].toArray();
+        QCOMPARE(values.size(), 40);
+        QCOMPARE(line[u"recognised"].toBool(), expected[i].recognised);
+        QCOMPARE(line[u"layout"].toString(), QString::fromLatin1(expected[i].layout));
+        QCOMPARE(values[10].toString(), expected[i].lastName);
+        QCOMPARE(values[39].toString(), expected[i].currency);
+    }
+    QCOMPARE(lines[0][u"file"].toString(), fixture(u"notification-fr.eml"_s));
+    // Windows-1252 and LF line ends give the same sale as UTF-8 with CRLF.
+    QCOMPARE(lines[4][u"values"], lines[0][u"values"]);
+    QCOMPARE(lines[5][u"values"], lines[0][u"values"]);
+    QCOMPARE(lines[0][u"values"].toArray()[9].toString(), u"L\u2019Atelier Martin "_s);
+    QCOMPARE(lines[0][u"values"].toArray()[12].toString(),
+             u"12, rue du Faubourg Saint-Antoine, b\u00E2timent C, escalier 2 "_s);
+}
+
+void TestKadrunTool::parseRefusesAFirstNotificationWithoutCurrency()
+{
+    const QString noCurrency = m_scratch->filePath(u"en-no-currency.eml"_s);
+    writeFile(noCurrency, readAll(fixture(u"notification-en.eml"_s))
+                              .replace("REF UNIT PRICE    : 52.00 USD", "REF UNIT PRICE    : 52.0"));
+    const Run run = tool({u"parse"_s, noCurrency});
+    QCOMPARE(run.status, 0);
+    const QList<QJsonObject> lines = parseLines(run.out);
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines[0][u"recognised"].toBool(), false);
+    QCOMPARE(lines[0][u"values"].toArray()[39].toString(), QString());
+}
+
+// The other files are still read; the status tells a script something went wrong.
+void TestKadrunTool::parseReportsUnreadableFiles()
+{
+    const QString missing = m_scratch->filePath(u"missing.eml"_s);
+    const Run run = tool({u"parse"_s, missing, m_scratch->path(), fixture(u"notification-fr.eml"_s)});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(missing), qPrintable(run.err));
+    QVERIFY2(run.err.contains(m_scratch->path()), qPrintable(run.err));
+    const QList<QJsonObject> lines = parseLines(run.out);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(lines[0][u"recognised"].toBool());
+}
+
+void TestKadrunTool::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("stdoutHas");
+
+    QTest::newRow("no command") << QStringList() << 2 << QString();
+    QTest::newRow("unknown command") << QStringList{u"import"_s} << 2 << QString();
+    QTest::newRow("parse without files") << QStringList{u"parse"_s} << 2 << QString();
+    QTest::newRow("unknown option") << QStringList{u"check"_s, u"--force"_s} << 2 << QString();
+    QTest::newRow("option of another command")
+        << QStringList{u"parse"_s, u"--excel-fr"_s, u"x.eml"_s} << 2 << QString();
+    QTest::newRow("two export files") << QStringList{u"export-csv"_s, u"a"_s, u"b"_s} << 2 << QString();
+    QTest::newRow("help") << QStringList{u"--help"_s} << 0 << u"export-csv"_s;
+    QTest::newRow("parse help") << QStringList{u"parse"_s, u"--help"_s} << 0 << u"recognised"_s;
+    QTest::newRow("export help") << QStringList{u"export-csv"_s, u"-h"_s} << 0 << u"--excel-fr"_s;
+    QTest::newRow("check help") << QStringList{u"check"_s, u"--help"_s} << 0 << u"check"_s;
+}
+
+void TestKadrunTool::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, stdoutHas);
+    const Run run = tool(arguments);
+    QCOMPARE(run.status, status);
+    if (status == 0) {
+        QVERIFY(QString::fromUtf8(run.out).contains(stdoutHas));
+    } else {
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(!run.err.isEmpty());
+    }
+}
+
+void TestKadrunTool::exportCsvWritesEverySaleWithNames()
+{
+    makeDatabase();
+    const Run run = tool({u"export-csv"_s});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    QVERIFY(!run.out.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(run.out.endsWith("\r\n"));
+
+    const QList<QStringList> rows = readCsv(QString::fromUtf8(run.out), u',');
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[0].size(), 45);
+    QCOMPARE(rows[0].first(), u"NumVente"_s);
+    QCOMPARE(rows[0][Sale::DesignationProduit], u"DesignationProduit"_s);
+    QCOMPARE(rows[0].last(), u"Document"_s);
+    for (const QStringList &row : rows)
+        QCOMPARE(row.size(), 45);
+
+    QCOMPARE(rows[1][Sale::NumVente], u"1"_s);
+    QCOMPARE(rows[1][Sale::Nom], u"Dupont, \"le grand\""_s);
+    QCOMPARE(rows[1][Sale::Adresse1], u"12 rue des Lilas\r\nB\u00E2timent C"_s);
+    QCOMPARE(rows[1][Sale::Societe], u"Caf\u00E9; Th\u00E9"_s);
+    QCOMPARE(rows[1][Sale::DesignationProduit], u"Kadrun Pro"_s);
+    QCOMPARE(rows[1][Sale::TypeProduit], u"Logiciel"_s);
+    QCOMPARE(rows[2][Sale::Nom], u"Martin"_s);
+    // A product number that names no product is kept as stored.
+    QCOMPARE(rows[3][Sale::DesignationProduit], u"99"_s);
+}
+
+void TestKadrunTool::exportCsvForFrenchSpreadsheetsReplacesTheFile()
+{
+    makeDatabase();
+    const QString target = m_scratch->filePath(u"ventes.csv"_s);
+    writeFile(target, "old export\r\n");
+    const Run run = tool({u"export-csv"_s, u"--excel-fr"_s, target});
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.out.isEmpty());
+
+    const QByteArray bytes = readAll(target);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBFNumVente;ReferenceVente;"));
+    const QList<QStringList> rows = readCsv(QString::fromUtf8(bytes.mid(3)), u';');
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[1][Sale::Societe], u"Caf\u00E9; Th\u00E9"_s);
+    QCOMPARE(rows[1][Sale::Nom], u"Dupont, \"le grand\""_s);
+    QCOMPARE(QDir(m_scratch->path()).entryList({u"ventes.csv*"_s}), QStringList{u"ventes.csv"_s});
+
+    // A failed export leaves the earlier file whole.
+    QVERIFY(QFile::remove(SalesDatabase::fileIn(m_home)));
+    QCOMPARE(tool({u"export-csv"_s, target}).status, 1);
+    QCOMPARE(readAll(target), bytes);
+}
+
+void TestKadrunTool::checkCountsAHealthyDatabase()
+{
+    makeDatabase();
+    const Run run = tool({u"check"_s});
+    QCOMPARE(run.status, 0);
+    const QString out = QString::fromUtf8(run.out);
+    QVERIFY2(out.contains(u"Ventes : 3\n"_s), qPrintable(out));
+    QVERIFY2(out.contains(u"Produits : 1\n"_s), qPrintable(out));
+    QVERIFY2(out.contains(u"Types de produit : 1\n"_s), qPrintable(out));
+}
+
+void TestKadrunTool::checkRefusesBadDatabases_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("missing") << u"missing"_s;
+    QTest::newRow("not a database") << u"garbage"_s;
+    QTest::newRow("cut short") << u"truncated"_s;
+    QTest::newRow("pages overwritten") << u"overwritten"_s;
+    QTest::newRow("wrong password setting") << u"password"_s;
+}
+
+void TestKadrunTool::checkRefusesBadDatabases()
+{
+    QFETCH(QString, damage);
+    const QString path = SalesDatabase::fileIn(m_home);
+    if (damage != u"missing")
+        makeDatabase();
+    QByteArray bytes = damage == u"missing" ? QByteArray() : readAll(path);
+    if (damage == u"garbage") {
+        writeFile(path, "Ceci n'est pas une base de ventes.\n");
+    } else if (damage == u"truncated") {
+        writeFile(path, bytes.left(bytes.size() / 2 + 100));
+    } else if (damage == u"overwritten") {
+        for (qsizetype i = 4096; i < bytes.size(); i += 7)
+            bytes[i] = char(bytes[i] ^ 0x5A);
+        writeFile(path, bytes);
+    } else if (damage == u"password") {
+        SettingsStore(m_config + u"/Kadrun"_s).setValue(Settings::DatabasePassword, u"autre"_s);
+    }
+
+    const Run run = tool({u"check"_s});
+    QCOMPARE(run.status, 1);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.contains(u"Vente.ven"_s), qPrintable(run.err));
+    if (damage == u"password")
+        QVERIFY2(run.err.contains(u"mot de passe"_s), qPrintable(run.err));
+}
+
+QTEST_GUILESS_MAIN(TestKadrunTool)
+#include "tst_kadruntool.moc"
