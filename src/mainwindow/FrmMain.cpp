@@ -78,7 +78,10 @@ FrmMain::FrmMain(AppContext &ctx, SettingsStore &settings, const QString &applic
 
     fillGridAtStart();
 
-    if (m_settings.value(Settings::Month).isEmpty())
+    // The month is written at the first start, so that it is found in the settings after.
+    if (m_settings.value(QString::fromLatin1(Settings::Month.section),
+                         QString::fromLatin1(Settings::Month.key))
+            .isEmpty())
         m_settings.setValue(Settings::Month, QStringLiteral("12"));
     const int month = m_settings.intValue(Settings::Month, MonthRibbon::AllMonths);
     m_monthRibbon->pressMonth(month >= 0 && month < MonthRibbon::ButtonCount ? month

@@ -1,0 +1,281 @@
+#include "tst_frmmain_fixture.h"
+
+#include "CommandRegistry.h"
+#include "MonthRibbon.h"
+#include "Units.h"
+#include "cBugList.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QTreeView>
+
+// The main window's load, its place and size, its grid events and both ways out.
+class TestFrmMain : public QObject
+{
+    Q_OBJECT
+private slots:
+    void firstStartWithEmptySettings();
+    void normalStateWithoutSizeOpensAtTheDesignSizeCentred();
+    void storedChoicesAreTickedAtStart();
+    void unknownStoredKeysDoNotStopTheStart();
+    void cannotBeMadeSmallerThanTheMinimum();
+    void exitAskedAndAnsweredYesEndsAndClearsTheMarker();
+    void exitAnsweredNoChangesNothing();
+    void closingAnsweredYesCloses();
+    void closingAnsweredNoKeepsTheWindowButNotTheOthers();
+    void groupRowSelectionDisablesTheSaleCommands();
+    void saleRowSelectionAndClicks();
+    void backgroundClickDisablesTheSaleCommands();
+};
+
+void TestFrmMain::firstStartWithEmptySettings()
+{
+    MainWindowFixture f;
+    FrmMain &w = f.open();
+    QCOMPARE(f.ctx.mainWindow, &w);
+    QVERIFY(f.ctx.DressWindow);
+    QVERIFY(w.windowState() & Qt::WindowMaximized);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Ostrel Ventes "));
+    QCOMPARE(f.settings->value(Settings::Month), QStringLiteral("12"));
+    QVERIFY(f.settings->contains(ApplicationTitle, "Mensuel", "Mois"));
+    QVERIFY(w.monthRibbon()->button(12)->isChecked());
+    QCOMPARE(w.monthRibbon()->button(12)->text(), QStringLiteral("Française"));
+    // Leaving the maximised state gives the design size.
+    w.setWindowState(Qt::WindowNoState);
+    QCOMPARE(w.size(), QSize(Twips::toPixels(12000, &w), Twips::toPixels(8000, &w)));
+    // Default ticks and states; no sale: printing and mailing to all are off.
+    CommandRegistry &c = w.commands();
+    for (const char *key : {"TRI:6", "STANDARD", "STATUSBAR", "VENTETOUS", "TAILLE:0",
+                            "STYLE:Office2003", "FORECOLOUR:AUTOMATIC"})
+        QVERIFY2(c.isChecked(QString::fromLatin1(key)), key);
+    QVERIFY(!c.isChecked("BOLD"));
+    QVERIFY(!c.isEnabled("PRINT"));
+    QVERIFY(!c.isEnabled("ENVOIDOCTOUS"));
+    QCOMPARE(w.ribbonPanel()->maximumHeight(), Twips::toPixels(700, &w));
+    QVERIFY(!w.helpPane()->isVisibleTo(&w));
+    QVERIFY(w.menuBar()->actions().contains(c.item("FILE")));
+    QCOMPARE(f.interaction.modalCount, 0);
+}
+
+void TestFrmMain::normalStateWithoutSizeOpensAtTheDesignSizeCentred()
+{
+    MainWindowFixture f;
+    f.settings->setValue(Settings::WindowState, "0");
+    FrmMain &w = f.open();
+    QVERIFY(!(w.windowState() & Qt::WindowMaximized));
+    const QSize design(Twips::toPixels(12000, &w), Twips::toPixels(8000, &w));
+    QCOMPARE(w.size(), design);
+    const QRect screen = w.screen()->geometry();
+    QVERIFY(qAbs(w.x() - (screen.x() + (screen.width() - design.width()) / 2)) <= 1);
+    QVERIFY(qAbs(w.y() - (screen.y() + (screen.height() - design.height()) / 2)) <= 1);
+}
+
+void TestFrmMain::storedChoicesAreTickedAtStart()
+{
+    MainWindowFixture f;
+    SettingsStore &s = *f.settings;
+    s.setValue(Settings::WindowState, "0");
+    s.setValue(Settings::SortKey, "TRI:3");
+    s.setBool(Settings::FontBold, true);
+    s.setBool(Settings::FontUnderline, true);
+    s.setValue(Settings::ColourChoice, "FORECOLOUR:&H8080");
+    s.setValue(Settings::RibbonSize, "TAILLE:1");
+    s.setValue(Settings::Style, "STYLE:Money");
+    s.setBool(Settings::ToolbarShown, false);
+    s.setValue(Settings::ChannelFilter, "1");
+    s.setValue(Settings::Month, "3");
+    FrmMain &w = f.open();
+    w.show();
+    CommandRegistry &c = w.commands();
+    for (const char *key : {"TRI:3", "BOLD", "UNDERLINE", "FORECOLOUR:&H8080", "TAILLE:1",
+                            "STYLE:Money", "VENTERURODED", "STATUSBAR"})
+        QVERIFY2(c.isChecked(QString::fromLatin1(key)), key);
+    for (const char *key : {"TRI:6", "ITALIC", "FORECOLOUR:AUTOMATIC", "STANDARD", "VENTETOUS"})
+        QVERIFY2(!c.isChecked(QString::fromLatin1(key)), key);
+    QVERIFY(!w.ribbonPanel()->isVisible());
+    QVERIFY(w.statusPanel()->isVisible());
+    QCOMPARE(w.ribbonPanel()->maximumHeight(), Twips::toPixels(510, &w));
+    QVERIFY(w.monthRibbon()->button(3)->isChecked());
+    QVERIFY(w.grid()->font().bold());
+    QCOMPARE(w.grid()->palette().color(QPalette::Text), QColor(128, 128, 0));
+    QVERIFY(w.monthRibbon()->button(3)->font().underline());
+    QVERIFY(!w.monthRibbon()->button(3)->font().bold());
+    QCOMPARE(c.item("FORECOLOUR:AUTOMATIC")->swatch(), QColor(Qt::white));
+    QVERIFY(w.styleSheet().contains("rgb(128, 128, 128)") || w.styleSheet().contains("#808080"));
+    // The colour picked again at start stays the stored one.
+    QCOMPARE(s.value(Settings::Colour), QStringLiteral("FORECOLOUR:&H8080"));
+}
+
+void TestFrmMain::unknownStoredKeysDoNotStopTheStart()
+{
+    MainWindowFixture f;
+    SettingsStore &s = *f.settings;
+    s.setValue(Settings::SortKey, "TRI:99");
+    s.setValue(Settings::Language, "VERSION:9");
+    s.setValue(Settings::ColourChoice, "FORECOLOUR:violet");
+    s.setValue(Settings::Style, "STYLE:Aqua");
+    s.setValue(Settings::RibbonSize, "TAILLE:9");
+    s.setValue(Settings::ChannelFilter, "5");
+    s.setValue(Settings::Month, "40");
+    s.setValue(Settings::WindowWidth, "abc");
+    FrmMain &w = f.open();
+    CommandRegistry &c = w.commands();
+    for (const char *key : {"VENTETOUS", "VENTERURODED", "VENTENORURODED"})
+        QVERIFY2(!c.isChecked(QString::fromLatin1(key)), key);
+    QVERIFY(w.monthRibbon()->button(12)->isChecked());
+    QCOMPARE(w.ribbonPanel()->maximumHeight(), Twips::toPixels(700, &w));
+    QCOMPARE(f.interaction.modalCount, 0);
+}
+
+void TestFrmMain::cannotBeMadeSmallerThanTheMinimum()
+{
+    MainWindowFixture f;
+    f.settings->setValue(Settings::WindowState, "0");
+    FrmMain &w = f.open();
+    w.show();
+    const QSize smallest(Twips::toPixels(12000, &w), Twips::toPixels(8000, &w));
+    w.resize(200, 150);
+    QCOMPARE(w.size(), smallest);
+    w.resize(smallest.width() + 50, 100);
+    QCOMPARE(w.size(), QSize(smallest.width() + 50, smallest.height()));
+}
+
+void TestFrmMain::exitAskedAndAnsweredYesEndsAndClearsTheMarker()
+{
+    MainWindowFixture f;
+    f.settings->write(RunningMarkerApplication, "Param", "ok", "ok");
+    FrmMain &w = f.open();
+    w.show();
+    QStringList shown;
+    f.answer("OK", &shown);
+    w.commands().item("EXIT")->trigger();
+    QCOMPARE(f.interaction.quitCode, 0);
+    QCOMPARE(f.ctx.QuestionCode, QStringLiteral("Q"));
+    QCOMPARE(shown, QStringList{f.ctx.phrases.MessagePhrases[0]});
+    QVERIFY(!SettingsStore().contains(RunningMarkerApplication, "Param", "ok"));
+    QCOMPARE(SettingsStore().value(Settings::WindowState), QStringLiteral("2"));
+}
+
+void TestFrmMain::exitAnsweredNoChangesNothing()
+{
+    MainWindowFixture f;
+    f.settings->write(RunningMarkerApplication, "Param", "ok", "ok");
+    FrmMain &w = f.open();
+    w.show();
+    f.answer("Non");
+    w.commands().item("EXIT")->trigger();
+    QCOMPARE(f.interaction.quitCode, -1);
+    QVERIFY(w.isVisible());
+    QVERIFY(SettingsStore().contains(RunningMarkerApplication, "Param", "ok"));
+}
+
+void TestFrmMain::closingAnsweredYesCloses()
+{
+    MainWindowFixture f;
+    f.settings->write(RunningMarkerApplication, "Param", "ok", "ok");
+    f.settings->setValue(Settings::WindowState, "0");
+    FrmMain &w = f.open();
+    w.show();
+    w.move(40, 30);
+    f.answer("OK");
+    QVERIFY(w.close());
+    QCOMPARE(f.ctx.QuestionCode, QStringLiteral("XX"));
+    QVERIFY(!w.isVisible());
+    QVERIFY(!SettingsStore().contains(RunningMarkerApplication, "Param", "ok"));
+    QCOMPARE(SettingsStore().value(Settings::WindowState), QStringLiteral("0"));
+    QVERIFY(!SettingsStore().value(Settings::WindowLeft).isEmpty());
+    QCOMPARE(w.minimumSize(), QSize(0, 0));
+}
+
+void TestFrmMain::closingAnsweredNoKeepsTheWindowButNotTheOthers()
+{
+    MainWindowFixture f;
+    f.settings->write(RunningMarkerApplication, "Param", "ok", "ok");
+    FrmMain &w = f.open();
+    w.show();
+    QDialog search;
+    search.show();
+    f.answer("Non");
+    QVERIFY(!w.close());
+    QCOMPARE(f.ctx.QuestionCode, QStringLiteral("X"));
+    QVERIFY(w.isVisible());
+    QVERIFY(!search.isVisible());
+    QVERIFY(SettingsStore().contains(RunningMarkerApplication, "Param", "ok"));
+    QVERIFY(w.minimumSize().width() > 0);
+}
+
+void TestFrmMain::groupRowSelectionDisablesTheSaleCommands()
+{
+    MainWindowFixture f;
+    f.addSales({{"20261201", "1", "Martin"}, {"20261202", "0", "Durand"}});
+    FrmMain &w = f.open();
+    CommandRegistry &c = w.commands();
+    QVERIFY(c.isEnabled("PRINT"));
+    QVERIFY(c.isEnabled("ENVOIDOCTOUS"));
+    cBugList &list = w.salesList();
+    int group = 0;
+    int sale = 0;
+    for (int row = list.rowCount(); row >= 1; --row) {
+        if (list.isSaleRow(row))
+            sale = row;
+        else
+            group = row;
+    }
+    QVERIFY(group > 0 && sale > 0);
+
+    list.setSelectedRow(sale);
+    QVERIFY(c.isEnabled("ENVOIDOC"));
+    QVERIFY(w.statusText().contains("Kado"));
+    list.setSelectedRow(group);
+    QVERIFY(!c.isEnabled("ENVOIDOC"));
+    QVERIFY(!c.isEnabled("ENVOILICENCE"));
+    QCOMPARE(w.statusText(), QStringLiteral(" Trier par Nom de produit"));
+}
+
+void TestFrmMain::saleRowSelectionAndClicks()
+{
+    MainWindowFixture f;
+    f.addSales({{"20261201", "1", "Martin"}});
+    FrmMain &w = f.open();
+    w.show();
+    cBugList &list = w.salesList();
+    int sale = 0;
+    for (int row = 1; row <= list.rowCount() && !sale; ++row)
+        sale = list.isSaleRow(row) ? row : 0;
+    list.setSelectedRow(sale);
+    w.onGridMouseReleased(Qt::LeftButton, {});
+    CommandRegistry &c = w.commands();
+    for (const char *key : {"AJOUT", "MODIF", "SUPPR", "GENERERLICENCE", "CREERETIQUETTE"})
+        QVERIFY2(c.isEnabled(QString::fromLatin1(key)), key);
+    // No document or licence is recorded for the sale.
+    QVERIFY(!c.isEnabled("ENVOIDOC"));
+    QVERIFY(!c.isEnabled("ENVOILICENCE"));
+    // Picking any command hides the help pane again.
+    c.item("HELPTOPICS")->trigger();
+    QVERIFY(w.helpPane()->isVisible());
+    c.item("TRI:2")->trigger();
+    QVERIFY(!w.helpPane()->isVisible());
+}
+
+void TestFrmMain::backgroundClickDisablesTheSaleCommands()
+{
+    MainWindowFixture f;
+    FrmMain &w = f.open();
+    w.show();
+    CommandRegistry &c = w.commands();
+    c.setEnabled("MODIF", true);
+    c.setEnabled("SUPPR", true);
+    QTest::mouseClick(w.centralWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(c.isEnabled("AJOUT"));
+    QVERIFY(!c.isEnabled("MODIF"));
+    QVERIFY(!c.isEnabled("SUPPR"));
+    QVERIFY(!c.isEnabled("CREERETIQUETTE"));
+}
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frmmain.moc"
