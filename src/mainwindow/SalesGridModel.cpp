@@ -297,10 +297,44 @@ void SalesGridModel::sortRange(std::vector<quint32>::iterator first,
 {
     if (last - first < 2)
         return;
-    const auto less = [&](quint32 a, quint32 b) { return compareSales(a, b, column) < 0; };
-    // Sales come in date order: sorting by date usually finds nothing to do.
-    if (!std::is_sorted(first, last, less))
-        std::stable_sort(first, last, less);
+    if (column == SaleNumber || column == Type || column == Product) {
+        const auto less = [&](quint32 a, quint32 b) { return compareSales(a, b, column) < 0; };
+        // Sales come in date order: sorting by date usually finds nothing to do.
+        if (!std::is_sorted(first, last, less))
+            std::stable_sort(first, last, less);
+        return;
+    }
+    // Each sale's text is put together and folded to one case once, not at every comparison.
+    struct Key
+    {
+        quint32 sale;
+        quint32 offset;
+        quint32 length;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(last - first));
+    std::vector<QChar> folded;
+    TextBuffer buffer;
+    for (auto sale = first; sale != last; ++sale) {
+        const QStringView text = saleText(*sale, column, buffer);
+        keys.push_back({*sale, quint32(folded.size()), quint32(text.size())});
+        for (const QChar c : text)
+            folded.push_back(c.toCaseFolded());
+    }
+    const auto less = [&](const Key &a, const Key &b) {
+        const QStringView x(folded.data() + a.offset, a.length);
+        const QStringView y(folded.data() + b.offset, b.length);
+        if (const int order = x.compare(y, Qt::CaseSensitive))
+            return order < 0;
+        TextBuffer first, second; // equal but for case: the exact texts decide
+        return saleText(a.sale, column, first).compare(saleText(b.sale, column, second),
+                                                       Qt::CaseSensitive) < 0;
+    };
+    if (std::is_sorted(keys.begin(), keys.end(), less))
+        return;
+    std::stable_sort(keys.begin(), keys.end(), less);
+    for (const Key &key : keys)
+        *first++ = key.sale;
 }
 
 void SalesGridModel::buildGroups()
