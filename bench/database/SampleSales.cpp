@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -108,7 +109,10 @@ bool buildSampleDatabase(SalesDatabase &db, int n)
         s[Sale::Pays] = c.country;
         s[Sale::Telephone] = c.phone;
         s[Sale::LangueDuClient] = c.language;
-        s[Sale::DateAchat] = first.addDays(random() % days).toString(u"yyyyMMdd");
+        // Sales are entered as they happen: the dates follow the numbers over ten years, with
+        // one sale in twenty entered late (an old e-mail imported, a sale typed in afterwards).
+        const int day = int(qint64(i) * days / n) - (random() % 20 == 0 ? int(random() % 60) : 0);
+        s[Sale::DateAchat] = first.addDays(std::max(0, day)).toString(u"yyyyMMdd");
         s[Sale::Heure] = u"%1:%2:%3"_qs.arg(random() % 24, 2, 10, QLatin1Char('0'))
                              .arg(random() % 60, 2, 10, QLatin1Char('0'))
                              .arg(random() % 60, 2, 10, QLatin1Char('0'));

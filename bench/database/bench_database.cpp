@@ -1,20 +1,31 @@
 // Times the sales database against the sqlcipher shell running the same statements on the
 // same file: how much our reading adds to the engine's own work.
 //
-//   bench_database [N ...]     sales counts to build and measure (default 10000 100000)
+//   bench_database [--folder DIR] [N ...]
+//       N: sales counts to build and measure (default 10000 100000);
+//       DIR: where the files are kept ("ventes-N.ven"), reused when they are there.
 //
-// The shell's time for a statement is the median time of a whole shell run (start, key
-// derivation, schema) with that statement, minus the median time of the same run with a
-// trivial statement. Its rows go to /dev/null, so it still formats every value as text.
+// Times are processor time (user + system), not elapsed time: the build machine is shared,
+// and waiting for a processor says nothing about either side. The shell's time for a
+// statement is the median processor time of a whole shell run (start, key derivation,
+// schema) with that statement, minus the median of the same run with a trivial statement
+// that reads the first page. Each repeat closes our connection and runs our side, then the
+// shell's, so that both start cold and meet the same load. The shell's rows go to /dev/null, so it still formats every value as
+// text, as we turn every value into a QString.
 
 #include "SalesDatabase.h"
 #include "SampleSales.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,17 +34,37 @@
 
 namespace {
 
-double medianMs(int repeats, const std::function<void()> &work)
+double processMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double childrenMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Median processor time of work, in milliseconds; clock() is this process or its children.
+double medianMs(int repeats, const std::function<void()> &work, double (*clock)() = processMs)
 {
     std::vector<double> times;
     for (int i = 0; i < repeats; ++i) {
-        QElapsedTimer timer;
-        timer.start();
+        const double start = clock();
         work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        times.push_back(clock() - start);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(times);
 }
 
 class Shell
@@ -55,7 +86,7 @@ public:
             process.waitForFinished(-1);
             if (process.exitCode() != 0 || !process.readAllStandardError().isEmpty())
                 std::fprintf(stderr, "shell failed on: %s\n", statements.constData());
-        });
+        }, childrenMs);
     }
 
 private:
@@ -65,18 +96,21 @@ private:
 
 void row(const char *what, double ours, double shell)
 {
-    if (shell > 0)
+    if (shell > 0.05)
         std::printf("| %-38s | %10.2f | %10.2f | %6.2f |\n", what, ours, shell, ours / shell);
     else
-        std::printf("| %-38s | %10.2f | %10s | %6s |\n", what, ours, "-", "-");
+        std::printf("| %-38s | %10.2f | %10s | %6s |\n", what, ours, "< noise", "-");
 }
 
-bool measure(int n)
+bool measure(int n, const QString &keepFolder)
 {
-    QTemporaryDir folder;
-    const QString path = SalesDatabase::fileIn(folder.path());
+    QTemporaryDir temporary;
+    const QString path = keepFolder.isEmpty() ? SalesDatabase::fileIn(temporary.path())
+                                              : QDir(keepFolder).filePath(u"ventes-%1.ven"_qs.arg(n));
     const int repeats = n >= 1000000 ? 3 : 5;
-    {
+    if (QFileInfo::exists(path)) {
+        std::printf("\n%d sales: reusing %s, file %.1f MB\n", n, qPrintable(path), double(QFileInfo(path).size()) / 1e6);
+    } else {
         SalesDatabase db(path);
         QElapsedTimer timer;
         timer.start();
@@ -88,64 +122,66 @@ bool measure(int n)
                     double(QFileInfo(path).size()) / 1e6);
     }
 
-    const double open = medianMs(repeats, [&] {
-        SalesDatabase db(path);
-        db.OpenSalesDatabase();
-    });
-
-    SalesDatabase db(path);
-    db.OpenSalesDatabase();
-    std::size_t rows = 0;
-    auto gridRead = [&](const SalesFilter &filter) {
-        return medianMs(repeats, [&] {
-            std::vector<GridSale> sales;
-            db.readGridSales(filter, [&](GridSale &&sale) { sales.push_back(std::move(sale)); });
-            rows = sales.size();
-        });
-    };
-    const SalesFilter all{12, {}, 2};
-    const double grid = gridRead(all);
-    const std::size_t allRows = rows;
-    const SalesFilter month{2, u"2020"_qs, 1};
-    const double gridMonth = gridRead(month);
-    const std::size_t monthRows = rows;
-    const double years = medianMs(repeats, [&] { db.FillYearList(); });
-    const double distinct = medianMs(repeats, [&] {
-        for (auto column : {SalesDatabase::DistinctColumn::Titles, SalesDatabase::DistinctColumn::CustomerCurrencies,
-                            SalesDatabase::DistinctColumn::Cities, SalesDatabase::DistinctColumn::Countries})
-            db.FillDistinctList(column);
-    });
-    const double count = medianMs(repeats, [&] { db.countProductSales(u"7"_qs, u"2020"_qs); });
-
-    double shellGrid = 0, shellMonth = 0, shellYears = 0, shellDistinct = 0, shellCount = 0, shellOpen = 0;
     const QString program = QStandardPaths::findExecutable(u"sqlcipher"_qs);
-    if (!program.isEmpty()) {
-        const Shell shell(program, path);
-        const int shellRepeats = repeats;
-        const double base = shell.run("SELECT count(*) FROM sqlite_master", shellRepeats);
-        shellOpen = base;
-        shellGrid = shell.run(SalesDatabase::gridStatement(all), shellRepeats) - base;
-        QByteArray monthSql = SalesDatabase::gridStatement(month);
-        monthSql.replace("?1", "'1'").replace("?2", "'20200300'").replace("?3", "'20200332'");
-        shellMonth = shell.run(monthSql, shellRepeats) - base;
-        shellYears = shell.run("SELECT DISTINCT DateAchat FROM Ventes", shellRepeats) - base;
-        shellDistinct = shell.run("SELECT DISTINCT CiviliteClient FROM Ventes ORDER BY 1 COLLATE NOCASE;"
-                                  "SELECT DISTINCT MonnaieClient FROM Ventes ORDER BY 1 COLLATE NOCASE;"
-                                  "SELECT DISTINCT Ville FROM Ventes ORDER BY 1 COLLATE NOCASE;"
-                                  "SELECT DISTINCT Pays FROM Ventes ORDER BY 1 COLLATE NOCASE",
-                                  shellRepeats) - base;
-        shellCount = shell.run("SELECT count(*) FROM Ventes WHERE DesignationProduit = '7' "
-                               "AND DateAchat > '20200000' AND DateAchat < '20201232'", shellRepeats) - base;
-    }
+    const Shell shell(program, path);
+    // Each repeat runs our side then the shell's, so both meet the same load on the machine.
+    struct Pair { std::vector<double> ours, shell; };
+    auto both = [&](Pair &pair, const std::function<void()> &ours, const QByteArray &statements) {
+        const double start = processMs();
+        ours();
+        pair.ours.push_back(processMs() - start);
+        if (!program.isEmpty())
+            pair.shell.push_back(shell.run(statements, 1));
+    };
+    auto result = [](const Pair &pair, const Pair &base) {
+        return std::pair{median(pair.ours), pair.shell.empty() ? 0.0 : median(pair.shell) - median(base.shell)};
+    };
 
-    std::printf("| %-38s | %10s | %10s | %6s |\n", "median, ms", "ours", "shell", "ratio");
+    Pair open, grid, gridMonth, years, distinct, count;
+    SalesDatabase db(path);
+    std::size_t allRows = 0, monthRows = 0;
+    std::vector<GridSale> sales; // kept as the grid's model keeps them; freeing is not part of a read
+    const SalesFilter all{12, {}, 2};
+    const SalesFilter month{2, u"2020"_qs, 1};
+    QByteArray monthSql = SalesDatabase::gridStatement(month);
+    monthSql.replace("?1", "'1'").replace("?2", "'20200300'").replace("?3", "'20200332'");
+    for (int i = 0; i < repeats; ++i) {
+        db.close();
+        both(open, [&] { db.OpenSalesDatabase(); }, "SELECT count(*) FROM sqlite_master");
+        sales = {};
+        both(grid, [&] { db.readGridSales(all, [&](GridSale &&sale) { sales.push_back(std::move(sale)); }); },
+             SalesDatabase::gridStatement(all));
+        allRows = sales.size();
+        sales = {};
+        both(gridMonth, [&] { db.readGridSales(month, [&](GridSale &&sale) { sales.push_back(std::move(sale)); }); },
+             monthSql);
+        monthRows = sales.size();
+        both(years, [&] { db.FillYearList(); }, "SELECT DISTINCT DateAchat FROM Ventes");
+        both(distinct, [&] {
+            for (auto column : {SalesDatabase::DistinctColumn::Titles, SalesDatabase::DistinctColumn::CustomerCurrencies,
+                                SalesDatabase::DistinctColumn::Cities, SalesDatabase::DistinctColumn::Countries})
+                db.FillDistinctList(column);
+        }, "SELECT DISTINCT CiviliteClient FROM Ventes ORDER BY 1 COLLATE NOCASE;"
+           "SELECT DISTINCT MonnaieClient FROM Ventes ORDER BY 1 COLLATE NOCASE;"
+           "SELECT DISTINCT Ville FROM Ventes ORDER BY 1 COLLATE NOCASE;"
+           "SELECT DISTINCT Pays FROM Ventes ORDER BY 1 COLLATE NOCASE");
+        both(count, [&] { db.countProductSales(u"7"_qs, u"2020"_qs); },
+             "SELECT count(*) FROM Ventes WHERE DesignationProduit = '7' "
+             "AND DateAchat > '20200000' AND DateAchat < '20201232'");
+    }
+    std::printf("| %-38s | %10s | %10s | %6s |\n", "processor ms, median", "ours", "shell", "ratio");
     std::printf("|%s|%s|%s|%s|\n", "----------------------------------------", "------------", "------------", "--------");
-    row("open (key derivation, tables check)", open, shellOpen);
-    row(qPrintable(u"grid, all months, all channels (%1)"_qs.arg(allRows)), grid, shellGrid);
-    row(qPrintable(u"grid, March 2020, web shop (%1)"_qs.arg(monthRows)), gridMonth, shellMonth);
-    row("year list (shell: distinct DateAchat)", years, shellYears);
-    row("four distinct lists", distinct, shellDistinct);
-    row("sales of one product in one year", count, shellCount);
+    row("open (key derivation, tables check)", median(open.ours), open.shell.empty() ? 0.0 : median(open.shell));
+    const auto [gridOurs, gridShell] = result(grid, open);
+    row(qPrintable(u"grid, all months, all channels (%1)"_qs.arg(allRows)), gridOurs, gridShell);
+    const auto [monthOurs, monthShell] = result(gridMonth, open);
+    row(qPrintable(u"grid, March 2020, web shop (%1)"_qs.arg(monthRows)), monthOurs, monthShell);
+    const auto [yearsOurs, yearsShell] = result(years, open);
+    row("year list (shell: distinct DateAchat)", yearsOurs, yearsShell);
+    const auto [distinctOurs, distinctShell] = result(distinct, open);
+    row("four distinct lists", distinctOurs, distinctShell);
+    const auto [countOurs, countShell] = result(count, open);
+    row("sales of one product in one year", countOurs, countShell);
     std::fflush(stdout);
     return true;
 }
@@ -156,11 +192,17 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QList<int> counts;
-    for (const QString &argument : app.arguments().mid(1)) {
+    QString keepFolder;
+    QStringList arguments = app.arguments().mid(1);
+    if (arguments.size() >= 2 && arguments.first() == u"--folder") {
+        keepFolder = arguments.at(1);
+        arguments = arguments.mid(2);
+    }
+    for (const QString &argument : arguments) {
         bool ok = false;
         const int n = argument.toInt(&ok);
         if (!ok || n <= 0) {
-            std::fprintf(stderr, "usage: bench_database [number of sales ...]\n");
+            std::fprintf(stderr, "usage: bench_database [--folder DIR] [number of sales ...]\n");
             return 2;
         }
         counts << n;
@@ -168,7 +210,7 @@ int main(int argc, char **argv)
     if (counts.isEmpty())
         counts = {10000, 100000};
     for (int n : counts) {
-        if (!measure(n))
+        if (!measure(n, keepFolder))
             return 1;
     }
     return 0;

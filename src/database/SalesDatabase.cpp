@@ -13,6 +13,8 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -38,10 +40,10 @@ CREATE TABLE TypeProduit (NTProd INTEGER PRIMARY KEY, Nom TEXT);
 // Indexes for the grid's date order and month ranges, the per-product counts, the
 // customer look-ups and the search for a sale already stored.
 const char *const CreateIndexes = R"(
-CREATE INDEX IF NOT EXISTS VentesDate ON Ventes (DateAchat);
-CREATE INDEX IF NOT EXISTS VentesProduitDate ON Ventes (DesignationProduit, DateAchat);
-CREATE INDEX IF NOT EXISTS VentesClient ON Ventes (Nom COLLATE NOCASE, Prenom COLLATE NOCASE);
-CREATE INDEX IF NOT EXISTS VentesEmail ON Ventes (EmailDuClient COLLATE NOCASE);
+CREATE INDEX VentesDate ON Ventes (DateAchat);
+CREATE INDEX VentesProduitDate ON Ventes (DesignationProduit, DateAchat);
+CREATE INDEX VentesClient ON Ventes (Nom COLLATE NOCASE, Prenom COLLATE NOCASE);
+CREATE INDEX VentesEmail ON Ventes (EmailDuClient COLLATE NOCASE);
 )";
 
 const QStringList &expectedColumns(const QString &table)
@@ -129,6 +131,42 @@ std::pair<QString, QString> periodBounds(const QString &year, int month)
     }
     return {year + u"0000", year + u"1232"};
 }
+
+// One shared text per distinct value of a column whose values repeat over thousands of
+// rows (dates, names, currencies, products): sharing them saves a conversion and an
+// allocation per cell, and the memory of every copy. Columns of mostly distinct values
+// (references, e-mails, addresses) are cheaper converted each time.
+class TextPool
+{
+public:
+    QString text(const SqlStatement &row, int column)
+    {
+        const std::string_view bytes = row.utf8(column);
+        if (bytes.data() == nullptr)
+            return {};
+        if (m_last && bytes == m_last->first) // rows in date order repeat the previous value
+            return m_last->second;
+        auto known = m_texts.find(bytes);
+        if (known == m_texts.end()) {
+            QString text = bytes.empty() ? QStringLiteral("") : QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+            if (m_texts.size() >= MaximumSize)
+                return text;
+            known = m_texts.emplace(std::string(bytes), std::move(text)).first;
+        }
+        m_last = &*known;
+        return known->second;
+    }
+
+private:
+    static constexpr std::size_t MaximumSize = 4096; // bounds the memory of an unexpected column
+    struct Hash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+    const std::pair<const std::string, QString> *m_last = nullptr;
+};
 
 QString quotedPath(const QString &path)
 {
@@ -260,8 +298,6 @@ DbStatus SalesDatabase::checkOrCreateTables(SqlConnection &connection)
                 u"Le fichier %1 n'est pas une base de ventes : la table %2 n'a pas les colonnes attendues."_qs
                     .arg(quotedPath(m_path), table));
     }
-    // Files made before the indexes existed get them; a read-only file simply goes without.
-    connection.exec(CreateIndexes);
     return DbStatus::success();
 }
 
@@ -587,28 +623,29 @@ DbStatus SalesDatabase::readGridSales(const SalesFilter &filter, const std::func
 
     // Few types, many sales: each type's name is put in shape once.
     QHash<QString, QString> typeNames;
+    TextPool typePool, datePool, lastNamePool, firstNamePool, productKeyPool, productNamePool, currencyPool;
     int code;
     while ((code = statement.step()) == SQLITE_ROW) {
         GridSale sale;
         sale.number = statement.integer(0);
         sale.reference = statement.text(1);
         if (!statement.isNull(2)) {
-            const QString stored = statement.text(2);
+            const QString stored = typePool.text(statement, 2);
             auto known = typeNames.constFind(stored);
             if (known == typeNames.cend())
                 known = typeNames.insert(stored, toProperCase(stored.trimmed()));
             sale.typeName = *known;
         }
-        sale.date = statement.text(3);
-        sale.lastName = statement.text(4);
-        sale.firstName = statement.text(5);
+        sale.date = datePool.text(statement, 3);
+        sale.lastName = lastNamePool.text(statement, 4);
+        sale.firstName = firstNamePool.text(statement, 5);
         sale.email = statement.text(6);
-        sale.productKey = statement.text(7).trimmed();
-        sale.productName = statement.text(8);
+        sale.productKey = productKeyPool.text(statement, 7).trimmed();
+        sale.productName = productNamePool.text(statement, 8);
         sale.address = statement.text(9);
         sale.grossAmount = statement.text(10);
         sale.netAmount = statement.text(11);
-        sale.currency = statement.text(12);
+        sale.currency = currencyPool.text(statement, 12);
         sale.productColour = statement.optionalInteger(13);
         sink(std::move(sale));
     }

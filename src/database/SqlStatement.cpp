@@ -52,6 +52,14 @@ QString SqlStatement::text(int column) const
     return size == 0 ? QStringLiteral("") : QString::fromUtf8(data, size);
 }
 
+std::string_view SqlStatement::utf8(int column) const
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    if (!data)
+        return {};
+    return {data, std::size_t(sqlite3_column_bytes(m_statement, column))};
+}
+
 qint64 SqlStatement::integer(int column) const
 {
     return sqlite3_column_int64(m_statement, column);

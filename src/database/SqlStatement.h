@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <variant>
 
 struct sqlite3;
@@ -34,6 +35,8 @@ public:
     bool isNull(int column) const;
     // A null column reads as a null text.
     QString text(int column) const;
+    // The column's UTF-8 bytes, valid until the next step; a null view for a null column.
+    std::string_view utf8(int column) const;
     qint64 integer(int column) const;
     std::optional<qint64> optionalInteger(int column) const;
 

@@ -124,7 +124,7 @@ private slots:
         SalesDatabase db(path);
         const DbStatus read = db.readGridSales({}, [](GridSale &&) {});
         QVERIFY(!read);
-        QVERIFY2(read.message.contains(u"endommagée") || read.message.contains(u"mot de passe"), qPrintable(read.message));
+        QVERIFY2(read.message.contains(u"endommagée"), qPrintable(read.message));
         QVERIFY(!db.checkIntegrity());
         QVERIFY(!db.addSale(makeSale({})));
         QCOMPARE(fingerprint(path), before);
