@@ -1,0 +1,326 @@
+#include "tst_frmmain_fixture.h"
+
+#include "CommandDispatcher.h"
+#include "CommandRegistry.h"
+#include "MonthRibbon.h"
+#include "Units.h"
+#include "cBugList.h"
+
+#include <QFrame>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QTreeView>
+#include <QUrlQuery>
+
+// What each command key does to the window and the settings.
+class TestDispatcher : public QObject
+{
+    Q_OBJECT
+private slots:
+    void keysStoreTheirSettings_data();
+    void keysStoreTheirSettings();
+    void sortAndChannelReloadTheGrid();
+    void panelsAndSizes();
+    void fontDialogAndFontFlags();
+    void paletteColourAndAutomatic();
+    void customColourIsStoredSoThatItWorks();
+    void languageSwitch();
+    void deletingTheLastSale();
+    void deleteAnsweredNoOrOnAGroupRowDeletesNothing();
+    void authorAboutAndSearchOpenTheirWindows();
+    void laterWindowsDoNothingYet();
+};
+
+void TestDispatcher::keysStoreTheirSettings_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("sort") << "TRI:4" << "Tris" << "Tri" << "TRI:4";
+    QTest::newRow("web shop") << "VENTERURODED" << "Style" << "VENTERURODED" << "1";
+    QTest::newRow("others") << "VENTENORURODED" << "Style" << "VENTERURODED" << "0";
+    QTest::newRow("all") << "VENTETOUS" << "Style" << "VENTERURODED" << "2";
+    QTest::newRow("size") << "TAILLE:2" << "Style" << "Taille" << "TAILLE:2";
+    QTest::newRow("style") << "STYLE:System" << "Style" << "Style" << "STYLE:System";
+    QTest::newRow("toolbar") << "STANDARD" << "Style" << "Toolbar" << "False";
+    QTest::newRow("status bar") << "STATUSBAR" << "Style" << "Statusbar" << "False";
+    QTest::newRow("bold") << "BOLD" << "Fonts" << "BOLD" << "True";
+    QTest::newRow("english mails") << "RURODEDUS" << "RURODED" << "VENTE" << "RURODEDUS";
+    QTest::newRow("palette") << "FORECOLOUR:&HFF" << "Couleur" << "Cle" << "FORECOLOUR:&HFF";
+}
+
+void TestDispatcher::keysStoreTheirSettings()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, section);
+    QFETCH(QString, setting);
+    QFETCH(QString, stored);
+    MainWindowFixture f;
+    FrmMain &w = f.open();
+    w.commands().item(key)->trigger();
+    QCOMPARE(f.settings->value(section, setting), stored);
+    QCOMPARE(f.interaction.modalCount, 0);
+}
+
+void TestDispatcher::sortAndChannelReloadTheGrid()
+{
+    MainWindowFixture f;
+    f.addSales({{"20261201", "1", "Martin"}, {"20261202", "0", "Durand"}});
+    FrmMain &w = f.open();
+    cBugList &list = w.salesList();
+    const auto saleCount = [&list] {
+        int sales = 0;
+        for (int row = 1; row <= list.rowCount(); ++row)
+            sales += list.isSaleRow(row);
+        return sales;
+    };
+    QCOMPARE(saleCount(), 2);
+    w.setStatusText("old");
+    w.commands().item("TRI:1")->trigger();
+    QCOMPARE(w.statusText(), QString());
+    QCOMPARE(list.testColumn(), 3); // grouped by reference now
+    w.commands().item("VENTERURODED")->trigger();
+    QCOMPARE(saleCount(), 1);
+    w.commands().item("VENTETOUS")->trigger();
+    QCOMPARE(saleCount(), 2);
+}
+
+void TestDispatcher::panelsAndSizes()
+{
+    MainWindowFixture f;
+    f.addSales({{"20261201", "1", "Martin"}});
+    f.settings->setValue(Settings::WindowState, "0");
+    FrmMain &w = f.open();
+    w.show();
+    CommandRegistry &c = w.commands();
+    c.item("STANDARD")->trigger();
+    QVERIFY(!w.ribbonPanel()->isVisible());
+    c.item("STANDARD")->trigger();
+    QVERIFY(w.ribbonPanel()->isVisible());
+    QCOMPARE(f.settings->value(Settings::ToolbarShown), QStringLiteral("True"));
+    c.item("STATUSBAR")->trigger();
+    QVERIFY(!w.statusPanel()->isVisible());
+    // "TAILLE:0" through the command is lower than at start.
+    c.item("TAILLE:1")->trigger();
+    QCOMPARE(w.ribbonPanel()->maximumHeight(), Twips::toPixels(510, &w));
+    c.item("TAILLE:0")->trigger();
+    QCOMPARE(w.ribbonPanel()->maximumHeight(), Twips::toPixels(440, &w));
+    // The window gives the grid the room the panels leave.
+    QApplication::processEvents();
+    const int gridWithoutStatus = w.grid()->height();
+    c.item("STATUSBAR")->trigger();
+    QApplication::processEvents();
+    QCOMPARE(w.grid()->height(), gridWithoutStatus - w.statusPanel()->height());
+}
+
+void TestDispatcher::fontDialogAndFontFlags()
+{
+    MainWindowFixture f;
+    FrmMain &w = f.open();
+    f.interaction.fontAnswers.push_back(QFont("DejaVu Serif"));
+    w.commands().item("FONT")->trigger();
+    QCOMPARE(f.settings->value(Settings::FontName), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(w.grid()->font().family(), QStringLiteral("DejaVu Serif"));
+    // A cancelled dialog changes nothing.
+    f.interaction.fontAnswers.push_back(std::nullopt);
+    w.commands().item("FONT")->trigger();
+    QCOMPARE(f.settings->value(Settings::FontName), QStringLiteral("DejaVu Serif"));
+
+    w.commands().item("UNDERLINE")->trigger();
+    QCOMPARE(f.settings->value("Fonts", "UNDERLINE"), QStringLiteral("True"));
+    QVERIFY(w.monthRibbon()->button(0)->font().underline());
+    w.commands().item("ITALIC")->trigger();
+    QVERIFY(w.grid()->font().italic());
+    QVERIFY(!w.monthRibbon()->button(0)->font().italic());
+    w.commands().item("UNDERLINE")->trigger();
+    QCOMPARE(f.settings->value("Fonts", "UNDERLINE"), QStringLiteral("False"));
+    QVERIFY(!w.monthRibbon()->button(0)->font().underline());
+}
+
+void TestDispatcher::paletteColourAndAutomatic()
+{
+    MainWindowFixture f;
+    FrmMain &w = f.open();
+    CommandRegistry &c = w.commands();
+    c.item("FORECOLOUR:&H8080")->trigger();
+    QCOMPARE(w.grid()->palette().color(QPalette::Text), QColor(128, 128, 0));
+    QVERIFY(c.isChecked("FORECOLOUR:&H8080"));
+    QVERIFY(!c.isChecked("FORECOLOUR:AUTOMATIC"));
+    QCOMPARE(f.settings->value(Settings::Colour), QStringLiteral("FORECOLOUR:&H8080"));
+    QCOMPARE(f.settings->value(Settings::CustomColour), QString());
+
+    c.item("FORECOLOUR:AUTOMATIC")->trigger();
+    QVERIFY(c.isChecked("FORECOLOUR:AUTOMATIC"));
+    QVERIFY(!c.isChecked("FORECOLOUR:&H8080"));
+    QCOMPARE(w.grid()->palette().color(QPalette::Text), QColor(Qt::black));
+    // Picked again while in force, it stays checked (the pick had unchecked it).
+    c.item("FORECOLOUR:AUTOMATIC")->trigger();
+    QVERIFY(c.isChecked("FORECOLOUR:AUTOMATIC"));
+
+    // On the dark style the automatic swatch is white but the text stays black.
+    c.item("STYLE:Money")->trigger();
+    QCOMPARE(c.item("FORECOLOUR:AUTOMATIC")->swatch(), QColor(Qt::white));
+    QCOMPARE(w.grid()->palette().color(QPalette::Text), QColor(Qt::black));
+}
+
+void TestDispatcher::customColourIsStoredSoThatItWorks()
+{
+    MainWindowFixture f;
+    {
+        FrmMain &w = f.open();
+        CommandRegistry &c = w.commands();
+        c.item("FORECOLOUR:&HFF")->trigger();
+        f.interaction.colourAnswers.push_back(std::nullopt);
+        c.item("FORECOLOUR:CUSTOM")->trigger();
+        QVERIFY(!c.isChecked("FORECOLOUR:CUSTOM"));
+        QVERIFY(c.isChecked("FORECOLOUR:&HFF"));
+
+        f.interaction.colourAnswers.push_back(QColor(10, 20, 30));
+        c.item("FORECOLOUR:CUSTOM")->trigger();
+        QVERIFY(c.isChecked("FORECOLOUR:CUSTOM"));
+        QVERIFY(!c.isChecked("FORECOLOUR:&HFF"));
+        QCOMPARE(f.settings->value(Settings::CustomColour), QStringLiteral("&H1E140A"));
+        QCOMPARE(w.grid()->palette().color(QPalette::Text), QColor(10, 20, 30));
+    }
+    // Started again, the custom colour is back without asking.
+    f.window.reset();
+    FrmMain &again = f.open();
+    QCOMPARE(f.interaction.modalCount, 0);
+    QVERIFY(again.commands().isChecked("FORECOLOUR:CUSTOM"));
+    QVERIFY(!again.commands().isChecked("FORECOLOUR:AUTOMATIC"));
+    QCOMPARE(again.grid()->palette().color(QPalette::Text), QColor(10, 20, 30));
+    // A palette colour then clears the custom one.
+    again.commands().item("FORECOLOUR:&H8080")->trigger();
+    QVERIFY(!again.commands().isChecked("FORECOLOUR:CUSTOM"));
+    QCOMPARE(f.settings->value(Settings::CustomColour), QString());
+}
+
+void TestDispatcher::languageSwitch()
+{
+    MainWindowFixture f;
+    QDir(f.home).mkpath("Langues");
+    QFile english(f.home + "/Langues/english.lng");
+    QVERIFY(english.open(QIODevice::WriteOnly));
+    english.write("A21#:#&File\r\nA58#:#&Actions\r\nA25#:#&View\r\nA82#:#French\r\n"
+                  "A97#:#January\r\nA109#:#All months\r\nA13#:#by &product\r\n");
+    english.close();
+    FrmMain &w = f.open();
+    CommandRegistry &c = w.commands();
+    QCOMPARE(c.caption("VERSION:1"), QStringLiteral("English"));
+    c.item("VERSION:1")->trigger();
+    QCOMPARE(f.settings->value(Settings::Language), QStringLiteral("VERSION:1"));
+    QCOMPARE(f.settings->value(Settings::LanguageName), QStringLiteral("English"));
+    QVERIFY(QFile::exists(f.home + "/defaut.lng"));
+    QCOMPARE(c.caption("FILE"), QStringLiteral("File"));
+    QCOMPARE(c.caption("ACTIONS"), QStringLiteral("Actions"));
+    QCOMPARE(c.caption("OPTIONS"), QStringLiteral("&View"));
+    QCOMPARE(c.caption("TRI:6"), QStringLiteral("by &product"));
+    QCOMPARE(c.caption("RURODEDFR"), QStringLiteral("French (FR)"));
+    QCOMPARE(w.monthRibbon()->button(12)->text(), QStringLiteral("French"));
+    QCOMPARE(w.monthRibbon()->button(0)->toolTip(), QStringLiteral("January"));
+    QCOMPARE(f.interaction.modalCount, 0);
+
+    // The chosen language is the one loaded at the next start.
+    f.window.reset();
+    f.ctx.phrases.LoadDefaultPhrases();
+    FrmMain &again = f.open();
+    QVERIFY(again.commands().isChecked("VERSION:1"));
+}
+
+void TestDispatcher::deletingTheLastSale()
+{
+    MainWindowFixture f;
+    f.addSales({{"20261201", "1", "Martin"}});
+    FrmMain &w = f.open();
+    cBugList &list = w.salesList();
+    int sale = 0;
+    for (int row = 1; row <= list.rowCount() && !sale; ++row)
+        sale = list.isSaleRow(row) ? row : 0;
+    list.setSelectedRow(sale);
+    w.onGridMouseReleased(Qt::LeftButton, {});
+    QVERIFY(w.commands().isEnabled("SUPPR"));
+    QVERIFY(!w.statusText().isEmpty());
+
+    QStringList shown;
+    f.answer("OK", &shown);
+    f.answer("OK", &shown);
+    w.commands().item("SUPPR")->trigger();
+    QCOMPARE(shown, (QStringList{"Voulez vous vraiement supprimer cette vente ?", "Vente supprimée !"}));
+    QCOMPARE(list.rowCount(), 0);
+    QVERIFY(!w.commands().isEnabled("SUPPR"));
+    QVERIFY(!w.commands().isEnabled("MODIF"));
+    QCOMPARE(w.statusText(), QString());
+    int left = -1;
+    QVERIFY(w.database().readAllSales([&left](Sale &&) { ++left; }));
+    QCOMPARE(left, -1);
+}
+
+void TestDispatcher::deleteAnsweredNoOrOnAGroupRowDeletesNothing()
+{
+    MainWindowFixture f;
+    f.addSales({{"20261201", "1", "Martin"}, {"20261202", "1", "Durand"}});
+    FrmMain &w = f.open();
+    cBugList &list = w.salesList();
+    const int rows = list.rowCount();
+    int sale = 0;
+    for (int row = 1; row <= rows && !sale; ++row)
+        sale = list.isSaleRow(row) ? row : 0;
+    list.setSelectedRow(sale);
+    w.onGridMouseReleased(Qt::LeftButton, {});
+    f.answer("Non");
+    w.commands().item("SUPPR")->trigger();
+    QCOMPARE(list.rowCount(), rows);
+    QCOMPARE(f.interaction.modalCount, 1);
+
+    // Moved by keyboard onto a group row, the command still runs: yes deletes nothing and
+    // claims no deletion.
+    list.setSelectedRow(1);
+    QVERIFY(!list.isSaleRow(1));
+    QVERIFY(w.commands().isEnabled("SUPPR"));
+    f.answer("OK");
+    w.commands().item("SUPPR")->trigger();
+    QCOMPARE(list.rowCount(), rows);
+    QCOMPARE(f.interaction.modalCount, 2);
+}
+
+void TestDispatcher::authorAboutAndSearchOpenTheirWindows()
+{
+    MainWindowFixture f;
+    FrmMain &w = f.open();
+    w.commands().item("AUTEUR")->trigger();
+    QCOMPARE(f.interaction.openedUrls.size(), 1);
+    const QUrl link = f.interaction.openedUrls.first();
+    QCOMPARE(link.scheme(), QStringLiteral("mailto"));
+    QCOMPARE(QUrlQuery(link).queryItemValue("subject", QUrl::FullyDecoded), ApplicationTitle);
+
+    QStringList titles;
+    const auto record = [&titles](QDialog &window) {
+        titles << window.metaObject()->className();
+        window.reject();
+        return int(QDialog::Rejected);
+    };
+    f.interaction.answerNext(record);
+    w.commands().item("HELP:ABOUT")->trigger();
+    f.interaction.answerNext(record);
+    w.commands().item("FIND")->trigger();
+    QCOMPARE(titles, (QStringList{"FrmAP", "FrmRecherche"}));
+}
+
+void TestDispatcher::laterWindowsDoNothingYet()
+{
+    MainWindowFixture f;
+    FrmMain &w = f.open();
+    for (const char *key : {"NEW", "OPEN", "SAVE", "PRINT", "PAGESETUP", "VERSION:TOOLS",
+                            "DIVERSPROD", "DIVERSCLIENTS", "AJOUT", "STATS", "ENVOIDOCTOUS",
+                            "CREERETIQUETTEALL", "FILE", "TOOLS:FILE:SEPARATOR"}) {
+        CommandItem *item = w.commands().item(QString::fromLatin1(key));
+        QVERIFY2(item, key);
+        w.dispatcher().OnCommand(*item);
+    }
+    QCOMPARE(f.interaction.modalCount, 0);
+    QVERIFY(w.isEnabled());
+}
+
+QTEST_MAIN(TestDispatcher)
+#include "tst_dispatcher.moc"
