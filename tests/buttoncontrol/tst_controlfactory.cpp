@@ -1,0 +1,76 @@
+#include "ControlFactory.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+class TestControlFactory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void buttonsComeFromThePlugin();
+    void missingPluginIsReported_data();
+    void missingPluginIsReported();
+};
+
+void TestControlFactory::buttonsComeFromThePlugin()
+{
+    QWidget window;
+    QString error;
+    QWidget *button = ControlFactory::createButton(&window, &error);
+    QVERIFY2(button, qPrintable(error));
+    QCOMPARE(button->parentWidget(), &window);
+    QCOMPARE(button->metaObject()->className(), "Tavimo");
+
+    ControlFactory::setCaption(button, QStringLiteral("&Valider"));
+    QCOMPARE(button->property("Caption").toString(), QStringLiteral("&Valider"));
+    QCOMPARE(button->property("AccessKey").toString(), QStringLiteral("v"));
+    ControlFactory::setButtonEnabled(button, false);
+    QVERIFY(!button->isEnabled());
+    ControlFactory::setButtonEnabled(button, true);
+    QVERIFY(button->isEnabled());
+
+    int clicks = 0;
+    QObject context;
+    ControlFactory::onClick(button, &context, [&] { ++clicks; });
+    button->resize(75, 23);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicks, 1);
+    QTest::mouseClick(button, Qt::RightButton);
+    QCOMPARE(clicks, 1);
+}
+
+// A missing or damaged plugin is a broken installation: no button, and a message naming
+// the file.
+void TestControlFactory::missingPluginIsReported_data()
+{
+    QTest::addColumn<bool>("fileExists");
+    QTest::newRow("missing folder") << false;
+    QTest::newRow("damaged file") << true;
+}
+
+void TestControlFactory::missingPluginIsReported()
+{
+    QFETCH(bool, fileExists);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString folder = fileExists ? scratch.path() : scratch.filePath(QStringLiteral("absent"));
+    if (fileExists) {
+        QFile damaged(scratch.filePath(QStringLiteral("libtavimo.so")));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("not a library");
+    }
+    const QByteArray saved = qgetenv("KADRUN_PLUGIN_DIR");
+    qputenv("KADRUN_PLUGIN_DIR", folder.toLocal8Bit());
+    QString error;
+    QWidget window;
+    QWidget *button = ControlFactory::createButton(&window, &error);
+    qputenv("KADRUN_PLUGIN_DIR", saved);
+    QVERIFY(!button);
+    QVERIFY2(error.contains(folder + QStringLiteral("/libtavimo.so")), qPrintable(error));
+}
+
+QTEST_MAIN(TestControlFactory)
+#include "tst_controlfactory.moc"

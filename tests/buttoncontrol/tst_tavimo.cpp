@@ -1,0 +1,809 @@
+#include "TavimoPropertyStore.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QDir>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPluginLoader>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+#include <functional>
+
+namespace {
+
+using Rgb = std::tuple<int, int, int>;
+
+// A host's property store kept in memory: what was read (in order), written and reported.
+class MemoryStore : public TavimoPropertyStore
+{
+public:
+    QVariantMap values;
+    QStringList reads;
+    QMap<QString, std::pair<QVariant, QVariant>> writes; // value, default
+    QStringList changes;
+
+    QVariant readProperty(const QString &name, const QVariant &defaultValue) override
+    {
+        reads << name;
+        return values.value(name, defaultValue);
+    }
+    void writeProperty(const QString &name, const QVariant &value, const QVariant &defaultValue) override
+    {
+        writes[name] = {value, defaultValue};
+    }
+    void propertyChanged(const QString &name) override { changes << name; }
+};
+
+// Writes down every event of a button, connected by name as a host would.
+class Recorder : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList log;
+
+    explicit Recorder(QObject *button)
+    {
+        const char *const connections[][2] = {
+            {SIGNAL(Click()), SLOT(onClick())},
+            {SIGNAL(MouseDown(short, short, float, float)), SLOT(onMouseDown(short, short, float, float))},
+            {SIGNAL(MouseMove(short, short, float, float)), SLOT(onMouseMove(short, short, float, float))},
+            {SIGNAL(MouseUp(short, short, float, float)), SLOT(onMouseUp(short, short, float, float))},
+            {SIGNAL(KeyPress(short)), SLOT(onKeyPress(short))},
+            {SIGNAL(KeyDown(short, short)), SLOT(onKeyDown(short, short))},
+            {SIGNAL(KeyUp(short, short)), SLOT(onKeyUp(short, short))},
+            {SIGNAL(MouseOver()), SLOT(onMouseOver())},
+            {SIGNAL(MouseOut()), SLOT(onMouseOut())},
+        };
+        for (const auto &connection : connections)
+            QVERIFY(connect(button, connection[0], this, connection[1]));
+    }
+
+    // The events' names only.
+    QStringList names() const
+    {
+        QStringList result;
+        for (const QString &entry : log)
+            result << entry.section(QLatin1Char(' '), 0, 0);
+        return result;
+    }
+
+public slots:
+    void onClick() { log << QStringLiteral("Click"); }
+    void onMouseDown(short b, short s, float x, float y) { mouse(QStringLiteral("MouseDown"), b, s, x, y); }
+    void onMouseMove(short b, short s, float x, float y) { mouse(QStringLiteral("MouseMove"), b, s, x, y); }
+    void onMouseUp(short b, short s, float x, float y) { mouse(QStringLiteral("MouseUp"), b, s, x, y); }
+    void onKeyPress(short ascii) { log << QStringLiteral("KeyPress %1").arg(ascii); }
+    void onKeyDown(short code, short shift) { log << QStringLiteral("KeyDown %1 %2").arg(code).arg(shift); }
+    void onKeyUp(short code, short shift) { log << QStringLiteral("KeyUp %1 %2").arg(code).arg(shift); }
+    void onMouseOver() { log << QStringLiteral("MouseOver"); }
+    void onMouseOut() { log << QStringLiteral("MouseOut"); }
+
+private:
+    void mouse(const QString &name, short b, short s, float x, float y)
+    {
+        log << QStringLiteral("%1 %2 %3 %4 %5").arg(name).arg(b).arg(s).arg(x).arg(y);
+    }
+};
+
+Rgb rgbAt(const QImage &image, int x, int y)
+{
+    const QRgb pixel = image.pixel(x, y);
+    return {qRed(pixel), qGreen(pixel), qBlue(pixel)};
+}
+
+// Pixels of a caption drawn in a pure colour: strongly of that colour.
+bool isInk(QRgb pixel, const Rgb &ink)
+{
+    const auto [r, g, b] = ink;
+    return qAbs(qRed(pixel) - r) < 40 && qAbs(qGreen(pixel) - g) < 40 && qAbs(qBlue(pixel) - b) < 40;
+}
+
+int countInk(const QImage &image, const Rgb &ink)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += isInk(image.pixel(x, y), ink);
+    return count;
+}
+
+// The bounding box of a caption's ink.
+QRect inkBox(const QImage &image, const Rgb &ink)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (isInk(image.pixel(x, y), ink))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+const Rgb Blue{0, 0, 255};
+const Rgb Red{255, 0, 0};
+const Rgb Border{0, 60, 116};
+const Rgb CornerOuter{122, 149, 168};
+const Rgb CornerInner{37, 87, 131};
+const Rgb White{255, 255, 255};
+
+} // namespace
+
+class TestTavimo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void newButton();
+    void geometryValues_data();
+    void geometryValues();
+    void initialisedByTheHost();
+    void loadsInOrder();
+    void refusesBadStoredGeometry();
+    void savesEveryProperty();
+    void writesAreReported();
+
+    void accessKeys_data();
+    void accessKeys();
+    void accessKeyClicks();
+    void enterOrSpaceClicksOnRelease_data();
+    void enterOrSpaceClicksOnRelease();
+    void otherReleaseDoesNotClick();
+    void arrowKeysMoveFocus_data();
+    void arrowKeysMoveFocus();
+
+    void leftClick();
+    void rightPressNeitherPressesNorClicks();
+    void doubleClickClicksOnce();
+    void hoverOncePerVisit();
+    void dragOutAndBackLeavesHoverWorking();
+
+    void restLook();
+    void hoverLook();
+    void focusLook();
+    void hoverWinsOverFocus();
+    void pressedLook();
+    void disabledLook();
+    void captionColours();
+    void captionLayout();
+
+private:
+    QWidget *createButton(QWidget *parent);
+    // A shown, active window holding one 75 x 23 button with an empty caption, away from
+    // the window's edges so that the mouse can leave it.
+    QWidget *showButton(QSize size = QSize(75, 23));
+    QImage face() const { return m_button->grab().toImage(); }
+    void moveMouse(QPoint inButton) { QTest::mouseMove(m_window.get(), m_button->geometry().topLeft() + inButton); }
+    void checkRow(const QImage &image, int y, int fromX, int toX, const Rgb &colour);
+
+    QObject *m_factory = nullptr;
+    std::unique_ptr<QWidget> m_window;
+    QWidget *m_button = nullptr;
+};
+
+QWidget *TestTavimo::createButton(QWidget *parent)
+{
+    QWidget *button = nullptr;
+    const bool made = QMetaObject::invokeMethod(m_factory, "create", Qt::DirectConnection,
+                                                Q_RETURN_ARG(QWidget *, button), Q_ARG(QWidget *, parent));
+    return made ? button : nullptr;
+}
+
+void TestTavimo::initTestCase()
+{
+    // Found the way every host finds it: the plugin of the folder with its identifier.
+    const QDir folder(qEnvironmentVariable("KADRUN_PLUGIN_DIR"));
+    for (const QString &file : folder.entryList(QDir::Files)) {
+        QPluginLoader loader(folder.filePath(file));
+        if (loader.metaData().value(QLatin1String("IID")).toString() == QLatin1String("Korrin.Tavimo"))
+            m_factory = loader.instance();
+    }
+    QVERIFY2(m_factory, "no plugin with the identifier Korrin.Tavimo");
+}
+
+void TestTavimo::init()
+{
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(200, 120);
+    m_button = createButton(m_window.get());
+    QVERIFY(m_button);
+    m_button->setObjectName(QStringLiteral("OK"));
+}
+
+void TestTavimo::cleanup()
+{
+    // A test that failed half-way may have left a mouse button down.
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+        if (QGuiApplication::mouseButtons() & button)
+            QTest::mouseRelease(m_window.get(), button, {}, QPoint(1, 1));
+    m_window.reset();
+    m_button = nullptr;
+    QCursor::setPos(-500, -500); // the next test starts with the mouse away
+}
+
+QWidget *TestTavimo::showButton(QSize size)
+{
+    m_button->setGeometry(QRect(QPoint(40, 40), size));
+    m_window->show();
+    m_window->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_window.get()))
+        qWarning("window not active");
+    m_window->setFocus(); // the button shows no focus until a test gives it
+    moveMouse(QPoint(-30, -30));
+    return m_button;
+}
+
+void TestTavimo::checkRow(const QImage &image, int y, int fromX, int toX, const Rgb &colour)
+{
+    for (int x = fromX; x <= toX; ++x) {
+        if (rgbAt(image, x, y) != colour) {
+            const auto [r, g, b] = rgbAt(image, x, y);
+            QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, %4, %5").arg(x).arg(y).arg(r).arg(g).arg(b)));
+        }
+    }
+}
+
+// ---- Properties and their persistence
+
+void TestTavimo::newButton()
+{
+    QCOMPARE(m_button->property("Enabled").toBool(), true);
+    QCOMPARE(m_button->property("ForeHover").value<QColor>(), QColor(Qt::black));
+    QVERIFY(m_button->property("Picture").value<QPixmap>().isNull());
+    const QWidget *pictureBox = m_button->findChild<QLabel *>(QStringLiteral("Img"));
+    QVERIFY(pictureBox);
+    QCOMPARE(pictureBox->geometry(), QRect(8, 8, 33, 33));
+
+    // Never set, the geometry reads its fallback.
+    const std::pair<const char *, int> fallbacks[] = {
+        {"XPicture", 8}, {"YPicture", 8}, {"WPicture", 33}, {"HPicture", 33}, {"XTexte", 16}};
+    for (const auto &[name, fallback] : fallbacks)
+        QCOMPARE(m_button->property(name).toInt(), fallback);
+
+    const QCursor cursor = m_button->cursor();
+    QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+    QCOMPARE(cursor.hotSpot(), QPoint(5, 0));
+    QCOMPARE(cursor.bitmap().size(), QSize(32, 32));
+    QVERIFY(cursor.mask().toImage().pixelIndex(5, 0) != cursor.mask().toImage().pixelIndex(0, 0));
+}
+
+void TestTavimo::geometryValues_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QRect>("pictureBox");
+
+    const QRect unmoved(8, 8, 33, 33);
+    QTest::newRow("numeric text") << QByteArray("XPicture") << QVariant(QStringLiteral("4")) << true << QRect(4, 8, 33, 33);
+    QTest::newRow("negative text") << QByteArray("YPicture") << QVariant(QStringLiteral(" -3 ")) << true << QRect(8, -3, 33, 33);
+    QTest::newRow("number") << QByteArray("WPicture") << QVariant(20) << true << QRect(8, 8, 20, 33);
+    QTest::newRow("decimal") << QByteArray("HPicture") << QVariant(16.0) << true << QRect(8, 8, 33, 16);
+    QTest::newRow("indent") << QByteArray("XTexte") << QVariant(QStringLiteral("2")) << true << unmoved;
+    QTest::newRow("letters") << QByteArray("XPicture") << QVariant(QStringLiteral("abc")) << false << unmoved;
+    QTest::newRow("empty text") << QByteArray("WPicture") << QVariant(QString()) << false << unmoved;
+    QTest::newRow("infinite") << QByteArray("HPicture") << QVariant(QStringLiteral("inf")) << false << unmoved;
+    QTest::newRow("not a number") << QByteArray("XTexte") << QVariant(QStringLiteral("nan")) << false << unmoved;
+    QTest::newRow("no value") << QByteArray("YPicture") << QVariant() << false << unmoved;
+}
+
+void TestTavimo::geometryValues()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, value);
+    QFETCH(bool, accepted);
+    QFETCH(QRect, pictureBox);
+
+    MemoryStore host;
+    QVERIFY(QMetaObject::invokeMethod(m_button, "initProperties", Q_ARG(TavimoPropertyStore *, &host)));
+    const QVariant before = m_button->property(property.constData());
+    QSignalSpy messages(m_button, SIGNAL(messageRequested(QString)));
+    m_button->setProperty(property.constData(), value);
+
+    if (accepted) {
+        QCOMPARE(m_button->property(property.constData()), value); // kept as given, text or number
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(host.changes, QStringList{QString::fromLatin1(property)});
+    } else {
+        QCOMPARE(m_button->property(property.constData()), before);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Veuillez saisir une valeur numérique"));
+        QVERIFY(host.changes.isEmpty());
+    }
+    QCOMPARE(m_button->findChild<QLabel *>(QStringLiteral("Img"))->geometry(), pictureBox);
+}
+
+void TestTavimo::initialisedByTheHost()
+{
+    QFont hostFont(QStringLiteral("DejaVu Serif"), 13);
+    m_window->setFont(hostFont);
+    m_button->setProperty("Caption", QStringLiteral("x"));
+    m_button->setProperty("Enabled", false);
+    MemoryStore host;
+    QVERIFY(QMetaObject::invokeMethod(m_button, "initProperties", Q_ARG(TavimoPropertyStore *, &host)));
+    QCOMPARE(m_button->property("Caption").toString(), QStringLiteral("OK"));
+    QCOMPARE(m_button->property("Font").value<QFont>(), hostFont);
+    QVERIFY(m_button->property("Enabled").toBool());
+    QVERIFY(m_button->isEnabled());
+}
+
+void TestTavimo::loadsInOrder()
+{
+    MemoryStore store;
+    store.values = {
+        {QStringLiteral("Enabled"), false},
+        {QStringLiteral("Caption"), QStringLiteral("&Valider")},
+        {QStringLiteral("ForeColor"), 0x0000FF}, // red in the low byte
+        {QStringLiteral("XPicture"), QStringLiteral("4")},
+        {QStringLiteral("XTexte"), 3},
+    };
+    QVERIFY(QMetaObject::invokeMethod(m_button, "readProperties", Q_ARG(TavimoPropertyStore *, &store)));
+
+    const QStringList order{"Enabled", "Font", "Caption", "Image", "XPicture", "YPicture",
+                            "WPicture", "HPicture", "XTexte", "ForeColor", "ForeHover"};
+    QCOMPARE(store.reads, order);
+    QVERIFY(!m_button->isEnabled());
+    QCOMPARE(m_button->property("Caption").toString(), QStringLiteral("&Valider"));
+    QCOMPARE(m_button->property("AccessKey").toString(), QStringLiteral("v"));
+    QCOMPARE(m_button->property("ForeColor").value<QColor>(), QColor(255, 0, 0));
+    QCOMPARE(m_button->property("ForeHover").value<QColor>(), QColor(255, 0, 0)); // the ForeColor just read
+    QCOMPARE(m_button->property("XPicture"), QVariant(QStringLiteral("4")));
+    QCOMPARE(m_button->property("XTexte").toInt(), 3);
+    QCOMPARE(m_button->findChild<QLabel *>(QStringLiteral("Img"))->geometry(), QRect(4, 8, 33, 33));
+    QVERIFY(store.changes.isEmpty());
+
+    // An empty store gives the host's values and the store defaults.
+    MemoryStore empty;
+    m_window->setPalette(QPalette(QColor(0, 128, 0)));
+    QVERIFY(QMetaObject::invokeMethod(m_button, "readProperties", Q_ARG(TavimoPropertyStore *, &empty)));
+    QVERIFY(m_button->isEnabled());
+    QCOMPARE(m_button->property("Caption").toString(), QStringLiteral("OK"));
+    QCOMPARE(m_button->property("ForeColor").value<QColor>(), m_window->palette().color(QPalette::WindowText));
+    QCOMPARE(m_button->property("XTexte").toInt(), 16);
+}
+
+void TestTavimo::refusesBadStoredGeometry()
+{
+    MemoryStore store;
+    store.values = {{QStringLiteral("YPicture"), QStringLiteral("zz")}, {QStringLiteral("WPicture"), 40}};
+    QSignalSpy messages(m_button, SIGNAL(messageRequested(QString)));
+    QVERIFY(QMetaObject::invokeMethod(m_button, "readProperties", Q_ARG(TavimoPropertyStore *, &store)));
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(m_button->property("YPicture").toInt(), 8);
+    QCOMPARE(m_button->findChild<QLabel *>(QStringLiteral("Img"))->geometry(), QRect(8, 8, 40, 33));
+}
+
+void TestTavimo::savesEveryProperty()
+{
+    QPixmap picture(4, 4);
+    picture.fill(Qt::green);
+    m_button->setProperty("Caption", QStringLiteral("Sortir"));
+    m_button->setProperty("ForeColor", QColor(1, 2, 3));
+    m_button->setProperty("Picture", picture);
+    m_button->setProperty("YPicture", QStringLiteral("-3"));
+
+    MemoryStore store;
+    QVERIFY(QMetaObject::invokeMethod(m_button, "writeProperties", Q_ARG(TavimoPropertyStore *, &store)));
+    QCOMPARE(store.writes.keys(),
+             QStringList({"Caption", "Enabled", "Font", "ForeColor", "ForeHover", "HPicture", "Image",
+                          "WPicture", "XPicture", "XTexte", "YPicture"}));
+    QCOMPARE(store.writes[QStringLiteral("Caption")], std::make_pair(QVariant(QStringLiteral("Sortir")), QVariant(QStringLiteral("OK"))));
+    QCOMPARE(store.writes[QStringLiteral("Enabled")], std::make_pair(QVariant(true), QVariant(true)));
+    // The text colour has no default: it is always written.
+    QCOMPARE(store.writes[QStringLiteral("ForeColor")], std::make_pair(QVariant(QColor(1, 2, 3)), QVariant()));
+    QCOMPARE(store.writes[QStringLiteral("ForeHover")].second, QVariant(m_window->palette().color(QPalette::WindowText)));
+    QCOMPARE(store.writes[QStringLiteral("Image")].first.value<QPixmap>().toImage(), picture.toImage());
+    QCOMPARE(store.writes[QStringLiteral("YPicture")], std::make_pair(QVariant(QStringLiteral("-3")), QVariant(8)));
+    QCOMPARE(store.writes[QStringLiteral("WPicture")], std::make_pair(QVariant(33), QVariant(33)));
+    QCOMPARE(store.writes[QStringLiteral("XTexte")], std::make_pair(QVariant(16), QVariant(16)));
+
+    // What is saved loads back the same.
+    QWidget *copy = createButton(m_window.get());
+    MemoryStore reload;
+    for (auto it = store.writes.cbegin(); it != store.writes.cend(); ++it)
+        reload.values[it.key()] = it->first;
+    QVERIFY(QMetaObject::invokeMethod(copy, "readProperties", Q_ARG(TavimoPropertyStore *, &reload)));
+    for (const char *name : {"Caption", "Enabled", "Font", "ForeColor", "ForeHover", "YPicture", "XTexte"})
+        QCOMPARE(copy->property(name), m_button->property(name));
+    QCOMPARE(copy->property("Picture").value<QPixmap>().toImage(), picture.toImage());
+}
+
+void TestTavimo::writesAreReported()
+{
+    MemoryStore host;
+    QVERIFY(QMetaObject::invokeMethod(m_button, "initProperties", Q_ARG(TavimoPropertyStore *, &host)));
+    const std::pair<const char *, QVariant> writes[] = {
+        {"Enabled", false}, {"Font", QFont()}, {"Caption", QStringLiteral("a")},
+        {"ForeColor", QColor(Qt::red)}, {"ForeHover", QColor(Qt::blue)}, {"Picture", QPixmap(2, 2)},
+        {"XPicture", 1}, {"YPicture", 2}, {"WPicture", 3}, {"HPicture", 4}, {"XTexte", 5}};
+    for (const auto &[name, value] : writes)
+        QVERIFY(m_button->setProperty(name, value));
+    QCOMPARE(host.changes, QStringList({"Enabled", "Font", "Caption", "ForeColor", "ForeHover", "Image",
+                                        "XPicture", "YPicture", "WPicture", "HPicture", "XTexte"}));
+}
+
+// ---- Keyboard
+
+void TestTavimo::accessKeys_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("letter after &") << "&Valider" << "v";
+    QTest::newRow("upper case becomes lower") << "Fe&Rmer" << "r";
+    QTest::newRow("accented") << "&Échap" << "é";
+    QTest::newRow("no ampersand") << "Valider" << "";
+    QTest::newRow("one character") << "&" << "";
+    QTest::newRow("ampersand last") << "Oui&" << "";
+    QTest::newRow("escaped pair only") << "Pile && face" << "";
+    QTest::newRow("escaped pair then key") << "Pile && &face" << "f";
+    QTest::newRow("escaped pair then key at once") << "&&&a" << "a";
+    QTest::newRow("two escaped pairs") << "a && b && c" << "";
+    QTest::newRow("key after the first single only") << "&a&b" << "a";
+}
+
+void TestTavimo::accessKeys()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, key);
+    m_button->setProperty("Caption", caption);
+    QCOMPARE(m_button->property("AccessKey").toString(), key);
+}
+
+void TestTavimo::accessKeyClicks()
+{
+    showButton();
+    m_button->setProperty("Caption", QStringLiteral("&Valider"));
+    Recorder events(m_button);
+    QTest::keyClick(m_window.get(), Qt::Key_V, Qt::AltModifier);
+    QCOMPARE(events.names().count(QStringLiteral("Click")), 1);
+
+    // Another caption, another key.
+    m_button->setProperty("Caption", QStringLiteral("&Sortir"));
+    events.log.clear();
+    QTest::keyClick(m_window.get(), Qt::Key_V, Qt::AltModifier);
+    QTest::keyClick(m_window.get(), Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(events.names().count(QStringLiteral("Click")), 1);
+}
+
+void TestTavimo::enterOrSpaceClicksOnRelease_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("Enter") << Qt::Key_Return << QStringList{"KeyDown 13 0", "KeyPress 13", "Click", "KeyUp 13 0"};
+    QTest::newRow("Space") << Qt::Key_Space << QStringList{"KeyDown 32 0", "KeyPress 32", "Click", "KeyUp 32 0"};
+}
+
+void TestTavimo::enterOrSpaceClicksOnRelease()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(QStringList, events);
+    showButton()->setFocus();
+    Recorder recorder(m_button);
+    QTest::keyPress(m_button, key);
+    QVERIFY(!recorder.log.contains(QStringLiteral("Click")));
+    QTest::keyRelease(m_button, key);
+    QCOMPARE(recorder.log, events);
+}
+
+void TestTavimo::otherReleaseDoesNotClick()
+{
+    showButton()->setFocus();
+    Recorder recorder(m_button);
+    QTest::keyPress(m_button, Qt::Key_Space);
+    QTest::keyPress(m_button, Qt::Key_A);
+    QTest::keyRelease(m_button, Qt::Key_Space); // the last key down was A
+    QTest::keyRelease(m_button, Qt::Key_Return); // never pressed here
+    QCOMPARE(recorder.log, QStringList({"KeyDown 32 0", "KeyPress 32", "KeyDown 65 0", "KeyPress 97",
+                                        "KeyUp 32 0", "KeyUp 13 0"}));
+}
+
+void TestTavimo::arrowKeysMoveFocus_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<int>("focused");
+    QTest::newRow("right: next") << Qt::Key_Right << 2;
+    QTest::newRow("left: next") << Qt::Key_Left << 2;
+    QTest::newRow("down: previous") << Qt::Key_Down << 0;
+    QTest::newRow("up: previous") << Qt::Key_Up << 0;
+}
+
+void TestTavimo::arrowKeysMoveFocus()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(int, focused);
+    QWidget *buttons[] = {m_button, createButton(m_window.get()), createButton(m_window.get())};
+    showButton();
+    buttons[1]->setFocus();
+    Recorder recorder(buttons[1]);
+    QTest::keyClick(buttons[1], key);
+    QCOMPARE(QApplication::focusWidget(), buttons[focused]);
+    QCOMPARE(recorder.names().value(0), QStringLiteral("KeyDown"));
+}
+
+// ---- Mouse
+
+void TestTavimo::leftClick()
+{
+    showButton();
+    Recorder recorder(m_button);
+    QTest::mouseClick(m_button, Qt::LeftButton, Qt::ShiftModifier, QPoint(20, 10));
+    QCOMPARE(recorder.log, QStringList({"MouseDown 1 1 20 10", "MouseUp 1 1 20 10", "Click"}));
+
+    // Released off the button: no click.
+    recorder.log.clear();
+    QTest::mousePress(m_button, Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseRelease(m_button, Qt::LeftButton, {}, QPoint(90, 10));
+    QVERIFY(!recorder.log.contains(QStringLiteral("Click")));
+}
+
+void TestTavimo::rightPressNeitherPressesNorClicks()
+{
+    showButton()->setFocus(); // as a click would give it
+    const QImage before = face();
+    Recorder recorder(m_button);
+    QTest::mousePress(m_button, Qt::RightButton, {}, QPoint(20, 10));
+    QCOMPARE(face(), before);
+    QTest::mouseRelease(m_button, Qt::RightButton, {}, QPoint(20, 10));
+    QCOMPARE(recorder.log, QStringList({"MouseDown 2 0 20 10", "MouseUp 2 0 20 10"}));
+}
+
+void TestTavimo::doubleClickClicksOnce()
+{
+    showButton();
+    Recorder recorder(m_button);
+    QTest::mouseClick(m_button, Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseDClick(m_button, Qt::LeftButton, {}, QPoint(20, 10));
+    QCOMPARE(rgbAt(face(), 20, 1), Rgb(209, 204, 192)); // the second press looks pressed
+    QTest::mouseRelease(m_button, Qt::LeftButton, {}, QPoint(20, 10));
+    QCOMPARE(recorder.log, QStringList({"MouseDown 1 0 20 10", "MouseUp 1 0 20 10", "Click",
+                                        "MouseDown 1 0 0 0", "MouseUp 1 0 20 10"}));
+}
+
+void TestTavimo::hoverOncePerVisit()
+{
+    showButton();
+    Recorder recorder(m_button);
+    moveMouse(QPoint(10, 10));
+    moveMouse(QPoint(11, 10));
+    moveMouse(QPoint(12, 10)); // further moves inside are quiet
+    moveMouse(QPoint(13, 11));
+    QCOMPARE(recorder.log, QStringList({"MouseOver", "MouseMove 0 0 10 10", "MouseMove 0 0 11 10"}));
+    moveMouse(QPoint(-10, 10));
+    moveMouse(QPoint(-12, 10));
+    QCOMPARE(recorder.names(), QStringList({"MouseOver", "MouseMove", "MouseMove", "MouseOut"}));
+
+    recorder.log.clear();
+    moveMouse(QPoint(30, 5));
+    moveMouse(QPoint(80, 5));
+    QCOMPARE(recorder.names(), QStringList({"MouseOver", "MouseMove", "MouseOut"}));
+}
+
+// Pressed on the button, dragged off and back, released on it: the next visit hovers again.
+void TestTavimo::dragOutAndBackLeavesHoverWorking()
+{
+    showButton();
+    Recorder recorder(m_button);
+    moveMouse(QPoint(10, 10));
+    QTest::mousePress(m_button, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(m_button, QPoint(-20, 10));
+    QCOMPARE(recorder.names().value(recorder.log.size() - 1), QStringLiteral("MouseOut"));
+    QCOMPARE(rgbAt(face(), 20, 1), Rgb(206, 231, 251)); // at rest, with the focus the press gave
+    QTest::mouseMove(m_button, QPoint(12, 10));
+    QCOMPARE(rgbAt(face(), 20, 1), Rgb(209, 204, 192)); // pressed again when back
+    QTest::mouseRelease(m_button, Qt::LeftButton, {}, QPoint(12, 10));
+    QCOMPARE(recorder.names().value(recorder.log.size() - 1), QStringLiteral("Click"));
+
+    recorder.log.clear();
+    moveMouse(QPoint(-20, 10));
+    moveMouse(QPoint(20, 10));
+    QCOMPARE(recorder.names().value(0), QStringLiteral("MouseOver"));
+}
+
+// ---- Looks (a 75 x 23 button, empty caption, no picture)
+
+void TestTavimo::restLook()
+{
+    showButton();
+    const QImage image = face();
+    QCOMPARE(image.size(), QSize(75, 23));
+    checkRow(image, 0, 2, 72, Border);
+    checkRow(image, 1, 2, 72, White);
+    checkRow(image, 2, 1, 73, White);
+    checkRow(image, 3, 1, 73, {255, 255, 253});
+    checkRow(image, 10, 1, 73, {248, 248, 246});
+    checkRow(image, 18, 1, 73, {240, 240, 238});
+    checkRow(image, 19, 1, 73, {236, 235, 230});
+    checkRow(image, 20, 1, 73, {226, 223, 214});
+    checkRow(image, 21, 2, 72, {214, 208, 197});
+    checkRow(image, 22, 2, 72, Border);
+    for (int y = 2; y <= 20; ++y) {
+        QCOMPARE(rgbAt(image, 0, y), Border);
+        QCOMPARE(rgbAt(image, 74, y), Border);
+    }
+    // The corners: soft pixels inside, the corner pixel itself outside the button.
+    const std::tuple<int, int, Rgb> corners[] = {
+        {0, 1, CornerOuter}, {1, 1, CornerInner}, {1, 0, CornerOuter},
+        {73, 0, CornerOuter}, {73, 1, CornerInner}, {74, 1, CornerOuter},
+        {0, 21, CornerOuter}, {1, 21, CornerInner}, {1, 22, CornerOuter},
+        {74, 21, CornerOuter}, {73, 21, CornerInner}, {73, 22, CornerOuter}};
+    for (const auto &[x, y, colour] : corners)
+        QCOMPARE(rgbAt(image, x, y), colour);
+    const QRegion mask = m_button->mask();
+    for (const QPoint outside : {QPoint(0, 0), QPoint(74, 0), QPoint(0, 22), QPoint(74, 22)})
+        QVERIFY(!mask.contains(outside));
+    for (const QPoint inside : {QPoint(1, 0), QPoint(0, 1), QPoint(73, 22), QPoint(37, 11)})
+        QVERIFY(mask.contains(inside));
+}
+
+void TestTavimo::hoverLook()
+{
+    showButton();
+    const QImage rest = face();
+    moveMouse(QPoint(30, 10));
+    const QImage image = face();
+    checkRow(image, 1, 2, 72, {255, 240, 207});
+    checkRow(image, 2, 2, 72, {253, 216, 137});
+    QCOMPARE(rgbAt(image, 1, 2), Rgb(254, 223, 154));
+    QCOMPARE(rgbAt(image, 73, 2), Rgb(254, 223, 154));
+    // Sides darken row by row down to their last shade.
+    QCOMPARE(rgbAt(image, 1, 10), Rgb(246, 199, 98));
+    QCOMPARE(rgbAt(image, 73, 10), Rgb(246, 199, 98));
+    QCOMPARE(rgbAt(image, 2, 10), Rgb(245, 182, 65));
+    QCOMPARE(rgbAt(image, 72, 10), Rgb(245, 182, 65));
+    QCOMPARE(rgbAt(image, 3, 10), Rgb(248, 248, 246));
+    QCOMPARE(rgbAt(image, 1, 20), Rgb(238, 175, 42));
+    checkRow(image, 20, 2, 73, {243, 174, 49});
+    checkRow(image, 21, 2, 72, {229, 151, 0});
+    checkRow(image, 22, 2, 72, Border);
+
+    moveMouse(QPoint(-20, 10));
+    QCOMPARE(face(), rest);
+}
+
+void TestTavimo::focusLook()
+{
+    showButton()->setFocus();
+    QVERIFY(m_button->hasFocus());
+    const QImage image = face();
+    checkRow(image, 1, 2, 72, {206, 231, 251});
+    checkRow(image, 2, 1, 73, {188, 212, 246});
+    for (const int x : {1, 2, 72, 73}) {
+        QCOMPARE(rgbAt(image, x, 3), Rgb(186, 211, 246));
+        QCOMPARE(rgbAt(image, x, 10), Rgb(158, 190, 239));
+        QCOMPARE(rgbAt(image, x, 19), Rgb(122, 163, 230));
+    }
+    QCOMPARE(rgbAt(image, 3, 10), Rgb(248, 248, 246));
+    checkRow(image, 20, 1, 72, {118, 160, 229});
+    QCOMPARE(rgbAt(image, 73, 20), Rgb(226, 223, 214));
+    QCOMPARE(rgbAt(image, 2, 21), Rgb(77, 125, 193));
+    checkRow(image, 21, 3, 71, {97, 125, 229});
+    QCOMPARE(rgbAt(image, 72, 21), Rgb(77, 125, 193));
+}
+
+void TestTavimo::hoverWinsOverFocus()
+{
+    showButton()->setFocus();
+    moveMouse(QPoint(30, 10));
+    const QImage image = face();
+    checkRow(image, 1, 2, 72, {255, 240, 207});
+    checkRow(image, 21, 2, 72, {229, 151, 0});
+}
+
+void TestTavimo::pressedLook()
+{
+    showButton()->setFocus();
+    moveMouse(QPoint(30, 10));
+    QTest::mousePress(m_button, Qt::LeftButton, {}, QPoint(30, 10));
+    const QImage image = face();
+    checkRow(image, 0, 2, 72, Border);
+    checkRow(image, 1, 2, 72, {209, 204, 192});
+    checkRow(image, 2, 1, 73, {220, 216, 207});
+    const std::tuple<int, int, Rgb> bands[] = {
+        {3, 4, {239, 238, 231}}, {5, 8, {238, 237, 230}}, {9, 12, {237, 236, 229}},
+        {13, 16, {236, 235, 228}}, {17, 19, {235, 234, 227}}};
+    for (const auto &[from, to, colour] : bands)
+        for (int y = from; y <= to; ++y)
+            checkRow(image, y, 1, 73, colour);
+    checkRow(image, 20, 1, 73, {234, 233, 227});
+    checkRow(image, 21, 2, 72, {242, 241, 238});
+
+    QTest::mouseRelease(m_button, Qt::LeftButton, {}, QPoint(30, 10));
+    checkRow(face(), 1, 2, 72, {255, 240, 207}); // hovered again
+}
+
+void TestTavimo::disabledLook()
+{
+    showButton()->setFocus();
+    moveMouse(QPoint(30, 10));
+    m_button->setProperty("Enabled", false);
+    const QImage image = face();
+    const Rgb frame{201, 199, 186};
+    const Rgb a{216, 213, 199};
+    const Rgb b{234, 233, 222};
+    checkRow(image, 0, 2, 72, frame);
+    checkRow(image, 22, 2, 72, frame);
+    checkRow(image, 1, 3, 71, {245, 244, 234});
+    for (int y = 3; y <= 19; ++y)
+        checkRow(image, y, 1, 73, {245, 244, 234});
+    QCOMPARE(rgbAt(image, 0, 10), frame);
+    QCOMPARE(rgbAt(image, 74, 10), frame);
+    const std::tuple<int, int, Rgb> corners[] = {
+        {0, 1, a}, {1, 1, a}, {1, 0, a}, {1, 2, b}, {2, 1, b},
+        {73, 0, a}, {73, 1, a}, {74, 1, a}, {72, 1, b}, {73, 2, b},
+        {0, 21, a}, {1, 21, a}, {1, 22, a}, {1, 20, b}, {2, 21, b},
+        {74, 21, a}, {73, 21, a}, {73, 22, a}, {73, 20, b}, {72, 21, b}};
+    for (const auto &[x, y, colour] : corners)
+        QCOMPARE(rgbAt(image, x, y), colour);
+}
+
+void TestTavimo::captionColours()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(16);
+    font.setBold(true);
+    m_button->setProperty("Font", font);
+    m_button->setProperty("Caption", QStringLiteral("HHH"));
+    m_button->setProperty("XTexte", 0);
+    m_button->setProperty("ForeColor", QColor(0, 0, 255));
+    m_button->setProperty("ForeHover", QColor(255, 0, 0));
+    showButton(QSize(120, 30));
+
+    QImage image = face();
+    QVERIFY(countInk(image, Blue) > 20);
+    QCOMPARE(countInk(image, Red), 0);
+
+    moveMouse(QPoint(60, 15));
+    image = face();
+    QVERIFY(countInk(image, Red) > 20);
+    QCOMPARE(countInk(image, Blue), 0);
+
+    m_button->setProperty("Enabled", false);
+    image = face();
+    QCOMPARE(countInk(image, Red), 0);
+    QCOMPARE(countInk(image, Blue), 0);
+    int grey = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            grey += rgbAt(image, x, y) == Rgb(161, 161, 146);
+    QVERIFY(grey > 20);
+}
+
+// The caption: indented by XTexte blanks, wrapped to the width and centred as a block,
+// its access key underlined.
+void TestTavimo::captionLayout()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(14);
+    m_button->setProperty("Font", font);
+    m_button->setProperty("ForeColor", QColor(0, 0, 255));
+    m_button->setProperty("XTexte", 0);
+    m_button->setProperty("Caption", QStringLiteral("HHH"));
+    showButton(QSize(90, 60));
+    const QRect oneLine = inkBox(face(), Blue);
+    QVERIFY(!oneLine.isEmpty());
+    QVERIFY(qAbs(oneLine.center().y() - 30) <= 2);
+
+    m_button->setProperty("XTexte", 6);
+    const qreal blanks = QFontMetricsF(font).horizontalAdvance(QString(6, QLatin1Char(' ')));
+    QVERIFY(qAbs(inkBox(face(), Blue).left() - (oneLine.left() + blanks)) <= 1);
+
+    m_button->setProperty("XTexte", 0);
+    m_button->setProperty("Caption", QStringLiteral("HHH HHH HHH"));
+    const QRect wrapped = inkBox(face(), Blue);
+    QVERIFY(wrapped.height() > 2 * oneLine.height());
+    QVERIFY(wrapped.width() < 90);
+    QVERIFY(qAbs(wrapped.center().y() - 30) <= 3);
+
+    m_button->setProperty("Caption", QStringLiteral("&HHH"));
+    const QRect underlined = inkBox(face(), Blue);
+    QCOMPARE(underlined.top(), oneLine.top());
+    QVERIFY(underlined.bottom() > oneLine.bottom());
+}
+
+QTEST_MAIN(TestTavimo)
+#include "tst_tavimo.moc"
