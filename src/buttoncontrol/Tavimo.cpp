@@ -1,10 +1,10 @@
 #include "Tavimo.h"
 
 #include "TavimoCursor.h"
+#include "TavimoPicture.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMetaMethod>
@@ -189,12 +189,9 @@ Tavimo::Tavimo(QWidget *parent)
     : QWidget(parent)
     , m_foreColor(palette().color(QPalette::WindowText))
     , m_foreHover(Qt::black)
-    , m_pictureBox(new QLabel(this))
+    , m_pictureBox(new TavimoPicture(this))
 {
-    // The picture belongs to the button: clicks on it are the button's.
     m_pictureBox->setObjectName(QStringLiteral("Img"));
-    m_pictureBox->setScaledContents(true);
-    m_pictureBox->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_pictureBox->setGeometry(8, 8, 33, 33);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);

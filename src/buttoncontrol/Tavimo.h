@@ -10,7 +10,7 @@
 
 #include <array>
 
-class QLabel;
+class TavimoPicture;
 
 // The push button of every window: a self-drawn face with clipped corners, an optional
 // picture on its left and a caption with an access key. Hosts reach it only through the
@@ -126,7 +126,7 @@ private:
     QColor m_foreHover;
     QPixmap m_picture;
     std::array<QVariant, GeometryFieldCount> m_geometry;
-    QLabel *m_pictureBox;
+    TavimoPicture *m_pictureBox;
     TavimoFace m_face;
 
     bool m_hover = false;

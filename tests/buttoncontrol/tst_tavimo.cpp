@@ -4,7 +4,6 @@
 #include <QBitmap>
 #include <QDir>
 #include <QJsonObject>
-#include <QLabel>
 #include <QPluginLoader>
 #include <QSignalSpy>
 #include <QTest>
@@ -255,7 +254,7 @@ void TestTavimo::newButton()
     QCOMPARE(m_button->property("Enabled").toBool(), true);
     QCOMPARE(m_button->property("ForeHover").value<QColor>(), QColor(Qt::black));
     QVERIFY(m_button->property("Picture").value<QPixmap>().isNull());
-    const QWidget *pictureBox = m_button->findChild<QLabel *>(QStringLiteral("Img"));
+    const QWidget *pictureBox = m_button->findChild<QWidget *>(QStringLiteral("Img"));
     QVERIFY(pictureBox);
     QCOMPARE(pictureBox->geometry(), QRect(8, 8, 33, 33));
 
@@ -315,7 +314,7 @@ void TestTavimo::geometryValues()
         QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Veuillez saisir une valeur numérique"));
         QVERIFY(host.changes.isEmpty());
     }
-    QCOMPARE(m_button->findChild<QLabel *>(QStringLiteral("Img"))->geometry(), pictureBox);
+    QCOMPARE(m_button->findChild<QWidget *>(QStringLiteral("Img"))->geometry(), pictureBox);
 }
 
 void TestTavimo::initialisedByTheHost()
@@ -354,7 +353,7 @@ void TestTavimo::loadsInOrder()
     QCOMPARE(m_button->property("ForeHover").value<QColor>(), QColor(255, 0, 0)); // the ForeColor just read
     QCOMPARE(m_button->property("XPicture"), QVariant(QStringLiteral("4")));
     QCOMPARE(m_button->property("XTexte").toInt(), 3);
-    QCOMPARE(m_button->findChild<QLabel *>(QStringLiteral("Img"))->geometry(), QRect(4, 8, 33, 33));
+    QCOMPARE(m_button->findChild<QWidget *>(QStringLiteral("Img"))->geometry(), QRect(4, 8, 33, 33));
     QVERIFY(store.changes.isEmpty());
 
     // An empty store gives the host's values and the store defaults.
@@ -375,7 +374,7 @@ void TestTavimo::refusesBadStoredGeometry()
     QVERIFY(QMetaObject::invokeMethod(m_button, "readProperties", Q_ARG(TavimoPropertyStore *, &store)));
     QCOMPARE(messages.count(), 1);
     QCOMPARE(m_button->property("YPicture").toInt(), 8);
-    QCOMPARE(m_button->findChild<QLabel *>(QStringLiteral("Img"))->geometry(), QRect(8, 8, 40, 33));
+    QCOMPARE(m_button->findChild<QWidget *>(QStringLiteral("Img"))->geometry(), QRect(8, 8, 40, 33));
 }
 
 void TestTavimo::savesEveryProperty()
