@@ -23,7 +23,10 @@ public:
     // current one until a parse chooses another.
     OrderMailParser(OrderSlots &values, OrderSlots &labels);
 
-    // Fills one slot from the text between its start label and its end label.
+    // Fills one slot (0-39) from the text between the first occurrences of its start and
+    // end labels; missing labels leave it as it was. Slot 39 takes no value (the currency
+    // comes off slot 6); the price and the amounts lose their code either way; the slot's
+    // label becomes the start label.
     void ExtractOrderField(const QString &startLabel, const QString &endLabel, QStringView text,
                            int slot);
 
