@@ -3,6 +3,7 @@
 
 #include "AppContext.h"
 #include "AppFolder.h"
+#include "CommandRegistry.h"
 #include "ControlFactory.h"
 #include "DesktopInteraction.h"
 #include "FrmMain.h"
@@ -15,6 +16,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QIcon>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -99,6 +102,20 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIntValue("KADRUN_EXIT_AFTER_FIRST_PAINT") == 1)
         window.installEventFilter(&firstPaint);
     window.show();
+    // KADRUN_SCREENSHOT=<file.png> (tests/screenshots): once the window has settled, save
+    // the whole screen, with the menu named by KADRUN_SCREENSHOT_MENU open, then end.
+    const QString screenshot = qEnvironmentVariable("KADRUN_SCREENSHOT");
+    if (!screenshot.isEmpty()) {
+        QTimer::singleShot(1500, &window, [&window, screenshot] {
+            const QString menu = qEnvironmentVariable("KADRUN_SCREENSHOT_MENU");
+            if (!menu.isEmpty())
+                window.commands().popup(menu, window.mapToGlobal(QPoint(260, 160)));
+            QTimer::singleShot(700, &window, [&window, screenshot] {
+                window.screen()->grabWindow(0).save(screenshot);
+                QCoreApplication::exit(0);
+            });
+        });
+    }
     if (!phrases)
         QuestionBox(ctx).inform(phrases.message);
     if (folder.state() == AppFolder::State::ReadOnly)

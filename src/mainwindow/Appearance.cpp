@@ -185,6 +185,11 @@ void Appearance::ApplyAppearance(QWidget *window, const QString &key, const Sett
             if (control->objectName() == MonthButtonName)
                 continue;
             QPalette palette = control->palette();
+            bool same = true;
+            for (QPalette::ColorRole role : roles)
+                same = same && palette.color(role) == colour;
+            if (same)
+                continue; // nothing to change: spares the repolish
             for (QPalette::ColorRole role : roles)
                 palette.setColor(role, colour);
             control->setPalette(palette);
@@ -228,7 +233,8 @@ void Appearance::ApplyAppearance(QWidget *window, const QString &key, const Sett
             continue;
         QFont font = control->font();
         change(font);
-        control->setFont(font);
+        if (font != control->font())
+            control->setFont(font);
     }
 }
 

@@ -30,6 +30,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <thread>
+
 namespace {
 // The window's design size and smallest size, in twips.
 constexpr int DesignWidth = 12000;
@@ -54,6 +56,9 @@ FrmMain::FrmMain(AppContext &ctx, SettingsStore &settings, const QString &applic
     m_ctx.DressWindow = [this](QWidget *window) { Appearance::DressWindow(window, m_settings); };
     m_database = std::make_unique<SalesDatabase>(applicationFolder,
                                                  m_settings.value(Settings::DatabasePassword));
+    // Opening derives the file's key from the password, which is slow: it runs while the
+    // window is built, and the database is not touched here until the thread has ended.
+    std::thread opening([database = m_database.get()] { database->OpenSalesDatabase(); });
     buildWidgets();
 
     // Place and size: the design size first, so that a window leaving the maximised
@@ -76,6 +81,7 @@ FrmMain::FrmMain(AppContext &ctx, SettingsStore &settings, const QString &applic
         menuBar->addAction(m_commands->item(key));
     setMenuBar(menuBar);
 
+    opening.join();
     fillGridAtStart();
 
     // The month is written at the first start, so that it is found in the settings after.
