@@ -46,10 +46,10 @@ test)
   # Fuzz targets: a short run each, to catch a crash that the corpus alone would miss.
   CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKADRUN_FUZZ=ON -DKADRUN_TESTS=OFF -DKADRUN_BENCH=OFF >/dev/null
-  cmake --build build-fuzz -j "$jobs"
-  for fuzzer in build-fuzz/bin/fuzz-*; do
-    [ -x "$fuzzer" ] || continue
-    name=$(basename "$fuzzer" | sed 's/^fuzz-//')
+  fuzzers=(phrasefile ordermail)
+  cmake --build build-fuzz -j "$jobs" --target "${fuzzers[@]/#/fuzz_}"
+  for name in "${fuzzers[@]}"; do
+    fuzzer=$(find build-fuzz -type f -name "fuzz_$name" -perm -u+x | head -n 1)
     corpus=build-fuzz/corpus-$name
     mkdir -p "$corpus"
     [ -d "fuzz/$name/corpus" ] && cp -r "fuzz/$name/corpus/." "$corpus/"

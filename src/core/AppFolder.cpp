@@ -63,6 +63,8 @@ AppFolder::State AppFolder::prepare(const QString &dataFolder)
         return m_state;
     const QDir data(dataFolder);
     const QString languages = data.filePath(QStringLiteral("Langues"));
+    // The first start is the one that finds no language folder yet.
+    const bool firstStart = !QFileInfo(languageFolder()).isDir();
     const QStringList lngFiles =
         QDir(languages).entryList({QStringLiteral("*.lng")}, QDir::Files, QDir::Name);
     if (!lngFiles.isEmpty())
@@ -70,9 +72,10 @@ AppFolder::State AppFolder::prepare(const QString &dataFolder)
     for (const QString &name : lngFiles)
         copyMissing(languages + QLatin1Char('/') + name, languageFolder() + name);
     copyMissingTree(data.filePath(QStringLiteral("aide")), file(QStringLiteral("aide")));
-    // A first start gets the full French texts, captions included.
+    // A first start gets the full French texts, captions included. Later, a missing
+    // "defaut.lng" means the built-in French texts, so it is not brought back.
     const QString french = languages + QStringLiteral("/Francais.lng");
-    if (QFileInfo::exists(french))
+    if (firstStart && QFileInfo::exists(french))
         copyMissing(french, defaultPhraseFile());
     return m_state;
 }

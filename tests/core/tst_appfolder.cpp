@@ -99,6 +99,11 @@ void TestAppFolder::firstStartSeedsTheFolder()
     QCOMPARE(readFile(folder.path() + QStringLiteral("/aide/images/logo.png")), QByteArray("png"));
     QCOMPARE(readFile(folder.defaultPhraseFile()), QByteArray("A0#:#Fichier\r\n"));
     QVERIFY(!QFile::exists(folder.databaseFile()));
+
+    // Without "defaut.lng" the built-in French texts apply: a later start leaves it missing.
+    QVERIFY(QFile::remove(folder.defaultPhraseFile()));
+    QCOMPARE(folder.prepare(m_data->path()), AppFolder::State::Ready);
+    QVERIFY(!QFile::exists(folder.defaultPhraseFile()));
 }
 
 void TestAppFolder::neverOverwritesTheUsersFiles()
