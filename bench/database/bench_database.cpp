@@ -24,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <time.h>
 
@@ -145,14 +146,20 @@ bool measure(int n, const QString &keepFolder)
     const SalesFilter month{2, u"2020"_qs, 1};
     QByteArray monthSql = SalesDatabase::gridStatement(month);
     monthSql.replace("?1", "'1'").replace("?2", "'20200300'").replace("?3", "'20200332'");
+    // Rows freed by one read are handed back to the system before the next measurement:
+    // otherwise the allocator's tidying of them is charged to whatever allocates next.
+    auto freeRows = [&] {
+        sales = {};
+        malloc_trim(0);
+    };
     for (int i = 0; i < repeats; ++i) {
         db.close();
+        freeRows();
         both(open, [&] { db.OpenSalesDatabase(); }, "SELECT count(*) FROM sqlite_master");
-        sales = {};
         both(grid, [&] { db.readGridSales(all, [&](GridSale &&sale) { sales.push_back(std::move(sale)); }); },
              SalesDatabase::gridStatement(all));
         allRows = sales.size();
-        sales = {};
+        freeRows();
         both(gridMonth, [&] { db.readGridSales(month, [&](GridSale &&sale) { sales.push_back(std::move(sale)); }); },
              monthSql);
         monthRows = sales.size();
