@@ -62,7 +62,9 @@ void putInLook(QWidget *button, int look)
 
 QImage enlarged(const QImage &image)
 {
-    return image.scaled(image.size() * Zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QImage big = image.scaled(image.size() * Zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    big.setDevicePixelRatio(image.devicePixelRatio());
+    return big;
 }
 
 } // namespace
@@ -114,9 +116,10 @@ int main(int argc, char **argv)
     for (QWidget *button : buttons) {
         QImage face = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
         const QRegion shape = button->mask().isEmpty() ? QRegion(button->rect()) : button->mask();
+        const qreal scale = face.devicePixelRatio();
         for (int y = 0; y < face.height(); ++y)
             for (int x = 0; x < face.width(); ++x)
-                if (!shape.contains(QPoint(x, y)))
+                if (!shape.contains(QPoint(int(x / scale), int(y / scale))))
                     face.setPixel(x, y, qRgba(0, 0, 0, 0));
         faces << face;
     }
@@ -138,7 +141,10 @@ int main(int argc, char **argv)
     const int width = qMax(rowWidth, zoomWidth);
     const int height = gap + labelHeight + ButtonSize.height() + gap
         + faces.size() * (labelHeight + ButtonSize.height() * Zoom + gap);
-    QImage sheet(width, height, QImage::Format_RGB32);
+    // On a high-density screen the sheet has the screen's scale, so no pixel is lost.
+    const qreal scale = faces.first().devicePixelRatio();
+    QImage sheet(QSize(width, height) * scale, QImage::Format_RGB32);
+    sheet.setDevicePixelRatio(scale);
     sheet.fill(QColor(236, 233, 216));
     QPainter painter(&sheet);
     painter.setPen(Qt::black);

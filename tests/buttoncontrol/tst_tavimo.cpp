@@ -170,6 +170,7 @@ private slots:
     void disabledLook();
     void captionColours();
     void captionLayout();
+    void highDensityIsCrisp();
 
 private:
     QWidget *createButton(QWidget *parent);
@@ -802,6 +803,25 @@ void TestTavimo::captionLayout()
     const QRect underlined = inkBox(face(), Blue);
     QCOMPARE(underlined.top(), oneLine.top());
     QVERIFY(underlined.bottom() > oneLine.bottom());
+}
+
+// Run with a scale factor of 2 (a second test entry does): each pixel of the face becomes
+// a 2 x 2 block of one colour, none blurred.
+void TestTavimo::highDensityIsCrisp()
+{
+    showButton();
+    if (m_button->devicePixelRatioF() != 2)
+        QSKIP("needs QT_SCALE_FACTOR=2");
+    const QImage image = face();
+    QCOMPARE(image.size(), QSize(150, 46));
+    const std::pair<int, Rgb> rows[] = {{0, Border}, {1, White}, {3, {255, 255, 253}},
+                                        {18, {240, 240, 238}}, {21, {214, 208, 197}}, {22, Border}};
+    for (const auto &[y, colour] : rows) {
+        checkRow(image, 2 * y, 4, 145, colour);
+        checkRow(image, 2 * y + 1, 4, 145, colour);
+    }
+    QCOMPARE(rgbAt(image, 2, 2), CornerInner);
+    QCOMPARE(rgbAt(image, 3, 3), CornerInner);
 }
 
 QTEST_MAIN(TestTavimo)
