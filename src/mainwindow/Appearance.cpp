@@ -184,12 +184,9 @@ void Appearance::ApplyAppearance(QWidget *window, const QString &key, const Sett
         for (QWidget *control : controls) {
             if (control->objectName() == MonthButtonName)
                 continue;
+            // Set on every widget, even one that shows it already by inheritance: a style
+            // sheet given to the window later gives its children their palette back.
             QPalette palette = control->palette();
-            bool same = true;
-            for (QPalette::ColorRole role : roles)
-                same = same && palette.color(role) == colour;
-            if (same)
-                continue; // nothing to change: spares the repolish
             for (QPalette::ColorRole role : roles)
                 palette.setColor(role, colour);
             control->setPalette(palette);

@@ -3,6 +3,7 @@
 #include "Appearance.h"
 #include "CommandRegistry.h"
 #include "LanguageFiles.h"
+#include "MonthRibbon.h"
 #include "PhraseTable.h"
 #include "SettingsStore.h"
 
@@ -383,6 +384,16 @@ void BuildCommandBar(CommandRegistry &registry, const PhraseTable &phrases,
 
     for (const BarSpec &spec : afterOptions)
         build(spec);
+}
+
+void SetAllMonthsCaption(MonthRibbon &ribbon, const PhraseTable &phrases)
+{
+    ribbon.setAllMonthsCaption(phrases.LabelPhrases[82]);
+}
+
+void RefreshMonthTooltips(MonthRibbon &ribbon, const PhraseTable &phrases)
+{
+    ribbon.setTooltips(phrases);
 }
 
 void SetCommandCaption(CommandRegistry &registry, const QString &key, const QString &caption)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class CommandRegistry;
+class MonthRibbon;
 class SettingsStore;
 struct PhraseTable;
 
@@ -36,6 +37,11 @@ void BuildColourPalette(CommandRegistry &registry, const QString &barKey);
 void SetCommandCaption(CommandRegistry &registry, const QString &key, const QString &caption);
 // Captions again after the phrase table changed; tooltips, language and style items stay.
 void RefreshCommandCaptions(CommandRegistry &registry, const PhraseTable &phrases);
+
+// The every-month button's caption (label 82) and the month buttons' tooltips
+// (labels 97 to 109), after the phrase table changed.
+void SetAllMonthsCaption(MonthRibbon &ribbon, const PhraseTable &phrases);
+void RefreshMonthTooltips(MonthRibbon &ribbon, const PhraseTable &phrases);
 
 // The icon of an item by its index in the small-icon list: from the desktop's icon theme,
 // else a standard one of the widget style.

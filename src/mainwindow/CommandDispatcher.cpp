@@ -260,8 +260,8 @@ void CommandDispatcher::switchLanguage(const CommandItem &item)
     if (!switched)
         QuestionBox(ctx).inform(switched.message);
     CommandBar::RefreshCommandCaptions(m_window.commands(), ctx.phrases);
-    m_window.monthRibbon()->setAllMonthsCaption(ctx.phrases.LabelPhrases[82]);
-    m_window.monthRibbon()->setTooltips(ctx.phrases);
+    CommandBar::SetAllMonthsCaption(*m_window.monthRibbon(), ctx.phrases);
+    CommandBar::RefreshMonthTooltips(*m_window.monthRibbon(), ctx.phrases);
 }
 
 void CommandDispatcher::contactAuthor()

@@ -92,7 +92,7 @@ FrmMain::FrmMain(AppContext &ctx, SettingsStore &settings, const QString &applic
     const int month = m_settings.intValue(Settings::Month, MonthRibbon::AllMonths);
     m_monthRibbon->pressMonth(month >= 0 && month < MonthRibbon::ButtonCount ? month
                                                                              : MonthRibbon::AllMonths);
-    m_monthRibbon->setTooltips(m_ctx.phrases);
+    CommandBar::RefreshMonthTooltips(*m_monthRibbon, m_ctx.phrases);
     const int thisYear = m_ctx.interaction ? m_ctx.interaction->now().date().year()
                                            : QDate::currentDate().year();
     const DbResult<QStringList> years = m_database->FillYearList(thisYear);
@@ -111,6 +111,9 @@ FrmMain::FrmMain(AppContext &ctx, SettingsStore &settings, const QString &applic
 
 FrmMain::~FrmMain()
 {
+    // The grid filler uses the database, which goes before the window's children do.
+    delete m_salesList;
+    m_salesList = nullptr;
     if (m_ctx.mainWindow == this) {
         m_ctx.mainWindow = nullptr;
         m_ctx.DressWindow = nullptr;
@@ -183,7 +186,7 @@ void FrmMain::applyStoredChoices()
     }
     commands.setChecked(m_settings.value(Settings::SortKey), true);
     commands.setChecked(m_settings.value(Settings::Language), true);
-    m_monthRibbon->setAllMonthsCaption(m_ctx.phrases.LabelPhrases[82]);
+    CommandBar::SetAllMonthsCaption(*m_monthRibbon, m_ctx.phrases);
 
     // The colour choice is picked again as if by the user; the custom colour only needs its
     // check mark back (picking it would open the colour dialog).
