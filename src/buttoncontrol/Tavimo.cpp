@@ -31,12 +31,12 @@ constexpr short VkRight = 39;
 constexpr short VkDown = 40;
 
 // The geometry properties: their storage names and what reading an unset one gives.
-struct GeometrySpec
+struct GeometryProperty
 {
     const char *name;
     int fallback;
 };
-constexpr GeometrySpec geometrySpecs[] = {
+constexpr GeometryProperty geometryProperties[] = {
     {"XPicture", 8}, {"YPicture", 8}, {"WPicture", 33}, {"HPicture", 33}, {"XTexte", 16},
 };
 
@@ -226,8 +226,8 @@ void Tavimo::readProperties(TavimoPropertyStore *host)
     m_picture = pixmapFromStored(host->readProperty(QStringLiteral("Image"), QVariant()));
     m_pictureBox->setPixmap(m_picture);
     for (int field = 0; field < GeometryFieldCount; ++field) {
-        const GeometrySpec &spec = geometrySpecs[field];
-        const QVariant value = host->readProperty(QLatin1String(spec.name), spec.fallback);
+        const GeometryProperty &property = geometryProperties[field];
+        const QVariant value = host->readProperty(QLatin1String(property.name), property.fallback);
         if (!assignGeometry(GeometryField(field), value))
             refuseValue();
     }
@@ -256,9 +256,9 @@ void Tavimo::writeProperties(TavimoPropertyStore *store) const
     store->writeProperty(QStringLiteral("Image"),
                          m_picture.isNull() ? QVariant() : QVariant(m_picture), QVariant());
     for (int field = 0; field < GeometryFieldCount; ++field) {
-        const GeometrySpec &spec = geometrySpecs[field];
-        store->writeProperty(QLatin1String(spec.name), geometryValue(GeometryField(field)),
-                             spec.fallback);
+        const GeometryProperty &property = geometryProperties[field];
+        store->writeProperty(QLatin1String(property.name), geometryValue(GeometryField(field)),
+                             property.fallback);
     }
 }
 
@@ -310,7 +310,7 @@ void Tavimo::setPicture(const QPixmap &picture)
 QVariant Tavimo::geometryValue(GeometryField field) const
 {
     const QVariant &value = m_geometry[field];
-    return value.isValid() ? value : QVariant(geometrySpecs[field].fallback);
+    return value.isValid() ? value : QVariant(geometryProperties[field].fallback);
 }
 
 void Tavimo::setGeometryValue(GeometryField field, const QVariant &value)
@@ -319,7 +319,7 @@ void Tavimo::setGeometryValue(GeometryField field, const QVariant &value)
         refuseValue();
         return;
     }
-    report(QLatin1String(geometrySpecs[field].name));
+    report(QLatin1String(geometryProperties[field].name));
     if (field == XTexte)
         DessinerEtat(-1);
 }
