@@ -127,6 +127,7 @@ int measureOne(const QString &file, int n)
     const double refresh = medianMs(repeats, [&] { list.RefreshSalesGrid(); });
     QApplication::processEvents();
     const double peakAfterRefreshes = peakMb();
+    const int gridRows = list.rowCount();
 
     const double expand = medianMs(repeats, [&] {
         view.collapseAll();
@@ -157,7 +158,7 @@ int measureOne(const QString &file, int n)
 
     std::printf("%9d sales, %7d grid rows | refresh %8.1f ms | raw read %8.1f ms | ratio %4.2f"
                 " | peak %6.1f MB (after %d refreshes %6.1f MB)\n",
-                n, list.rowCount(), refresh, raw, refresh / raw, peakAfterFill, repeats,
+                n, gridRows, refresh, raw, refresh / raw, peakAfterFill, repeats,
                 peakAfterRefreshes);
     std::printf("%9s expand all %7.1f ms | sort in groups %7.1f ms | scroll %d jumps %7.1f ms,"
                 " worst jump %5.1f ms\n",

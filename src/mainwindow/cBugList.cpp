@@ -67,8 +67,8 @@ void cBugList::Initialise(QTreeView *grd, const QString &TypeTri, int Indicateur
         grd->setColumnHidden(SalesGridModel::StoredDate, true);
         grd->setColumnHidden(SalesGridModel::SaleNumber, true);
     }
-    connect(grd->header(), &QHeaderView::sectionResized, this,
-            [this](int logicalIndex, int, int newSize) { storeColumnWidth(logicalIndex, newSize); });
+    connect(grd->header(), &QHeaderView::sectionResized, this, &cBugList::storeColumnWidth,
+            Qt::UniqueConnection);
 }
 
 QString cBugList::sortKey() const
@@ -182,7 +182,7 @@ void cBugList::applyColumnWidths()
     m_applyingWidths = false;
 }
 
-void cBugList::storeColumnWidth(int logicalIndex, int newSize)
+void cBugList::storeColumnWidth(int logicalIndex, int, int newSize)
 {
     // Column 9 follows the grid's width; only the user's own widths are kept.
     if (m_applyingWidths || logicalIndex < 0 || logicalIndex >= WidthColumns || newSize <= 0)

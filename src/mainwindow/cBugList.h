@@ -78,7 +78,7 @@ public:
 private:
     QString sortKey() const;
     void applyColumnWidths();
-    void storeColumnWidth(int logicalIndex, int newSize);
+    void storeColumnWidth(int logicalIndex, int oldSize, int newSize);
 
     AppContext &m_ctx;
     SettingsStore &m_settings;
