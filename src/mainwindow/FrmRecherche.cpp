@@ -78,6 +78,7 @@ FrmRecherche::FrmRecherche(AppContext &ctx, SettingsStore &settings, cBugList &l
     layout->addLayout(whereBox);
     layout->addLayout(columnBox);
     layout->addWidget(m_button, 0, Qt::AlignRight);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // a small fixed tool window
 
     // The stored choices, then every change stored at once.
     bool ok = false;
