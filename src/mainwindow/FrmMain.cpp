@@ -20,7 +20,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
@@ -105,8 +104,8 @@ FrmMain::FrmMain(AppContext &ctx, SettingsStore &settings, const QString &applic
     if (QFileInfo::exists(helpPage))
         m_help->setSource(QUrl::fromLocalFile(helpPage));
     else
-        m_help->setHtml(QStringLiteral("<p>") + helpPage.toHtmlEscaped()
-                        + QStringLiteral(" : ?</p>"));
+        m_help->setHtml(QStringLiteral("<p>Page introuvable : ") + helpPage.toHtmlEscaped()
+                        + QStringLiteral("</p>"));
 }
 
 FrmMain::~FrmMain()
@@ -269,13 +268,6 @@ void FrmMain::showHelp(bool shown)
 void FrmMain::setRibbonHeight(int twips)
 {
     m_ribbonPanel->setFixedHeight(Twips::toPixels(twips, this));
-}
-
-int FrmMain::ribbonHeight() const
-{
-    return qRound(Twips::fromPixels(m_ribbonPanel->height() > 0 ? m_ribbonPanel->maximumHeight()
-                                                                 : 0,
-                                    this));
 }
 
 void FrmMain::RefreshSalesGrid()

@@ -49,7 +49,6 @@ public:
     void showHelp(bool shown);
     // The ribbon panel's height, in twips.
     void setRibbonHeight(int twips);
-    int ribbonHeight() const;
 
     // Empties and refills the grid from the database; a failed read is shown.
     void RefreshSalesGrid();
