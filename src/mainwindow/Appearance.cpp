@@ -106,7 +106,12 @@ QString Appearance::panelPicture(int style)
 QString Appearance::mainStyleSheet(int style)
 {
     const QString background = colourText(backgroundColour(style));
-    return QString::fromLatin1(look(style).menuSheet)
+    // A checked item with an icon (the automatic colour) and the chosen palette colour are
+    // framed, as a check mark is not drawn over an icon.
+    const QString checkedFrames = QStringLiteral(
+        "QMenu::icon:checked { border: 1px solid #303030; background: rgba(255, 255, 255, 110); }"
+        "QMenu QToolButton:checked { border: 2px solid #202020; background: transparent; }");
+    return QString::fromLatin1(look(style).menuSheet) + checkedFrames
            + QStringLiteral("QMainWindow#FrmMain, QWidget#FrmMainCentre { background: ")
            + background + QStringLiteral("; }")
            + QStringLiteral("QFrame#AAAA { background: ") + background
