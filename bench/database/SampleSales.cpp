@@ -71,7 +71,9 @@ bool buildSampleDatabase(SalesDatabase &db, int n)
     }
     if (db.products().value.isEmpty()) {
         for (int i = 1; i <= 50; ++i) {
-            const qint64 colour = 0x808080 + qint64(random() % 0x7F7F7F);
+            // Light row colours, as sellers choose them: each channel 195..250.
+            const auto channel = [&random] { return qint64(195 + random() % 56); };
+            const qint64 colour = channel() | channel() << 8 | channel() << 16;
             if (!db.addProduct(u"Produit %1"_qs.arg(i, 2, 10, QLatin1Char('0')), colour))
                 return false;
         }

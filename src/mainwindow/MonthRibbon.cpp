@@ -5,6 +5,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QToolButton>
@@ -69,12 +70,60 @@ int MonthRibbon::storedMonth() const
 
 void MonthRibbon::setTooltips(const PhraseTable &phrases)
 {
+    m_monthNames.clear();
     for (int i = 0; i < ButtonCount; ++i) {
         const QString name = phrases.plainLabel(97 + i);
         m_buttons[size_t(i)]->setToolTip(name);
         if (i != AllMonths)
-            m_buttons[size_t(i)]->setText(name);
+            m_monthNames.append(name);
     }
+    fitMonthCaptions();
+}
+
+QStringList MonthRibbon::shortMonthNames(const QStringList &names)
+{
+    int longest = 0;
+    for (const QString &name : names)
+        longest = qMax(longest, int(name.size()));
+    for (int length = 3; length <= longest; ++length) {
+        QStringList prefixes;
+        for (const QString &name : names)
+            prefixes.append(name.left(length).toLower());
+        prefixes.removeDuplicates();
+        if (prefixes.size() == names.size()) {
+            QStringList result;
+            for (const QString &name : names)
+                result.append(name.size() > length ? name.left(length) + QLatin1Char('.') : name);
+            return result;
+        }
+    }
+    return names;
+}
+
+void MonthRibbon::fitMonthCaptions()
+{
+    if (m_monthNames.size() != AllMonths)
+        return;
+    const auto applyNames = [this](const QStringList &names) {
+        for (int i = 0; i < AllMonths; ++i)
+            m_buttons[size_t(i)]->setText(names[i]);
+    };
+    applyNames(m_monthNames);
+    if (sizeHint().width() > width())
+        applyNames(shortMonthNames(m_monthNames));
+}
+
+void MonthRibbon::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    fitMonthCaptions();
+}
+
+void MonthRibbon::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitMonthCaptions();
 }
 
 void MonthRibbon::setAllMonthsCaption(const QString &caption)

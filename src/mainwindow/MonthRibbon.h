@@ -29,7 +29,8 @@ public:
 
     explicit MonthRibbon(SettingsStore &settings, QWidget *parent = nullptr);
 
-    // Tooltip of button i: label 97 + i without its "&" marks; buttons 0..11 show it too.
+    // Tooltip of button i: label 97 + i without its "&" marks. Buttons 0..11 show the month's
+    // name, shortened to an unambiguous prefix when the full names do not fit the ribbon.
     void setTooltips(const PhraseTable &phrases);
     // Caption of the every-month button (label 82).
     void setAllMonthsCaption(const QString &caption);
@@ -44,6 +45,14 @@ public:
     QToolButton *button(int i) const { return m_buttons[size_t(i)]; }
     QComboBox *yearList() const { return m_years; }
 
+    // The shortest prefixes (at least three letters, a period where cut) that tell the
+    // twelve names apart: "Janv.", "Févr.", "Mars", … or "Jan.", "Feb.", "Mar.", …
+    static QStringList shortMonthNames(const QStringList &names);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 signals:
     // A new month was stored: the window refreshes the grid.
     void refreshRequested();
@@ -53,9 +62,12 @@ private:
     void onMonthClicked(int i);
     void onYearChosen(int position);
     void updateHoverLooks();
+    // Full month names when they fit the ribbon's width, else the short ones.
+    void fitMonthCaptions();
 
     SettingsStore &m_settings;
     std::array<QToolButton *, ButtonCount> m_buttons{};
     QButtonGroup *m_group = nullptr;
     QComboBox *m_years = nullptr;
+    QStringList m_monthNames;
 };

@@ -177,7 +177,7 @@ void cBugList::applyColumnWidths()
                                .toInt(&ok);
         const int width = ok && stored > 0 && stored < 100000 ? stored
                                                                : Settings::GridColumnWidthDefaults[column];
-        m_grid->setColumnWidth(column, width);
+        m_grid->setColumnWidth(column, width + treeMargin(column));
     }
     m_applyingWidths = false;
 }
@@ -188,7 +188,14 @@ void cBugList::storeColumnWidth(int logicalIndex, int, int newSize)
     if (m_applyingWidths || logicalIndex < 0 || logicalIndex >= WidthColumns || newSize <= 0)
         return;
     m_settings.setValue(QStringLiteral("Liste"), QStringLiteral("W%1").arg(logicalIndex + 1),
-                        QString::number(newSize));
+                        QString::number(qMax(1, newSize - treeMargin(logicalIndex))));
+}
+
+int cBugList::treeMargin(int column) const
+{
+    // The first column also holds the indentation of the two group levels; the stored width
+    // is that of the text, as the other columns' are.
+    return column == 0 && m_grid ? 2 * m_grid->indentation() : 0;
 }
 
 int cBugList::rowCount() const

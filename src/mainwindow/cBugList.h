@@ -78,6 +78,7 @@ public:
 private:
     QString sortKey() const;
     void applyColumnWidths();
+    int treeMargin(int column) const;
     void storeColumnWidth(int logicalIndex, int oldSize, int newSize);
 
     AppContext &m_ctx;

@@ -16,6 +16,9 @@ private slots:
     void onePressedAtATimeAndStored();
     void hoverLookOnlyOffTheStoredMonth();
     void captionsAndTooltips();
+    void shortMonthNames_data();
+    void shortMonthNames();
+    void narrowRibbonShowsShortNames();
     void yearChoiceIsStoredWithoutRefresh();
     void badStoredMonthMeansEveryMonth();
 
@@ -103,6 +106,49 @@ void TestMonthRibbon::captionsAndTooltips()
     QCOMPARE(ribbon.button(12)->text(), phrases.LabelPhrases[82]);
     for (int i = 0; i < MonthRibbon::ButtonCount; ++i)
         QCOMPARE(ribbon.button(i)->objectName(), QStringLiteral("Bouton"));
+}
+
+void TestMonthRibbon::shortMonthNames_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("French: Juin and Juillet need four letters")
+        << QStringList{u"Janvier"_qs, u"Février"_qs, u"Mars"_qs, u"Avril"_qs, u"Mai"_qs,
+                       u"Juin"_qs, u"Juillet"_qs, u"Aout"_qs, u"Septembre"_qs, u"Octobre"_qs,
+                       u"Novembre"_qs, u"Décembre"_qs}
+        << QStringList{u"Janv."_qs, u"Févr."_qs, u"Mars"_qs, u"Avri."_qs, u"Mai"_qs, u"Juin"_qs,
+                       u"Juil."_qs, u"Aout"_qs, u"Sept."_qs, u"Octo."_qs, u"Nove."_qs,
+                       u"Déce."_qs};
+    QTest::newRow("English: three letters, no period where nothing is cut")
+        << QStringList{u"January"_qs, u"February"_qs, u"March"_qs, u"April"_qs, u"May"_qs,
+                       u"June"_qs, u"July"_qs, u"August"_qs, u"September"_qs, u"October"_qs,
+                       u"November"_qs, u"December"_qs}
+        << QStringList{u"Jan."_qs, u"Feb."_qs, u"Mar."_qs, u"Apr."_qs, u"May"_qs, u"Jun."_qs,
+                       u"Jul."_qs, u"Aug."_qs, u"Sep."_qs, u"Oct."_qs, u"Nov."_qs, u"Dec."_qs};
+    QTest::newRow("names no prefix tells apart stay whole")
+        << QStringList{u"Mois"_qs, u"Mois"_qs} << QStringList{u"Mois"_qs, u"Mois"_qs};
+}
+
+void TestMonthRibbon::shortMonthNames()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, expected);
+    QCOMPARE(MonthRibbon::shortMonthNames(names), expected);
+}
+
+void TestMonthRibbon::narrowRibbonShowsShortNames()
+{
+    PhraseTable phrases;
+    phrases.LoadDefaultPhrases();
+    QWidget window;
+    auto &ribbon = *new MonthRibbon(*m_settings, &window);
+    ribbon.setTooltips(phrases);
+    window.show();
+    ribbon.setGeometry(0, 0, 4000, 40);
+    QCOMPARE(ribbon.button(0)->text(), QStringLiteral("Janvier"));
+    ribbon.setGeometry(0, 0, 300, 40);
+    QCOMPARE(ribbon.button(0)->text(), QStringLiteral("Janv."));
+    QCOMPARE(ribbon.button(0)->toolTip(), QStringLiteral("Janvier"));
 }
 
 void TestMonthRibbon::yearChoiceIsStoredWithoutRefresh()

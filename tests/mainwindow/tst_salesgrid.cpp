@@ -317,15 +317,20 @@ void TestSalesGrid::columnWidthsAreReadAndStored()
     m_settings->setValue(QStringLiteral("Liste"), QStringLiteral("W5"), QStringLiteral("wide"));
     makeList();
     QVERIFY(m_list->FillSalesGrid());
-    QCOMPARE(m_grid->columnWidth(0), 100);
+    // The first column also holds the two group levels' indentation.
+    const int treeMargin = 2 * m_grid->indentation();
+    QCOMPARE(m_grid->columnWidth(0), 100 + treeMargin);
     QCOMPARE(m_grid->columnWidth(2), 120);
     QCOMPARE(m_grid->columnWidth(4), 200); // unreadable: the default
     QVERIFY(!m_settings->contains(ApplicationTitle, QStringLiteral("Liste"), QStringLiteral("W1")));
 
     m_grid->header()->resizeSection(1, 150);
     QCOMPARE(m_settings->value(QStringLiteral("Liste"), QStringLiteral("W2")), QStringLiteral("150"));
+    m_grid->header()->resizeSection(0, 90 + treeMargin);
+    QCOMPARE(m_settings->value(QStringLiteral("Liste"), QStringLiteral("W1")), QStringLiteral("90"));
     QVERIFY(m_list->RefreshSalesGrid());
     QCOMPARE(m_grid->columnWidth(1), 150);
+    QCOMPARE(m_grid->columnWidth(0), 90 + treeMargin);
 }
 
 QTEST_MAIN(TestSalesGrid)

@@ -11,7 +11,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 "$build/bin/make_sample_database" "$work/home" 300
-mkdir -p "$work/config"
+mkdir -p "$work/config/Kadrun"
+# Without a window manager a maximised window keeps its design size: store a larger one.
+printf '[Screen]\nWindowState=0\nLeft=0\nTop=0\nWidth=19000\nHeight=11800\n' \
+    > "$work/config/Kadrun/Ostrel Ventes.ini"
 
 shoot() {
     # $1: file, $2: menu to open (may be empty)
