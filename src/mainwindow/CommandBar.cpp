@@ -41,7 +41,7 @@ enum class Text {
     Fixed,       // a text of its own, not translated
 };
 
-struct ItemSpec
+struct ItemDefinition
 {
     const char *key;
     Text caption;
@@ -61,7 +61,7 @@ constexpr int Ctrl = Qt::CTRL;
 
 // Letters take Ctrl so that typing in a list never runs a command; function keys stand
 // alone.
-const ItemSpec Items[] = {
+const ItemDefinition Items[] = {
     {"NEW", Text::Phrase, 0, 0, N, Ctrl | Qt::Key_N, Text::PlainPhrase, nullptr},
     {"OPEN", Text::Phrase, 1, 1, N, Ctrl | Qt::Key_O, Text::PlainPhrase, nullptr},
     {"SAVE", Text::Phrase, 2, 2, N, Ctrl | Qt::Key_E, Text::PlainPhrase, nullptr},
@@ -155,7 +155,7 @@ const char *const DisabledAtStart[] = {
 };
 
 // Menus in build order: key, title, the item whose drop-down it is, its items.
-struct BarSpec
+struct BarDefinition
 {
     const char *key;
     bool titled;
@@ -173,24 +173,24 @@ QString l1(const char *text)
     return QString::fromLatin1(text);
 }
 
-void addItem(CommandRegistry &registry, const ItemSpec &spec, const PhraseTable &phrases)
+void addItem(CommandRegistry &registry, const ItemDefinition &item, const PhraseTable &phrases)
 {
-    const QString fixed = spec.fixedText ? QString::fromUtf8(spec.fixedText) : QString();
+    const QString fixed = item.fixedText ? QString::fromUtf8(item.fixedText) : QString();
     QString caption;
-    switch (spec.caption) {
-    case Text::Phrase: caption = phrase(phrases, spec.phrase); break;
-    case Text::PlainPhrase: caption = phrases.plainLabel(spec.phrase); break;
+    switch (item.caption) {
+    case Text::Phrase: caption = phrase(phrases, item.phrase); break;
+    case Text::PlainPhrase: caption = phrases.plainLabel(item.phrase); break;
     case Text::Fixed: caption = fixed; break;
     case Text::None: break;
     }
     QString tooltip;
-    if (spec.tooltip == Text::PlainPhrase)
-        tooltip = phrases.plainLabel(spec.phrase);
-    else if (spec.tooltip == Text::Fixed)
+    if (item.tooltip == Text::PlainPhrase)
+        tooltip = phrases.plainLabel(item.phrase);
+    else if (item.tooltip == Text::Fixed)
         tooltip = fixed;
-    registry.add(l1(spec.key), caption, spec.style, tooltip,
-                 spec.shortcut ? QKeySequence(spec.shortcut) : QKeySequence(),
-                 spec.icon >= 0 ? CommandIcon(spec.icon) : QIcon());
+    registry.add(l1(item.key), caption, item.style, tooltip,
+                 item.shortcut ? QKeySequence(item.shortcut) : QKeySequence(),
+                 item.icon >= 0 ? CommandIcon(item.icon) : QIcon());
 }
 
 QString languageKey(int n)
@@ -306,12 +306,12 @@ void BuildColourPalette(CommandRegistry &registry, const QString &barKey)
 void BuildCommandBar(CommandRegistry &registry, const PhraseTable &phrases,
                      const SettingsStore &settings, const QString &applicationFolder)
 {
-    for (const ItemSpec &spec : Items) {
-        if (l1(spec.key) == QLatin1String("VERSION:SEPARATOR:1"))
+    for (const ItemDefinition &item : Items) {
+        if (l1(item.key) == QLatin1String("VERSION:SEPARATOR:1"))
             addLanguageItems(registry, applicationFolder);
-        if (l1(spec.key) == QLatin1String("FORECOLOUR:SEPARATOR:2"))
+        if (l1(item.key) == QLatin1String("FORECOLOUR:SEPARATOR:2"))
             addColourItems(registry, phrases, settings);
-        addItem(registry, spec, phrases);
+        addItem(registry, item, phrases);
     }
     registry.setCaption(QStringLiteral("RURODEDFR"), phrase(phrases, 82) + QStringLiteral(" (FR)"));
     registry.setCaption(QStringLiteral("RURODEDUS"), phrase(phrases, 83) + QStringLiteral(" (US)"));
@@ -324,7 +324,7 @@ void BuildCommandBar(CommandRegistry &registry, const PhraseTable &phrases,
     for (int n = 1; registry.contains(languageKey(n)); ++n)
         languages.append(languageKey(n));
 
-    const QList<BarSpec> bars = {
+    const QList<BarDefinition> bars = {
         {"MENU", true, nullptr, {"FILE", "ACTIONS", "OPTIONS", "HELP"}},
         {"FILEMENU", false, "FILE",
          {"NEW", "OPEN", "SAVE", "TOOLS:FILE:SEPARATOR", "PRINT", "PAGESETUP",
@@ -342,7 +342,7 @@ void BuildCommandBar(CommandRegistry &registry, const PhraseTable &phrases,
         {"VERSIONS", false, "VERSIONS",
          languages + QStringList{"VERSION:SEPARATOR:1", "VERSION:TOOLS"}},
     };
-    const QList<BarSpec> afterOptions = {
+    const QList<BarDefinition> afterOptions = {
         {"STYLE", true, "STYLE",
          {"STYLE:OfficeXP", "STYLE:Office2003", "STYLE:Money", "STYLE:System"}},
         {"TOOLBARS", false, "TOOLBARS", {"STANDARD", "STATUSBAR"}},
@@ -360,16 +360,16 @@ void BuildCommandBar(CommandRegistry &registry, const PhraseTable &phrases,
         {"ACTIONSMANUPOPUP3", false, "ACTIONSMANUPOPUP3",
          {"ENVOIDOC1", "GENERERLICENCE1", "ENVOILICENCE1"}},
     };
-    auto build = [&registry](const BarSpec &spec) {
-        const QString key = l1(spec.key);
-        registry.addBar(key, spec.titled ? QStringLiteral("Menu") : QString());
-        for (const QString &item : spec.items)
+    auto build = [&registry](const BarDefinition &bar) {
+        const QString key = l1(bar.key);
+        registry.addBar(key, bar.titled ? QStringLiteral("Menu") : QString());
+        for (const QString &item : bar.items)
             registry.place(key, item);
-        if (spec.owner)
-            registry.setDropDown(l1(spec.owner), key);
+        if (bar.owner)
+            registry.setDropDown(l1(bar.owner), key);
     };
-    for (const BarSpec &spec : bars)
-        build(spec);
+    for (const BarDefinition &bar : bars)
+        build(bar);
 
     const QString options = QStringLiteral("OPTIONS");
     registry.addBar(options);
@@ -382,8 +382,8 @@ void BuildCommandBar(CommandRegistry &registry, const PhraseTable &phrases,
     registry.place(options, QStringLiteral("PARAM"));
     registry.setDropDown(options, options);
 
-    for (const BarSpec &spec : afterOptions)
-        build(spec);
+    for (const BarDefinition &bar : afterOptions)
+        build(bar);
 }
 
 void SetAllMonthsCaption(MonthRibbon &ribbon, const PhraseTable &phrases)
