@@ -1,5 +1,7 @@
 #include "AppFolder.h"
 
+#include "LanguageFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -62,7 +64,7 @@ AppFolder::State AppFolder::prepare(const QString &dataFolder)
     if (dataFolder.isEmpty())
         return m_state;
     const QDir data(dataFolder);
-    const QString languages = data.filePath(QStringLiteral("Langues"));
+    const QString languages = data.filePath(LanguageFiles::FolderName);
     // The first start is the one that finds no language folder yet.
     const bool firstStart = !QFileInfo(languageFolder()).isDir();
     const QStringList lngFiles =
@@ -120,8 +122,8 @@ QString AppFolder::file(const QString &name) const
 }
 
 QString AppFolder::databaseFile() const { return file(QStringLiteral("Vente.ven")); }
-QString AppFolder::defaultPhraseFile() const { return file(QStringLiteral("defaut.lng")); }
-QString AppFolder::languageFolder() const { return file(QStringLiteral("Langues/")); }
+QString AppFolder::defaultPhraseFile() const { return file(LanguageFiles::DefaultFileName); }
+QString AppFolder::languageFolder() const { return file(LanguageFiles::FolderName + QLatin1Char('/')); }
 QString AppFolder::languageFile(const QString &name) const
 {
     return languageFolder() + name + QStringLiteral(".lng");
