@@ -15,7 +15,7 @@ namespace {
 // one, which alone never shows the hover look.
 const char *const ButtonLooks = R"(
 QToolButton#Bouton {
-    border: 1px solid #8aa2c8; border-radius: 3px; padding: 3px 8px;
+    border: 1px solid #8aa2c8; border-radius: 3px; padding: 3px 4px;
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #d9e4f5);
 }
 QToolButton#Bouton[stored="false"]:hover {
@@ -23,7 +23,7 @@ QToolButton#Bouton[stored="false"]:hover {
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fff8e1, stop:1 #ffd98a);
 }
 QToolButton#Bouton:checked {
-    border-color: #36578f; padding: 4px 7px 2px 9px;
+    border-color: #36578f; padding: 4px 3px 2px 5px;
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #9db7e0, stop:1 #c9d8f0);
 }
 )";
