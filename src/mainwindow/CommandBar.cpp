@@ -388,7 +388,9 @@ void BuildCommandBar(CommandRegistry &registry, const PhraseTable &phrases,
 
 void SetAllMonthsCaption(MonthRibbon &ribbon, const PhraseTable &phrases)
 {
-    ribbon.setAllMonthsCaption(phrases.LabelPhrases[82]);
+    // "Tous les mois" (label 109, also its tooltip). Label 82 names the French mail layout
+    // ("Française (FR)") and would read as a language on a month button.
+    ribbon.setAllMonthsCaption(phrases.plainLabel(109));
 }
 
 void RefreshMonthTooltips(MonthRibbon &ribbon, const PhraseTable &phrases)

@@ -38,7 +38,7 @@ void SetCommandCaption(CommandRegistry &registry, const QString &key, const QStr
 // Captions again after the phrase table changed; tooltips, language and style items stay.
 void RefreshCommandCaptions(CommandRegistry &registry, const PhraseTable &phrases);
 
-// The every-month button's caption (label 82) and the month buttons' tooltips
+// The every-month button's caption (label 109) and the month buttons' tooltips
 // (labels 97 to 109), after the phrase table changed.
 void SetAllMonthsCaption(MonthRibbon &ribbon, const PhraseTable &phrases);
 void RefreshMonthTooltips(MonthRibbon &ribbon, const PhraseTable &phrases);

@@ -217,7 +217,7 @@ void TestDispatcher::languageSwitch()
     QCOMPARE(c.caption("OPTIONS"), QStringLiteral("&View"));
     QCOMPARE(c.caption("TRI:6"), QStringLiteral("by &product"));
     QCOMPARE(c.caption("RURODEDFR"), QStringLiteral("French (FR)"));
-    QCOMPARE(w.monthRibbon()->button(12)->text(), QStringLiteral("French"));
+    QCOMPARE(w.monthRibbon()->button(12)->text(), QStringLiteral("All months"));
     QCOMPARE(w.monthRibbon()->button(0)->toolTip(), QStringLiteral("January"));
     QCOMPARE(f.interaction.modalCount, 0);
 

@@ -44,7 +44,7 @@ void TestFrmMain::firstStartWithEmptySettings()
     QCOMPARE(f.settings->value(Settings::Month), QStringLiteral("12"));
     QVERIFY(f.settings->contains(ApplicationTitle, "Mensuel", "Mois"));
     QVERIFY(w.monthRibbon()->button(12)->isChecked());
-    QCOMPARE(w.monthRibbon()->button(12)->text(), QStringLiteral("Française"));
+    QCOMPARE(w.monthRibbon()->button(12)->text(), QStringLiteral("Tous les mois"));
     // Leaving the maximised state gives the design size.
     w.setWindowState(Qt::WindowNoState);
     QCOMPARE(w.size(), QSize(Twips::toPixels(12000, &w), Twips::toPixels(8000, &w)));
