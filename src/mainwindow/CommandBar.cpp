@@ -223,13 +223,13 @@ void addColourItems(CommandRegistry &registry, const PhraseTable &phrases,
 
 QIcon CommandIcon(int index)
 {
-    struct IconSpec
+    struct IconDefinition
     {
         int index;
         const char *themeName;
         QStyle::StandardPixmap fallback;
     };
-    static const IconSpec icons[] = {
+    static const IconDefinition icons[] = {
         {0, "document-new", QStyle::SP_FileIcon},
         {1, "document-open", QStyle::SP_DialogOpenButton},
         {2, "document-save-as", QStyle::SP_DialogSaveButton},
@@ -264,7 +264,7 @@ QIcon CommandIcon(int index)
         {46, "mail-read", QStyle::SP_ArrowLeft},
         {47, "mail-unread", QStyle::SP_ArrowRight},
     };
-    for (const IconSpec &icon : icons) {
+    for (const IconDefinition &icon : icons) {
         if (icon.index == index)
             return QIcon::fromTheme(l1(icon.themeName),
                                     QApplication::style()->standardIcon(icon.fallback));

@@ -5,7 +5,7 @@
 #include <QTest>
 
 // A sale with the columns the tests look at; every other column stays null.
-struct SaleSpec
+struct SaleFields
 {
     QString date = {};
     QString lastName = QStringLiteral("Martin");
@@ -17,17 +17,17 @@ struct SaleSpec
     QString reference = {};
 };
 
-inline Sale makeSale(const SaleSpec &spec)
+inline Sale makeSale(const SaleFields &fields)
 {
     Sale sale;
-    sale[Sale::DateAchat] = spec.date;
-    sale[Sale::Nom] = spec.lastName;
-    sale[Sale::Prenom] = spec.firstName;
-    sale[Sale::EmailDuClient] = spec.email;
-    sale[Sale::DesignationProduit] = spec.product;
-    sale[Sale::Partenaire] = spec.channel;
-    sale[Sale::TypeProduit] = spec.type;
-    sale[Sale::ReferenceVente] = spec.reference;
+    sale[Sale::DateAchat] = fields.date;
+    sale[Sale::Nom] = fields.lastName;
+    sale[Sale::Prenom] = fields.firstName;
+    sale[Sale::EmailDuClient] = fields.email;
+    sale[Sale::DesignationProduit] = fields.product;
+    sale[Sale::Partenaire] = fields.channel;
+    sale[Sale::TypeProduit] = fields.type;
+    sale[Sale::ReferenceVente] = fields.reference;
     return sale;
 }
 
