@@ -58,4 +58,7 @@ struct AppContext
     // Gives a secondary window the chosen style, font and text colour. Set by the main
     // window at start; a window without it keeps Qt's look.
     std::function<void(QWidget *)> DressWindow;
+    // Empties and refills the main window's sales grid. Set by the main window; a window
+    // that saved a sale calls it when the seller confirms the save's message.
+    std::function<void()> RefreshSalesGrid;
 };
