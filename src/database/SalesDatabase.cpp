@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <unordered_map>
@@ -38,13 +39,24 @@ CREATE TABLE TypeProduit (NTProd INTEGER PRIMARY KEY, Nom TEXT);
 )";
 
 // Indexes for the grid's date order and month ranges, the per-product counts, the
-// customer look-ups and the search for a sale already stored.
+// customer look-ups, the search for a sale already stored and the four lists of values
+// already typed (read by a seek per distinct value). "IF NOT EXISTS": files made before an
+// index was added get it when they are opened.
 const char *const CreateIndexes = R"(
-CREATE INDEX VentesDate ON Ventes (DateAchat);
-CREATE INDEX VentesProduitDate ON Ventes (DesignationProduit, DateAchat);
-CREATE INDEX VentesClient ON Ventes (Nom COLLATE NOCASE, Prenom COLLATE NOCASE);
-CREATE INDEX VentesEmail ON Ventes (EmailDuClient COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS VentesDate ON Ventes (DateAchat);
+CREATE INDEX IF NOT EXISTS VentesProduitDate ON Ventes (DesignationProduit, DateAchat);
+CREATE INDEX IF NOT EXISTS VentesClient ON Ventes (Nom COLLATE NOCASE, Prenom COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS VentesEmail ON Ventes (EmailDuClient COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS VentesCivilite ON Ventes (CiviliteClient);
+CREATE INDEX IF NOT EXISTS VentesMonnaieClient ON Ventes (MonnaieClient);
+CREATE INDEX IF NOT EXISTS VentesVille ON Ventes (Ville);
+CREATE INDEX IF NOT EXISTS VentesPays ON Ventes (Pays);
 )";
+const char *const CountIndexes =
+    "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN ('VentesDate', "
+    "'VentesProduitDate', 'VentesClient', 'VentesEmail', 'VentesCivilite', 'VentesMonnaieClient', "
+    "'VentesVille', 'VentesPays')";
+constexpr qint64 IndexCount = 8;
 
 const QStringList &expectedColumns(const QString &table)
 {
@@ -219,7 +231,9 @@ DbStatus SalesDatabase::OpenSalesDatabase()
 
 DbStatus SalesDatabase::ensureOpen()
 {
-    if (m_connection && !m_reopenNeeded)
+    // Inside a transaction the connection stays: reopening would drop the work done so far,
+    // and the failure that asked for it ends the transaction anyway.
+    if (m_connection && (!m_reopenNeeded || m_transactionDepth > 0))
         return DbStatus::success();
     close();
 
@@ -298,7 +312,23 @@ DbStatus SalesDatabase::checkOrCreateTables(SqlConnection &connection)
                 u"Le fichier %1 n'est pas une base de ventes : la table %2 n'a pas les colonnes attendues."_qs
                     .arg(quotedPath(m_path), table));
     }
+    addMissingIndexes(connection);
     return DbStatus::success();
+}
+
+void SalesDatabase::addMissingIndexes(SqlConnection &connection)
+{
+    {
+        SqlStatement count(connection.handle(), CountIndexes);
+        if (count.prepareCode() != SQLITE_OK || count.step() != SQLITE_ROW || count.integer(0) == IndexCount)
+            return;
+    }
+    // Built once, in one transaction. A file that cannot be written now (read-only, held
+    // by another program, disk full) is still read as it is, only more slowly.
+    if (connection.exec("BEGIN IMMEDIATE") != SQLITE_OK)
+        return;
+    if (connection.exec(CreateIndexes) != SQLITE_OK || connection.exec("COMMIT") != SQLITE_OK)
+        connection.exec("ROLLBACK");
 }
 
 DbStatus SalesDatabase::engineFailure(int code, const SqlConnection &connection)
@@ -378,13 +408,22 @@ DbStatus SalesDatabase::read(const char *sql, std::initializer_list<SqlValue> pa
     return run(sql, parameters, onRow);
 }
 
+DbStatus SalesDatabase::inTransaction(const std::function<DbStatus()> &work)
+{
+    return change(work);
+}
+
 DbStatus SalesDatabase::change(const std::function<DbStatus()> &work)
 {
+    if (m_transactionDepth > 0)
+        return work(); // the outer transaction keeps or drops it with the rest
     if (DbStatus open = ensureOpen(); !open)
         return open;
     if (const int code = m_connection->exec("BEGIN IMMEDIATE"); code != SQLITE_OK)
         return engineFailure(code, *m_connection);
+    ++m_transactionDepth;
     DbStatus status = work();
+    --m_transactionDepth;
     if (status) {
         if (const int code = m_connection->exec("COMMIT"); code != SQLITE_OK)
             status = engineFailure(code, *m_connection);
@@ -484,43 +523,82 @@ DbResult<qint64> SalesDatabase::nextTypeNumber()
 }
 
 namespace {
-// Distinct values without the blank ones; values differing only in letter case or in
-// surrounding blanks are one entry, as the list shows them trimmed.
+// Adds a value to a list of distinct values without the blank ones; values differing only
+// in letter case or in surrounding blanks are one entry, as the list shows them trimmed.
+void keepDistinct(const QString &stored, QStringList &values, QSet<QString> &seen)
+{
+    const QString value = stored.trimmed();
+    if (!value.isEmpty() && !seen.contains(value.toCaseFolded())) {
+        seen.insert(value.toCaseFolded());
+        values << value;
+    }
+}
+
 DbResult<QStringList> distinctTexts(const std::function<DbStatus(const std::function<void(const SqlStatement &)> &)> &query)
 {
     QStringList values;
     QSet<QString> seen;
-    const DbStatus status = query([&](const SqlStatement &row) {
-        const QString value = row.text(0).trimmed();
-        if (!value.isEmpty() && !seen.contains(value.toCaseFolded())) {
-            seen.insert(value.toCaseFolded());
-            values << value;
-        }
-    });
+    const DbStatus status = query([&](const SqlStatement &row) { keepDistinct(row.text(0), values, seen); });
     if (!status)
         return DbResult<QStringList>::failure(status);
     return DbResult<QStringList>::success(values);
+}
+
+// The engine's NOCASE order: bytes compared with only A-Z folded to a-z.
+bool lessNoCase(const QByteArray &a, const QByteArray &b)
+{
+    const auto fold = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : int(byte);
+    };
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [&](char x, char y) { return fold(x) < fold(y); });
 }
 } // namespace
 
 DbResult<QStringList> SalesDatabase::FillDistinctList(DistinctColumn column)
 {
+    // Each statement walks the column's index from one distinct value to the next with a
+    // seek, so the cost follows the number of distinct values (a few hundred cities), not
+    // the number of sales.
     const char *sql = nullptr;
     switch (column) {
     case DistinctColumn::Titles:
-        sql = "SELECT DISTINCT CiviliteClient FROM Ventes ORDER BY 1 COLLATE NOCASE";
+        sql = "WITH RECURSIVE d(v) AS (SELECT (SELECT min(CiviliteClient) FROM Ventes) UNION ALL "
+              "SELECT (SELECT CiviliteClient FROM Ventes WHERE CiviliteClient > d.v ORDER BY CiviliteClient "
+              "LIMIT 1) FROM d WHERE d.v IS NOT NULL) SELECT v FROM d WHERE v IS NOT NULL";
         break;
     case DistinctColumn::CustomerCurrencies:
-        sql = "SELECT DISTINCT MonnaieClient FROM Ventes ORDER BY 1 COLLATE NOCASE";
+        sql = "WITH RECURSIVE d(v) AS (SELECT (SELECT min(MonnaieClient) FROM Ventes) UNION ALL "
+              "SELECT (SELECT MonnaieClient FROM Ventes WHERE MonnaieClient > d.v ORDER BY MonnaieClient "
+              "LIMIT 1) FROM d WHERE d.v IS NOT NULL) SELECT v FROM d WHERE v IS NOT NULL";
         break;
     case DistinctColumn::Cities:
-        sql = "SELECT DISTINCT Ville FROM Ventes ORDER BY 1 COLLATE NOCASE";
+        sql = "WITH RECURSIVE d(v) AS (SELECT (SELECT min(Ville) FROM Ventes) UNION ALL "
+              "SELECT (SELECT Ville FROM Ventes WHERE Ville > d.v ORDER BY Ville "
+              "LIMIT 1) FROM d WHERE d.v IS NOT NULL) SELECT v FROM d WHERE v IS NOT NULL";
         break;
     case DistinctColumn::Countries:
-        sql = "SELECT DISTINCT Pays FROM Ventes ORDER BY 1 COLLATE NOCASE";
+        sql = "WITH RECURSIVE d(v) AS (SELECT (SELECT min(Pays) FROM Ventes) UNION ALL "
+              "SELECT (SELECT Pays FROM Ventes WHERE Pays > d.v ORDER BY Pays "
+              "LIMIT 1) FROM d WHERE d.v IS NOT NULL) SELECT v FROM d WHERE v IS NOT NULL";
         break;
     }
-    return distinctTexts([&](const RowReader &onRow) { return read(sql, {}, onRow); });
+    // The values come in byte order; the list is in the engine's NOCASE order, values
+    // equal but for case staying in byte order.
+    QList<QByteArray> stored;
+    const DbStatus status = read(sql, {}, [&](const SqlStatement &row) {
+        const std::string_view bytes = row.utf8(0);
+        stored << QByteArray(bytes.data(), qsizetype(bytes.size()));
+    });
+    if (!status)
+        return DbResult<QStringList>::failure(status);
+    std::stable_sort(stored.begin(), stored.end(), lessNoCase);
+    QStringList values;
+    QSet<QString> seen;
+    for (const QByteArray &bytes : stored)
+        keepDistinct(QString::fromUtf8(bytes), values, seen);
+    return DbResult<QStringList>::success(values);
 }
 
 DbResult<QStringList> SalesDatabase::FillProductValueList(ProductValue which)

@@ -55,6 +55,11 @@ public:
     // How long a change waits for another program that holds the file (default 2 s).
     void setBusyTimeout(int milliseconds);
 
+    // Runs several operations as one change: every change made inside work (adding a type,
+    // a product, a sale...) joins this transaction, and all of it is kept only when work
+    // succeeds. A failure inside must be returned by work; nothing is kept then.
+    DbStatus inTransaction(const std::function<DbStatus()> &work);
+
     // Copies the whole database, consistently, to another file (replaced when there).
     DbStatus backupTo(const QString &targetPath);
     // Reads every page and checks the tables: a clear message for a damaged file.
@@ -65,7 +70,8 @@ public:
     DbResult<qint64> nextProductNumber();
     DbResult<qint64> nextTypeNumber();
 
-    // The distinct values of one column of Ventes that are neither null nor blank.
+    // The distinct values of one column of Ventes that are neither null nor blank, trimmed,
+    // each once whatever its letter case, sorted without regard to (ASCII) letter case.
     enum class DistinctColumn { Titles, CustomerCurrencies, Cities, Countries };
     DbResult<QStringList> FillDistinctList(DistinctColumn column);
 
@@ -146,13 +152,16 @@ private:
 
     DbStatus ensureOpen();
     DbStatus checkOrCreateTables(SqlConnection &connection);
+    // Gives a file made before an index was added the indexes it lacks.
+    void addMissingIndexes(SqlConnection &connection);
     // Runs one statement on the open connection, handing every row to onRow.
     DbStatus run(const char *sql, std::initializer_list<SqlValue> parameters,
                  const RowReader &onRow = {});
     // ensureOpen, then run.
     DbStatus read(const char *sql, std::initializer_list<SqlValue> parameters,
                   const RowReader &onRow = {});
-    // Runs work in one transaction: all of it is kept, or none when it fails.
+    // Runs work in one transaction: all of it is kept, or none when it fails. Inside an
+    // open transaction it joins that one.
     DbStatus change(const std::function<DbStatus()> &work);
     DbResult<qint64> nextNumber(const char *sql);
     DbStatus writeSale(SqlStatement &statement, const Sale &sale);
@@ -168,5 +177,6 @@ private:
     Missing m_missing;
     int m_busyTimeout = 2000;
     bool m_reopenNeeded = false;
+    int m_transactionDepth = 0;
     std::unique_ptr<SqlConnection> m_connection;
 };
