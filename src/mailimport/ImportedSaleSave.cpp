@@ -1,11 +1,91 @@
 #include "ImportedSaleSave.h"
 
+#include "PhraseTable.h"
+#include "ProperCase.h"
+#include "SaleSaveRules.h"
+#include "SalesDatabase.h"
+
+namespace {
+
+// A field as the review stores it: trimmed and in proper case, the date in its stored form.
+QString storedValue(int field, const QString &text, const QString &date)
+{
+    return field == SaleSaveRules::DateField ? date : toProperCase(text.trimmed());
+}
+
+} // namespace
+
 ImportedSaleSave::ImportedSaleSave(SalesDatabase &database, const PhraseTable &phrases)
     : m_database(database), m_phrases(phrases)
 {
 }
 
-SaveResult ImportedSaleSave::save(const SaleDraft &, bool, const std::function<bool(const QString &)> &)
+SaveResult ImportedSaleSave::save(const SaleDraft &draft, bool mailReadInProgress,
+                                  const std::function<bool(const QString &question)> &askUpdate)
 {
-    return {};
+    if (std::optional<SaveResult> missing = SaleSaveRules::missingValue(draft, m_phrases))
+        return *missing;
+
+    DbResult<SaleSaveRules::TypeAndProduct> found = SaleSaveRules::find(m_database, draft);
+    if (!found)
+        return SaleSaveRules::failure(found.status);
+    SaleSaveRules::TypeAndProduct refs = found.value;
+    const QString date = SaleSaveRules::storedDate(draft);
+
+    // The same customer, date, time and product stored already? Compared with the values
+    // as this save stores them (the e-mail without regard to case), so that a notification
+    // read again finds its sale. A product not yet in the catalogue has no sale.
+    std::optional<Sale> stored;
+    if (refs.product != 0) {
+        const auto duplicate = m_database.findImportedSale(
+            storedValue(Sale::EmailDuClient - 1, draft.fields[Sale::EmailDuClient - 1], date), date,
+            storedValue(Sale::Heure - 1, draft.fields[Sale::Heure - 1], date), QString::number(refs.product));
+        if (!duplicate)
+            return SaleSaveRules::failure(duplicate.status);
+        stored = duplicate.value;
+    }
+    // Asked before anything is locked.
+    if (stored && !askUpdate(m_phrases.MessagePhrases[3])) {
+        SaveResult declined;
+        declined.outcome = SaveResult::Outcome::Declined;
+        return declined;
+    }
+
+    // A rewrite keeps the stored value of every empty field; a new sale leaves it null.
+    Sale sale = stored.value_or(Sale());
+    for (int k = 1; k <= 39; ++k) {
+        const QString &text = draft.fields[k - 1];
+        const bool write = stored ? !text.trimmed().isEmpty() : !text.isEmpty();
+        if (write)
+            sale[k] = storedValue(k - 1, text, date);
+    }
+    sale[Sale::MonnaieVente] = stored ? draft.currencyText.trimmed().toUpper() : draft.fields[39].trimmed();
+    sale[Sale::Partenaire] = QStringLiteral("1");
+
+    SaveResult result;
+    const DbStatus written = m_database.inTransaction([&]() -> DbStatus {
+        if (DbStatus added = SaleSaveRules::addMissing(m_database, refs); !added)
+            return added;
+        sale[Sale::DesignationProduit] = QString::number(refs.product);
+        sale[Sale::TypeProduit] = QString::number(refs.type);
+        if (stored) {
+            result.saleNumber = sale.number();
+            return m_database.updateSale(sale);
+        }
+        const DbResult<qint64> added = m_database.addSale(sale);
+        result.saleNumber = added.value;
+        return added.status;
+    });
+    if (!written)
+        return SaleSaveRules::failure(written);
+
+    if (stored) {
+        result.outcome = SaveResult::Outcome::Updated;
+        result.message = m_phrases.MessagePhrases[4];
+    } else {
+        result.outcome = SaveResult::Outcome::Created;
+        if (!mailReadInProgress)
+            result.message = m_phrases.MessagePhrases[2];
+    }
+    return result;
 }

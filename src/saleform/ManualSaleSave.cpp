@@ -1,11 +1,74 @@
 #include "ManualSaleSave.h"
 
+#include "PhraseTable.h"
+#include "SaleSaveRules.h"
+#include "SalesDatabase.h"
+
 ManualSaleSave::ManualSaleSave(SalesDatabase &database, const PhraseTable &phrases)
     : m_database(database), m_phrases(phrases)
 {
 }
 
-SaveResult ManualSaleSave::save(const SaleDraft &, qint64, bool)
+SaveResult ManualSaleSave::save(const SaleDraft &draft, qint64 loadedSale, bool mailReadInProgress)
 {
-    return {};
+    if (std::optional<SaveResult> missing = SaleSaveRules::missingValue(draft, m_phrases))
+        return *missing;
+
+    // A modification rewrites the very sale the form was loaded from, whatever was changed.
+    Sale sale;
+    if (loadedSale > 0) {
+        const DbResult<std::optional<Sale>> loaded = m_database.readSale(loadedSale);
+        if (!loaded)
+            return SaleSaveRules::failure(loaded.status);
+        if (!loaded.value)
+            return SaleSaveRules::failure(DbStatus::failure(
+                QStringLiteral("La vente n° %1 n'existe plus : elle a été supprimée depuis l'ouverture de "
+                               "cette fenêtre. Rien n'a été enregistré.")
+                    .arg(loadedSale)));
+        sale = *loaded.value;
+    }
+
+    DbResult<SaleSaveRules::TypeAndProduct> found = SaleSaveRules::find(m_database, draft);
+    if (!found)
+        return SaleSaveRules::failure(found.status);
+    SaleSaveRules::TypeAndProduct refs = found.value;
+
+    // Trimmed, case as typed; an emptied field is stored as a single blank.
+    const QString date = SaleSaveRules::storedDate(draft);
+    for (int k = 1; k <= 39; ++k) {
+        const QString text = draft.fields[k - 1].trimmed();
+        if (text.isEmpty())
+            sale[k] = QStringLiteral(" ");
+        else
+            sale[k] = k - 1 == SaleSaveRules::DateField ? date : text;
+    }
+    sale[Sale::MonnaieVente] = draft.currencyText.trimmed().toUpper();
+    sale[Sale::Partenaire] = draft.shopSale ? QStringLiteral("1") : QStringLiteral("0");
+
+    SaveResult result;
+    const DbStatus written = m_database.inTransaction([&]() -> DbStatus {
+        if (DbStatus added = SaleSaveRules::addMissing(m_database, refs); !added)
+            return added;
+        sale[Sale::DesignationProduit] = QString::number(refs.product);
+        sale[Sale::TypeProduit] = QString::number(refs.type);
+        if (loadedSale > 0) {
+            result.saleNumber = loadedSale;
+            return m_database.updateSale(sale);
+        }
+        const DbResult<qint64> added = m_database.addSale(sale);
+        result.saleNumber = added.value;
+        return added.status;
+    });
+    if (!written)
+        return SaleSaveRules::failure(written);
+
+    if (loadedSale > 0) {
+        result.outcome = SaveResult::Outcome::Updated;
+        result.message = m_phrases.MessagePhrases[4];
+    } else {
+        result.outcome = SaveResult::Outcome::Created;
+        if (!mailReadInProgress)
+            result.message = m_phrases.MessagePhrases[2];
+    }
+    return result;
 }
