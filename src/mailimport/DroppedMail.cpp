@@ -1,0 +1,138 @@
+#include "DroppedMail.h"
+
+#include "MailDecoder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString MessageFormat = u"message/rfc822"_s;
+
+QString withCrlf(QString text)
+{
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u'\r', u'\n');
+    text.replace(u"\n"_s, u"\r\n"_s);
+    return text;
+}
+
+// The first local file whose name ends in .eml, whatever its case.
+std::optional<QString> droppedEmlFile(const QMimeData &data)
+{
+    if (!data.hasUrls())
+        return std::nullopt;
+    for (const QUrl &url : data.urls()) {
+        if (url.isLocalFile() && url.toLocalFile().endsWith(u".eml"_s, Qt::CaseInsensitive))
+            return url.toLocalFile();
+    }
+    return std::nullopt;
+}
+
+DroppedMail fromMessage(const QByteArray &bytes)
+{
+    const DecodedMail decoded = decodeMail(bytes);
+    DroppedMail mail;
+    if (!decoded.ok) {
+        mail.error = decoded.error;
+        return mail;
+    }
+    mail.hasText = true;
+    mail.text = decoded.body;
+    mail.caption = decoded.subject;
+    return mail;
+}
+
+DroppedMail fromFile(const QString &path)
+{
+    DroppedMail mail;
+    const QString name = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        mail.error = u"Le fichier %1 n'a pas pu \u00EAtre lu : %2"_s.arg(name, file.errorString());
+        return mail;
+    }
+    if (file.size() > MaxDroppedMailBytes) {
+        mail.error = u"Le fichier %1 d\u00E9passe %2 Mo : ce n'est pas un e-mail."_s.arg(name)
+                         .arg(MaxDroppedMailBytes / (1024 * 1024));
+        return mail;
+    }
+    // One byte more than allowed tells a file that grew since its size was read.
+    const QByteArray bytes = file.read(MaxDroppedMailBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        mail.error = u"Le fichier %1 n'a pas pu \u00EAtre lu : %2"_s.arg(name, file.errorString());
+        return mail;
+    }
+    if (bytes.size() > MaxDroppedMailBytes) {
+        mail.error = u"Le fichier %1 d\u00E9passe %2 Mo : ce n'est pas un e-mail."_s.arg(name)
+                         .arg(MaxDroppedMailBytes / (1024 * 1024));
+        return mail;
+    }
+    mail = fromMessage(bytes);
+    if (!mail.error.isEmpty())
+        mail.error = name + u" : "_s + mail.error;
+    return mail;
+}
+
+// The text between two positions, blanks trimmed and every line break deleted.
+QString captionBetween(QStringView text, qsizetype start, qsizetype end)
+{
+    QString caption = text.sliced(start, end - start).toString();
+    caption.remove(u'\r');
+    caption.remove(u'\n');
+    qsizetype first = 0;
+    qsizetype last = caption.size();
+    while (first < last && caption[first] == u' ')
+        ++first;
+    while (last > first && caption[last - 1] == u' ')
+        --last;
+    return caption.sliced(first, last - first);
+}
+
+} // namespace
+
+std::optional<QString> subjectCaption(QStringView text)
+{
+    const QString english = u"Ruroded!]"_s;
+    qsizetype start = -1;
+    qsizetype end = -1;
+    bool french = true;
+    if (const qsizetype objet = text.indexOf(u"Objet:"); objet >= 0) {
+        start = objet + 6 + 1;
+        end = text.indexOf(u"Date");
+    } else if (const qsizetype subject = text.indexOf(u"Subject:"); subject >= 0) {
+        french = false;
+        start = subject + 8 + 1;
+        end = text.indexOf(english);
+    }
+    // A missing marker, or an end before the start (a "Date" header line above the
+    // "Objet:" line), leaves the previous caption.
+    if (start < 0 || end < 0 || end < start)
+        return std::nullopt;
+    const QString caption = captionBetween(text, start, end);
+    return french ? caption : caption + english;
+}
+
+DroppedMail readDroppedMail(const QMimeData &data)
+{
+    if (data.hasFormat(MessageFormat))
+        return fromMessage(data.data(MessageFormat));
+    if (const auto file = droppedEmlFile(data))
+        return fromFile(*file);
+    DroppedMail mail;
+    if (!data.hasText())
+        return mail;
+    mail.text = withCrlf(data.text());
+    mail.hasText = !mail.text.isEmpty();
+    mail.caption = subjectCaption(mail.text).value_or(QString());
+    return mail;
+}
+
+bool canAcceptDrop(const QMimeData &data)
+{
+    return data.hasFormat(MessageFormat) || droppedEmlFile(data) || data.hasText();
+}
