@@ -20,14 +20,15 @@ struct StyleColours
     const char *key;
     QColor light;
     QColor dark;
+    QColor band; // the main window's top band
 };
 
 // From light to dark down the strip, in each style's own colours.
 const StyleColours Styles[] = {
-    {"STYLE:OfficeXP", QColor(240, 240, 240), QColor(192, 192, 192)},
-    {"STYLE:Office2003", QColor(221, 236, 254), QColor(129, 169, 226)},
-    {"STYLE:Money", QColor(176, 176, 176), QColor(96, 96, 96)},
-    {"STYLE:System", QColor(245, 245, 245), QColor(212, 208, 200)},
+    {"STYLE:OfficeXP", QColor(240, 240, 240), QColor(192, 192, 192), QColor(192, 192, 192)},
+    {"STYLE:Office2003", QColor(221, 236, 254), QColor(129, 169, 226), QColor(170, 199, 239)},
+    {"STYLE:Money", QColor(176, 176, 176), QColor(96, 96, 96), QColor(128, 128, 128)},
+    {"STYLE:System", QColor(245, 245, 245), QColor(212, 208, 200), QColor(224, 224, 224)},
 };
 } // namespace
 
@@ -113,4 +114,13 @@ void WindowLook::setBackground(QWidget *window, const QColor &colour, bool withP
     }
     window->setPalette(palette);
     window->setAutoFillBackground(true);
+}
+
+void WindowLook::setBandStyle(QWidget *band, int style)
+{
+    if (!band)
+        return;
+    if (style < 0 || style >= int(std::size(Styles)))
+        style = DefaultStyle;
+    setBackground(band, Styles[style].band, /*withPicture=*/false);
 }

@@ -35,4 +35,7 @@ bool setStripStyle(QWidget *window, int style);
 // A plain background colour, or (withPicture) that colour under a soft light from the top
 // left, as the message box has.
 void setBackground(QWidget *window, const QColor &colour, bool withPicture);
+// Gives a band (a header, a button band, a panel on it) the look of the main window's top
+// band in the style 0 to 3; any other style gives the default style's.
+void setBandStyle(QWidget *band, int style);
 } // namespace WindowLook

@@ -1,0 +1,170 @@
+// Times the opening of the review window on made-up sales:
+//
+//   bench_forms [--folder DIR] [N]
+//       N: sales count (default 100000);
+//       DIR: where the sample file "ventes-N.ven" is kept, reused when it is there
+//            (default: the grid benchmark's folder under the system's temporary folder).
+//
+// One opening is: making FrmWorking over a parsed French notification (its lists read from
+// the database), showing it and processing events until its first paint. The database is
+// opened once beforehand, as the program keeps its connection for the run. Prints the
+// median of 21 openings (after one that is not counted) in wall-clock time, the latency the
+// seller sees, and in processor time of this process; then the part of it spent reading
+// the lists.
+
+#include "AppContext.h"
+#include "FrmWorking.h"
+#include "OrderMailParser.h"
+#include "SaleFieldGrid.h"
+#include "SalesDatabase.h"
+#include "SampleSales.h"
+#include "SettingsStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int Repeats = 21;
+
+double processMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+bool ensureSample(const QString &file, int n)
+{
+    if (QFileInfo::exists(file))
+        return true;
+    std::printf("building %d sample sales in %s ...\n", n, qPrintable(file));
+    std::fflush(stdout);
+    const QString partial = file + QStringLiteral(".part");
+    QFile::remove(partial);
+    {
+        SalesDatabase db(partial);
+        if (!buildSampleDatabase(db, n))
+            return false;
+    }
+    return QFile::rename(partial, file);
+}
+
+// Notes when the window has painted.
+class PaintWatch : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QStringList arguments = app.arguments().mid(1);
+    QString folder = QDir(QDir::tempPath()).filePath(QStringLiteral("kadrun-bench-grid"));
+    if (arguments.size() >= 2 && arguments.first() == u"--folder") {
+        folder = arguments.at(1);
+        arguments = arguments.mid(2);
+    }
+    int n = 100000;
+    if (!arguments.isEmpty()) {
+        bool ok = false;
+        n = arguments.first().toInt(&ok);
+        if (!ok || n < 0) {
+            std::fprintf(stderr, "usage: bench_forms [--folder DIR] [number of sales]\n");
+            return 2;
+        }
+    }
+    QDir().mkpath(folder);
+    const QString file = QDir(folder).filePath(QStringLiteral("ventes-%1.ven").arg(n));
+    if (!ensureSample(file, n)) {
+        std::fprintf(stderr, "could not build the sample database\n");
+        return 1;
+    }
+
+    QFile mail(QStringLiteral(KADRUN_NOTIFICATION));
+    if (!mail.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "missing %s\n", KADRUN_NOTIFICATION);
+        return 1;
+    }
+    const QString text = QString::fromUtf8(mail.readAll());
+
+    QTemporaryDir config;
+    SettingsStore settings(config.path());
+    AppContext ctx;
+    ctx.phrases.LoadDefaultPhrases();
+    SalesDatabase database(file);
+    if (DbStatus open = database.OpenSalesDatabase(); !open) {
+        std::fprintf(stderr, "%s\n", qPrintable(open.message));
+        return 1;
+    }
+
+    std::vector<double> wall, cpu, lists;
+    for (int i = 0; i <= Repeats; ++i) {
+        OrderMailParser parser(ctx.OrderValues, ctx.OrderLabels);
+        if (!parser.RecognizeOrderMail(text)) {
+            std::fprintf(stderr, "the notification is not recognised\n");
+            return 1;
+        }
+        ctx.MailCaption = QStringLiteral("Ruroded! 2024031512345");
+        QElapsedTimer clock;
+        clock.start();
+        const double cpuStart = processMs();
+        {
+            FrmWorking window(ctx, settings, database);
+            PaintWatch watch;
+            window.installEventFilter(&watch);
+            window.show();
+            while (!watch.painted)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (i > 0) {
+                wall.push_back(double(clock.nsecsElapsed()) / 1e6);
+                cpu.push_back(processMs() - cpuStart);
+            }
+            window.hide();
+        }
+        QCoreApplication::processEvents();
+
+        // The lists alone, on a grid that is never shown.
+        if (i > 0) {
+            SaleFieldGrid grid(ctx, settings);
+            QElapsedTimer listClock;
+            listClock.start();
+            grid.loadLists(database);
+            lists.push_back(double(listClock.nsecsElapsed()) / 1e6);
+        }
+    }
+    std::printf("review window opening at %d sales (median of %d): %.1f ms wall, %.1f ms processor; "
+                "reading its lists: %.1f ms\n",
+                n, Repeats, median(wall), median(cpu), median(lists));
+    return 0;
+}

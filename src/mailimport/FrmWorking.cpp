@@ -1,0 +1,110 @@
+#include "FrmWorking.h"
+
+#include "AppContext.h"
+#include "ImportedSaleSave.h"
+#include "QuestionBox.h"
+#include "SaleFieldGrid.h"
+#include "SalesDatabase.h"
+#include "SettingsStore.h"
+#include "Units.h"
+#include "WindowGeometry.h"
+#include "WindowLook.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int WindowHeight = 8400; // twips; the fields scroll inside
+constexpr int MessageTitle = 11;
+constexpr int LabelValider = 16;
+constexpr int LabelPasser = 91;
+constexpr int LabelSortir = 92;
+} // namespace
+
+FrmWorking::FrmWorking(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
+                       QWidget *parent)
+    : QDialog(parent), m_ctx(ctx), m_settings(settings), m_database(database)
+{
+    setObjectName(QStringLiteral("FrmWorking"));
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_grid = new SaleFieldGrid(ctx, settings, this);
+    layout->addWidget(m_grid);
+
+    const PhraseTable &phrases = ctx.phrases;
+    m_ok = m_grid->addButton(QStringLiteral("OK"), phrases.LabelPhrases[LabelValider],
+                             [this] { Valider(); });
+    m_skip = m_grid->addButton(QStringLiteral("Non"), phrases.LabelPhrases[LabelPasser],
+                               [this] { Passer(); });
+    m_abandon = m_grid->addButton(QStringLiteral("Abandon"), phrases.LabelPhrases[LabelSortir],
+                                  [this] { Sortir(); });
+    m_abandon->hide();
+    connect(m_grid, &SaleFieldGrid::validateRequested, this, &FrmWorking::Valider);
+
+    resize(minimumSizeHint().width(), Twips::toPixels(WindowHeight, this));
+    if (!WindowGeometry::restorePosition(this, settings, Settings::SaleWindowLeft,
+                                         Settings::SaleWindowTop))
+        WindowGeometry::centre(this);
+    if (ctx.DressWindow)
+        ctx.DressWindow(this);
+    m_grid->setTitle(ctx.MailCaption);
+
+    // The notification's values under its own captions, then the captions of the seller's
+    // chosen layout (the values stay).
+    m_grid->setLabels(ctx.OrderLabels);
+    SaleDraft draft;
+    draft.fields = ctx.OrderValues;
+    draft.currencyText = ctx.OrderValues[39];
+    m_grid->loadDraft(draft);
+    m_grid->applyStoredCaptionLayout();
+
+    // A list that cannot be read stays empty; the save reports the database's trouble.
+    m_grid->loadLists(database);
+    WindowLook::setCaption(this, phrases.MessagePhrases[MessageTitle]);
+    // The type chosen last time, in either window.
+    m_grid->selectTypePosition(settings.intValue(Settings::SaleType));
+}
+
+void FrmWorking::showAbandon(bool shown)
+{
+    m_abandon->setVisible(shown);
+}
+
+void FrmWorking::prepareForDrop()
+{
+    m_grid->ListeProd()->setEditText(m_grid->Saisie(SaleFieldGrid::ProductField)->text());
+    m_grid->ListeCiv()->setEditText(m_grid->Saisie(SaleFieldGrid::TitleField)->text());
+}
+
+void FrmWorking::Valider()
+{
+    m_ctx.SalesImported = true;
+    m_grid->RendreInvisile();
+    const auto askUpdate = [this](const QString &question) { return QuestionBox(m_ctx).ask(question); };
+    const SaveResult result = ImportedSaleSave(m_database, m_ctx.phrases)
+                                  .save(m_grid->draft(), m_ctx.MailReadInProgress, askUpdate);
+    if (m_grid->reportSave(result))
+        accept();
+}
+
+void FrmWorking::Passer()
+{
+    reject();
+}
+
+void FrmWorking::Sortir()
+{
+    m_ctx.ImportStopRequested = true;
+    reject();
+}
+
+void FrmWorking::done(int result)
+{
+    // Every closing, the close box included, keeps the place for the next notification.
+    WindowGeometry::savePosition(this, m_settings, Settings::SaleWindowLeft,
+                                 Settings::SaleWindowTop);
+    QDialog::done(result);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+struct AppContext;
+class SaleFieldGrid;
+class SalesDatabase;
+class SettingsStore;
+
+// The review of one recognised order notification: its 39 values in the field grid, to be
+// corrected and saved as a sale ("Valider"), skipped ("Passer") or, during the mailbox
+// reading, to end the reading ("Sortir"). It shows the application's OrderValues,
+// OrderLabels and MailCaption as they are when it is made. The close box skips, as
+// "Passer" does; every closing stores the window's place.
+class FrmWorking : public QDialog
+{
+    Q_OBJECT
+public:
+    FrmWorking(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
+               QWidget *parent = nullptr);
+
+    // "Sortir" is offered only during the mailbox reading.
+    void showAbandon(bool shown);
+    // A dropped e-mail: the product list starts with the product name, the title list with
+    // the customer's title.
+    void prepareForDrop();
+
+    // The buttons' clicks.
+    void Valider();
+    void Passer();
+    void Sortir();
+
+    SaleFieldGrid *grid() const { return m_grid; }
+    QWidget *okButton() const { return m_ok; }
+    QWidget *skipButton() const { return m_skip; }
+    QWidget *abandonButton() const { return m_abandon; }
+
+    void done(int result) override;
+
+private:
+    AppContext &m_ctx;
+    SettingsStore &m_settings;
+    SalesDatabase &m_database;
+    SaleFieldGrid *m_grid = nullptr;
+    QWidget *m_ok = nullptr;
+    QWidget *m_skip = nullptr;
+    QWidget *m_abandon = nullptr;
+};

@@ -1,0 +1,126 @@
+#include "FrmVente.h"
+
+#include "AppContext.h"
+#include "ManualSaleSave.h"
+#include "QuestionBox.h"
+#include "SaleDate.h"
+#include "SaleFieldGrid.h"
+#include "SalesDatabase.h"
+#include "SettingsStore.h"
+#include "Units.h"
+#include "WindowGeometry.h"
+#include "WindowLook.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int WindowHeight = 8400;    // twips; the fields scroll inside
+constexpr int TypePanelWidth = 5295;  // twips
+constexpr int LabelValider = 16;
+constexpr int LabelTitle = 72;
+const QString ShopSaleCaption = QStringLiteral("Ruroded!");
+const QString ShopSaleMark = QStringLiteral(" [Vente chez Ruroded!]");
+// Shown when the sale to modify is no longer in the database.
+const QString SaleMissing = QStringLiteral("La vente n° %1 n'existe plus dans la base de données.");
+} // namespace
+
+FrmVente::FrmVente(AppContext &ctx, SettingsStore &settings, SalesDatabase &database, QWidget *parent)
+    : QDialog(parent), m_ctx(ctx), m_settings(settings), m_database(database)
+{
+    setObjectName(QStringLiteral("FrmVente"));
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_grid = new SaleFieldGrid(ctx, settings, this);
+    layout->addWidget(m_grid);
+    m_grid->setTypePanelWidth(TypePanelWidth);
+    m_grid->addShopSaleBox(ShopSaleCaption);
+    m_ok = m_grid->addButton(QStringLiteral("OK"), ctx.phrases.LabelPhrases[LabelValider],
+                             [this] { Valider(); });
+    connect(m_grid, &SaleFieldGrid::validateRequested, this, &FrmVente::Valider);
+
+    resize(minimumSizeHint().width(), Twips::toPixels(WindowHeight, this));
+    if (!WindowGeometry::restorePosition(this, settings, Settings::SaleWindowLeft,
+                                         Settings::SaleWindowTop))
+        WindowGeometry::centre(this);
+    if (ctx.DressWindow)
+        ctx.DressWindow(this);
+    m_grid->setTitle(ctx.MailCaption);
+
+    // The captions of the seller's chosen layout, shared with the review window.
+    m_grid->applyStoredCaptionLayout();
+    m_grid->loadLists(database);
+    WindowLook::setCaption(this, ctx.phrases.LabelPhrases[LabelTitle]);
+    m_grid->selectTypePosition(settings.intValue(Settings::SaleType));
+}
+
+QCheckBox *FrmVente::VRuroded() const
+{
+    return m_grid->VRuroded();
+}
+
+bool FrmVente::loadSale(qint64 saleNumber)
+{
+    const auto read = m_database.readSale(saleNumber);
+    if (!read || !read.value) {
+        QuestionBox(m_ctx).inform(read ? SaleMissing.arg(saleNumber) : read.status.message);
+        return false;
+    }
+    const Sale &sale = *read.value;
+    // The product and the type are shown by name; a number that names nothing shows empty.
+    QString productName;
+    if (const auto product = m_database.product(sale[Sale::DesignationProduit].trimmed().toLongLong());
+        product && product.value)
+        productName = product.value->name;
+    QString typeName;
+    if (const auto type = m_database.type(sale[Sale::TypeProduit].trimmed().toLongLong());
+        type && type.value)
+        typeName = type.value->name;
+
+    SaleDraft draft;
+    for (int k = 1; k <= SaleFieldGrid::FieldCount; ++k)
+        draft.fields[size_t(k - 1)] = sale[k];
+    const QDate date = SaleDate::fromStored(sale[Sale::DateAchat].trimmed());
+    if (date.isValid())
+        draft.fields[SaleFieldGrid::DateField] = SaleDate::toFieldText(date);
+    draft.fields[SaleFieldGrid::ProductField] = productName;
+    draft.fields[39] = sale[Sale::MonnaieVente];
+    draft.currencyText = sale[Sale::MonnaieVente];
+    draft.typeText = typeName;
+    draft.shopSale = sale[Sale::Partenaire].trimmed() == QLatin1String("1");
+    m_grid->loadDraft(draft);
+    m_ctx.OrderValues[39] = sale[Sale::MonnaieVente];
+
+    const auto field = [&draft](int i) { return draft.fields[size_t(i)].trimmed(); };
+    QString title = field(0) + QLatin1Char('-') + field(1) + QLatin1Char('-') + field(4)
+                    + QLatin1Char('-') + field(25).left(2);
+    if (draft.shopSale)
+        title += ShopSaleMark;
+    m_grid->setTitle(title);
+
+    m_grid->ListeProd()->setEditText(productName);
+    m_grid->ListeCiv()->setEditText(field(SaleFieldGrid::TitleField));
+    m_loadedSale = saleNumber;
+    return true;
+}
+
+void FrmVente::Valider()
+{
+    m_ctx.SalesImported = true;
+    m_grid->RendreInvisile();
+    const SaveResult result = ManualSaleSave(m_database, m_ctx.phrases)
+                                  .save(m_grid->draft(), m_loadedSale, m_ctx.MailReadInProgress);
+    if (m_grid->reportSave(result))
+        accept();
+}
+
+void FrmVente::done(int result)
+{
+    WindowGeometry::savePosition(this, m_settings, Settings::SaleWindowLeft,
+                                 Settings::SaleWindowTop);
+    QDialog::done(result);
+}

@@ -1,0 +1,244 @@
+// The sale form's wiring: a new sale, a stored sale loaded and saved back into itself, and
+// what it shares with the review window. The save's rules have tests of their own.
+
+#include "AppContext.h"
+#include "FrmVente.h"
+#include "FrmWorking.h"
+#include "SaleFieldGrid.h"
+#include "SalesDatabase.h"
+#include "ScriptedInteraction.h"
+#include "SettingsStore.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int saleCount(SalesDatabase &database)
+{
+    int count = 0;
+    database.readAllSales([&count](Sale &&) { ++count; });
+    return count;
+}
+
+// The required values of a sale, by field.
+const QList<std::pair<int, QString>> RequiredValues = {
+    {0, u"REF-1"_s}, {2, u"anne@example.org"_s}, {5, u"Kadrun Pro 3"_s}, {10, u"Durand"_s},
+    {11, u"Anne"_s}, {12, u"3 rue Haute"_s}, {14, u"69001"_s}, {15, u"Lyon"_s},
+    {17, u"France"_s}, {36, u"46.55"_s},
+};
+
+} // namespace
+
+class TestFrmVente : public QObject
+{
+    Q_OBJECT
+
+    QString home = qEnvironmentVariable("KADRUN_HOME");
+    std::unique_ptr<ScriptedInteraction> interaction;
+    std::unique_ptr<AppContext> ctx;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<SalesDatabase> database;
+    QStringList shown;
+    int refreshes = 0;
+
+    std::unique_ptr<FrmVente> openForm()
+    {
+        auto form = std::make_unique<FrmVente>(*ctx, *settings, *database);
+        form->show();
+        return form;
+    }
+
+    void answer(const QString &button)
+    {
+        interaction->answerNext([this, button](QDialog &box) {
+            shown << box.findChild<QWidget *>(u"Message"_s)->property("text").toString();
+            QTest::mouseClick(box.findChild<QWidget *>(button), Qt::LeftButton);
+            return box.result();
+        });
+    }
+
+    // A stored web-shop sale of product "Kadrun Pro 3", type "Logiciel", in dollars.
+    qint64 storeSale()
+    {
+        const qint64 type = database->addType(u"Logiciel"_s).value;
+        const qint64 product = database->addProduct(u"Kadrun Pro 3"_s).value;
+        Sale sale;
+        sale[Sale::ReferenceVente] = u"REF-7"_s;
+        sale[Sale::NCompte] = u"48213"_s;
+        sale[Sale::EmailDuClient] = u"claire@example.org"_s;
+        sale[Sale::RefProduit] = u"7781"_s;
+        sale[Sale::DesignationProduit] = QString::number(product);
+        sale[Sale::Nom] = u"Martin"_s;
+        sale[Sale::Prenom] = u"Claire"_s;
+        sale[Sale::Adresse1] = u"12 rue Neuve"_s;
+        sale[Sale::CodePostal] = u"75011"_s;
+        sale[Sale::Ville] = u"Paris"_s;
+        sale[Sale::Pays] = u"France"_s;
+        sale[Sale::DateAchat] = u"20240315"_s;
+        sale[Sale::ScoringAchat] = u"12 (faible)"_s;
+        sale[Sale::NetARecevoir] = u"46.55"_s;
+        sale[Sale::CiviliteClient] = u"Mme"_s;
+        sale[Sale::MonnaieVente] = u"USD"_s;
+        sale[Sale::Partenaire] = u"1"_s;
+        sale[Sale::TypeProduit] = QString::number(type);
+        return database->addSale(sale).value;
+    }
+
+private slots:
+    void init()
+    {
+        QDir(home).removeRecursively();
+        QDir().mkpath(home);
+        settings = std::make_unique<SettingsStore>();
+        settings->remove(ApplicationTitle);
+        interaction = std::make_unique<ScriptedInteraction>();
+        ctx = std::make_unique<AppContext>();
+        ctx->phrases.LoadDefaultPhrases();
+        ctx->interaction = interaction.get();
+        ctx->RefreshSalesGrid = [this] { ++refreshes; };
+        database = std::make_unique<SalesDatabase>(home);
+        shown.clear();
+        refreshes = 0;
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(interaction->modalAnswers.empty(), "a message box expected by the test never came");
+    }
+
+    void newSaleIsAdded()
+    {
+        auto form = openForm();
+        SaleFieldGrid *grid = form->grid();
+        QCOMPARE(form->windowTitle(), u"  Gestion des produits"_s);
+        QCOMPARE(grid->Libelle(0)->text(), u"Reference Vente"_s);
+        QVERIFY(grid->Saisie(10)->text().isEmpty());
+        QCOMPARE(form->VRuroded()->text(), u"Ruroded!"_s);
+        for (const auto &[field, value] : RequiredValues)
+            grid->Saisie(field)->setText(value);
+        QTest::mouseClick(grid->Saisie(20), Qt::LeftButton);
+        emit grid->Calendar1()->clicked(QDate(2024, 5, 6));
+        grid->TypeProd()->setEditText(u"Logiciel"_s);
+        form->VRuroded()->setChecked(false);
+
+        answer(u"OK"_s);
+        QTest::mouseClick(form->okButton(), Qt::LeftButton);
+        QCOMPARE(shown, QStringList{u"Création réussie !"_s});
+        QCOMPARE(refreshes, 1);
+        QVERIFY(ctx->SalesImported);
+        QCOMPARE(form->result(), int(QDialog::Accepted));
+        QCOMPARE(saleCount(*database), 1);
+        const auto sale = database->readSale(1);
+        QVERIFY(sale && sale.value);
+        QCOMPARE(sale.value->value(u"Nom"), u"Durand"_s);
+        QCOMPARE(sale.value->value(u"DateAchat"), u"20240506"_s);
+        QCOMPARE(sale.value->value(u"Partenaire"), u"0"_s);
+    }
+
+    // MODIF: the stored sale in the form, then saved into the same sale number.
+    void storedSaleIsLoadedAndSavedBack()
+    {
+        const qint64 number = storeSale();
+        auto form = std::make_unique<FrmVente>(*ctx, *settings, *database);
+        QVERIFY(form->loadSale(number));
+        form->show();
+        SaleFieldGrid *grid = form->grid();
+        QCOMPARE(grid->Saisie(0)->text(), u"REF-7"_s);
+        QCOMPARE(grid->Saisie(5)->text(), u"Kadrun Pro 3"_s);
+        QCOMPARE(grid->Saisie(20)->text(), u"15/03/2024"_s);
+        QCOMPARE(grid->TypeProd()->currentText(), u"Logiciel"_s);
+        QCOMPARE(grid->ListeProd()->currentText(), u"Kadrun Pro 3"_s);
+        QCOMPARE(grid->ListeCiv()->currentText(), u"Mme"_s);
+        for (int k = 0; k < 8; ++k)
+            QCOMPARE(grid->SaisieMonnaie(k)->text(), u"USD"_s);
+        QVERIFY(form->VRuroded()->isChecked());
+        QCOMPARE(grid->title(), u"REF-7-48213-7781-12 [Vente chez Ruroded!]"_s);
+        QCOMPARE(ctx->OrderValues[39], u"USD"_s);
+
+        grid->Saisie(2)->setText(u"claire.martin@example.org"_s);
+        answer(u"OK"_s);
+        QTest::keyClick(grid->Saisie(2), Qt::Key_Return);
+        QCOMPARE(shown, QStringList{u"Mise à jour éffectuée !"_s});
+        QCOMPARE(saleCount(*database), 1);
+        const auto sale = database->readSale(number);
+        QVERIFY(sale && sale.value);
+        QCOMPARE(sale.value->value(u"EmailDuClient"), u"claire.martin@example.org"_s);
+        QCOMPARE(sale.value->value(u"DateAchat"), u"20240315"_s);
+        QCOMPARE(sale.value->value(u"MonnaieVente"), u"USD"_s);
+    }
+
+    void missingSaleIsNotOpened()
+    {
+        auto form = std::make_unique<FrmVente>(*ctx, *settings, *database);
+        answer(u"OK"_s);
+        QVERIFY(!form->loadSale(42));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().contains(u"42"_s));
+        QCOMPARE(form->loadedSale(), 0);
+    }
+
+    // A missing value keeps the form open with what was typed.
+    void missingValueKeepsTheForm()
+    {
+        auto form = openForm();
+        SaleFieldGrid *grid = form->grid();
+        grid->TypeProd()->setEditText(u"Logiciel"_s);
+        grid->Saisie(5)->setText(u"Kadrun Pro 3"_s);
+        answer(u"OK"_s);
+        QTest::mouseClick(form->okButton(), Qt::LeftButton);
+        QCOMPARE(shown, QStringList{u"Veuillez renseigner la référence du produit !"_s});
+        QVERIFY(form->isVisible());
+        QCOMPARE(grid->Saisie(5)->text(), u"Kadrun Pro 3"_s);
+        QCOMPARE(saleCount(*database), 0);
+    }
+
+    // The caption layout and the type are one choice for both windows.
+    void choicesSharedWithTheReview()
+    {
+        for (const QString &name : {u"Jeu"_s, u"Logiciel"_s})
+            QVERIFY(database->addType(name));
+        auto form = openForm();
+        QTest::mouseClick(form->grid()->VersionL(1), Qt::LeftButton);
+        QCOMPARE(form->grid()->Libelle(0)->text(), u"Purchase #"_s);
+        form->grid()->TypeProd()->setFocus();
+        QTest::keyClick(form->grid()->TypeProd(), Qt::Key_Down);
+        form.reset();
+
+        FrmWorking review(*ctx, *settings, *database);
+        QCOMPARE(review.grid()->Libelle(0)->text(), u"Purchase #"_s);
+        QCOMPARE(review.grid()->TypeProd()->currentText(), u"Logiciel"_s);
+        QTest::mouseClick(review.grid()->VersionL(0), Qt::LeftButton);
+        review.close();
+
+        auto again = openForm();
+        QCOMPARE(again->grid()->Libelle(0)->text(), u"Reference Vente"_s);
+        QCOMPARE(again->grid()->TypeProd()->currentText(), u"Logiciel"_s);
+    }
+
+    // The product list fills the product name as it is typed.
+    void productListFillsTheName()
+    {
+        QVERIFY(database->addProduct(u"Kadrun Lite"_s));
+        auto form = openForm();
+        SaleFieldGrid *grid = form->grid();
+        QTest::mouseClick(grid->Saisie(5), Qt::LeftButton);
+        QTest::keyClicks(grid->ListeProd()->lineEdit(), u"Kad"_s);
+        QCOMPARE(grid->Saisie(5)->text(), u"Kad"_s);
+        QTest::keyClick(grid->ListeProd(), Qt::Key_Down);
+        QCOMPARE(grid->Saisie(5)->text(), u"Kadrun Lite"_s);
+    }
+};
+
+QTEST_MAIN(TestFrmVente)
+#include "tst_frmvente.moc"
