@@ -33,6 +33,12 @@ std::optional<QString> droppedEmlFile(const QMimeData &data)
     return std::nullopt;
 }
 
+// Plain text of its own: QMimeData also calls a list of dropped files text.
+bool hasPlainText(const QMimeData &data)
+{
+    return data.hasFormat(u"text/plain"_s) || (data.hasText() && !data.hasUrls());
+}
+
 DroppedMail fromMessage(const QByteArray &bytes)
 {
     const DecodedMail decoded = decodeMail(bytes);
@@ -124,7 +130,7 @@ DroppedMail readDroppedMail(const QMimeData &data)
     if (const auto file = droppedEmlFile(data))
         return fromFile(*file);
     DroppedMail mail;
-    if (!data.hasText())
+    if (!hasPlainText(data))
         return mail;
     mail.text = withCrlf(data.text());
     mail.hasText = !mail.text.isEmpty();
@@ -134,5 +140,5 @@ DroppedMail readDroppedMail(const QMimeData &data)
 
 bool canAcceptDrop(const QMimeData &data)
 {
-    return data.hasFormat(MessageFormat) || droppedEmlFile(data) || data.hasText();
+    return data.hasFormat(MessageFormat) || droppedEmlFile(data) || hasPlainText(data);
 }
