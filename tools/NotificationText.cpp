@@ -1,8 +1,11 @@
 #include "NotificationText.h"
 
+#include "MailDecoder.h"
 #include "PhraseFile.h"
 
-QString notificationText(const QByteArray &bytes)
+namespace {
+
+QString savedText(const QByteArray &bytes)
 {
     // The phrase files follow the same rule: byte-order mark, else UTF-8, else Windows-1252.
     QString text = PhraseFile::decode(bytes);
@@ -10,4 +13,26 @@ QString notificationText(const QByteArray &bytes)
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return text;
+}
+
+// A message that cannot be decoded (no text part, damaged) is still read as saved text,
+// so that the recogniser has the last word.
+QString decodedOrSaved(const QByteArray &bytes)
+{
+    const DecodedMail mail = decodeMail(bytes);
+    return mail.ok ? mail.body : savedText(bytes);
+}
+
+} // namespace
+
+QString notificationText(const QByteArray &bytes)
+{
+    return looksLikeMailMessage(bytes) ? decodedOrSaved(bytes) : savedText(bytes);
+}
+
+QString notificationText(const QByteArray &bytes, const QString &fileName)
+{
+    if (fileName.endsWith(QStringLiteral(".eml"), Qt::CaseInsensitive))
+        return decodedOrSaved(bytes);
+    return notificationText(bytes);
 }
