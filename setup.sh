@@ -46,7 +46,7 @@ test)
   # Fuzz targets: a short run each, to catch a crash that the corpus alone would miss.
   CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKADRUN_FUZZ=ON -DKADRUN_TESTS=OFF -DKADRUN_BENCH=OFF >/dev/null
-  fuzzers=(phrasefile ordermail)
+  fuzzers=(phrasefile ordermail maildecoder)
   cmake --build build-fuzz -j "$jobs" --target "${fuzzers[@]/#/fuzz_}"
   for name in "${fuzzers[@]}"; do
     fuzzer=$(find build-fuzz -type f -name "fuzz_$name" -perm -u+x | head -n 1)

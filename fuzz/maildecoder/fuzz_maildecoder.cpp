@@ -1,0 +1,106 @@
+// Any bytes given to the e-mail decoder, as a dropped message and as dropped text: no crash,
+// no hang, no bad read; a decoded body has only CR LF line breaks, a failure says why, and a
+// caption taken by the subject rule holds no line break and no outer blank. Built with
+// libFuzzer it is a fuzz target; built with KADRUN_FUZZ_REPLAY it replays the files and
+// folders named on its command line (the seed corpus) without clang.
+#include "DroppedMail.h"
+#include "MailDecoder.h"
+
+#include <QByteArray>
+#include <QMimeData>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void require(bool condition, const char *what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "mail decoder fuzz: %s\n", what);
+        std::abort();
+    }
+}
+
+bool onlyCrlfBreaks(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'))
+            return false;
+        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r'))
+            return false;
+    }
+    return true;
+}
+
+void checkCaption(const QString &text)
+{
+    const std::optional<QString> caption = subjectCaption(text);
+    if (!caption)
+        return;
+    require(!caption->contains(u'\r') && !caption->contains(u'\n'), "caption keeps a line break");
+    require(!caption->startsWith(u' '), "caption starts with a blank");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const DecodedMail mail = decodeMail(bytes);
+    if (mail.ok) {
+        require(mail.error.isEmpty(), "a decoded mail with an error");
+        require(onlyCrlfBreaks(mail.body), "a body line not ended by CR LF");
+    } else {
+        require(mail.error.startsWith(u"Le message n'a pas pu"), "a failure without its message");
+        require(mail.body.isEmpty(), "a failure with a body");
+    }
+
+    QMimeData message;
+    message.setData(QStringLiteral("message/rfc822"), bytes);
+    const DroppedMail dropped = readDroppedMail(message);
+    require(dropped.hasText == mail.ok && dropped.text == mail.body, "drop and decoder disagree");
+
+    QMimeData text;
+    text.setText(QString::fromUtf8(bytes));
+    const DroppedMail plain = readDroppedMail(text);
+    require(onlyCrlfBreaks(plain.text), "dropped text not ended by CR LF");
+    checkCaption(plain.text);
+    checkCaption(QString::fromLatin1(bytes));
+    return 0;
+}
+
+#ifdef KADRUN_FUZZ_REPLAY
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+int main(int argc, char **argv)
+{
+    int replayed = 0;
+    const auto replay = [&replayed](const QString &path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+            std::exit(2);
+        }
+        const QByteArray bytes = file.readAll();
+        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.constData()),
+                               size_t(bytes.size()));
+        ++replayed;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const QString path = QString::fromLocal8Bit(argv[i]);
+        if (QFileInfo(path).isDir()) {
+            QDirIterator files(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (files.hasNext())
+                replay(files.next());
+        } else {
+            replay(path);
+        }
+    }
+    std::printf("%d inputs replayed\n", replayed);
+    return replayed > 0 ? 0 : 2;
+}
+#endif
