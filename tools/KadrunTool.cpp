@@ -2,8 +2,10 @@
 
 #include "AppFolder.h"
 #include "CsvWriter.h"
+#include "ImportedSaleSave.h"
 #include "NotificationText.h"
 #include "OrderMailParser.h"
+#include "PhraseTable.h"
 #include "SalesDatabase.h"
 #include "SettingsStore.h"
 
@@ -14,6 +16,7 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +31,8 @@ const QString GeneralHelp = u"Usage : kadrun-tool COMMANDE [OPTIONS] [ARGUMENTS]
     "\n"
     "Commandes :\n"
     "  parse FICHIER...       reconna\u00EEt les notifications de commande Ruroded\n"
+    "  import --type NOM FICHIER...\n"
+    "                         enregistre les ventes des notifications de commande\n"
     "  export-csv [FICHIER]   exporte toutes les ventes en CSV\n"
     "  check                  v\u00E9rifie la base de ventes\n"
     "\n"
@@ -43,6 +48,31 @@ const QString ParseHelp = u"Usage : kadrun-tool parse FICHIER...\n"
     "  {\"file\": NOM, \"recognised\": true|false, \"layout\": \"VF\"|\"US\", \"values\": [40 textes]}\n"
     "layout est la disposition essay\u00E9e en dernier ; values, les 40 champs tels qu'ils\n"
     "sont gard\u00E9s (blanc final compris), le dernier \u00E9tant la monnaie de la vente.\n"_s;
+
+const QString ImportHelp = u"Usage : kadrun-tool import --type NOM [--on-duplicate skip|update] FICHIER...\n"
+    "Lit chaque fichier comme parse (fichier texte ou e-mail .eml, dans l'ordre donn\u00E9,\n"
+    "la monnaie d'une notification restant connue pour les suivantes) et enregistre\n"
+    "chaque notification reconnue dans la base de ventes comme le fait le bouton\n"
+    "\u00AB Valider \u00BB de la fen\u00EAtre de traitement, sans rien modifier : noms en\n"
+    "majuscule initiale, produit cr\u00E9\u00E9 s'il est nouveau, vente marqu\u00E9e Ruroded!.\n"
+    "Chaque vente est enregistr\u00E9e enti\u00E8rement ou pas du tout.\n"
+    "\n"
+    "Options :\n"
+    "  --type NOM            type de produit des ventes, cr\u00E9\u00E9 s'il n'existe pas\n"
+    "                        (sans tenir compte des majuscules ni des blancs autour)\n"
+    "  --on-duplicate skip   une vente d\u00E9j\u00E0 enregistr\u00E9e (m\u00EAme e-mail, date,\n"
+    "                        heure et produit) est laiss\u00E9e telle quelle (par d\u00E9faut)\n"
+    "  --on-duplicate update elle est mise \u00E0 jour avec la notification\n"
+    "\n"
+    "Pour chaque fichier lu, une ligne JSON :\n"
+    "  {\"file\": NOM, \"recognised\": true|false,\n"
+    "   \"action\": \"created\"|\"updated\"|\"skipped\"|\"refused\", \"sale\": NUM\u00C9RO|null}\n"
+    "skipped : doublon laiss\u00E9 tel quel, ou fichier qui n'est pas une notification ;\n"
+    "refused : une valeur obligatoire manque, \"message\" dit laquelle.\n"
+    "\n"
+    "Statut de sortie : 0 quand chaque fichier a \u00E9t\u00E9 lu (m\u00EAme avec des refus),\n"
+    "1 pour un fichier illisible ou une erreur de la base (l'import s'arr\u00EAte alors),\n"
+    "2 pour une erreur d'utilisation.\n"_s;
 
 const QString ExportHelp = u"Usage : kadrun-tool export-csv [--excel-fr] [FICHIER]\n"
     "Exporte toutes les ventes, une ligne chacune, par num\u00E9ro croissant, avec le nom du\n"
@@ -104,24 +134,53 @@ int KadrunTool::run(const QStringList &arguments)
         return Success;
     }
 
-    // Options first; "--" ends them, for a file name that starts with a dash.
+    const QString help = command == u"parse"        ? ParseHelp
+                         : command == u"import"     ? ImportHelp
+                         : command == u"export-csv" ? ExportHelp
+                         : command == u"check"      ? CheckHelp
+                                                    : QString();
+    if (help.isEmpty())
+        return fail(u"commande inconnue : %1\n"_s.arg(command) + GeneralHelp, UsageError);
+
+    // Options first; "--" ends them, for a file name that starts with a dash. An option's
+    // value follows it ("--type Logiciel") or is joined by "=" ("--type=Logiciel").
     QStringList operands;
     bool frenchExcel = false;
+    std::optional<QString> typeName;
+    QString onDuplicate = u"skip"_s;
     bool optionsEnded = false;
-    for (const QString &argument : arguments.mid(1)) {
+    const QStringList rest = arguments.mid(1);
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        const QString &argument = rest[i];
         if (optionsEnded || !argument.startsWith(u'-') || argument == u"-") {
             operands << argument;
-        } else if (argument == u"--") {
+            continue;
+        }
+        const qsizetype equals = argument.indexOf(u'=');
+        const QString option = equals < 0 ? argument : argument.left(equals);
+        const auto value = [&]() -> std::optional<QString> {
+            if (equals >= 0)
+                return argument.mid(equals + 1);
+            if (i + 1 < rest.size())
+                return rest[++i];
+            return std::nullopt;
+        };
+        if (argument == u"--") {
             optionsEnded = true;
         } else if (isHelp(argument)) {
-            const QString help = command == u"parse"        ? ParseHelp
-                                 : command == u"export-csv" ? ExportHelp
-                                 : command == u"check"      ? CheckHelp
-                                                            : GeneralHelp;
             print(help);
             return Success;
         } else if (argument == u"--excel-fr" && command == u"export-csv") {
             frenchExcel = true;
+        } else if (option == u"--type" && command == u"import") {
+            typeName = value();
+            if (!typeName)
+                return fail(u"--type attend le nom d'un type de produit."_s, UsageError);
+        } else if (option == u"--on-duplicate" && command == u"import") {
+            const std::optional<QString> choice = value();
+            if (!choice || (*choice != u"skip" && *choice != u"update"))
+                return fail(u"--on-duplicate attend skip ou update."_s, UsageError);
+            onDuplicate = *choice;
         } else {
             return fail(u"option inconnue pour %1 : %2"_s.arg(command, argument), UsageError);
         }
@@ -132,17 +191,41 @@ int KadrunTool::run(const QStringList &arguments)
             return fail(u"parse attend au moins un fichier.\n"_s + ParseHelp, UsageError);
         return parse(operands);
     }
+    if (command == u"import") {
+        if (!typeName || typeName->trimmed().isEmpty())
+            return fail(u"import attend un type de produit (--type NOM).\n"_s + ImportHelp, UsageError);
+        if (operands.isEmpty())
+            return fail(u"import attend au moins un fichier.\n"_s + ImportHelp, UsageError);
+        return importFiles(*typeName, onDuplicate == u"update", operands);
+    }
     if (command == u"export-csv") {
         if (operands.size() > 1)
             return fail(u"export-csv attend au plus un fichier."_s, UsageError);
         return exportCsv(operands.value(0), frenchExcel);
     }
-    if (command == u"check") {
-        if (!operands.isEmpty())
-            return fail(u"check n'attend aucun argument."_s, UsageError);
-        return check();
+    if (operands.size() > 0)
+        return fail(u"check n'attend aucun argument."_s, UsageError);
+    return check();
+}
+
+bool KadrunTool::readNotification(const QString &name, QByteArray &bytes)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(u"impossible de lire %1 : %2"_s.arg(name, file.errorString()));
+        return false;
     }
-    return fail(u"commande inconnue : %1\n"_s.arg(command) + GeneralHelp, UsageError);
+    if (file.size() > MaxNotificationBytes) {
+        fail(u"%1 d\u00E9passe %2 Mo : ce n'est pas une notification."_s.arg(name)
+                 .arg(MaxNotificationBytes / (1024 * 1024)));
+        return false;
+    }
+    bytes = file.read(MaxNotificationBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > MaxNotificationBytes) {
+        fail(u"impossible de lire %1 : %2"_s.arg(name, file.errorString()));
+        return false;
+    }
+    return true;
 }
 
 // One parser for the whole run, as in the program: the sale's currency carries over.
@@ -153,23 +236,13 @@ int KadrunTool::parse(const QStringList &files)
     OrderMailParser parser(values, labels);
     int status = Success;
     for (const QString &name : files) {
-        QFile file(name);
-        if (!file.open(QIODevice::ReadOnly)) {
-            status = fail(u"impossible de lire %1 : %2"_s.arg(name, file.errorString()));
-            continue;
-        }
-        if (file.size() > MaxNotificationBytes) {
-            status = fail(u"%1 d\u00E9passe %2 Mo : ce n'est pas une notification."_s.arg(name)
-                              .arg(MaxNotificationBytes / (1024 * 1024)));
-            continue;
-        }
-        const QByteArray bytes = file.read(MaxNotificationBytes + 1);
-        if (file.error() != QFileDevice::NoError || bytes.size() > MaxNotificationBytes) {
-            status = fail(u"impossible de lire %1 : %2"_s.arg(name, file.errorString()));
+        QByteArray bytes;
+        if (!readNotification(name, bytes)) {
+            status = Failure;
             continue;
         }
 
-        const bool recognised = parser.RecognizeOrderMail(notificationText(bytes));
+        const bool recognised = parser.RecognizeOrderMail(notificationText(bytes, name));
         QJsonArray slotValues;
         for (const QString &value : values)
             slotValues.append(value);
@@ -177,6 +250,60 @@ int KadrunTool::parse(const QStringList &files)
                                {u"recognised"_s, recognised},
                                {u"layout"_s, parser.currentLayout().code()},
                                {u"values"_s, slotValues}};
+        m_out.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+    }
+    return status;
+}
+
+// Each recognised notification is saved as the review window's "Valider" saves it
+// unedited, during a mailbox reading; a sale already stored is answered by the option.
+int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, const QStringList &files)
+{
+    SalesDatabase database(SalesDatabase::fileIn(AppFolder::location()), databasePassword(),
+                           SalesDatabase::Missing::Fail);
+    if (const DbStatus opened = database.OpenSalesDatabase(); !opened)
+        return fail(opened.message);
+    PhraseTable phrases;
+    phrases.LoadDefaultPhrases();
+    ImportedSaleSave save(database, phrases);
+
+    OrderSlots values;
+    OrderSlots labels;
+    OrderMailParser parser(values, labels);
+    int status = Success;
+    for (const QString &name : files) {
+        QByteArray bytes;
+        if (!readNotification(name, bytes)) {
+            status = Failure;
+            continue;
+        }
+        const bool recognised = parser.RecognizeOrderMail(notificationText(bytes, name));
+        QJsonObject line{{u"file"_s, name}, {u"recognised"_s, recognised}, {u"action"_s, u"skipped"_s},
+                         {u"sale"_s, QJsonValue::Null}};
+        if (recognised) {
+            SaleDraft draft;
+            draft.fields = values;
+            draft.typeText = typeName;
+            draft.currencyText = values[39];
+            const SaveResult saved =
+                save.save(draft, true, [updateDuplicates](const QString &) { return updateDuplicates; });
+            switch (saved.outcome) {
+            case SaveResult::Outcome::Created:
+            case SaveResult::Outcome::Updated:
+                line[u"action"_s] = saved.outcome == SaveResult::Outcome::Created ? u"created"_s : u"updated"_s;
+                line[u"sale"_s] = saved.saleNumber;
+                break;
+            case SaveResult::Outcome::Declined:
+                break;
+            case SaveResult::Outcome::Stay:
+                // Without a field to fix, the database refused: the next sales would fail too.
+                if (saved.focus == SaveResult::NoFocus)
+                    return fail(u"%1 n'a pas \u00E9t\u00E9 enregistr\u00E9 : %2"_s.arg(name, saved.message));
+                line[u"action"_s] = u"refused"_s;
+                line[u"message"_s] = saved.message;
+                break;
+            }
+        }
         m_out.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
     }
     return status;

@@ -18,6 +18,9 @@ public:
 
 private:
     int parse(const QStringList &files);
+    int importFiles(const QString &typeName, bool updateDuplicates, const QStringList &files);
+    // A notification file's bytes; false (and the message shown) when it cannot be read.
+    bool readNotification(const QString &name, QByteArray &bytes);
     int exportCsv(const QString &target, bool frenchExcel);
     int check();
 

@@ -2,6 +2,7 @@
 // folder and settings folder.
 #include "SalesDatabase.h"
 #include "SettingsStore.h"
+#include "SqlConnection.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -156,6 +157,9 @@ private slots:
     void parseReportsUnreadableFiles();
     void usageErrors_data();
     void usageErrors();
+    void importSavesEachNotification();
+    void importUpdatesDuplicatesWhenAsked();
+    void importReportsFileAndDatabaseErrors();
     void exportCsvWritesEverySaleWithNames();
     void exportCsvForFrenchSpreadsheetsReplacesTheFile();
     void checkCountsAHealthyDatabase();
@@ -244,7 +248,18 @@ void TestKadrunTool::usageErrors_data()
     QTest::addColumn<QString>("stdoutHas");
 
     QTest::newRow("no command") << QStringList() << 2 << QString();
-    QTest::newRow("unknown command") << QStringList{u"import"_s} << 2 << QString();
+    QTest::newRow("unknown command") << QStringList{u"importer"_s} << 2 << QString();
+    QTest::newRow("unknown command's help") << QStringList{u"importer"_s, u"--help"_s} << 2 << QString();
+    QTest::newRow("import without type") << QStringList{u"import"_s, u"a.txt"_s} << 2 << QString();
+    QTest::newRow("import with a blank type") << QStringList{u"import"_s, u"--type"_s, u" "_s, u"a.txt"_s} << 2
+                                              << QString();
+    QTest::newRow("import without files") << QStringList{u"import"_s, u"--type=Logiciel"_s} << 2 << QString();
+    QTest::newRow("type without its value") << QStringList{u"import"_s, u"a.txt"_s, u"--type"_s} << 2 << QString();
+    QTest::newRow("unknown duplicate choice")
+        << QStringList{u"import"_s, u"--type"_s, u"L"_s, u"--on-duplicate"_s, u"replace"_s, u"a.txt"_s} << 2
+        << QString();
+    QTest::newRow("import option elsewhere") << QStringList{u"parse"_s, u"--type"_s, u"L"_s, u"a.txt"_s} << 2
+                                             << QString();
     QTest::newRow("parse without files") << QStringList{u"parse"_s} << 2 << QString();
     QTest::newRow("unknown option") << QStringList{u"check"_s, u"--force"_s} << 2 << QString();
     QTest::newRow("option of another command")
@@ -254,6 +269,8 @@ void TestKadrunTool::usageErrors_data()
     QTest::newRow("parse help") << QStringList{u"parse"_s, u"--help"_s} << 0 << u"recognised"_s;
     QTest::newRow("export help") << QStringList{u"export-csv"_s, u"-h"_s} << 0 << u"--excel-fr"_s;
     QTest::newRow("check help") << QStringList{u"check"_s, u"--help"_s} << 0 << u"check"_s;
+    QTest::newRow("import help") << QStringList{u"import"_s, u"--help"_s} << 0 << u"--on-duplicate"_s;
+    QTest::newRow("help names import") << QStringList{u"-h"_s} << 0 << u"import --type"_s;
 }
 
 void TestKadrunTool::usageErrors()
@@ -269,6 +286,133 @@ void TestKadrunTool::usageErrors()
         QVERIFY(run.out.isEmpty());
         QVERIFY(!run.err.isEmpty());
     }
+}
+
+// Notifications saved as the review window saves them unedited, in one run whose parser
+// keeps the currency from one file to the next.
+void TestKadrunTool::importSavesEachNotification()
+{
+    makeDatabase();
+    const QByteArray french = readAll(fixture(u"notification-fr.eml"_s));
+    const QString frenchText = m_scratch->filePath(u"fr.txt"_s);
+    writeFile(frenchText, french);
+    const QString englishText = m_scratch->filePath(u"en.txt"_s);
+    writeFile(englishText, readAll(fixture(u"notification-en.eml"_s)));
+    const QString plain = m_scratch->filePath(u"plain.txt"_s);
+    writeFile(plain, "Bonjour,\r\nRendez-vous mardi : 10 h.\r\n");
+    const QString noAmount = m_scratch->filePath(u"fr-no-amount.txt"_s);
+    writeFile(noAmount, QByteArray(french)
+                            .replace("NET A RECEVOIR      : 46.55 EUR", "NET A RECEVOIR      : ")
+                            .replace("14:32:07", "15:00:00"));
+
+    const Run run = tool({u"import"_s, u"--type"_s, u"  LOGICIEL "_s, frenchText, plain, englishText, noAmount,
+                          frenchText});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    const QList<QJsonObject> lines = parseLines(run.out);
+    QCOMPARE(lines.size(), 5);
+    struct Expected { bool recognised; const char *action; QJsonValue sale; };
+    const Expected expected[] = {
+        {true, "created", 4},
+        {false, "skipped", QJsonValue::Null},
+        {true, "created", 5},
+        {true, "refused", QJsonValue::Null},
+        {true, "skipped", QJsonValue::Null}, // stored by the first file
+    };
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(lines[i][u"recognised"].toBool(), expected[i].recognised);
+        QCOMPARE(lines[i][u"action"].toString(), QString::fromLatin1(expected[i].action));
+        QCOMPARE(lines[i][u"sale"], expected[i].sale);
+        QCOMPARE(lines[i].contains(u"message"_s), i == 3);
+    }
+    QCOMPARE(lines[0][u"file"].toString(), frenchText);
+    QCOMPARE(lines[3][u"message"].toString(), u"Veuillez renseigner le montant"_s);
+
+    SalesDatabase database(m_home);
+    const Sale sale = *database.readSale(4).value;
+    QCOMPARE(sale[Sale::Nom], u"Martin"_s);
+    QCOMPARE(sale[Sale::DateAchat], u"20240315"_s);
+    QCOMPARE(sale[Sale::TypeProduit], u"1"_s); // "Logiciel", matched without case or blanks
+    QCOMPARE(sale[Sale::MonnaieVente], u"EUR"_s);
+    QCOMPARE(sale[Sale::Partenaire], u"1"_s);
+    QCOMPARE(database.product(sale[Sale::DesignationProduit].toLongLong()).value->name, u"Kadrun Pro 3"_s);
+    QCOMPARE(database.types().value.size(), 1);
+    QCOMPARE((*database.readSale(5).value)[Sale::MonnaieVente], u"USD"_s);
+}
+
+void TestKadrunTool::importUpdatesDuplicatesWhenAsked()
+{
+    makeDatabase();
+    const QByteArray french = readAll(fixture(u"notification-fr.eml"_s));
+    const QString text = m_scratch->filePath(u"fr.txt"_s);
+    writeFile(text, french);
+    QCOMPARE(parseLines(tool({u"import"_s, u"--type=Logiciel"_s, text}).out)[0][u"sale"].toInt(), 4);
+
+    const QString corrected = m_scratch->filePath(u"fr-lyon.txt"_s);
+    writeFile(corrected, QByteArray(french).replace("VILLE               : Paris", "VILLE               : LYON"));
+    Run run = tool({u"import"_s, u"--on-duplicate"_s, u"update"_s, u"--type"_s, u"Logiciel"_s, corrected});
+    QCOMPARE(run.status, 0);
+    QList<QJsonObject> lines = parseLines(run.out);
+    QCOMPARE(lines[0][u"action"].toString(), u"updated"_s);
+    QCOMPARE(lines[0][u"sale"].toInt(), 4);
+
+    // The raw e-mail of the same sale, decoded, is the same sale: left alone by default.
+    run = tool({u"import"_s, u"--type"_s, u"Logiciel"_s, fixture(u"notification-fr.eml"_s), text});
+    QCOMPARE(run.status, 0);
+    lines = parseLines(run.out);
+    QCOMPARE(lines.size(), 2);
+    for (const QJsonObject &line : lines) {
+        QVERIFY(line[u"recognised"].toBool());
+        QCOMPARE(line[u"action"].toString(), u"skipped"_s);
+    }
+    SalesDatabase database(m_home);
+    QCOMPARE((*database.readSale(4).value)[Sale::Ville], u"Lyon"_s);
+    QVERIFY(!database.readSale(5).value);
+}
+
+void TestKadrunTool::importReportsFileAndDatabaseErrors()
+{
+    const QString text = m_scratch->filePath(u"fr.txt"_s);
+    writeFile(text, readAll(fixture(u"notification-fr.eml"_s)));
+    const QStringList import = {u"import"_s, u"--type"_s, u"Logiciel"_s};
+
+    // No database: nothing is made.
+    Run run = tool(import + QStringList{text});
+    QCOMPARE(run.status, 1);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.contains(u"Vente.ven"_s), qPrintable(run.err));
+    QVERIFY(!QFile::exists(SalesDatabase::fileIn(m_home)));
+
+    // A file that cannot be read: the others are imported, the status says it.
+    makeDatabase();
+    const QString missing = m_scratch->filePath(u"missing.txt"_s);
+    run = tool(import + QStringList{missing, text});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(missing), qPrintable(run.err));
+    QCOMPARE(parseLines(run.out).size(), 1);
+    QCOMPARE(parseLines(run.out)[0][u"action"].toString(), u"created"_s);
+
+    // The database refuses the sale: the run stops there, the product added for it is gone.
+    const QString english = m_scratch->filePath(u"en.txt"_s);
+    writeFile(english, readAll(fixture(u"notification-en.eml"_s)));
+    {
+        SalesDatabase database(m_home);
+        database.close();
+        int code = 0;
+        QString detail;
+        const auto connection = SqlConnection::open(database.filePath(), SalesDatabase::defaultPassword(), false,
+                                                    code, detail);
+        QVERIFY(connection);
+        QCOMPARE(connection->exec("CREATE TRIGGER NoSale BEFORE INSERT ON Ventes "
+                                  "BEGIN SELECT RAISE(ABORT, 'disque plein'); END;"),
+                 0);
+    }
+    run = tool(import + QStringList{english, text});
+    QCOMPARE(run.status, 1);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.contains(u"disque plein"_s) && run.err.contains(english), qPrintable(run.err));
+    SalesDatabase database(m_home);
+    QCOMPARE(database.products().value.size(), 2); // "Kadrun Pro" and the French file's product
 }
 
 void TestKadrunTool::exportCsvWritesEverySaleWithNames()
