@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -284,6 +285,9 @@ void SaleFieldGrid::buildEditors()
     m_calendar = new QCalendarWidget(m_datePanel);
     m_calendar->setObjectName(QStringLiteral("Calendar1"));
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // Month and day names in French, as the rest of the window, whatever the system's.
+    m_calendar->setLocale(QLocale(QLocale::French, QLocale::France));
+    m_calendar->setFirstDayOfWeek(Qt::Monday);
     dateColumn->addWidget(m_calendar);
     m_datePanel->hide();
     connect(m_calendar, &QCalendarWidget::clicked, this, &SaleFieldGrid::onDateChosen);
@@ -342,6 +346,8 @@ void SaleFieldGrid::showEvent(QShowEvent *event)
 {
     // The window's font is final once it is dressed.
     layoutFields();
+    for (QWidget *button : std::as_const(m_buttons))
+        centreCaption(button);
     // Tab goes through the fields in their order, then the bottom band, then the switch.
     QWidget *previous = m_fields[0];
     const auto chain = [&previous](QWidget *next) {
@@ -395,6 +401,22 @@ QWidget *SaleFieldGrid::addButton(const QString &name, const QString &caption,
     m_bottomRow->addWidget(button);
     m_buttons.append(button);
     return button;
+}
+
+// The button control draws its caption from the left after an indent of blanks (room for
+// a picture); these buttons have none, so the indent centres the caption, and the button
+// grows when the caption is longer than the design's width.
+void SaleFieldGrid::centreCaption(QWidget *button)
+{
+    if (qobject_cast<QPushButton *>(button))
+        return;
+    const QFontMetrics metrics(button->font());
+    const int text = metrics.horizontalAdvance(button->property("Caption").toString());
+    const int margin = metrics.horizontalAdvance(QLatin1Char(' ')) * 2;
+    if (text + 2 * margin > button->width())
+        button->setFixedWidth(text + 2 * margin);
+    const int blank = qMax(1, metrics.horizontalAdvance(QLatin1Char(' ')));
+    button->setProperty("XTexte", qMax(0, (button->width() - text) / 2 / blank));
 }
 
 void SaleFieldGrid::setButtonCaption(QWidget *button, const QString &caption)
@@ -463,8 +485,11 @@ void SaleFieldGrid::selectTypePosition(int position)
 
 void SaleFieldGrid::setLabels(const OrderSlots &labels)
 {
+    // A caption names its field for the keyboard, so a "&" of the label is doubled to be
+    // shown rather than taken as an access key ("Shipping&handling").
     for (int i = 0; i < FieldCount; ++i)
-        m_captions[size_t(i)]->setText(captionText(labels[size_t(i)]));
+        m_captions[size_t(i)]->setText(
+            captionText(labels[size_t(i)]).replace(QLatin1Char('&'), QLatin1String("&&")));
     m_datePanelCaption->setText(m_captions[DateField]->text());
 }
 
@@ -600,6 +625,8 @@ void SaleFieldGrid::showFieldEditor(int index)
     };
     switch (index) {
     case ProductField:
+        // Laid exactly over the name, and showing it, since what it holds becomes the name.
+        startWith(m_productList);
         placeOver(m_productList, box, /*sameHeight=*/true);
         break;
     case CustomerCurrencyField:

@@ -117,6 +117,7 @@ private:
     void buildFields();
     void buildEditors();
     void layoutFields();
+    static void centreCaption(QWidget *button);
     QComboBox *makeOverlayList(const QString &name);
     void placeOver(QWidget *editor, const QLineEdit *box, bool sameHeight);
     void placeDatePanel();

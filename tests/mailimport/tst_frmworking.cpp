@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -353,6 +354,40 @@ private slots:
         QCOMPARE(window->grid()->ListeProd()->currentText(), u"Kadrun Pro 3"_s);
         QCOMPARE(window->grid()->ListeCiv()->currentText(), u"Mme"_s);
         QCOMPARE(window->grid()->Saisie(5)->text(), u"Kadrun Pro 3"_s);
+    }
+
+    // Pictures of the window for a person to look at, on demand only:
+    // tests/screenshots/forms.sh runs this under Xvfb.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("KADRUN_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("pictures only on demand (tests/screenshots/forms.sh)");
+        ctx->DressWindow = [](QWidget *window) { window->setFont(QFont(u"Verdana"_s)); };
+        for (const QString &name : {u"Jeu"_s, u"Logiciel"_s, u"Utilitaire"_s})
+            QVERIFY(database->addType(name));
+        for (const QString &name : {u"Kadrun Lite"_s, u"Kadrun Pro 3"_s, u"Ostrel Compta"_s})
+            QVERIFY(database->addProduct(name));
+        auto window = openWindow();
+        window->showAbandon(true);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        SaleFieldGrid *grid = window->grid();
+        const auto shoot = [&](const QString &name) {
+            QTest::qWait(200);
+            QVERIFY(window->grab().save(folder + u"/"_s + name));
+        };
+        shoot(u"review.png"_s);
+        QTest::mouseClick(grid->Saisie(20), Qt::LeftButton);
+        shoot(u"review-calendar.png"_s);
+        QTest::mouseClick(grid->Saisie(5), Qt::LeftButton);
+        grid->ListeProd()->showPopup();
+        shoot(u"review-products.png"_s);
+        grid->ListeProd()->hidePopup();
+        QTest::mouseClick(grid->SaisieMonnaie(0), Qt::LeftButton);
+        shoot(u"review-currency.png"_s);
+        QTest::mouseClick(grid->VersionL(1), Qt::LeftButton);
+        grid->SS()->verticalScrollBar()->setValue(grid->SS()->verticalScrollBar()->maximum());
+        shoot(u"review-en-bottom.png"_s);
     }
 };
 

@@ -238,6 +238,30 @@ private slots:
         QTest::keyClick(grid->ListeProd(), Qt::Key_Down);
         QCOMPARE(grid->Saisie(5)->text(), u"Kadrun Lite"_s);
     }
+
+    // Pictures of the form for a person to look at, on demand only:
+    // tests/screenshots/forms.sh runs this under Xvfb.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("KADRUN_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("pictures only on demand (tests/screenshots/forms.sh)");
+        ctx->DressWindow = [](QWidget *window) { window->setFont(QFont(u"Verdana"_s)); };
+        const qint64 number = storeSale();
+        auto form = std::make_unique<FrmVente>(*ctx, *settings, *database);
+        QVERIFY(form->loadSale(number));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QTest::qWait(200);
+        QVERIFY(form->grab().save(folder + u"/saleform.png"_s));
+        form.reset();
+        ctx->MailCaption.clear();
+        auto fresh = openForm();
+        QVERIFY(QTest::qWaitForWindowExposed(fresh.get()));
+        QTest::mouseClick(fresh->grid()->Saisie(7), Qt::LeftButton);
+        QTest::qWait(200);
+        QVERIFY(fresh->grab().save(folder + u"/saleform-new.png"_s));
+    }
 };
 
 QTEST_MAIN(TestFrmVente)
