@@ -412,6 +412,33 @@ private slots:
         QCOMPARE(db().nextSaleNumber().value, 2);
     }
 
+    // Several changes as one: each joins the transaction, and one failure drops them all.
+    void changesInOneTransaction()
+    {
+        Sale bad = makeSale({});
+        bad[Sale::TypeProduit] = u"Logiciel"_qs;
+        DbStatus status = db().inTransaction([&]() -> DbStatus {
+            if (DbStatus type = db().addType(u"Jeu"_qs).status; !type)
+                return type;
+            if (DbStatus product = db().addProduct(u"Tavimo"_qs).status; !product)
+                return product;
+            return db().addSale(bad).status;
+        });
+        QVERIFY(!status);
+        QVERIFY(db().types().value.isEmpty());
+        QVERIFY(db().products().value.isEmpty());
+
+        status = db().inTransaction([&]() -> DbStatus {
+            if (DbStatus type = db().addType(u"Jeu"_qs).status; !type)
+                return type;
+            return db().inTransaction([&] { return db().addSale(makeSale({})).status; });
+        });
+        QVERIFY(status);
+        db().close();
+        QCOMPARE(db().types().value.size(), 1);
+        QCOMPARE(db().nextSaleNumber().value, 2);
+    }
+
     void properCase_data()
     {
         QTest::addColumn<QString>("text");

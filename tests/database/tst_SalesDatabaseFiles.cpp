@@ -177,6 +177,53 @@ private slots:
         QCOMPARE(gridReferences(db, {}), QStringList{u"a"_qs});
     }
 
+    // A file made before the value lists had indexes gets them when opened, in one go;
+    // one that cannot be written is read without them. The lists are the same either way.
+    void olderFileGetsTheMissingIndexes()
+    {
+        QTemporaryDir folder;
+        const QString path = SalesDatabase::fileIn(folder.path());
+        {
+            SalesDatabase db(path);
+            for (const QString &city : {u"Paris"_qs, u" lyon"_qs, u"PARIS "_qs, u"\u00C9vry"_qs, u"Lyon"_qs, u"Agen"_qs}) {
+                Sale sale = makeSale({});
+                sale[Sale::Ville] = city;
+                QVERIFY(db.addSale(sale));
+            }
+        }
+        const auto indexCount = [&] {
+            int code = 0;
+            QString detail;
+            auto connection = SqlConnection::open(path, SalesDatabase::defaultPassword(), false, code, detail);
+            SqlStatement count(connection->handle(), "SELECT count(*) FROM sqlite_master WHERE type = 'index'");
+            count.step();
+            return count.integer(0);
+        };
+        const qint64 all = indexCount();
+        QVERIFY(all >= 8);
+        makeForeignDatabase(path, "DROP INDEX VentesVille; DROP INDEX VentesPays;");
+        QCOMPARE(indexCount(), all - 2);
+
+        // Sorted as stored, so the leading blank puts "lyon" first.
+        const QStringList cities{u"lyon"_qs, u"Agen"_qs, u"Paris"_qs, u"\u00C9vry"_qs};
+        if (geteuid() != 0) {
+            QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+            QFile::setPermissions(path, QFile::ReadOwner);
+            SalesDatabase readOnly(path);
+            const DbResult<QStringList> list = readOnly.FillDistinctList(SalesDatabase::DistinctColumn::Cities);
+            readOnly.close();
+            QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            QVERIFY2(list, qPrintable(list.status.message));
+            QCOMPARE(list.value, cities);
+            QCOMPARE(indexCount(), all - 2);
+        }
+        SalesDatabase db(path);
+        QCOMPARE(db.FillDistinctList(SalesDatabase::DistinctColumn::Cities).value, cities);
+        db.close();
+        QCOMPARE(indexCount(), all);
+    }
+
     void emptyFileGetsTheTables()
     {
         QTemporaryDir folder;
