@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -77,6 +81,7 @@ class TestMailDecoder : public QObject
     Q_OBJECT
 
 private slots:
+    void severalThreadsAtOnce();
     void notificationsAreRecognised_data();
     void notificationsAreRecognised();
     void smallMessages_data();
@@ -86,6 +91,29 @@ private slots:
     void headerDetection_data();
     void headerDetection();
 };
+
+// The first calls race to set the library up; each thread must still get the whole text.
+void TestMailDecoder::severalThreadsAtOnce()
+{
+    const QByteArray html = message(
+        "Subject: =?UTF-8?Q?Fil_n=C2=B0_1?=\r\nContent-Type: text/html; charset=iso-8859-1\r\n",
+        "<p>Caf\xE9</p><p>cr\xE8me</p>");
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 50; ++i) {
+                const DecodedMail mail = decodeMail(html);
+                if (mail.body != u"Caf\u00E9\r\n\r\ncr\u00E8me\r\n"_s
+                    || mail.subject != u"Fil n\u00B0 1"_s)
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    QCOMPARE(wrong.load(), 0);
+}
 
 // The three notifications, as saved (bare bodies) and as they arrive in a mailbox: the
 // recogniser must find the same sale, accents and typographic apostrophe included.
