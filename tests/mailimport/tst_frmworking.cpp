@@ -35,6 +35,15 @@ QString notification(const QString &name)
     return QString::fromUtf8(file.readAll());
 }
 
+// The widget Tab goes to from this one.
+QWidget *nextTabStop(QWidget *from)
+{
+    QWidget *next = from->nextInFocusChain();
+    while (next != from && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible()))
+        next = next->nextInFocusChain();
+    return next;
+}
+
 int saleCount(SalesDatabase &database)
 {
     int count = 0;
@@ -128,6 +137,10 @@ private slots:
         QVERIFY(!window->abandonButton()->isVisible());
         window->showAbandon(true);
         QVERIFY(window->abandonButton()->isVisible());
+        // Tab goes from field to field in their order, then to the type list.
+        for (int i = 0; i + 1 < SaleFieldGrid::FieldCount; ++i)
+            QCOMPARE(nextTabStop(grid->Saisie(i)), grid->Saisie(i + 1));
+        QCOMPARE(nextTabStop(grid->Saisie(38)), grid->TypeProd());
         // Every caption and box lies inside the field area, two to a row.
         for (int i = 0; i < SaleFieldGrid::FieldCount; ++i) {
             QVERIFY(grid->SS()->widget()->rect().contains(grid->Saisie(i)->geometry()));
