@@ -263,6 +263,10 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, cons
                            SalesDatabase::Missing::Fail);
     if (const DbStatus opened = database.OpenSalesDatabase(); !opened)
         return fail(opened.message);
+    // One transaction per sale, forced to the disk at the end of the run rather than at
+    // every sale: a run cut short keeps whole sales, and running it again skips them.
+    if (const DbStatus bulk = database.setBulkWrites(true); !bulk)
+        return fail(bulk.message);
     PhraseTable phrases;
     phrases.LoadDefaultPhrases();
     ImportedSaleSave save(database, phrases);
@@ -306,6 +310,8 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, cons
         }
         m_out.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
     }
+    if (const DbStatus written = database.setBulkWrites(false); !written)
+        return fail(written.message);
     return status;
 }
 

@@ -204,12 +204,54 @@ SalesDatabase::SalesDatabase(const QString &location, const QString &password, M
 {
 }
 
-SalesDatabase::~SalesDatabase() = default;
+SalesDatabase::~SalesDatabase()
+{
+    close();
+}
 
 void SalesDatabase::close()
 {
+    if (m_bulkWrites)
+        setBulkWrites(false);
     m_connection.reset();
     m_reopenNeeded = false;
+}
+
+DbStatus SalesDatabase::setBulkWrites(bool on)
+{
+    if (on == m_bulkWrites)
+        return DbStatus::success();
+    if (DbStatus open = ensureOpen(); !open)
+        return open;
+    m_bulkWrites = on;
+    if (const int code = applyJournal(*m_connection); code != SQLITE_OK) {
+        m_bulkWrites = !on;
+        return engineFailure(code, *m_connection);
+    }
+    return DbStatus::success();
+}
+
+int SalesDatabase::applyJournal(SqlConnection &connection)
+{
+    // Leaving the log forces it to the disk, copies it into the file and removes it. While
+    // another program uses the file the log stays, forced to the disk, until the next
+    // opening: the changes are kept either way.
+    if (m_bulkWrites) {
+        const int code = connection.exec("PRAGMA journal_mode = WAL");
+        return code != SQLITE_OK ? code : connection.exec("PRAGMA synchronous = NORMAL");
+    }
+    bool logged = false;
+    {
+        SqlStatement mode(connection.handle(), "PRAGMA journal_mode");
+        logged = mode.prepareCode() == SQLITE_OK && mode.step() == SQLITE_ROW
+                 && mode.text(0).compare(u"wal", Qt::CaseInsensitive) == 0;
+    }
+    const int code = connection.exec("PRAGMA synchronous = FULL");
+    if (logged) {
+        connection.exec("PRAGMA wal_checkpoint(FULL)");
+        connection.exec("PRAGMA journal_mode = DELETE");
+    }
+    return code;
 }
 
 bool SalesDatabase::isOpen() const
@@ -257,6 +299,7 @@ DbStatus SalesDatabase::ensureOpen()
         m_reopenNeeded = false;
         return tables;
     }
+    applyJournal(*connection);
     m_connection = std::move(connection);
     return DbStatus::success();
 }

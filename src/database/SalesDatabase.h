@@ -54,6 +54,11 @@ public:
     bool isOpen() const;
     // How long a change waits for another program that holds the file (default 2 s).
     void setBusyTimeout(int milliseconds);
+    // For a run of many changes (an import): each change still goes in whole or not at all,
+    // but through a write-ahead log forced to the disk only now and then instead of at every
+    // change, so that a power cut may lose the last few. Turning it off, or close(), writes
+    // everything into the file and gives the file back its ordinary form.
+    DbStatus setBulkWrites(bool on);
 
     // Runs several operations as one change: every change made inside work (adding a type,
     // a product, a sale...) joins this transaction, and all of it is kept only when work
@@ -154,6 +159,9 @@ private:
     DbStatus checkOrCreateTables(SqlConnection &connection);
     // Gives a file made before an index was added the indexes it lacks.
     void addMissingIndexes(SqlConnection &connection);
+    // The journal of the bulk writes, or the ordinary one; a file left in the bulk form
+    // (a run cut short) gets the ordinary one back when it is next opened.
+    int applyJournal(SqlConnection &connection);
     // Runs one statement on the open connection, handing every row to onRow.
     DbStatus run(const char *sql, std::initializer_list<SqlValue> parameters,
                  const RowReader &onRow = {});
@@ -178,5 +186,6 @@ private:
     int m_busyTimeout = 2000;
     bool m_reopenNeeded = false;
     int m_transactionDepth = 0;
+    bool m_bulkWrites = false;
     std::unique_ptr<SqlConnection> m_connection;
 };

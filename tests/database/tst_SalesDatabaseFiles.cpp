@@ -224,6 +224,39 @@ private slots:
         QCOMPARE(indexCount(), all);
     }
 
+    // Bulk writes go through a log that is folded back into the file at the end; a file
+    // left with its log (a run cut short) gets its ordinary form back when next opened.
+    void bulkWritesLeaveAnOrdinaryFile()
+    {
+        QTemporaryDir folder;
+        const QString path = SalesDatabase::fileIn(folder.path());
+        const auto journalMode = [&] {
+            int code = 0;
+            QString detail;
+            auto connection = SqlConnection::open(path, SalesDatabase::defaultPassword(), false, code, detail);
+            SqlStatement mode(connection->handle(), "PRAGMA journal_mode");
+            mode.step();
+            return mode.text(0);
+        };
+        {
+            SalesDatabase db(path);
+            QVERIFY(db.setBulkWrites(true));
+            QVERIFY(db.addSale(makeSale({.reference = u"a"_qs})));
+            QVERIFY(QFile::exists(path + u"-wal"_qs));
+            QCOMPARE(journalMode(), u"wal"_qs);
+            QVERIFY(db.addSale(makeSale({.reference = u"b"_qs})));
+        }
+        QVERIFY(!QFile::exists(path + u"-wal"_qs));
+        QCOMPARE(journalMode(), u"delete"_qs);
+
+        makeForeignDatabase(path, "PRAGMA journal_mode = WAL;");
+        QCOMPARE(journalMode(), u"wal"_qs);
+        SalesDatabase db(path);
+        QCOMPARE(gridReferences(db, {}), (QStringList{u"a"_qs, u"b"_qs}));
+        db.close();
+        QCOMPARE(journalMode(), u"delete"_qs);
+    }
+
     void emptyFileGetsTheTables()
     {
         QTemporaryDir folder;
