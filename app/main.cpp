@@ -9,6 +9,7 @@
 #include "FrmMain.h"
 #include "LanguageFiles.h"
 #include "QuestionBox.h"
+#include "SalesDatabase.h"
 #include "SettingsStore.h"
 #include "SingleInstance.h"
 
@@ -21,6 +22,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -97,7 +99,13 @@ int main(int argc, char *argv[])
     }
     probe.reset();
 
-    FrmMain window(ctx, settings, folder.path());
+    // Opening derives the file's key from the password, which is slow: it runs while the
+    // window is built, which does not touch the database before loadSales().
+    SalesDatabase database(folder.path(), settings.value(Settings::DatabasePassword));
+    std::thread opening([&database] { database.OpenSalesDatabase(); });
+    FrmMain window(ctx, settings, database, folder.path());
+    opening.join();
+    window.loadSales();
     FirstPaintProbe firstPaint;
     if (qEnvironmentVariableIntValue("KADRUN_EXIT_AFTER_FIRST_PAINT") == 1)
         window.installEventFilter(&firstPaint);

@@ -3,10 +3,12 @@
 #include "AppContext.h"
 #include "Appearance.h"
 #include "CommandBar.h"
+#include "CommandKeys.h"
 #include "CommandRegistry.h"
 #include "FrmAP.h"
 #include "FrmMain.h"
 #include "FrmRecherche.h"
+#include "FrmVente.h"
 #include "Interaction.h"
 #include "LanguageFiles.h"
 #include "MonthRibbon.h"
@@ -21,88 +23,74 @@
 namespace {
 constexpr int DeleteQuestion = 20;
 constexpr int SaleDeleted = 21;
-
-bool is(const QString &key, std::initializer_list<const char *> keys)
-{
-    for (const char *candidate : keys) {
-        if (key == QLatin1String(candidate))
-            return true;
-    }
-    return false;
-}
 } // namespace
 
-CommandDispatcher::CommandDispatcher(FrmMain &window) : m_window(window) {}
+using namespace CommandKeys;
+
+CommandDispatcher::CommandDispatcher(FrmMain &window) : m_window(window)
+{
+    addDisplayCommands();
+    addSalesCommands();
+    addHelpCommands();
+}
 
 void CommandDispatcher::OnCommand(CommandItem &item)
 {
-    const QString key = item.key();
-    AppContext &ctx = m_window.context();
-    m_window.showHelp(key == QLatin1String("HELPTOPICS"));
+    // The help pane shows for its own command and hides for every other one.
+    m_window.showHelp(item.key() == HelpTopics);
+    m_table.run(item);
+}
 
-    if (key == QLatin1String("HELPTOPICS")) {
-        // Showing the help pane is the whole action.
-    } else if (key == QLatin1String("EXIT")) {
-        QuestionBox(ctx).AskQuit();
-    } else if (key == QLatin1String("FONT")) {
-        chooseFont();
-    } else if (is(key, {"BOLD", "ITALIC", "UNDERLINE"})) {
-        storeFontFlag(item);
-    } else if (is(key, {"NEW", "OPEN", "SAVE"})) {
-        // Join: the database file commands arrive with their own window.
-    } else if (key == QLatin1String("PRINT")) {
-        // Join: printing of the sales list.
-    } else if (key == QLatin1String("PAGESETUP")) {
-        // Join: the printer set-up dialog, with printing.
-    } else if (key.startsWith(QLatin1String("TRI:"))) {
-        sortBy(key);
-    } else if (key == QLatin1String("VERSION:TOOLS")) {
-        // Join: the phrase editor window.
-    } else if (key == QLatin1String("DIVERSPROD")) {
-        // Join: the products window.
-    } else if (key == QLatin1String("DIVERSCLIENTS")) {
-        // Join: the customers window (clear CustomersChanged, open, refresh when set).
-    } else if (key == QLatin1String("AJOUT")) {
-        // Join: the sale form for a new sale.
-    } else if (key == QLatin1String("MODIF")) {
-        // Join: the sale form loaded with the selected sale.
-    } else if (key == QLatin1String("SUPPR")) {
-        deleteSale();
-    } else if (is(key, {"STANDARD", "STATUSBAR"})) {
-        showPanel(item);
-    } else if (is(key, {"VENTENORURODED", "VENTERURODED", "VENTETOUS"})) {
-        filterChannel(key);
-    } else if (key.startsWith(QLatin1String("TAILLE:"))) {
-        setSize(key);
-    } else if (key == QLatin1String("FIND")) {
-        find();
-    } else if (is(key, {"RURODEDFR", "RURODEDUS"})) {
-        // The layout is remembered now; join: the mailbox reading.
-        m_window.settings().setValue(Settings::OrderMailLayout, key);
-    } else if (is(key, {"ENVOIDOC", "ENVOILICENCE"})) {
-        // Join: sending the selected sale's document or licence.
-    } else if (key == QLatin1String("ENVOIDOCTOUS")) {
-        // Join: sending one document to every customer.
-    } else if (is(key, {"CREERETIQUETTE", "CREERETIQUETTEALL", "CREERETIQUETTE1"})) {
-        // Join: the envelope window.
-    } else if (is(key, {"ENVOIDOC1", "ENVOILICENCE1"})) {
-        // Join: sending from the customers window.
-    } else if (is(key, {"GENERERLICENCE", "GENERERLICENCE1"})) {
-        // Join: the licence-generator window.
-    } else if (key.startsWith(QLatin1String("STYLE:"))) {
-        applyStyle(key);
-    } else if (key == QLatin1String("STATS")) {
-        // Join: the statistics window.
-    } else if (key == QLatin1String("AUTEUR")) {
-        contactAuthor();
-    } else if (key == QLatin1String("HELP:ABOUT")) {
-        FrmAP::showAbout(ctx, &m_window);
-    } else if (key.startsWith(QLatin1String("FORECOLOUR:"))) {
-        chooseColour(key);
-    } else if (key.startsWith(QLatin1String("VERSION:"))) {
-        switchLanguage(item);
-    }
-    // Any other key (menu titles, separators) does nothing.
+void CommandDispatcher::runThenRefresh(bool AppContext::*changedFlag, QDialog &window)
+{
+    AppContext &ctx = m_window.context();
+    ctx.*changedFlag = false;
+    ctx.interaction->runModal(window);
+    if (ctx.*changedFlag)
+        m_window.RefreshSalesGrid();
+}
+
+// Fonts, colours, styles, sizes, panels, sorts and filters of the main window.
+void CommandDispatcher::addDisplayCommands()
+{
+    m_table.add(Font, [this](CommandItem &) { chooseFont(); });
+    m_table.add({Bold, Italic, Underline}, [this](CommandItem &item) { storeFontFlag(item); });
+    m_table.addPrefix(SortPrefix, [this](CommandItem &item) { sortBy(item.key()); });
+    m_table.add({Toolbar, Statusbar}, [this](CommandItem &item) { showPanel(item); });
+    m_table.add({OtherSales, ShopSales, AllSales},
+                [this](CommandItem &item) { filterChannel(item.key()); });
+    m_table.addPrefix(SizePrefix, [this](CommandItem &item) { setSize(item.key()); });
+    m_table.addPrefix(StylePrefix, [this](CommandItem &item) { applyStyle(item.key()); });
+    m_table.addPrefix(ColourPrefix, [this](CommandItem &item) { chooseColour(item.key()); });
+    // The phrase editor's key shares the languages' prefix; it is no language.
+    m_table.add(PhraseEditor, [](CommandItem &) {});
+    m_table.addPrefix(LanguagePrefix, [this](CommandItem &item) { switchLanguage(item); });
+}
+
+// The sales themselves: search, delete, and the mail layout of the import.
+void CommandDispatcher::addSalesCommands()
+{
+    m_table.add(Find, [this](CommandItem &) { find(); });
+    m_table.add(AddSale, [this](CommandItem &) { openSaleForm(0); });
+    // Never on a stale row: the sale is the one selected now, and a group row names none.
+    m_table.add(ModifySale, [this](CommandItem &) {
+        if (const qint64 sale = m_window.salesList().selectedSaleNumber(); sale > 0)
+            openSaleForm(sale);
+    });
+    m_table.add(DeleteSale, [this](CommandItem &) { deleteSale(); });
+    // The layout is remembered now; the mailbox reading comes with the mail settings.
+    m_table.add({ImportFrench, ImportEnglish}, [this](CommandItem &item) {
+        m_window.settings().setValue(Settings::OrderMailLayout, item.key());
+    });
+}
+
+void CommandDispatcher::addHelpCommands()
+{
+    // Showing the help pane (above) is the whole action.
+    m_table.add(HelpTopics, [](CommandItem &) {});
+    m_table.add(Exit, [this](CommandItem &) { QuestionBox(m_window.context()).AskQuit(); });
+    m_table.add(Author, [this](CommandItem &) { contactAuthor(); });
+    m_table.add(About, [this](CommandItem &) { FrmAP::showAbout(m_window.context(), &m_window); });
 }
 
 void CommandDispatcher::chooseFont()
@@ -136,7 +124,7 @@ void CommandDispatcher::sortBy(const QString &key)
 
 void CommandDispatcher::showPanel(const CommandItem &item)
 {
-    const bool ribbon = item.key() == QLatin1String("STANDARD");
+    const bool ribbon = item.key() == Toolbar;
     (ribbon ? static_cast<QWidget *>(m_window.ribbonPanel()) : m_window.statusPanel())
         ->setVisible(item.isChecked());
     m_window.settings().setBool(ribbon ? Settings::ToolbarShown : Settings::StatusbarShown,
@@ -145,9 +133,9 @@ void CommandDispatcher::showPanel(const CommandItem &item)
 
 void CommandDispatcher::filterChannel(const QString &key)
 {
-    const QString channel = key == QLatin1String("VENTENORURODED") ? QStringLiteral("0")
-                            : key == QLatin1String("VENTERURODED") ? QStringLiteral("1")
-                                                                   : QStringLiteral("2");
+    const QString channel = key == OtherSales  ? QStringLiteral("0")
+                            : key == ShopSales ? QStringLiteral("1")
+                                               : QStringLiteral("2");
     m_window.settings().setValue(Settings::ChannelFilter, channel);
     m_window.RefreshSalesGrid();
 }
@@ -165,27 +153,36 @@ void CommandDispatcher::find()
     ctx.interaction->runModal(search);
 }
 
+void CommandDispatcher::openSaleForm(qint64 saleNumber)
+{
+    AppContext &ctx = m_window.context();
+    FrmVente form(ctx, m_window.settings(), m_window.database(), &m_window);
+    if (saleNumber > 0 && !form.loadSale(saleNumber))
+        return;
+    ctx.interaction->runModal(form);
+    // The modified sale is selected again, wherever the refill put it.
+    if (saleNumber > 0)
+        m_window.salesList().selectSale(saleNumber);
+}
+
 void CommandDispatcher::deleteSale()
 {
     AppContext &ctx = m_window.context();
     cBugList &sales = m_window.salesList();
     QuestionBox box(ctx);
-    if (box.ask(ctx.phrases.MessagePhrases[DeleteQuestion])) {
-        const int row = sales.selectedRow();
-        const qint64 number = row > 0 ? sales.saleNumber(row) : 0;
-        // A group row (or no row) names no sale: nothing is deleted, nothing is claimed.
-        if (number > 0) {
-            const DbStatus deleted = sales.SupprimerVente(number);
-            m_window.RefreshSalesGrid();
-            if (deleted)
-                box.inform(ctx.phrases.MessagePhrases[SaleDeleted]);
-            else
-                box.inform(deleted.message);
-        }
+    // A group row (or no row) names no sale: nothing is asked, deleted or claimed.
+    const qint64 number = sales.selectedSaleNumber();
+    if (number > 0 && box.ask(ctx.phrases.MessagePhrases[DeleteQuestion])) {
+        const DbStatus deleted = sales.SupprimerVente(number);
+        m_window.RefreshSalesGrid();
+        if (deleted)
+            box.inform(ctx.phrases.MessagePhrases[SaleDeleted]);
+        else
+            box.inform(deleted.message);
     }
     if (sales.rowCount() <= 1) {
-        m_window.commands().setEnabled(QStringLiteral("SUPPR"), false);
-        m_window.commands().setEnabled(QStringLiteral("MODIF"), false);
+        m_window.commands().setEnabled(DeleteSale, false);
+        m_window.commands().setEnabled(ModifySale, false);
         m_window.setStatusText({});
     }
 }
@@ -197,20 +194,20 @@ void CommandDispatcher::applyStyle(const QString &key)
         return;
     m_window.setStyleSheet(Appearance::mainStyleSheet(style));
     m_window.settings().setValue(Settings::Style, key);
-    if (CommandItem *automatic = m_window.commands().item(QStringLiteral("FORECOLOUR:AUTOMATIC")))
+    if (CommandItem *automatic = m_window.commands().item(AutomaticColour))
         automatic->setSwatch(Appearance::automaticSwatch(style));
 }
 
 void CommandDispatcher::chooseColour(const QString &key)
 {
-    if (key == QLatin1String("FORECOLOUR:CUSTOM")) {
+    if (key == CustomColour) {
         chooseCustomColour();
         return;
     }
     CommandRegistry &commands = m_window.commands();
     SettingsStore &settings = m_window.settings();
-    const QString automatic = QStringLiteral("FORECOLOUR:AUTOMATIC");
-    commands.setChecked(QStringLiteral("FORECOLOUR:CUSTOM"), false);
+    const QString &automatic = AutomaticColour;
+    commands.setChecked(CustomColour, false);
     if (key == automatic) {
         commands.setChecked(automatic, true);
         const QString previous = settings.value(Settings::Colour);
@@ -232,7 +229,7 @@ void CommandDispatcher::chooseCustomColour()
 {
     CommandRegistry &commands = m_window.commands();
     SettingsStore &settings = m_window.settings();
-    const QString custom = QStringLiteral("FORECOLOUR:CUSTOM");
+    const QString &custom = CustomColour;
     const std::optional<QColor> chosen = m_window.context().interaction->chooseColour(
         &m_window, Appearance::textColour(settings));
     if (!chosen || !chosen->isValid()) {
@@ -243,7 +240,7 @@ void CommandDispatcher::chooseCustomColour()
     const QString previous = settings.value(Settings::Colour);
     if (previous != custom)
         commands.setChecked(previous, false);
-    commands.setChecked(QStringLiteral("FORECOLOUR:AUTOMATIC"), false);
+    commands.setChecked(AutomaticColour, false);
     commands.setChecked(custom, true);
     settings.setValue(Settings::CustomColour, Appearance::hexTextFromColour(*chosen));
     settings.setValue(Settings::ColourChoice, custom);

@@ -4,10 +4,15 @@
 #include "Appearance.h"
 #include "CommandBar.h"
 #include "CommandDispatcher.h"
+#include "CommandKeys.h"
 #include "CommandRegistry.h"
+#include "DroppedMail.h"
+#include "FrmWorking.h"
 #include "Interaction.h"
 #include "MonthRibbon.h"
+#include "OrderMailParser.h"
 #include "QuestionBox.h"
+#include "RowActions.h"
 #include "SalesDatabase.h"
 #include "SettingsStore.h"
 #include "Units.h"
@@ -17,6 +22,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,7 +37,6 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include <thread>
 
 namespace {
 // The window's design size and smallest size, in twips.
@@ -46,18 +53,16 @@ const QString Channels[3] = {QStringLiteral("VENTENORURODED"), QStringLiteral("V
                              QStringLiteral("VENTETOUS")};
 } // namespace
 
-FrmMain::FrmMain(AppContext &ctx, SettingsStore &settings, const QString &applicationFolder,
-                 QWidget *parent)
-    : QMainWindow(parent), m_ctx(ctx), m_settings(settings), m_applicationFolder(applicationFolder)
+FrmMain::FrmMain(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
+                 const QString &applicationFolder, QWidget *parent)
+    : QMainWindow(parent), m_ctx(ctx), m_settings(settings), m_applicationFolder(applicationFolder),
+      m_database(database)
 {
     setObjectName(QStringLiteral("FrmMain"));
     m_ctx.mainWindow = this;
     m_ctx.DressWindow = [this](QWidget *window) { Appearance::DressWindow(window, m_settings); };
-    m_database = std::make_unique<SalesDatabase>(applicationFolder,
-                                                 m_settings.value(Settings::DatabasePassword));
-    // Opening derives the file's key from the password, which is slow: it runs while the
-    // window is built, and the database is not touched here until the thread has ended.
-    std::thread opening([database = m_database.get()] { database->OpenSalesDatabase(); });
+    m_ctx.RefreshSalesGrid = [this] { RefreshSalesGrid(); };
+    setAcceptDrops(true);
     buildWidgets();
 
     // Place and size: the design size first, so that a window leaving the maximised
@@ -80,24 +85,6 @@ FrmMain::FrmMain(AppContext &ctx, SettingsStore &settings, const QString &applic
         menuBar->addAction(m_commands->item(key));
     setMenuBar(menuBar);
 
-    opening.join();
-    fillGridAtStart();
-
-    // The month is written at the first start, so that it is found in the settings after.
-    if (m_settings.value(QString::fromLatin1(Settings::Month.section),
-                         QString::fromLatin1(Settings::Month.key))
-            .isEmpty())
-        m_settings.setValue(Settings::Month, QStringLiteral("12"));
-    const int month = m_settings.intValue(Settings::Month, MonthRibbon::AllMonths);
-    m_monthRibbon->pressMonth(month >= 0 && month < MonthRibbon::ButtonCount ? month
-                                                                             : MonthRibbon::AllMonths);
-    CommandBar::RefreshMonthTooltips(*m_monthRibbon, m_ctx.phrases);
-    const int thisYear = m_ctx.interaction ? m_ctx.interaction->now().date().year()
-                                           : QDate::currentDate().year();
-    const DbResult<QStringList> years = m_database->FillYearList(thisYear);
-    m_monthRibbon->fillYears(years ? years.value : QStringList{QString::number(thisYear)},
-                             m_settings.intValue(Settings::YearPosition));
-
     HookMinimumSize(this, DesignWidth, DesignHeight);
 
     const QString helpPage = m_applicationFolder + QStringLiteral("/aide/index.htm");
@@ -110,12 +97,14 @@ FrmMain::FrmMain(AppContext &ctx, SettingsStore &settings, const QString &applic
 
 FrmMain::~FrmMain()
 {
-    // The grid filler uses the database, which goes before the window's children do.
+    // The grid filler and what the row allows go before the window's children do.
+    m_rowActions.reset();
     delete m_salesList;
     m_salesList = nullptr;
     if (m_ctx.mainWindow == this) {
         m_ctx.mainWindow = nullptr;
         m_ctx.DressWindow = nullptr;
+        m_ctx.RefreshSalesGrid = nullptr;
     }
 }
 
@@ -192,7 +181,9 @@ void FrmMain::applyStoredChoices()
     const QString colourKey = m_settings.value(Settings::ColourChoice);
     if (colourKey == QLatin1String("FORECOLOUR:CUSTOM")) {
         commands.setChecked(QStringLiteral("FORECOLOUR:AUTOMATIC"), false);
-    } else if (CommandItem *colour = commands.item(colourKey)) {
+    } else if (CommandItem *colour = colourKey.startsWith(CommandKeys::ColourPrefix)
+                                         ? commands.item(colourKey)
+                                         : nullptr) {
         m_dispatcher->OnCommand(*colour);
     }
     commands.setChecked(colourKey, true);
@@ -203,7 +194,9 @@ void FrmMain::applyStoredChoices()
     setRibbonHeight(Appearance::ribbonHeightAtStart(sizeKey));
 
     const QString styleKey = m_settings.value(Settings::Style);
-    if (CommandItem *style = commands.item(styleKey))
+    // Only a style: the settings may hold any key, and the grid is not filled yet.
+    if (CommandItem *style = styleKey.startsWith(CommandKeys::StylePrefix) ? commands.item(styleKey)
+                                                                          : nullptr)
         m_dispatcher->OnCommand(*style);
     commands.setChecked(styleKey, true);
 
@@ -220,15 +213,16 @@ void FrmMain::applyStoredChoices()
         commands.setChecked(Channels[channel], true);
 }
 
-void FrmMain::fillGridAtStart()
+void FrmMain::loadSales()
 {
-    m_salesList = new cBugList(m_ctx, m_settings, *m_database, this);
+    m_salesList = new cBugList(m_ctx, m_settings, m_database, this);
     m_salesList->Initialise(m_grid, m_settings.value(Settings::SortKey), 0);
+    m_rowActions = std::make_unique<RowActions>(*m_salesList, *m_commands, m_database, m_settings);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FrmMain::onGridSelectionChanged);
     const bool filled = m_salesList->FillSalesGrid();
-    m_commands->setEnabled(QStringLiteral("ENVOIDOCTOUS"), filled);
-    m_commands->setEnabled(QStringLiteral("PRINT"), filled);
+    m_commands->setEnabled(CommandKeys::SendDocumentToAll, filled);
+    m_commands->setEnabled(CommandKeys::Print, filled);
     if (filled) {
         m_salesList->SortByColumn(10);
         m_salesList->expandAllGroups();
@@ -236,6 +230,23 @@ void FrmMain::fillGridAtStart()
         // Tell once the window is up: a box before it would stand alone on the screen.
         QMetaObject::invokeMethod(this, &FrmMain::showDatabaseFailure, Qt::QueuedConnection);
     }
+    updateRowActions();
+
+    // The month is written at the first start, so that it is found in the settings after.
+    if (m_settings.value(QString::fromLatin1(Settings::Month.section),
+                         QString::fromLatin1(Settings::Month.key))
+            .isEmpty())
+        m_settings.setValue(Settings::Month, QStringLiteral("12"));
+    const int month = m_settings.intValue(Settings::Month, MonthRibbon::AllMonths);
+    m_monthRibbon->pressMonth(month >= 0 && month < MonthRibbon::ButtonCount ? month
+                                                                             : MonthRibbon::AllMonths);
+    CommandBar::RefreshMonthTooltips(*m_monthRibbon, m_ctx.phrases);
+    const int thisYear = m_ctx.interaction ? m_ctx.interaction->now().date().year()
+                                           : QDate::currentDate().year();
+    const DbResult<QStringList> years = m_database.FillYearList(thisYear);
+    m_monthRibbon->fillYears(years ? years.value : QStringList{QString::number(thisYear)},
+                             m_settings.intValue(Settings::YearPosition));
+
 }
 
 void FrmMain::showDatabaseFailure()
@@ -273,56 +284,35 @@ void FrmMain::setRibbonHeight(int twips)
 void FrmMain::RefreshSalesGrid()
 {
     m_salesList->RefreshSalesGrid();
+    // A refill leaves no row selected and sends no selection change: what the old row
+    // allowed must not outlive it.
+    updateRowActions();
     if (!m_salesList->lastStatus())
         showDatabaseFailure();
 }
 
+void FrmMain::updateRowActions()
+{
+    setStatusText(m_rowActions->update());
+}
+
 void FrmMain::onGridSelectionChanged()
 {
-    setStatusText({});
-    const int row = m_salesList->selectedRow();
-    if (row <= 0)
-        return;
-    const bool sale = m_salesList->isSaleRow(row);
-    m_commands->setEnabled(QStringLiteral("ENVOIDOC"), sale);
-    m_commands->setEnabled(QStringLiteral("ENVOILICENCE"), sale);
-    const QString sortCaption = m_commands->caption(m_settings.value(Settings::SortKey));
-    setStatusText(m_salesList->statusText(row, sortCaption));
+    updateRowActions();
 }
 
 void FrmMain::onGridMouseReleased(Qt::MouseButton button, const QPoint &screenPoint)
 {
-    const int row = m_salesList->selectedRow();
-    const bool sale = row > 0 && m_salesList->isSaleRow(row);
-    CommandRegistry &commands = *m_commands;
-    commands.setEnabled(QStringLiteral("AJOUT"), true);
-    for (const char *key : {"MODIF", "SUPPR", "GENERERLICENCE", "CREERETIQUETTE"})
-        commands.setEnabled(QString::fromLatin1(key), sale);
-    bool document = false;
-    bool licence = false;
-    if (sale) {
-        const qint64 number = m_salesList->saleNumber(row);
-        const auto hasFile = [&](SalesDatabase::SaleFile which) {
-            const DbResult<QString> path = m_database->ReadSaleFile(number, which);
-            return path && !path.value.isEmpty() && QFileInfo::exists(path.value);
-        };
-        document = hasFile(SalesDatabase::SaleFile::Document);
-        licence = hasFile(SalesDatabase::SaleFile::Licence);
-    }
-    commands.setEnabled(QStringLiteral("ENVOIDOC"), document);
-    commands.setEnabled(QStringLiteral("ENVOILICENCE"), licence);
+    updateRowActions();
     if (button == Qt::RightButton)
-        commands.popup(QStringLiteral("ACTIONSMANUPOPUP"), screenPoint);
+        m_commands->popup(CommandKeys::SaleActionsMenu, screenPoint);
 }
 
 void FrmMain::onBackgroundMouseReleased(Qt::MouseButton button, const QPoint &screenPoint)
 {
-    CommandRegistry &commands = *m_commands;
-    commands.setEnabled(QStringLiteral("AJOUT"), true);
-    for (const char *key : {"MODIF", "SUPPR", "CREERETIQUETTE"})
-        commands.setEnabled(QString::fromLatin1(key), false);
+    m_rowActions->updateForBackground();
     if (button == Qt::RightButton)
-        commands.popup(QStringLiteral("ACTIONSMANUPOPUP"), screenPoint);
+        m_commands->popup(CommandKeys::SaleActionsMenu, screenPoint);
 }
 
 void FrmMain::mouseReleaseEvent(QMouseEvent *event)
@@ -337,6 +327,42 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
         onGridMouseReleased(mouse->button(), mouse->globalPosition().toPoint());
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void FrmMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    // Passing over the window opens nothing: the import waits for the drop.
+    if (canAcceptDrop(*event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void FrmMain::dropEvent(QDropEvent *event)
+{
+    // The data goes with the event; the review opens once the drag is over, so that the
+    // program the mail came from is not held by a modal window.
+    auto mail = std::make_shared<DroppedMail>(readDroppedMail(*event->mimeData()));
+    event->acceptProposedAction();
+    QMetaObject::invokeMethod(
+        this, [this, mail] { importDroppedMail(*mail); }, Qt::QueuedConnection);
+}
+
+void FrmMain::importDroppedMail(const DroppedMail &mail)
+{
+    m_ctx.ImportCaller = QStringLiteral("FrmMain");
+    if (!mail.error.isEmpty()) {
+        QuestionBox(m_ctx).inform(mail.error);
+    } else if (mail.hasText) {
+        OrderMailParser parser(m_ctx.OrderValues, m_ctx.OrderLabels);
+        const bool recognised = parser.RecognizeOrderMail(mail.text);
+        if (!mail.caption.isEmpty())
+            m_ctx.MailCaption = mail.caption;
+        if (recognised) {
+            FrmWorking review(m_ctx, m_settings, m_database, this);
+            review.prepareForDrop();
+            m_ctx.interaction->runModal(review);
+        }
+    }
+    m_commands->setEnabled(CommandKeys::SendDocumentToAll, m_salesList->rowCount() > 0);
 }
 
 void FrmMain::closeEvent(QCloseEvent *event)

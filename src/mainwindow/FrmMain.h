@@ -5,6 +5,7 @@
 #include <memory>
 
 struct AppContext;
+struct DroppedMail;
 class CommandDispatcher;
 class CommandItem;
 class CommandRegistry;
@@ -13,20 +14,23 @@ class QFrame;
 class QLabel;
 class QTextBrowser;
 class QTreeView;
+class RowActions;
 class SalesDatabase;
 class SettingsStore;
 class cBugList;
 
 // The main window: the menus, the month ribbon `AAAA`, the strip `Tube`, the sales grid
-// `Liste`, the help pane `Web` and the status panel `SB`. Building it runs the whole load:
-// place and size, menus, fonts, colours, style, the ticks of the stored choices, the grid.
+// `Liste`, the help pane `Web` and the status panel `SB`. Building it runs the load that
+// needs no database: place and size, menus, fonts, colours, style, the ticks of the stored
+// choices. loadSales() then fills the grid, presses the stored month and lists the years.
 class FrmMain : public QMainWindow
 {
     Q_OBJECT
 public:
-    // applicationFolder: where "Vente.ven", "Langues" and "aide" lie.
-    FrmMain(AppContext &ctx, SettingsStore &settings, const QString &applicationFolder,
-            QWidget *parent = nullptr);
+    // applicationFolder: where "Langues" and "aide" lie. The database is not touched before
+    // loadSales(), so that it may still be opening on another thread.
+    FrmMain(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
+            const QString &applicationFolder, QWidget *parent = nullptr);
     ~FrmMain() override;
 
     AppContext &context() const { return m_ctx; }
@@ -35,7 +39,10 @@ public:
     CommandRegistry &commands() const { return *m_commands; }
     CommandDispatcher &dispatcher() const { return *m_dispatcher; }
     cBugList &salesList() const { return *m_salesList; }
-    SalesDatabase &database() const { return *m_database; }
+    SalesDatabase &database() const { return m_database; }
+
+    // Fills the grid from the database, presses the stored month and lists the years.
+    void loadSales();
 
     QFrame *ribbonPanel() const { return m_ribbonPanel; }
     MonthRibbon *monthRibbon() const { return m_monthRibbon; }
@@ -54,30 +61,37 @@ public:
     void RefreshSalesGrid();
 
     // The grid's events: what the selected row allows, and the actions menu on a right click.
+    // What the row allows is worked out again after every refill too.
     void onGridSelectionChanged();
     void onGridMouseReleased(Qt::MouseButton button, const QPoint &screenPoint);
     // A click on the window's own background.
     void onBackgroundMouseReleased(Qt::MouseButton button, const QPoint &screenPoint);
 
+    // An e-mail dropped on the window: a shop notification opens its review.
+    void importDroppedMail(const DroppedMail &mail);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildWidgets();
     void applyStoredChoices();
-    void fillGridAtStart();
+    void updateRowActions();
     void RecupererValReg(const QString &section, const QString &key);
     void showDatabaseFailure();
 
     AppContext &m_ctx;
     SettingsStore &m_settings;
     QString m_applicationFolder;
-    std::unique_ptr<SalesDatabase> m_database;
+    SalesDatabase &m_database;
     CommandRegistry *m_commands = nullptr;
     std::unique_ptr<CommandDispatcher> m_dispatcher;
     cBugList *m_salesList = nullptr;
+    std::unique_ptr<RowActions> m_rowActions;
 
     QFrame *m_ribbonPanel = nullptr;
     MonthRibbon *m_monthRibbon = nullptr;

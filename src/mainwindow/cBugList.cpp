@@ -247,6 +247,17 @@ void cBugList::setSelectedRow(int row)
     m_grid->scrollTo(index);
 }
 
+bool cBugList::selectSale(qint64 number)
+{
+    for (int row = 1; row <= rowCount(); ++row) {
+        if (isSaleRow(row) && saleNumber(row) == number) {
+            setSelectedRow(row);
+            return true;
+        }
+    }
+    return false;
+}
+
 void cBugList::setSelectionColour(const QColor &colour)
 {
     if (!m_grid)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbStatus.h"
+#include "SalesGridView.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,7 +22,7 @@ class SettingsStore;
 //
 // Column widths are Qt's device-independent pixels: the stored defaults (100, 80, 500...)
 // were pixel widths of the grid.
-class cBugList : public QObject
+class cBugList : public QObject, public SalesGridView
 {
     Q_OBJECT
 public:
@@ -60,17 +61,19 @@ public:
 
     QTreeView *grid() const { return m_grid; }
     SalesGridModel *model() const { return m_model; }
-    int rowCount() const;
-    bool isSaleRow(int row) const;
+    int rowCount() const override;
+    bool isSaleRow(int row) const override;
     // NumVente of a sale row (column 11); 0 for a group row or a row out of range.
-    qint64 saleNumber(int row) const;
-    QString cellText(int row, int col) const;
+    qint64 saleNumber(int row) const override;
+    QString cellText(int row, int col) const override;
     // The status bar's text for a selected row: the sale's type, product, date and customer,
     // or for a group row the current sort's caption after label 80.
     QString statusText(int row, const QString &sortCaption) const;
     // 0 when no row is selected.
-    int selectedRow() const;
+    int selectedRow() const override;
     void setSelectedRow(int row);
+    // Selects the row of that sale; false when the grid does not show it.
+    bool selectSale(qint64 number);
     // Highlight colour of the selected row; reset gives the system's colour back.
     void setSelectionColour(const QColor &colour);
     void resetSelectionColour();

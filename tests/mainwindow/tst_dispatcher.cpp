@@ -26,7 +26,7 @@ private slots:
     void customColourIsStoredSoThatItWorks();
     void languageSwitch();
     void deletingTheLastSale();
-    void deleteAnsweredNoOrOnAGroupRowDeletesNothing();
+    void deleteAnsweredNoDeletesNothing();
     void authorAboutAndSearchOpenTheirWindows();
     void laterWindowsDoNothingYet();
 };
@@ -256,7 +256,7 @@ void TestDispatcher::deletingTheLastSale()
     QCOMPARE(left, -1);
 }
 
-void TestDispatcher::deleteAnsweredNoOrOnAGroupRowDeletesNothing()
+void TestDispatcher::deleteAnsweredNoDeletesNothing()
 {
     MainWindowFixture f;
     f.addSales({{"20261201", "1", "Martin"}, {"20261202", "1", "Durand"}});
@@ -272,16 +272,6 @@ void TestDispatcher::deleteAnsweredNoOrOnAGroupRowDeletesNothing()
     w.commands().item("SUPPR")->trigger();
     QCOMPARE(list.rowCount(), rows);
     QCOMPARE(f.interaction.modalCount, 1);
-
-    // Moved by keyboard onto a group row, the command still runs: yes deletes nothing and
-    // claims no deletion.
-    list.setSelectedRow(1);
-    QVERIFY(!list.isSaleRow(1));
-    QVERIFY(w.commands().isEnabled("SUPPR"));
-    f.answer("OK");
-    w.commands().item("SUPPR")->trigger();
-    QCOMPARE(list.rowCount(), rows);
-    QCOMPARE(f.interaction.modalCount, 2);
 }
 
 void TestDispatcher::authorAboutAndSearchOpenTheirWindows()
@@ -312,7 +302,7 @@ void TestDispatcher::laterWindowsDoNothingYet()
     MainWindowFixture f;
     FrmMain &w = f.open();
     for (const char *key : {"NEW", "OPEN", "SAVE", "PRINT", "PAGESETUP", "VERSION:TOOLS",
-                            "DIVERSPROD", "DIVERSCLIENTS", "AJOUT", "STATS", "ENVOIDOCTOUS",
+                            "DIVERSPROD", "DIVERSCLIENTS", "STATS", "ENVOIDOCTOUS",
                             "CREERETIQUETTEALL", "FILE", "TOOLS:FILE:SEPARATOR"}) {
         CommandItem *item = w.commands().item(QString::fromLatin1(key));
         QVERIFY2(item, key);

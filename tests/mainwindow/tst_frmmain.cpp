@@ -124,11 +124,19 @@ void TestFrmMain::unknownStoredKeysDoNotStopTheStart()
     s.setValue(Settings::Month, "40");
     s.setValue(Settings::WindowWidth, "abc");
     FrmMain &w = f.open();
+
     CommandRegistry &c = w.commands();
     for (const char *key : {"VENTETOUS", "VENTERURODED", "VENTENORURODED"})
         QVERIFY2(!c.isChecked(QString::fromLatin1(key)), key);
     QVERIFY(w.monthRibbon()->button(12)->isChecked());
     QCOMPARE(w.ribbonPanel()->maximumHeight(), Twips::toPixels(700, &w));
+    QCOMPARE(f.interaction.modalCount, 0);
+
+    // Stored keys of other families are not run at start: the grid is not filled yet.
+    s.setValue(Settings::ColourChoice, "TRI:3");
+    s.setValue(Settings::Style, "SUPPR");
+    f.open();
+    QCOMPARE(s.value(Settings::SortKey), QStringLiteral("TRI:99"));
     QCOMPARE(f.interaction.modalCount, 0);
 }
 
@@ -229,11 +237,12 @@ void TestFrmMain::groupRowSelectionDisablesTheSaleCommands()
     QVERIFY(group > 0 && sale > 0);
 
     list.setSelectedRow(sale);
-    QVERIFY(c.isEnabled("ENVOIDOC"));
+    QVERIFY(c.isEnabled("MODIF"));
     QVERIFY(w.statusText().contains("Kado"));
     list.setSelectedRow(group);
-    QVERIFY(!c.isEnabled("ENVOIDOC"));
-    QVERIFY(!c.isEnabled("ENVOILICENCE"));
+    for (const char *key : {"MODIF", "SUPPR", "GENERERLICENCE", "CREERETIQUETTE", "ENVOIDOC",
+                            "ENVOILICENCE"})
+        QVERIFY2(!c.isEnabled(QString::fromLatin1(key)), key);
     QCOMPARE(w.statusText(), QStringLiteral(" Trier par Nom de produit"));
 }
 

@@ -20,6 +20,7 @@ struct MainWindowFixture
     ScriptedInteraction interaction;
     AppContext ctx;
     std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<SalesDatabase> database;
     std::unique_ptr<FrmMain> window;
 
     // An empty application folder and settings store.
@@ -36,7 +37,10 @@ struct MainWindowFixture
 
     FrmMain &open()
     {
-        window = std::make_unique<FrmMain>(ctx, *settings, home);
+        window.reset();
+        database = std::make_unique<SalesDatabase>(home, settings->value(Settings::DatabasePassword));
+        window = std::make_unique<FrmMain>(ctx, *settings, *database, home);
+        window->loadSales();
         return *window;
     }
 
