@@ -826,9 +826,11 @@ DbResult<std::optional<Sale>> SalesDatabase::findManualSale(const QString &email
 DbResult<std::optional<Sale>> SalesDatabase::findImportedSale(const QString &email, const QString &date,
                                                               const QString &time, const QString &productKey)
 {
+    // Through the e-mail index ("+" keeps the others out): an import brings many sales of
+    // one product on one day, each customer only a few.
     static const QByteArray sql = selectSales(
-        "WHERE EmailDuClient = ?1 COLLATE NOCASE AND DateAchat = ?2 AND Heure = ?3 "
-        "AND DesignationProduit = ?4 ORDER BY DesignationProduit, NumVente LIMIT 1");
+        "WHERE EmailDuClient = ?1 COLLATE NOCASE AND +DateAchat = ?2 AND +Heure = ?3 "
+        "AND +DesignationProduit = ?4 ORDER BY DesignationProduit, NumVente LIMIT 1");
     return firstSale(sql.constData(), {email, date, time, productKey});
 }
 
