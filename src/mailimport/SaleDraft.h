@@ -31,6 +31,8 @@ struct SaveResult
     };
     Outcome outcome = Outcome::Stay;
     // Where the focus goes when the window stays: a field index, TypeList, or NoFocus.
+    // A stay with NoFocus is a refusal of the database (or a sale gone meanwhile): nothing
+    // in the window can fix it.
     static constexpr int TypeList = -2;
     static constexpr int NoFocus = -1;
     int focus = NoFocus;
