@@ -179,6 +179,8 @@ constexpr const char16_t *BuiltInMessages[] = {
     /*  35 */ u"Voir les paramètres",
     /*  36 */ u"Le programme de génération est introuvable !",
     /*  37 */ u"Logiciel",
+    // Texts of the program's own windows, after the original ones.
+    /*  38 */ u"La vente n° %1 n'existe plus : elle a été supprimée entre-temps.",
 };
 static_assert(std::size(BuiltInMessages) == PhraseTable::MessageCount);
 

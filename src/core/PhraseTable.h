@@ -8,7 +8,7 @@
 struct PhraseTable
 {
     static constexpr int LabelCount = 125;   // "A" keys 0..124
-    static constexpr int MessageCount = 38;  // "B" keys 1..38 land on 0..37
+    static constexpr int MessageCount = 39;  // "B" keys 1..39 land on 0..38
     static constexpr int CaptionCount = 12;  // "C" keys 0..11 (C12, C13 are the two single texts)
 
     std::array<QString, LabelCount> LabelPhrases;
@@ -26,3 +26,9 @@ struct PhraseTable
 
     bool operator==(const PhraseTable &) const = default;
 };
+
+// Messages added after the original ones, by name.
+namespace Messages {
+// "La vente n° %1 n'existe plus : …": a sale deleted while a window still showed it.
+inline constexpr int SaleGone = 38;
+} // namespace Messages

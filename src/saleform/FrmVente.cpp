@@ -24,7 +24,6 @@ constexpr int LabelTitle = 72;
 const QString ShopSaleCaption = QStringLiteral("Ruroded!");
 const QString ShopSaleMark = QStringLiteral(" [Vente chez Ruroded!]");
 // Shown when the sale to modify is no longer in the database.
-const QString SaleMissing = QStringLiteral("La vente n° %1 n'existe plus dans la base de données.");
 } // namespace
 
 FrmVente::FrmVente(AppContext &ctx, SettingsStore &settings, SalesDatabase &database, QWidget *parent)
@@ -67,7 +66,7 @@ bool FrmVente::loadSale(qint64 saleNumber)
 {
     const auto read = m_database.readSale(saleNumber);
     if (!read || !read.value) {
-        QuestionBox(m_ctx).inform(read ? SaleMissing.arg(saleNumber) : read.status.message);
+        QuestionBox(m_ctx).inform(read ? m_ctx.phrases.MessagePhrases[Messages::SaleGone].arg(saleNumber) : read.status.message);
         return false;
     }
     const Sale &sale = *read.value;

@@ -22,9 +22,7 @@ SaveResult ManualSaleSave::save(const SaleDraft &draft, qint64 loadedSale, bool 
             return SaleSaveRules::failure(loaded.status);
         if (!loaded.value)
             return SaleSaveRules::failure(DbStatus::failure(
-                QStringLiteral("La vente n° %1 n'existe plus : elle a été supprimée depuis l'ouverture de "
-                               "cette fenêtre. Rien n'a été enregistré.")
-                    .arg(loadedSale)));
+                m_phrases.MessagePhrases[Messages::SaleGone].arg(loadedSale)));
         sale = *loaded.value;
     }
 

@@ -106,7 +106,7 @@ void TestPhraseFile::readsEachLine_data()
     QTest::newRow("leading blank kept") << QByteArray("B20#:# Pour vous\r\n") << "B20" << " Pour vous";
     QTest::newRow("empty text") << QByteArray("A7#:#\r\n") << "A7" << "";
     QTest::newRow("blanks around the index") << QByteArray("A 7 #:#Sept\r\n") << "A7" << "Sept";
-    QTest::newRow("last message") << QByteArray("B38#:#Logiciel\r\n") << "B38" << "Logiciel";
+    QTest::newRow("last message") << QByteArray("B39#:#Vente %1\r\n") << "B39" << "Vente %1";
     QTest::newRow("caption") << QByteArray("C11#:#Voir\r\n") << "C11" << "Voir";
     QTest::newRow("C12 is the NP caption") << QByteArray("C12#:#Nom en premier\r\n") << "NP"
                                            << "Nom en premier";
@@ -171,7 +171,7 @@ void TestPhraseFile::skippedLinesChangeNothing_data()
     QTest::newRow("negative index") << QByteArray("A-1#:#texte\r\n");
     QTest::newRow("label out of range") << QByteArray("A125#:#texte\r\n");
     QTest::newRow("message 0 does not exist") << QByteArray("B0#:#texte\r\n");
-    QTest::newRow("message out of range") << QByteArray("B39#:#texte\r\n");
+    QTest::newRow("message out of range") << QByteArray("B40#:#texte\r\n");
     QTest::newRow("caption out of range") << QByteArray("C14#:#texte\r\n");
     QTest::newRow("huge index") << QByteArray("A99999999999999999999#:#texte\r\n");
     QTest::newRow("empty file") << QByteArray();
