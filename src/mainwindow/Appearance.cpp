@@ -251,6 +251,7 @@ void Appearance::DressWindow(QWidget *window, const SettingsStore &settings)
         size = size.expandedTo(window->minimumSize());
         static const QStringList keepTheirPlace = {QStringLiteral("FrmStats"),
                                                    QStringLiteral("FrmWorking"),
+                                                   QStringLiteral("FrmVente"),
                                                    QStringLiteral("FrmQuestion")};
         QPoint place = window->pos();
         if (!keepTheirPlace.contains(window->objectName()))
