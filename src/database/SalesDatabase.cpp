@@ -211,8 +211,11 @@ SalesDatabase::~SalesDatabase()
 
 void SalesDatabase::close()
 {
-    if (m_bulkWrites)
-        setBulkWrites(false);
+    if (m_connection && m_bulkWrites) {
+        m_bulkWrites = false;
+        applyJournal(*m_connection);
+    }
+    m_bulkWrites = false;
     m_connection.reset();
     m_reopenNeeded = false;
 }
@@ -221,11 +224,18 @@ DbStatus SalesDatabase::setBulkWrites(bool on)
 {
     if (on == m_bulkWrites)
         return DbStatus::success();
+    if (!on) {
+        // Every change is committed already: a log that cannot be folded in now is folded
+        // in at the next opening.
+        m_bulkWrites = false;
+        applyJournal(*m_connection);
+        return DbStatus::success();
+    }
     if (DbStatus open = ensureOpen(); !open)
         return open;
-    m_bulkWrites = on;
+    m_bulkWrites = true;
     if (const int code = applyJournal(*m_connection); code != SQLITE_OK) {
-        m_bulkWrites = !on;
+        m_bulkWrites = false;
         return engineFailure(code, *m_connection);
     }
     return DbStatus::success();

@@ -56,8 +56,8 @@ public:
     void setBusyTimeout(int milliseconds);
     // For a run of many changes (an import): each change still goes in whole or not at all,
     // but through a write-ahead log forced to the disk only now and then instead of at every
-    // change, so that a power cut may lose the last few. Turning it off, or close(), writes
-    // everything into the file and gives the file back its ordinary form.
+    // change, so that a power cut may lose the last few. Until it is turned off or the file
+    // closed (for any reason); then everything goes into the file, back in its ordinary form.
     DbStatus setBulkWrites(bool on);
 
     // Runs several operations as one change: every change made inside work (adding a type,
