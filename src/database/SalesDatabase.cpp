@@ -824,15 +824,6 @@ DbStatus SalesDatabase::readSalesOfChannel(const QString &channel, const std::fu
     return read(sql.constData(), {channel}, [&](const SqlStatement &row) { sink(saleFromRow(row)); });
 }
 
-DbResult<std::optional<Sale>> SalesDatabase::findManualSale(const QString &email, const QString &date,
-                                                            const QString &productKey)
-{
-    static const QByteArray sql = selectSales(
-        "WHERE EmailDuClient = ?1 COLLATE NOCASE AND DateAchat = ?2 AND DesignationProduit = ?3 "
-        "ORDER BY DesignationProduit, NumVente LIMIT 1");
-    return firstSale(sql.constData(), {email, date, productKey});
-}
-
 DbResult<std::optional<Sale>> SalesDatabase::findImportedSale(const QString &email, const QString &date,
                                                               const QString &time, const QString &productKey)
 {

@@ -119,8 +119,6 @@ public:
     DbStatus emptySales();
     // A sale already stored with the same identity, the first by product number. E-mail
     // addresses match without regard to case.
-    DbResult<std::optional<Sale>> findManualSale(const QString &email, const QString &date,
-                                                 const QString &productKey);
     DbResult<std::optional<Sale>> findImportedSale(const QString &email, const QString &date,
                                                    const QString &time, const QString &productKey);
 

@@ -102,7 +102,6 @@ private slots:
         QCOMPARE(db().customerSaleNumbers(u"O'Neil"_qs, u"Shaquille"_qs).value, QList<qint64>{oneil});
         QCOMPARE(db().customerSaleNumbers(u"O Neil"_qs, u"Shaquille"_qs).value, QList<qint64>{});
         QCOMPARE(db().customerSaleNumbers(u"x' OR '1'='1"_qs, u"Anne"_qs).value.size(), 1);
-        QVERIFY(db().findManualSale(u"o'neil@example.com"_qs, u"20050110"_qs, u"1"_qs).value.has_value());
         QCOMPARE(gridReferences(db(), {}), (QStringList{u"R'1"_qs, QString()}));
 
         const qint64 product = db().addProduct(u"L'Atelier"_qs).value;
@@ -313,22 +312,20 @@ private slots:
         sale[Sale::Heure] = u"10:15"_qs;
         const qint64 number = db().addSale(sale).value;
 
-        struct Case { QString email, date, time, product; bool manual, imported; };
+        struct Case { QString email, date, time, product; bool found; };
         const QList<Case> cases = {
-            {u"anne@example.com"_qs, u"20050110"_qs, u"10:15"_qs, u"3"_qs, true, true}, // e-mail in any case
-            {u"anne@example.com"_qs, u"20050110"_qs, u"10:16"_qs, u"3"_qs, true, false}, // time only for imports
-            {u"anne@example.com"_qs, u"20050111"_qs, u"10:15"_qs, u"3"_qs, false, false},
-            {u"anne@example.com"_qs, u"20050110"_qs, u"10:15"_qs, u"4"_qs, false, false},
-            {u"bob@example.com"_qs, u"20050110"_qs, u"10:15"_qs, u"3"_qs, false, false},
+            {u"anne@example.com"_qs, u"20050110"_qs, u"10:15"_qs, u"3"_qs, true}, // e-mail in any case
+            {u"anne@example.com"_qs, u"20050110"_qs, u"10:16"_qs, u"3"_qs, false},
+            {u"anne@example.com"_qs, u"20050111"_qs, u"10:15"_qs, u"3"_qs, false},
+            {u"anne@example.com"_qs, u"20050110"_qs, u"10:15"_qs, u"4"_qs, false},
+            {u"bob@example.com"_qs, u"20050110"_qs, u"10:15"_qs, u"3"_qs, false},
         };
         for (const Case &c : cases) {
-            const auto manual = db().findManualSale(c.email, c.date, c.product);
             const auto imported = db().findImportedSale(c.email, c.date, c.time, c.product);
-            QVERIFY(manual && imported);
-            QCOMPARE(manual.value.has_value(), c.manual);
-            QCOMPARE(imported.value.has_value(), c.imported);
-            if (c.manual)
-                QCOMPARE(manual.value->number(), number);
+            QVERIFY(imported);
+            QCOMPARE(imported.value.has_value(), c.found);
+            if (c.found)
+                QCOMPARE(imported.value->number(), number);
         }
     }
 
