@@ -675,34 +675,31 @@ DbResult<QString> SalesDatabase::ReadSaleFile(qint64 saleNumber, SaleFile which)
 
 DbResult<QStringList> SalesDatabase::FillYearList(int currentYear)
 {
-    // Walks the date index one year at a time: each step seeks the first date after the
-    // year just found, so the cost grows with the number of years, not of sales.
-    if (DbStatus open = ensureOpen(); !open)
-        return DbResult<QStringList>::failure(open);
+    // Walks the date index one year at a time: each step seeks the first date past the year
+    // just found, so the cost grows with the number of years, not of sales. The walk stays
+    // inside the engine, on the stored bytes: a date that is not valid UTF-8 would not come
+    // back the same through a QString. Each step moves strictly past the date it found, so
+    // the walk ends whatever the file holds. Only texts are dates, as for the grid's filter.
+    static const char *sql = R"(
+WITH RECURSIVE walk(date) AS (
+  SELECT (SELECT min(DateAchat) FROM Ventes WHERE DateAchat >= '' AND DateAchat < x'')
+  UNION ALL
+  SELECT (SELECT min(DateAchat) FROM Ventes
+          WHERE DateAchat > max(walk.date, CASE WHEN length(walk.date) > 4
+                                                THEN substr(walk.date, 1, 4) || char(1114111)
+                                                ELSE walk.date END)
+            AND DateAchat < x'')
+  FROM walk WHERE walk.date IS NOT NULL
+)
+SELECT date FROM walk WHERE date IS NOT NULL AND length(date) > 4)";
     QStringList years;
-    QString after; // null: from the first date
-    const char32_t highest = 0x10FFFF;
-    const QString pastYear = QString::fromUcs4(&highest, 1); // above any next character
-    for (;;) {
-        std::optional<QString> date;
-        const DbStatus status = after.isNull()
-            ? run("SELECT DateAchat FROM Ventes WHERE DateAchat IS NOT NULL ORDER BY DateAchat LIMIT 1", {},
-                  [&](const SqlStatement &row) { date = row.text(0); })
-            : run("SELECT DateAchat FROM Ventes WHERE DateAchat > ?1 ORDER BY DateAchat LIMIT 1", {after},
-                  [&](const SqlStatement &row) { date = row.text(0); });
-        if (!status)
-            return DbResult<QStringList>::failure(status);
-        if (!date)
-            break;
-        if (date->size() > 4) {
-            const QString year = date->left(4);
-            if (!years.contains(year))
-                years << year;
-            after = year + pastYear;
-        } else {
-            after = *date; // too short to hold a year
-        }
-    }
+    const DbStatus status = read(sql, {}, [&](const SqlStatement &row) {
+        const QString year = row.text(0).left(4);
+        if (!years.contains(year))
+            years << year;
+    });
+    if (!status)
+        return DbResult<QStringList>::failure(status);
     if (years.isEmpty())
         years << QString::number(currentYear);
     return DbResult<QStringList>::success(years);

@@ -257,6 +257,32 @@ private slots:
         QCOMPARE(journalMode(), u"delete"_qs);
     }
 
+    // Dates that another program wrote into the file: a BLOB, text that is not UTF-8, a
+    // number. The year list ends and keeps the real years.
+    void yearListEndsOnDatesOfAnyKind()
+    {
+        QTemporaryDir folder;
+        const QString path = SalesDatabase::fileIn(folder.path());
+        makeDatabase(path, {u"R1"_qs});
+        {
+            int code = 0;
+            QString detail;
+            auto connection = SqlConnection::open(path, SalesDatabase::defaultPassword(), false, code, detail);
+            QVERIFY(connection);
+            QCOMPARE(connection->exec("INSERT INTO Ventes (NumVente, DateAchat) VALUES "
+                                      "(10, x'3230303931323331'), (11, CAST(x'32303038FF3031' AS TEXT)), "
+                                      "(12, CAST(x'FFFE3230303701' AS TEXT)), (13, 20060101), "
+                                      "(14, '2008' || char(1114111) || '9')"),
+                     0);
+        }
+        SalesDatabase db(path);
+        const DbResult<QStringList> years = db.FillYearList(2031);
+        QVERIFY2(years, qPrintable(years.status.message));
+        QVERIFY(years.value.contains(u"2005"_qs));
+        QVERIFY(years.value.contains(u"2008"_qs));
+        QVERIFY(!years.value.contains(u"2009"_qs)); // the BLOB is no date
+    }
+
     void emptyFileGetsTheTables()
     {
         QTemporaryDir folder;
