@@ -1,0 +1,416 @@
+#include "ImapMailbox.h"
+
+#include "MailLimits.h"
+
+#include <QCryptographicHash>
+
+#include <libetpan/libetpan.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
+
+#include <csignal>
+#include <memory>
+#include <mutex>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Code = MailStatus::Code;
+
+// A batch's bodies together stay under this, besides the count of 100 messages.
+constexpr qint64 MaxBatchBytes = 8 * 1024 * 1024;
+
+// Writing to a connection the server has cut raises SIGPIPE, which would end the program;
+// the write's error is what tells the reader. Done once, and only where nobody chose a
+// handler of their own.
+void ignoreBrokenPipes()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction current {};
+        if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+            std::signal(SIGPIPE, SIG_IGN);
+    });
+}
+
+QString normalisedFingerprint(const QString &text)
+{
+    QString hex;
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber())
+            hex += c.toLower();
+    }
+    return hex;
+}
+
+QString serverName(const ImapAccount &account)
+{
+    return u"%1:%2"_s.arg(account.host).arg(account.port);
+}
+
+struct SetDeleter {
+    void operator()(mailimap_set *set) const { mailimap_set_free(set); }
+};
+struct FetchTypeDeleter {
+    void operator()(mailimap_fetch_type *type) const { mailimap_fetch_type_free(type); }
+};
+struct FetchListDeleter {
+    void operator()(clist *list) const { mailimap_fetch_list_free(list); }
+};
+using SetPtr = std::unique_ptr<mailimap_set, SetDeleter>;
+using FetchTypePtr = std::unique_ptr<mailimap_fetch_type, FetchTypeDeleter>;
+using FetchListPtr = std::unique_ptr<clist, FetchListDeleter>;
+
+// The static items of one FETCH answer that the reader uses.
+struct FetchedItem {
+    quint32 uid = 0;
+    quint32 size = 0;
+    const char *body = nullptr;
+    size_t bodyLength = 0;
+};
+
+FetchedItem itemOf(const mailimap_msg_att *message)
+{
+    FetchedItem item;
+    for (clistiter *at = clist_begin(message->att_list); at; at = clist_next(at)) {
+        const auto *part = static_cast<const mailimap_msg_att_item *>(clist_content(at));
+        if (part->att_type != MAILIMAP_MSG_ATT_ITEM_STATIC)
+            continue;
+        const mailimap_msg_att_static *value = part->att_data.att_static;
+        switch (value->att_type) {
+        case MAILIMAP_MSG_ATT_UID:
+            item.uid = value->att_data.att_uid;
+            break;
+        case MAILIMAP_MSG_ATT_RFC822_SIZE:
+            item.size = value->att_data.att_rfc822_size;
+            break;
+        case MAILIMAP_MSG_ATT_BODY_SECTION:
+            item.body = value->att_data.att_body_section->sec_body_part;
+            item.bodyLength = value->att_data.att_body_section->sec_length;
+            break;
+        default:
+            break;
+        }
+    }
+    return item;
+}
+
+} // namespace
+
+ImapMailbox::ImapMailbox(const ImapAccount &account) : m_account(account) {}
+
+ImapMailbox::~ImapMailbox()
+{
+    signOff();
+}
+
+void ImapMailbox::logger(mailimap *, int type, const char *data, size_t size, void *context)
+{
+    // libetpan writes each command in one piece that starts with its tag (a number); a
+    // password goes out apart, marked private, and is never looked at.
+    if (type != MAILSTREAM_LOG_TYPE_DATA_SENT || size == 0 || !data)
+        return;
+    if (data[0] >= '0' && data[0] <= '9')
+        ++static_cast<ImapMailbox *>(context)->m_commands;
+}
+
+MailStatus ImapMailbox::failure(int error, const QString &doing)
+{
+    QString said;
+    if (m_imap && m_imap->imap_response)
+        said = QString::fromUtf8(m_imap->imap_response).trimmed();
+    const QString server = serverName(m_account);
+    MailStatus status;
+    switch (error) {
+    case MAILIMAP_ERROR_CONNECTION_REFUSED:
+        status = MailStatus::failure(Code::ConnectionFailed,
+                                     u"Impossible de joindre le serveur de messagerie %1 : il ne r\u00E9pond pas "
+                                     "ou son nom est inconnu."_s.arg(server));
+        break;
+    case MAILIMAP_ERROR_LOGIN:
+        status = MailStatus::failure(Code::AuthenticationFailed,
+                                     u"Le serveur de messagerie %1 a refus\u00E9 l'identifiant ou le mot de passe"_s
+                                         .arg(server));
+        break;
+    case MAILIMAP_ERROR_SSL:
+        status = MailStatus::failure(Code::ConnectionFailed,
+                                     u"La connexion chiffr\u00E9e (TLS) avec le serveur de messagerie %1 a "
+                                     "\u00E9chou\u00E9."_s.arg(server));
+        break;
+    case MAILIMAP_ERROR_STARTTLS:
+        status = MailStatus::failure(Code::ServerError,
+                                     u"Le serveur de messagerie %1 ne permet pas de chiffrer la connexion "
+                                     "(STARTTLS)."_s.arg(server));
+        break;
+    case MAILIMAP_ERROR_STREAM:
+    case MAILIMAP_ERROR_PARSE:
+        // libetpan gives the same error for a cut connection and for a silent server.
+        status = MailStatus::failure(Code::ConnectionFailed,
+                                     u"La connexion avec le serveur de messagerie %1 a \u00E9t\u00E9 coup\u00E9e ou "
+                                     "le serveur ne r\u00E9pond plus (%2)."_s.arg(server, doing));
+        break;
+    default:
+        status = MailStatus::failure(Code::ServerError,
+                                     u"Le serveur de messagerie %1 a refus\u00E9 la commande (%2)."_s.arg(server, doing));
+        break;
+    }
+    if (!said.isEmpty() && error != MAILIMAP_ERROR_STREAM && error != MAILIMAP_ERROR_CONNECTION_REFUSED)
+        status.message += u" R\u00E9ponse du serveur : \u00AB %1 \u00BB"_s.arg(said);
+    else if (!status.message.endsWith(u'.'))
+        status.message += u'.';
+    if (error == MAILIMAP_ERROR_STREAM || error == MAILIMAP_ERROR_PARSE) {
+        m_broken = true;
+        m_brokenStatus = status;
+    }
+    return status;
+}
+
+MailStatus ImapMailbox::signOn()
+{
+    signOff();
+    ignoreBrokenPipes();
+    m_seenFingerprint.clear();
+    if (m_account.host.trimmed().isEmpty())
+        return MailStatus::failure(Code::NotFound, u"Aucun serveur de messagerie n'est indiqu\u00E9."_s);
+
+    m_imap = mailimap_new(0, nullptr);
+    if (!m_imap)
+        return MailStatus::failure(Code::ServerError, u"M\u00E9moire insuffisante pour la messagerie."_s);
+    mailimap_set_timeout(m_imap, time_t(qMax(1, m_account.timeoutSeconds)));
+    mailimap_set_logger(m_imap, &ImapMailbox::logger, this);
+
+    MailStatus status = connectAndCheck();
+    if (status) {
+        const QByteArray user = m_account.user.toUtf8();
+        const QByteArray password = m_account.password.toUtf8();
+        if (const int error = mailimap_login(m_imap, user.constData(), password.constData());
+            error != MAILIMAP_NO_ERROR)
+            status = failure(error, u"identification"_s);
+    }
+    if (!status) {
+        // Nothing more is said to a server that failed: it may be the wrong one.
+        mailimap_free(m_imap);
+        m_imap = nullptr;
+    }
+    return status;
+}
+
+MailStatus ImapMailbox::connectAndCheck()
+{
+    const QByteArray host = m_account.host.trimmed().toUtf8();
+    const bool tls = m_account.security == ImapAccount::Security::Tls;
+    int error = tls ? mailimap_ssl_connect(m_imap, host.constData(), m_account.port)
+                    : mailimap_socket_connect(m_imap, host.constData(), m_account.port);
+    if (error != MAILIMAP_NO_ERROR_AUTHENTICATED && error != MAILIMAP_NO_ERROR_NON_AUTHENTICATED) {
+        // A server that accepts the connection and then says nothing ends here.
+        if (error == MAILIMAP_ERROR_STREAM)
+            return MailStatus::failure(Code::Timeout,
+                                       u"Le serveur de messagerie %1 ne r\u00E9pond pas."_s.arg(serverName(m_account)));
+        return failure(error, u"connexion"_s);
+    }
+    if (m_account.security == ImapAccount::Security::StartTls) {
+        error = mailimap_socket_starttls(m_imap);
+        if (error != MAILIMAP_NO_ERROR)
+            return failure(error == MAILIMAP_ERROR_STREAM ? MAILIMAP_ERROR_SSL : MAILIMAP_ERROR_STARTTLS,
+                           u"STARTTLS"_s);
+    }
+    if (m_account.security == ImapAccount::Security::None)
+        return MailStatus::success();
+    return checkCertificate();
+}
+
+// The chain the server sent: its own certificate first, then the intermediate ones.
+MailStatus ImapMailbox::checkCertificate()
+{
+    const QString server = serverName(m_account);
+    carray *chain = mailstream_get_certificate_chain(m_imap->imap_stream);
+    if (!chain || carray_count(chain) == 0) {
+        if (chain)
+            mailstream_certificate_chain_free(chain);
+        return MailStatus::failure(Code::CertificateUntrusted,
+                                   u"Le serveur de messagerie %1 n'a pr\u00E9sent\u00E9 aucun certificat."_s.arg(server));
+    }
+    X509 *leaf = nullptr;
+    STACK_OF(X509) *others = sk_X509_new_null();
+    for (unsigned i = 0; i < carray_count(chain); ++i) {
+        const auto *der = static_cast<const MMAPString *>(carray_get(chain, i));
+        if (i == 0)
+            m_seenFingerprint = QString::fromLatin1(
+                QCryptographicHash::hash(QByteArrayView(der->str, qsizetype(der->len)),
+                                         QCryptographicHash::Sha256)
+                    .toHex());
+        const auto *bytes = reinterpret_cast<const unsigned char *>(der->str);
+        X509 *certificate = d2i_X509(nullptr, &bytes, long(der->len));
+        if (!certificate)
+            continue;
+        if (i == 0)
+            leaf = certificate;
+        else
+            sk_X509_push(others, certificate);
+    }
+    mailstream_certificate_chain_free(chain);
+
+    QString why = u"certificat illisible"_s;
+    bool valid = false;
+    if (leaf) {
+        X509_STORE *store = X509_STORE_new();
+        X509_STORE_set_default_paths(store);
+        X509_STORE_CTX *context = X509_STORE_CTX_new();
+        X509_STORE_CTX_init(context, store, leaf, others);
+        X509_VERIFY_PARAM *parameters = X509_STORE_CTX_get0_param(context);
+        const QByteArray host = m_account.host.trimmed().toUtf8();
+        // An address is matched against the certificate's addresses, a name against its names.
+        if (X509_VERIFY_PARAM_set1_ip_asc(parameters, host.constData()) != 1)
+            X509_VERIFY_PARAM_set1_host(parameters, host.constData(), size_t(host.size()));
+        valid = X509_verify_cert(context) == 1;
+        if (!valid)
+            why = QString::fromUtf8(X509_verify_cert_error_string(X509_STORE_CTX_get_error(context)));
+        X509_STORE_CTX_free(context);
+        X509_STORE_free(store);
+        X509_free(leaf);
+    }
+    sk_X509_pop_free(others, X509_free);
+
+    if (valid)
+        return MailStatus::success();
+    const QString accepted = normalisedFingerprint(m_account.acceptedFingerprint);
+    if (!accepted.isEmpty() && accepted == m_seenFingerprint)
+        return MailStatus::success();
+    return MailStatus::failure(
+        Code::CertificateUntrusted,
+        u"Le certificat du serveur de messagerie %1 n'est pas reconnu (%2). Son empreinte "
+        "SHA-256 est %3 : ne l'acceptez que si c'est bien celle de votre serveur."_s
+            .arg(server, why, m_seenFingerprint));
+}
+
+MailStatus ImapMailbox::fetch()
+{
+    m_messages.clear();
+    m_batch.clear();
+    if (m_broken)
+        return m_brokenStatus;
+    if (!m_imap)
+        return MailStatus::failure(Code::NotSignedOn, u"La connexion au serveur de messagerie n'est pas ouverte."_s);
+    const QByteArray mailbox = m_account.mailbox.toUtf8();
+    if (const int error = mailimap_examine(m_imap, mailbox.constData()); error != MAILIMAP_NO_ERROR)
+        return failure(error, u"ouverture de la bo\u00EEte %1"_s.arg(m_account.mailbox));
+    if (!m_imap->imap_selection_info || m_imap->imap_selection_info->sel_exists == 0)
+        return MailStatus::success();
+
+    // Every message's UID and size in one command.
+    SetPtr all(mailimap_set_new_interval(1, 0));
+    FetchTypePtr type(mailimap_fetch_type_new_fetch_att_list_empty());
+    mailimap_fetch_type_new_fetch_att_list_add(type.get(), mailimap_fetch_att_new_uid());
+    mailimap_fetch_type_new_fetch_att_list_add(type.get(), mailimap_fetch_att_new_rfc822_size());
+    clist *result = nullptr;
+    if (const int error = mailimap_uid_fetch(m_imap, all.get(), type.get(), &result); error != MAILIMAP_NO_ERROR)
+        return failure(error, u"liste des messages"_s);
+    FetchListPtr list(result);
+    for (clistiter *at = clist_begin(list.get()); at; at = clist_next(at)) {
+        const FetchedItem item = itemOf(static_cast<const mailimap_msg_att *>(clist_content(at)));
+        if (item.uid != 0)
+            m_messages.push_back({item.uid, item.size});
+    }
+    // UIDs grow with arrival: their order is the inbox's.
+    std::sort(m_messages.begin(), m_messages.end(),
+              [](const Message &a, const Message &b) { return a.uid < b.uid; });
+    return MailStatus::success();
+}
+
+qsizetype ImapMailbox::messageCount() const
+{
+    return qsizetype(m_messages.size());
+}
+
+// The bodies of messages first, first + 1, ... up to 100 of them and MaxBatchBytes, in one
+// UID FETCH whose set names runs of consecutive UIDs as ranges. The messages too big to read
+// are left out.
+MailStatus ImapMailbox::fetchBatch(qsizetype first)
+{
+    m_batch.clear();
+    SetPtr set(mailimap_set_new_empty());
+    qint64 bytes = 0;
+    int count = 0;
+    quint32 runFirst = 0;
+    quint32 runLast = 0;
+    for (qsizetype i = first; i < messageCount() && count < BatchMessages; ++i) {
+        const Message &message = m_messages[size_t(i)];
+        if (message.size > MaxMessageBytes)
+            continue;
+        if (count > 0 && bytes + message.size > MaxBatchBytes)
+            break;
+        if (count > 0 && message.uid == runLast + 1) {
+            runLast = message.uid;
+        } else {
+            if (count > 0)
+                mailimap_set_add_interval(set.get(), runFirst, runLast);
+            runFirst = runLast = message.uid;
+        }
+        bytes += message.size;
+        ++count;
+    }
+    if (count == 0)
+        return MailStatus::success();
+    mailimap_set_add_interval(set.get(), runFirst, runLast);
+
+    FetchTypePtr type(mailimap_fetch_type_new_fetch_att_list_empty());
+    mailimap_fetch_type_new_fetch_att_list_add(type.get(), mailimap_fetch_att_new_uid());
+    mailimap_fetch_type_new_fetch_att_list_add(
+        type.get(), mailimap_fetch_att_new_body_peek_section(mailimap_section_new(nullptr)));
+    clist *result = nullptr;
+    if (const int error = mailimap_uid_fetch(m_imap, set.get(), type.get(), &result); error != MAILIMAP_NO_ERROR)
+        return failure(error, u"lecture des messages"_s);
+    FetchListPtr list(result);
+    for (clistiter *at = clist_begin(list.get()); at; at = clist_next(at)) {
+        const FetchedItem item = itemOf(static_cast<const mailimap_msg_att *>(clist_content(at)));
+        if (item.uid != 0 && item.body)
+            m_batch.insert(item.uid, QByteArray(item.body, qsizetype(item.bodyLength)));
+    }
+    return MailStatus::success();
+}
+
+MailStatus ImapMailbox::rawMessage(qsizetype index, QByteArray &bytes)
+{
+    bytes.clear();
+    if (m_broken)
+        return m_brokenStatus;
+    if (!m_imap || index < 0 || index >= messageCount())
+        return MailStatus::failure(Code::NotSignedOn,
+                                   u"Le message %1 n'existe pas dans la bo\u00EEte aux lettres."_s.arg(index + 1));
+    const Message &message = m_messages[size_t(index)];
+    if (message.size > MaxMessageBytes)
+        return MailStatus::failure(Code::TooLarge, u"Le message %1 est trop volumineux (%2 Mo) : il est pass\u00E9."_s
+                                                       .arg(messageName(index))
+                                                       .arg(message.size / (1024 * 1024)));
+    if (!m_batch.contains(message.uid)) {
+        if (const MailStatus fetched = fetchBatch(index); !fetched)
+            return fetched;
+    }
+    const auto found = m_batch.constFind(message.uid);
+    if (found == m_batch.constEnd())
+        return MailStatus::failure(Code::BadMessage,
+                                   u"Le message %1 n'est plus sur le serveur."_s.arg(messageName(index)));
+    bytes = *found;
+    return MailStatus::success();
+}
+
+QString ImapMailbox::messageName(qsizetype index) const
+{
+    const quint32 uid = index >= 0 && index < messageCount() ? m_messages[size_t(index)].uid : 0;
+    return u"%1#%2"_s.arg(m_account.mailbox).arg(uid);
+}
+
+void ImapMailbox::signOff()
+{
+    if (m_imap) {
+        if (!m_broken)
+            mailimap_logout(m_imap);
+        mailimap_free(m_imap);
+        m_imap = nullptr;
+    }
+    m_broken = false;
+    m_brokenStatus = {};
+    m_messages.clear();
+    m_batch.clear();
+}

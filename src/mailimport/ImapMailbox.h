@@ -1,0 +1,88 @@
+#pragma once
+
+#include "MailClient.h"
+
+#include <QHash>
+#include <QString>
+
+#include <atomic>
+#include <vector>
+
+struct mailimap;
+
+// Where and how to log on to an IMAP account.
+struct ImapAccount
+{
+    enum class Security {
+        Tls,      // IMAPS: TLS from the first byte (port 993)
+        StartTls, // plain connection switched to TLS before the log-on (port 143)
+        None,     // no encryption at all: only where the user chose it
+    };
+
+    QString host;
+    quint16 port = 993;
+    Security security = Security::Tls;
+    QString user;
+    QString password;
+    QString mailbox = QStringLiteral("INBOX");
+    // SHA-256 of the certificate (DER) that the user accepted although no authority vouches
+    // for it, in hexadecimal; colons and case do not matter. Empty: only valid certificates.
+    QString acceptedFingerprint;
+    int timeoutSeconds = 30; // the longest wait for any answer of the server
+};
+
+// An IMAP inbox through libetpan. The mailbox is opened read-only (EXAMINE) and bodies are
+// fetched with BODY.PEEK[], so reading never changes a flag. The fetch asks for the UID and
+// size of every message in one command; bodies then come in batches of up to 100 messages
+// (and a few megabytes) by UID FETCH of ranges, when the reader reaches them. A message
+// bigger than MaxMessageBytes is never downloaded: reading it gives TooLarge.
+//
+// TLS: the server's certificate is checked with OpenSSL against the system's authorities
+// and the host name before the password leaves. A certificate that fails is still accepted
+// when its SHA-256 fingerprint is the one the account names; otherwise signOn() fails with
+// CertificateUntrusted and seenFingerprint() gives the one met, for the user to confirm.
+class ImapMailbox : public MailClient
+{
+public:
+    static constexpr int BatchMessages = 100;
+
+    explicit ImapMailbox(const ImapAccount &account);
+    ~ImapMailbox() override;
+    ImapMailbox(const ImapMailbox &) = delete;
+    ImapMailbox &operator=(const ImapMailbox &) = delete;
+
+    MailStatus signOn() override;
+    MailStatus fetch() override;
+    qsizetype messageCount() const override;
+    MailStatus rawMessage(qsizetype index, QByteArray &bytes) override;
+    // "MAILBOX#UID" with the server's UID of the message.
+    QString messageName(qsizetype index) const override;
+    void signOff() override;
+
+    // The fingerprint of the last certificate the server showed (hexadecimal, lower case).
+    QString seenFingerprint() const { return m_seenFingerprint; }
+    // IMAP commands sent since this client was made, counted as they go out.
+    int commandCount() const { return m_commands.load(); }
+
+private:
+    struct Message {
+        quint32 uid;
+        quint32 size;
+    };
+
+    MailStatus connectAndCheck();
+    MailStatus checkCertificate();
+    MailStatus fetchBatch(qsizetype first);
+    // A status for libetpan's error code, with what the server said when it said something.
+    MailStatus failure(int error, const QString &doing);
+    static void logger(mailimap *session, int type, const char *data, size_t size, void *context);
+
+    ImapAccount m_account;
+    mailimap *m_imap = nullptr;
+    bool m_broken = false;    // the connection is gone: every later call fails at once
+    MailStatus m_brokenStatus;
+    std::vector<Message> m_messages;
+    QHash<quint32, QByteArray> m_batch; // the bodies of the last batch, by UID
+    QString m_seenFingerprint;
+    std::atomic<int> m_commands{0};
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What a mail operation gave: a code that callers and tests branch on, and a text in French
+// that the seller reads.
+struct MailStatus
+{
+    enum class Code {
+        Ok,
+        NotFound,             // the mailbox file or folder, or the server's name, does not exist
+        Unreadable,           // a file that cannot be read, or is not a mailbox
+        ConnectionFailed,     // the server cannot be reached, or the connection was cut
+        Timeout,              // the server stopped answering
+        CertificateUntrusted, // the server's certificate is neither valid nor the accepted one
+        AuthenticationFailed, // wrong user name or password
+        ServerError,          // the server refused a command
+        TooLarge,             // this one message is too big to be read; the others still are
+        BadMessage,           // this one message cannot be decoded
+        NotSignedOn,          // an operation called out of order
+    };
+
+    Code code = Code::Ok;
+    QString message;
+
+    bool ok() const { return code == Code::Ok; }
+    explicit operator bool() const { return ok(); }
+    static MailStatus success() { return {}; }
+    static MailStatus failure(Code code, const QString &why) { return {code, why}; }
+};
+
+// One message as the reader needs it.
+struct MailText
+{
+    MailStatus status;
+    QString subject;
+    QString body; // plain text, every line ended by CR LF
+};
+
+// The reading side of the mail client: log on, fetch the inbox, count it, give the
+// plain-text body of message i, log off. Nothing is thrown: every failure is a status.
+// A client is used by one thread at a time (the reading runs on a worker thread); two
+// clients may run at once on different threads.
+class MailClient
+{
+public:
+    virtual ~MailClient() = default;
+
+    virtual MailStatus signOn() = 0;
+    // Builds the set of inbox messages, in the order of their arrival.
+    virtual MailStatus fetch() = 0;
+    virtual qsizetype messageCount() const = 0;
+    // The raw RFC 822 bytes of message index (0 to messageCount() - 1).
+    virtual MailStatus rawMessage(qsizetype index, QByteArray &bytes) = 0;
+    // How a log or a report names message index: the mailbox and its number or UID.
+    virtual QString messageName(qsizetype index) const = 0;
+    virtual void signOff() = 0;
+
+    // The message's subject and body, decoded to plain text with CR LF line breaks.
+    MailText messageText(qsizetype index);
+};
