@@ -105,14 +105,22 @@ ImapMailbox::~ImapMailbox()
     signOff();
 }
 
-void ImapMailbox::logger(mailimap *, int type, const char *data, size_t size, void *context)
+void ImapMailbox::logger(mailimap *session, int type, const char *data, size_t size, void *context)
 {
-    // libetpan writes each command in one piece that starts with its tag (a number); a
-    // password goes out apart, marked private, and is never looked at.
-    if (type != MAILSTREAM_LOG_TYPE_DATA_SENT || size == 0 || !data)
+    // Each command goes out in a piece that starts with its tag, the session's command
+    // number; a password's piece is marked private and only its tag is looked at. A command
+    // that sends a literal goes in several pieces with one tag: it is counted once.
+    if ((type != MAILSTREAM_LOG_TYPE_DATA_SENT && type != MAILSTREAM_LOG_TYPE_DATA_SENT_PRIVATE) || !data)
         return;
-    if (data[0] >= '0' && data[0] <= '9')
-        ++static_cast<ImapMailbox *>(context)->m_commands;
+    auto *self = static_cast<ImapMailbox *>(context);
+    const int tag = session->imap_tag;
+    if (tag == self->m_lastTag)
+        return;
+    const QByteArray prefix = QByteArray::number(tag) + ' ';
+    if (QByteArrayView(data, qsizetype(size)).startsWith(prefix)) {
+        self->m_lastTag = tag;
+        ++self->m_commands;
+    }
 }
 
 MailStatus ImapMailbox::failure(int error, const QString &doing)

@@ -85,4 +85,5 @@ private:
     QHash<quint32, QByteArray> m_batch; // the bodies of the last batch, by UID
     QString m_seenFingerprint;
     std::atomic<int> m_commands{0};
+    int m_lastTag = -1; // the tag of the command counted last
 };

@@ -1,0 +1,275 @@
+#include "DovecotServer.h"
+#include "ImapMailbox.h"
+#include "MailLimits.h"
+
+#include <QTest>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Code = MailStatus::Code;
+using Security = ImapAccount::Security;
+
+QByteArray plainMail(int number, const QByteArray &body = {})
+{
+    return "From: shop@example.com\r\nTo: seller@example.com\r\nSubject: message "
+           + QByteArray::number(number) + "\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
+           + (body.isEmpty() ? "Body " + QByteArray::number(number) + "\r\n" : body);
+}
+
+// Dovecot keeps a message's flags at the end of its Maildir file name (":2,S" when seen).
+bool anyMessageSeen(const QString &maildir)
+{
+    for (const char *sub : {"new", "cur"}) {
+        const QStringList names = QDir(maildir + u'/' + QLatin1StringView(sub)).entryList(QDir::Files);
+        for (const QString &name : names) {
+            const qsizetype flags = name.indexOf(u":2,"_s);
+            if (flags >= 0 && name.mid(flags + 3).contains(u'S'))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class TestImapMailbox : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void readsTheInboxWithoutChangingIt_data();
+    void readsTheInboxWithoutChangingIt();
+    void certificateIsAcceptedOnlyByItsFingerprint_data();
+    void certificateIsAcceptedOnlyByItsFingerprint();
+    void bodiesComeInBatches();
+    void oversizedMessageIsPassedOver();
+    void logOnErrors();
+    void silentServerTimesOut();
+    void connectionCutDuringTheReading();
+
+private:
+    ImapAccount account(Security security, const DovecotServer &server) const
+    {
+        ImapAccount account;
+        account.host = u"127.0.0.1"_s;
+        account.port = security == Security::Tls ? server.imapsPort() : server.imapPort();
+        account.security = security;
+        account.user = QString::fromLatin1(DovecotServer::User);
+        account.password = QString::fromLatin1(DovecotServer::Password);
+        account.acceptedFingerprint = server.fingerprint();
+        account.timeoutSeconds = 10;
+        return account;
+    }
+    ImapAccount account(Security security) const { return account(security, m_server); }
+
+    DovecotServer m_server;
+};
+
+// No skip when Dovecot is missing: CI installs it, and a skipped test would hide the IMAP
+// reader entirely.
+void TestImapMailbox::initTestCase()
+{
+    const QString why = m_server.start();
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    for (int i = 1; i <= 3; ++i)
+        m_server.deliver(plainMail(i));
+}
+
+void TestImapMailbox::readsTheInboxWithoutChangingIt_data()
+{
+    QTest::addColumn<Security>("security");
+    QTest::newRow("IMAPS") << Security::Tls;
+    QTest::newRow("STARTTLS") << Security::StartTls;
+    QTest::newRow("plain") << Security::None;
+}
+
+void TestImapMailbox::readsTheInboxWithoutChangingIt()
+{
+    QFETCH(Security, security);
+    ImapMailbox box(account(security));
+    const MailStatus on = box.signOn();
+    QVERIFY2(on, qPrintable(on.message + m_server.log()));
+    QVERIFY(box.fetch());
+    QCOMPARE(box.messageCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const MailText text = box.messageText(i);
+        QVERIFY2(text.status, qPrintable(text.status.message));
+        QCOMPARE(text.subject, u"message %1"_s.arg(i + 1));
+        QCOMPARE(text.body, u"Body %1\r\n"_s.arg(i + 1));
+    }
+    QVERIFY(box.messageName(0).startsWith(u"INBOX#"_s));
+    box.signOff();
+    QVERIFY(!anyMessageSeen(m_server.maildir()));
+}
+
+void TestImapMailbox::certificateIsAcceptedOnlyByItsFingerprint_data()
+{
+    QTest::addColumn<Security>("security");
+    QTest::addColumn<QString>("accepted");
+    QTest::addColumn<bool>("signsOn");
+    QTest::newRow("IMAPS, no fingerprint") << Security::Tls << QString() << false;
+    QTest::newRow("IMAPS, another fingerprint") << Security::Tls << QString(64, u'a') << false;
+    QTest::newRow("STARTTLS, no fingerprint") << Security::StartTls << QString() << false;
+    QTest::newRow("IMAPS, fingerprint in capitals with colons") << Security::Tls << u"upper"_s << true;
+}
+
+void TestImapMailbox::certificateIsAcceptedOnlyByItsFingerprint()
+{
+    QFETCH(Security, security);
+    QFETCH(QString, accepted);
+    QFETCH(bool, signsOn);
+    ImapAccount settings = account(security);
+    if (accepted == u"upper") {
+        const QString hex = m_server.fingerprint().toUpper();
+        accepted.clear();
+        for (qsizetype i = 0; i < hex.size(); i += 2)
+            accepted += (i ? u":"_s : QString()) + hex.mid(i, 2);
+    }
+    settings.acceptedFingerprint = accepted;
+    ImapMailbox box(settings);
+    const qsizetype logOns = m_server.log().count(u"Login: user=<"_s);
+    const MailStatus on = box.signOn();
+    QCOMPARE(bool(on), signsOn);
+    // The certificate met is told either way, for the settings window to ask about it once.
+    QCOMPARE(box.seenFingerprint(), m_server.fingerprint());
+    if (!signsOn) {
+        QCOMPARE(on.code, Code::CertificateUntrusted);
+        QVERIFY(on.message.contains(m_server.fingerprint()));
+        // The password never left: the log-on was not even tried.
+        QTest::qWait(200);
+        QCOMPARE(m_server.log().count(u"Login: user=<"_s), logOns);
+    } else {
+        QTRY_COMPARE(m_server.log().count(u"Login: user=<"_s), logOns + 1);
+    }
+}
+
+// One command for the list of UIDs and sizes, then one per 100 bodies.
+void TestImapMailbox::bodiesComeInBatches()
+{
+    DovecotServer server;
+    const QString why = server.start();
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    const int count = 250;
+    for (int i = 1; i <= count; ++i)
+        server.deliver(plainMail(i));
+    ImapMailbox box(account(Security::None, server));
+    QVERIFY(box.signOn());
+    const int afterLogOn = box.commandCount();
+    QCOMPARE(afterLogOn, 1); // LOGIN: the greeting gave the capabilities
+    QVERIFY(box.fetch());
+    QCOMPARE(box.messageCount(), count);
+    for (int i = 0; i < count; ++i) {
+        const MailText text = box.messageText(i);
+        QVERIFY2(text.status, qPrintable(text.status.message));
+        QCOMPARE(text.subject, u"message %1"_s.arg(i + 1));
+    }
+    // EXAMINE, the UID and size list, then three batches.
+    QCOMPARE(box.commandCount() - afterLogOn, 2 + 3);
+    box.signOff();
+    QVERIFY(!anyMessageSeen(server.maildir()));
+}
+
+void TestImapMailbox::oversizedMessageIsPassedOver()
+{
+    DovecotServer server;
+    const QString why = server.start();
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    server.deliver(plainMail(1));
+    QByteArray huge;
+    const QByteArray line = QByteArray(76, 'A') + "\r\n";
+    while (huge.size() < 20 * 1024 * 1024)
+        huge += line;
+    QVERIFY(huge.size() > MaxMessageBytes);
+    server.deliver(plainMail(2, huge));
+    server.deliver(plainMail(3));
+    ImapMailbox box(account(Security::None, server));
+    QVERIFY(box.signOn() && box.fetch());
+    QCOMPARE(box.messageCount(), 3);
+    QCOMPARE(box.messageText(0).subject, u"message 1"_s);
+    const MailText big = box.messageText(1);
+    QCOMPARE(big.status.code, Code::TooLarge);
+    QVERIFY(big.status.message.contains(u"trop volumineux"_s));
+    QCOMPARE(box.messageText(2).subject, u"message 3"_s);
+}
+
+void TestImapMailbox::logOnErrors()
+{
+    ImapAccount wrongPassword = account(Security::Tls);
+    wrongPassword.password = u"not-the-password"_s;
+    ImapMailbox refused(wrongPassword);
+    const MailStatus status = refused.signOn();
+    QCOMPARE(status.code, Code::AuthenticationFailed);
+    QVERIFY(status.message.contains(u"mot de passe"_s));
+    QCOMPARE(refused.fetch().code, Code::NotSignedOn);
+
+    // A port where nobody listens: the server is down.
+    ImapAccount down = account(Security::Tls);
+    down.port = 1;
+    ImapMailbox nobody(down);
+    const MailStatus unreachable = nobody.signOn();
+    QCOMPARE(unreachable.code, Code::ConnectionFailed);
+    QVERIFY(unreachable.message.contains(u"127.0.0.1:1"_s));
+
+    ImapAccount unknown = account(Security::Tls);
+    unknown.host = u"no-such-host.invalid"_s;
+    QCOMPARE(ImapMailbox(unknown).signOn().code, Code::ConnectionFailed);
+}
+
+// A server that takes the connection and never says a word must not hang the reading.
+void TestImapMailbox::silentServerTimesOut()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    QCOMPARE(::listen(fd, 4), 0);
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+    for (const Security security : {Security::Tls, Security::None}) {
+        ImapAccount settings = account(security);
+        settings.port = ntohs(address.sin_port);
+        settings.timeoutSeconds = 1;
+        ImapMailbox box(settings);
+        const auto started = std::chrono::steady_clock::now();
+        const MailStatus status = box.signOn();
+        QVERIFY(!status);
+        QVERIFY(status.code == Code::Timeout || status.code == Code::ConnectionFailed);
+        QVERIFY(std::chrono::steady_clock::now() - started < std::chrono::seconds(20));
+    }
+    ::close(fd);
+}
+
+// The server goes away between two batches: the next body gives a clear error at once,
+// and so does every later one, without waiting for the timeout again.
+void TestImapMailbox::connectionCutDuringTheReading()
+{
+    auto server = std::make_unique<DovecotServer>();
+    const QString why = server->start();
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    for (int i = 1; i <= 150; ++i)
+        server->deliver(plainMail(i));
+    ImapMailbox box(account(Security::Tls, *server));
+    QVERIFY(box.signOn() && box.fetch());
+    QVERIFY(box.messageText(0).status);
+    server->stop();
+    QVERIFY(box.messageText(99).status); // still in the first batch
+    const MailText lost = box.messageText(100);
+    QCOMPARE(lost.status.code, Code::ConnectionFailed);
+    QVERIFY(lost.status.message.contains(u"coup\u00E9e"_s));
+    QCOMPARE(box.messageText(101).status.code, Code::ConnectionFailed);
+    box.signOff();
+}
+
+QTEST_GUILESS_MAIN(TestImapMailbox)
+#include "tst_imapmailbox.moc"
