@@ -1,0 +1,157 @@
+#include "MailComposer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Code = MailStatus::Code;
+
+} // namespace
+
+class TestMailComposer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void defaultIsTheDesktopComposeCommand();
+    void argumentsReachTheProgramUnchanged();
+    void placeholdersInsideArguments();
+    void refusals_data();
+    void refusals();
+    void failingProgramIsReported();
+    void mailProgramLeftOpenIsNotWaitedFor();
+
+private:
+    // A stand-in for the mail program: writes each argument it gets, NUL-terminated, to a file.
+    QString writeScript(const QString &name, const QByteArray &tail = {})
+    {
+        const QString path = m_dir.filePath(name);
+        QFile script(path);
+        if (!script.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(path));
+        script.write("#!/bin/sh\nprintf '%s\\0' \"$@\" > \"" + QFile::encodeName(recordPath()) + "\"\n" + tail);
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        return path;
+    }
+    QString recordPath() const { return m_dir.filePath(u"recorded"_s); }
+    QStringList recorded() const
+    {
+        QFile file(recordPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {u"<nothing recorded>"_s};
+        QStringList arguments;
+        const QList<QByteArray> parts = file.readAll().split('\0');
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i)
+            arguments << QString::fromUtf8(parts[i]);
+        return arguments;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_attachment;
+    QString m_recorder;
+};
+
+void TestMailComposer::initTestCase()
+{
+    // A file name that a shell would split and expand.
+    m_attachment = m_dir.filePath(u"Licence \"Pro\" $HOME 'été'.txt"_s);
+    QFile file(m_attachment);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("key");
+    m_recorder = writeScript(u"recorder.sh"_s);
+}
+
+void TestMailComposer::init()
+{
+    QFile::remove(recordPath());
+}
+
+void TestMailComposer::defaultIsTheDesktopComposeCommand()
+{
+    QCOMPARE(MailComposer::defaultCommand(), u"xdg-email --subject {subject} --attach {file} {address}"_s);
+}
+
+// Without a shell, a subject full of a shell's special characters arrives as one argument.
+void TestMailComposer::argumentsReachTheProgramUnchanged()
+{
+    const QString command = MailComposer::defaultCommand().replace(u"xdg-email"_s, u"\"%1\""_s.arg(m_recorder));
+    const QString subject = u"Votre licence ; $(touch /tmp/x) `id` 'n\u00B0 42' \u00AB Pro \u00BB"_s;
+    const MailStatus status = MailComposer(command).compose(u"client@example.com"_s, subject, m_attachment);
+    QVERIFY2(status, qPrintable(status.message));
+    QCOMPARE(recorded(), QStringList({u"--subject"_s, subject, u"--attach"_s, m_attachment, u"client@example.com"_s}));
+}
+
+void TestMailComposer::placeholdersInsideArguments()
+{
+    const QString command = u"%1 -compose \"to='{address}',subject='{subject}',attachment='{file}'\" {name}"_s.arg(m_recorder);
+    QVERIFY(MailComposer(command).compose(u"  a@b.fr "_s, u"S"_s, m_attachment, u"Jean {file} Dupont"_s));
+    QCOMPARE(recorded(), QStringList({u"-compose"_s, u"to='a@b.fr',subject='S',attachment='%1'"_s.arg(m_attachment),
+                                      u"Jean {file} Dupont"_s}));
+}
+
+void TestMailComposer::refusals_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("missing program") << u"no-such-mail-program-here --attach {file}"_s << u"a@b.fr"_s
+                                     << QString() << int(Code::NotFound) << u"no-such-mail-program-here"_s;
+    QTest::newRow("missing attachment") << QString() << u"a@b.fr"_s << u"/nowhere/licence.txt"_s
+                                        << int(Code::NotFound) << u"/nowhere/licence.txt"_s;
+    QTest::newRow("address like an option") << QString() << u"--utf8@x.fr"_s << QString()
+                                            << int(Code::BadMessage) << u"--utf8@x.fr"_s;
+    QTest::newRow("no address") << QString() << u" "_s << QString() << int(Code::BadMessage) << u"adresse"_s;
+    QTest::newRow("empty command") << u" "_s << u"a@b.fr"_s << QString() << int(Code::NotFound) << u"commande"_s;
+}
+
+// Each refusal says why, and the mail program is not started.
+void TestMailComposer::refusals()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, address);
+    QFETCH(QString, file);
+    QFETCH(int, code);
+    QFETCH(QString, says);
+    if (command.isEmpty())
+        command = m_recorder + u" {address}"_s;
+    if (file.isEmpty())
+        file = m_attachment;
+    const MailStatus status = MailComposer(command).compose(address, u"Sujet"_s, file);
+    QCOMPARE(int(status.code), code);
+    QVERIFY2(status.message.contains(says), qPrintable(status.message));
+    QVERIFY(!QFile::exists(recordPath()));
+}
+
+void TestMailComposer::failingProgramIsReported()
+{
+    const QString failing = writeScript(u"failing.sh"_s, "echo 'no method available for opening' >&2\nexit 3\n");
+    const MailStatus status = MailComposer(failing + u" {address}"_s).compose(u"a@b.fr"_s, u"S"_s, m_attachment);
+    QCOMPARE(status.code, Code::ServerError);
+    QVERIFY(status.message.contains(u"code 3"_s));
+    QVERIFY(status.message.contains(u"no method available for opening"_s));
+}
+
+// A mail program that stays open while the user writes: the call returns, the program runs on.
+void TestMailComposer::mailProgramLeftOpenIsNotWaitedFor()
+{
+    const QString slow = writeScript(u"slow.sh"_s, "sleep 2\n");
+    QElapsedTimer timer;
+    timer.start();
+    const MailStatus status = MailComposer(slow + u" {address}"_s).compose(u"a@b.fr"_s, u"S"_s, m_attachment, {}, 300);
+    QVERIFY2(status, qPrintable(status.message));
+    QVERIFY(timer.elapsed() < 1800);
+    QTRY_COMPARE(recorded(), QStringList{u"a@b.fr"_s});
+    QTest::qWait(2500); // it ends and its process object goes
+}
+
+QTEST_GUILESS_MAIN(TestMailComposer)
+#include "tst_mailcomposer.moc"
