@@ -6,6 +6,7 @@
 #include "OrderMailParser.h"
 #include "SaleFieldGrid.h"
 #include "SalesDatabase.h"
+#include "ScratchFolder.h"
 #include "ScriptedInteraction.h"
 #include "SettingsStore.h"
 
@@ -57,7 +58,7 @@ class TestFrmWorking : public QObject
 {
     Q_OBJECT
 
-    QString home = qEnvironmentVariable("KADRUN_HOME");
+    QString home = scratchHome();
     std::unique_ptr<ScriptedInteraction> interaction;
     std::unique_ptr<AppContext> ctx;
     std::unique_ptr<SettingsStore> settings;
@@ -96,8 +97,7 @@ class TestFrmWorking : public QObject
 private slots:
     void init()
     {
-        QDir(home).removeRecursively();
-        QDir().mkpath(home);
+        freshScratchHome();
         settings = std::make_unique<SettingsStore>();
         settings->remove(ApplicationTitle);
         interaction = std::make_unique<ScriptedInteraction>();

@@ -1,6 +1,7 @@
 #include "AppContext.h"
 #include "CommandBar.h"
 #include "CommandRegistry.h"
+#include "ScratchFolder.h"
 #include "SettingsStore.h"
 
 #include <QDir>
@@ -41,9 +42,7 @@ private:
 
 void TestCommands::init()
 {
-    m_home = qEnvironmentVariable("KADRUN_HOME");
-    QDir(m_home).removeRecursively();
-    QDir().mkpath(m_home);
+    m_home = freshScratchHome();
     m_settings = std::make_unique<SettingsStore>();
     m_settings->remove(ApplicationTitle);
     m_phrases.LoadDefaultPhrases();

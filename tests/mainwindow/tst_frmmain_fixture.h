@@ -5,6 +5,7 @@
 #include "AppContext.h"
 #include "FrmMain.h"
 #include "SalesDatabase.h"
+#include "ScratchFolder.h"
 #include "ScriptedInteraction.h"
 #include "SettingsStore.h"
 
@@ -16,7 +17,7 @@
 
 struct MainWindowFixture
 {
-    QString home = qEnvironmentVariable("KADRUN_HOME");
+    QString home = freshScratchHome();
     ScriptedInteraction interaction;
     AppContext ctx;
     std::unique_ptr<SettingsStore> settings;
@@ -26,8 +27,6 @@ struct MainWindowFixture
     // An empty application folder and settings store.
     MainWindowFixture()
     {
-        QDir(home).removeRecursively();
-        QDir().mkpath(home);
         settings = std::make_unique<SettingsStore>();
         settings->remove(ApplicationTitle);
         settings->remove(RunningMarkerApplication);

@@ -6,6 +6,7 @@
 #include "FrmWorking.h"
 #include "SaleFieldGrid.h"
 #include "SalesDatabase.h"
+#include "ScratchFolder.h"
 #include "ScriptedInteraction.h"
 #include "SettingsStore.h"
 
@@ -44,7 +45,7 @@ class TestFrmVente : public QObject
 {
     Q_OBJECT
 
-    QString home = qEnvironmentVariable("KADRUN_HOME");
+    QString home = scratchHome();
     std::unique_ptr<ScriptedInteraction> interaction;
     std::unique_ptr<AppContext> ctx;
     std::unique_ptr<SettingsStore> settings;
@@ -98,8 +99,7 @@ class TestFrmVente : public QObject
 private slots:
     void init()
     {
-        QDir(home).removeRecursively();
-        QDir().mkpath(home);
+        freshScratchHome();
         settings = std::make_unique<SettingsStore>();
         settings->remove(ApplicationTitle);
         interaction = std::make_unique<ScriptedInteraction>();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDir>
+#include <QString>
+
+// The test's own application folder, which CTest names in KADRUN_HOME (under
+// "test-scratch"). A test binary started by hand without it stops here instead of emptying
+// the folder it was started in.
+inline QString scratchHome()
+{
+    const QString home = qEnvironmentVariable("KADRUN_HOME");
+    if (home.isEmpty() || !home.contains(QLatin1String("test-scratch")))
+        qFatal("KADRUN_HOME does not name a test-scratch folder: run the tests with ctest");
+    return home;
+}
+
+// Empties the test's application folder and makes it again.
+inline QString freshScratchHome()
+{
+    const QString home = scratchHome();
+    QDir(home).removeRecursively();
+    QDir().mkpath(home);
+    return home;
+}
