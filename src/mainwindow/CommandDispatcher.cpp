@@ -254,8 +254,12 @@ void CommandDispatcher::switchLanguage(const CommandItem &item)
     const PhraseFileStatus switched = LanguageFiles(m_window.applicationFolder())
                                           .switchLanguage(item.key(), item.text(), ctx.phrases,
                                                           &m_window.settings());
-    if (!switched)
+    if (!switched) {
+        // The pick ticked the new item; the language in force is still the stored one.
+        m_window.commands().setChecked(item.key(), false);
+        m_window.commands().setChecked(m_window.settings().value(Settings::Language), true);
         QuestionBox(ctx).inform(switched.message);
+    }
     CommandBar::RefreshCommandCaptions(m_window.commands(), ctx.phrases);
     CommandBar::SetAllMonthsCaption(*m_window.monthRibbon(), ctx.phrases);
     CommandBar::RefreshMonthTooltips(*m_window.monthRibbon(), ctx.phrases);

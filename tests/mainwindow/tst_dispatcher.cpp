@@ -226,6 +226,22 @@ void TestDispatcher::languageSwitch()
     f.ctx.phrases.LoadDefaultPhrases();
     FrmMain &again = f.open();
     QVERIFY(again.commands().isChecked("VERSION:1"));
+
+    // A language whose file has gone is told, and the stored language stays ticked.
+    QFile spanish(f.home + "/Langues/spanish.lng");
+    QVERIFY(spanish.open(QIODevice::WriteOnly));
+    spanish.close();
+    FrmMain &third = f.open();
+    CommandRegistry &menus = third.commands();
+    const QString spanishKey = menus.caption("VERSION:2") == "Spanish" ? "VERSION:2" : "VERSION:1";
+    const QString englishKey = spanishKey == "VERSION:1" ? "VERSION:2" : "VERSION:1";
+    QVERIFY(menus.isChecked(englishKey));
+    QVERIFY(spanish.remove());
+    f.answer("OK");
+    menus.item(spanishKey)->trigger();
+    QVERIFY(menus.isChecked(englishKey));
+    QVERIFY(!menus.isChecked(spanishKey));
+    QCOMPARE(f.settings->value(Settings::Language), englishKey);
 }
 
 void TestDispatcher::deletingTheLastSale()
