@@ -3,6 +3,7 @@
 #include "AppFolder.h"
 #include "CsvWriter.h"
 #include "ImportedSaleSave.h"
+#include "LocalMailbox.h"
 #include "NotificationText.h"
 #include "OrderMailParser.h"
 #include "PhraseTable.h"
@@ -31,7 +32,7 @@ const QString GeneralHelp = u"Usage : kadrun-tool COMMANDE [OPTIONS] [ARGUMENTS]
     "\n"
     "Commandes :\n"
     "  parse FICHIER...       reconna\u00EEt les notifications de commande Ruroded\n"
-    "  import --type NOM FICHIER...\n"
+    "  import --type NOM [--mbox FICHIER] [--maildir DOSSIER] [FICHIER...]\n"
     "                         enregistre les ventes des notifications de commande\n"
     "  export-csv [FICHIER]   exporte toutes les ventes en CSV\n"
     "  check                  v\u00E9rifie la base de ventes\n"
@@ -49,9 +50,11 @@ const QString ParseHelp = u"Usage : kadrun-tool parse FICHIER...\n"
     "layout est la disposition essay\u00E9e en dernier ; values, les 40 champs tels qu'ils\n"
     "sont gard\u00E9s (blanc final compris), le dernier \u00E9tant la monnaie de la vente.\n"_s;
 
-const QString ImportHelp = u"Usage : kadrun-tool import --type NOM [--on-duplicate skip|update] FICHIER...\n"
+const QString ImportHelp = u"Usage : kadrun-tool import --type NOM [--on-duplicate skip|update]\n"
+    "                          [--mbox FICHIER] [--maildir DOSSIER] [FICHIER...]\n"
     "Lit chaque fichier comme parse (fichier texte ou e-mail .eml, dans l'ordre donn\u00E9,\n"
-    "la monnaie d'une notification restant connue pour les suivantes) et enregistre\n"
+    "la monnaie d'une notification restant connue pour les suivantes), puis chaque message\n"
+    "des bo\u00EEtes aux lettres nomm\u00E9es, dans l'ordre d'arriv\u00E9e, et enregistre\n"
     "chaque notification reconnue dans la base de ventes comme le fait le bouton\n"
     "\u00AB Valider \u00BB de la fen\u00EAtre de traitement, sans rien modifier : noms en\n"
     "majuscule initiale, produit cr\u00E9\u00E9 s'il est nouveau, vente marqu\u00E9e Ruroded!.\n"
@@ -63,15 +66,21 @@ const QString ImportHelp = u"Usage : kadrun-tool import --type NOM [--on-duplica
     "  --on-duplicate skip   une vente d\u00E9j\u00E0 enregistr\u00E9e (m\u00EAme e-mail, date,\n"
     "                        heure et produit) est laiss\u00E9e telle quelle (par d\u00E9faut)\n"
     "  --on-duplicate update elle est mise \u00E0 jour avec la notification\n"
+    "  --mbox FICHIER        lit une bo\u00EEte aux lettres au format mbox\n"
+    "  --maildir DOSSIER     lit une bo\u00EEte aux lettres au format Maildir\n"
+    "                        (ces deux options peuvent \u00EAtre r\u00E9p\u00E9t\u00E9es)\n"
     "\n"
-    "Pour chaque fichier lu, une ligne JSON :\n"
+    "Pour chaque fichier ou message lu, une ligne JSON (un message est nomm\u00E9\n"
+    "BO\u00CETE#N, N comptant ses messages \u00E0 partir de 1) :\n"
     "  {\"file\": NOM, \"recognised\": true|false,\n"
     "   \"action\": \"created\"|\"updated\"|\"skipped\"|\"refused\", \"sale\": NUM\u00C9RO|null}\n"
-    "skipped : doublon laiss\u00E9 tel quel, ou fichier qui n'est pas une notification ;\n"
+    "skipped : doublon laiss\u00E9 tel quel, ou fichier qui n'est pas une notification\n"
+    "          (un message illisible ou trop volumineux l'est aussi, \"message\" dit pourquoi) ;\n"
     "refused : une valeur obligatoire manque, \"message\" dit laquelle.\n"
     "\n"
     "Statut de sortie : 0 quand chaque fichier a \u00E9t\u00E9 lu (m\u00EAme avec des refus),\n"
-    "1 pour un fichier illisible ou une erreur de la base (l'import s'arr\u00EAte alors),\n"
+    "1 pour un fichier ou une bo\u00EEte illisible ou une erreur de la base (l'import\n"
+    "s'arr\u00EAte alors),\n"
     "2 pour une erreur d'utilisation.\n"_s;
 
 const QString ExportHelp = u"Usage : kadrun-tool export-csv [--excel-fr] [FICHIER]\n"
@@ -148,6 +157,7 @@ int KadrunTool::run(const QStringList &arguments)
     bool frenchExcel = false;
     std::optional<QString> typeName;
     QString onDuplicate = u"skip"_s;
+    QList<MailboxSource> mailboxes;
     bool optionsEnded = false;
     const QStringList rest = arguments.mid(1);
     for (qsizetype i = 0; i < rest.size(); ++i) {
@@ -181,6 +191,11 @@ int KadrunTool::run(const QStringList &arguments)
             if (!choice || (*choice != u"skip" && *choice != u"update"))
                 return fail(u"--on-duplicate attend skip ou update."_s, UsageError);
             onDuplicate = *choice;
+        } else if ((option == u"--mbox" || option == u"--maildir") && command == u"import") {
+            const std::optional<QString> path = value();
+            if (!path || path->isEmpty())
+                return fail(u"%1 attend une bo\u00EEte aux lettres."_s.arg(option), UsageError);
+            mailboxes.append({*path, option == u"--mbox"});
         } else {
             return fail(u"option inconnue pour %1 : %2"_s.arg(command, argument), UsageError);
         }
@@ -194,9 +209,10 @@ int KadrunTool::run(const QStringList &arguments)
     if (command == u"import") {
         if (!typeName || typeName->trimmed().isEmpty())
             return fail(u"import attend un type de produit (--type NOM).\n"_s + ImportHelp, UsageError);
-        if (operands.isEmpty())
-            return fail(u"import attend au moins un fichier.\n"_s + ImportHelp, UsageError);
-        return importFiles(*typeName, onDuplicate == u"update", operands);
+        if (operands.isEmpty() && mailboxes.isEmpty())
+            return fail(u"import attend au moins un fichier ou une bo\u00EEte aux lettres.\n"_s + ImportHelp,
+                        UsageError);
+        return importFiles(*typeName, onDuplicate == u"update", operands, mailboxes);
     }
     if (command == u"export-csv") {
         if (operands.size() > 1)
@@ -257,7 +273,8 @@ int KadrunTool::parse(const QStringList &files)
 
 // Each recognised notification is saved as the review window's "Valider" saves it
 // unedited, during a mailbox reading; a sale already stored is answered by the option.
-int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, const QStringList &files)
+int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, const QStringList &files,
+                            const QList<MailboxSource> &mailboxes)
 {
     SalesDatabase database(SalesDatabase::fileIn(AppFolder::location()), databasePassword(),
                            SalesDatabase::Missing::Fail);
@@ -275,15 +292,13 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, cons
     OrderSlots labels;
     OrderMailParser parser(values, labels);
     int status = Success;
-    for (const QString &name : files) {
-        QByteArray bytes;
-        if (!readNotification(name, bytes)) {
-            status = Failure;
-            continue;
-        }
-        const bool recognised = parser.RecognizeOrderMail(notificationText(bytes, name));
+    // One line for one text; false when the database refused and the run must stop.
+    const auto importText = [&](const QString &name, const QString &text, const QString &unreadable) {
+        const bool recognised = unreadable.isEmpty() && parser.RecognizeOrderMail(text);
         QJsonObject line{{u"file"_s, name}, {u"recognised"_s, recognised}, {u"action"_s, u"skipped"_s},
                          {u"sale"_s, QJsonValue::Null}};
+        if (!unreadable.isEmpty())
+            line[u"message"_s] = unreadable;
         if (recognised) {
             SaleDraft draft;
             draft.fields = values;
@@ -301,14 +316,44 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, cons
                 break;
             case SaveResult::Outcome::Stay:
                 // Without a field to fix, the database refused: the next sales would fail too.
-                if (saved.focus == SaveResult::NoFocus)
-                    return fail(u"%1 n'a pas \u00E9t\u00E9 enregistr\u00E9 : %2"_s.arg(name, saved.message));
+                if (saved.focus == SaveResult::NoFocus) {
+                    fail(u"%1 n'a pas \u00E9t\u00E9 enregistr\u00E9 : %2"_s.arg(name, saved.message));
+                    return false;
+                }
                 line[u"action"_s] = u"refused"_s;
                 line[u"message"_s] = saved.message;
                 break;
             }
         }
         m_out.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+        return true;
+    };
+    for (const QString &name : files) {
+        QByteArray bytes;
+        if (!readNotification(name, bytes)) {
+            status = Failure;
+            continue;
+        }
+        if (!importText(name, notificationText(bytes, name), {}))
+            return Failure;
+    }
+    // A mailbox is read one message at a time, as the program reads an inbox.
+    for (const MailboxSource &source : mailboxes) {
+        LocalMailbox mailbox(source.path, source.mbox ? LocalMailbox::Format::Mbox : LocalMailbox::Format::Maildir);
+        MailStatus opened = mailbox.signOn();
+        if (opened)
+            opened = mailbox.fetch();
+        if (!opened) {
+            fail(opened.message);
+            status = Failure;
+            continue;
+        }
+        for (qsizetype i = 0; i < mailbox.messageCount(); ++i) {
+            const MailText text = mailbox.messageText(i);
+            if (!importText(mailbox.messageName(i), text.body, text.status.message))
+                return Failure;
+        }
+        mailbox.signOff();
     }
     if (const DbStatus written = database.setBulkWrites(false); !written)
         return fail(written.message);

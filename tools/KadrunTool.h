@@ -18,7 +18,13 @@ public:
 
 private:
     int parse(const QStringList &files);
-    int importFiles(const QString &typeName, bool updateDuplicates, const QStringList &files);
+    // A mailbox named by --mbox or --maildir.
+    struct MailboxSource {
+        QString path;
+        bool mbox; // else a Maildir
+    };
+    int importFiles(const QString &typeName, bool updateDuplicates, const QStringList &files,
+                    const QList<MailboxSource> &mailboxes);
     // A notification file's bytes; false (and the message shown) when it cannot be read.
     bool readNotification(const QString &name, QByteArray &bytes);
     int exportCsv(const QString &target, bool frenchExcel);

@@ -4,6 +4,7 @@
 #include "SettingsStore.h"
 #include "SqlConnection.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -160,6 +161,7 @@ private slots:
     void importSavesEachNotification();
     void importUpdatesDuplicatesWhenAsked();
     void importReportsFileAndDatabaseErrors();
+    void importReadsMailboxes();
     void exportCsvWritesEverySaleWithNames();
     void exportCsvForFrenchSpreadsheetsReplacesTheFile();
     void checkCountsAHealthyDatabase();
@@ -254,6 +256,8 @@ void TestKadrunTool::usageErrors_data()
     QTest::newRow("import with a blank type") << QStringList{u"import"_s, u"--type"_s, u" "_s, u"a.txt"_s} << 2
                                               << QString();
     QTest::newRow("import without files") << QStringList{u"import"_s, u"--type=Logiciel"_s} << 2 << QString();
+    QTest::newRow("mbox without its file") << QStringList{u"import"_s, u"--type=L"_s, u"--mbox"_s} << 2 << QString();
+    QTest::newRow("maildir for parse") << QStringList{u"parse"_s, u"--maildir=M"_s, u"a.txt"_s} << 2 << QString();
     QTest::newRow("type without its value") << QStringList{u"import"_s, u"a.txt"_s, u"--type"_s} << 2 << QString();
     QTest::newRow("unknown duplicate choice")
         << QStringList{u"import"_s, u"--type"_s, u"L"_s, u"--on-duplicate"_s, u"replace"_s, u"a.txt"_s} << 2
@@ -413,6 +417,49 @@ void TestKadrunTool::importReportsFileAndDatabaseErrors()
     QVERIFY2(run.err.contains(u"disque plein"_s) && run.err.contains(english), qPrintable(run.err));
     SalesDatabase database(m_home);
     QCOMPARE(database.products().value.size(), 2); // "Kadrun Pro" and the French file's product
+}
+
+// Mailboxes are read after the files, message by message, each named MAILBOX#N; a message
+// that cannot be read is passed over with its reason, a mailbox that cannot be opened fails.
+void TestKadrunTool::importReadsMailboxes()
+{
+    makeDatabase();
+    const auto mail = [](const QByteArray &subject, const QByteArray &body) -> QByteArray {
+        return "From: shop@example.com\nSubject: " + subject + "\nContent-Type: text/plain; charset=utf-8\n\n" + body;
+    };
+    const QByteArray french = mail("Commande", readAll(fixture(u"notification-fr.eml"_s)));
+    const QByteArray english = mail("Order", readAll(fixture(u"notification-en.eml"_s)));
+    const QString mbox = m_scratch->filePath(u"Inbox"_s);
+    const QByteArray separator = "From shop@example.com Mon Jan  1 10:00:00 2024\n";
+    writeFile(mbox, separator + mail("Hello", ">From my desk:\n>>From here\n") + "\n" + separator + french + "\n"
+                        + separator + english + "\n");
+    const QString maildir = m_scratch->filePath(u"Maildir"_s);
+    QDir().mkpath(maildir + u"/cur"_s);
+    QDir().mkpath(maildir + u"/new"_s);
+    writeFile(maildir + u"/cur/1700000001.M1.host:2,S"_s, french);
+    writeFile(maildir + u"/new/1700000002.M2.host"_s, mail("Big", QByteArray(20 * 1024 * 1024, 'x')));
+
+    Run run = tool({u"import"_s, u"--type"_s, u"Logiciel"_s, u"--mbox"_s, mbox, u"--maildir="_s + maildir});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    const QList<QJsonObject> lines = parseLines(run.out);
+    QCOMPARE(lines.size(), 5);
+    const QStringList files = {mbox + u"#1"_s, mbox + u"#2"_s, mbox + u"#3"_s, maildir + u"#1"_s, maildir + u"#2"_s};
+    const QStringList actions = {u"skipped"_s, u"created"_s, u"created"_s, u"skipped"_s, u"skipped"_s};
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(lines[i][u"file"].toString(), files[i]);
+        QCOMPARE(lines[i][u"action"].toString(), actions[i]);
+        QCOMPARE(lines[i][u"recognised"].toBool(), i == 1 || i == 2 || i == 3);
+    }
+    QCOMPARE(lines[1][u"sale"].toInt(), 4);
+    QVERIFY(lines[4][u"message"].toString().contains(u"trop volumineux"_s));
+
+    run = tool({u"import"_s, u"--type"_s, u"Logiciel"_s, u"--maildir"_s, m_scratch->filePath(u"nothing"_s),
+                u"--mbox"_s, mbox});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(m_scratch->filePath(u"nothing"_s)), qPrintable(run.err));
+    QCOMPARE(parseLines(run.out).size(), 3); // the mbox is still read: its sales are stored already
+    QCOMPARE(parseLines(run.out)[1][u"action"].toString(), u"skipped"_s);
 }
 
 void TestKadrunTool::exportCsvWritesEverySaleWithNames()
