@@ -139,6 +139,15 @@ void FrmMain::buildWidgets()
     m_grid->setObjectName(QStringLiteral("Liste"));
     m_grid->viewport()->installEventFilter(this);
     listLayout->addWidget(m_grid, 0, 0);
+    // In the grid's place while the grid shows no sale: what is filtered, or how sales
+    // come in.
+    m_notice = new QLabel(listArea);
+    m_notice->setObjectName(QStringLiteral("ListeVide"));
+    m_notice->setAlignment(Qt::AlignCenter);
+    m_notice->setWordWrap(true);
+    m_notice->setMargin(Twips::toPixels(600, this));
+    m_notice->hide();
+    listLayout->addWidget(m_notice, 0, 0);
     m_help = new QTextBrowser(listArea);
     m_help->setObjectName(QStringLiteral("Web"));
     m_help->setOpenExternalLinks(false);
@@ -217,6 +226,7 @@ void FrmMain::loadSales()
 {
     m_salesList = new cBugList(m_ctx, m_settings, m_database, this);
     m_salesList->Initialise(m_grid, m_settings.value(Settings::SortKey), 0);
+    m_salesList->setNotice(m_notice);
     m_rowActions = std::make_unique<RowActions>(*m_salesList, *m_commands, m_database, m_settings);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FrmMain::onGridSelectionChanged);
@@ -245,7 +255,7 @@ void FrmMain::loadSales()
                                            : QDate::currentDate().year();
     const DbResult<QStringList> years = m_database.FillYearList(thisYear);
     m_monthRibbon->fillYears(years ? years.value : QStringList{QString::number(thisYear)},
-                             m_settings.intValue(Settings::YearPosition));
+                             m_settings.intValue(Settings::YearPosition), m_salesList->filterYear());
 
 }
 
@@ -367,14 +377,16 @@ void FrmMain::importDroppedMail(const DroppedMail &mail)
 
 void FrmMain::closeEvent(QCloseEvent *event)
 {
-    WindowGeometry::saveMainWindow(this, m_settings);
     // The other windows close first; they stay closed whatever the answer.
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (window != this && window->isVisible() && !qobject_cast<QMenu *>(window))
             window->close();
     }
-    if (QuestionBox(m_ctx).ConfirmClose() == 0)
+    // The place and size are kept only when the window really closes.
+    if (QuestionBox(m_ctx).ConfirmClose() == 0) {
+        WindowGeometry::saveMainWindow(this, m_settings);
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }

@@ -209,8 +209,11 @@ void TestFrmMain::closingAnsweredNoKeepsTheWindowButNotTheOthers()
     QDialog search;
     search.show();
     f.answer("Non");
+    w.move(w.pos() + QPoint(40, 30));
     QVERIFY(!w.close());
     QCOMPARE(f.ctx.QuestionCode, QStringLiteral("X"));
+    QVERIFY(!f.settings->contains(ApplicationTitle, "Screen", "Left"));
+    QVERIFY(!f.settings->contains(ApplicationTitle, "Screen", "WindowState"));
     QVERIFY(w.isVisible());
     QVERIFY(!search.isVisible());
     QVERIFY(SettingsStore().contains(RunningMarkerApplication, "Param", "ok"));
