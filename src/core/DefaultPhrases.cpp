@@ -135,7 +135,18 @@ constexpr const char16_t *BuiltInLabels[] = {
     /* 122 */ u"Imprimer les coordonnées pour tous les clients",
     /* 123 */ u"Ventes par mois",
     /* 124 */ u"Années",
+    // Texts of the program's own windows, after the original ones (markers: PhraseTable.h).
+    /* 125 */ u"Aucune vente en %2 %3 (%4)",
+    /* 126 */ u"Aucune vente, tous mois confondus (%4)",
+    /* 127 */ u"ventes Ruroded!",
+    /* 128 */ u"autres ventes",
+    /* 129 */ u"toutes les ventes",
+    /* 130 */ u"Aucune vente pour l'instant : importez les e-mails de commande de la boutique "
+              u"Ruroded! ou ajoutez une vente à la main (menu %1), ou déposez un de ces e-mails "
+              u"sur cette fenêtre.",
 };
+// The labels the program knew before its own windows were added.
+constexpr int OriginalLabelCount = 125;
 static_assert(std::size(BuiltInLabels) == PhraseTable::LabelCount);
 
 // Message 0 (the quit question) is built from the application title below; message 33 has
@@ -193,4 +204,12 @@ void PhraseTable::LoadDefaultPhrases()
     for (int i = 0; i < MessageCount; ++i)
         MessagePhrases[i] = BuiltInMessages[i] ? QString::fromUtf16(BuiltInMessages[i]) : QString();
     MessagePhrases[0] = QStringLiteral("Voulez vous vraiement quitter ") + ApplicationTitle + QLatin1Char('?');
+}
+
+QString PhraseTable::newLabel(int index) const
+{
+    if (index < OriginalLabelCount || index >= LabelCount)
+        return plainLabel(index);
+    const QString text = plainLabel(index);
+    return text.trimmed().isEmpty() ? QString::fromUtf16(BuiltInLabels[index]) : text;
 }

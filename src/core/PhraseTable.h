@@ -7,7 +7,7 @@
 // built-in French texts, overwritten in place by a language switch.
 struct PhraseTable
 {
-    static constexpr int LabelCount = 125;   // "A" keys 0..124
+    static constexpr int LabelCount = 131;   // "A" keys 0..130
     static constexpr int MessageCount = 39;  // "B" keys 1..39 land on 0..38
     static constexpr int CaptionCount = 12;  // "C" keys 0..11 (C12, C13 are the two single texts)
 
@@ -23,9 +23,27 @@ struct PhraseTable
 
     // Label phrase without its "&" access-key marks, for tooltips and plain captions.
     QString plainLabel(int index) const;
+    // A label added after the original ones, or its built-in text when the phrase file
+    // loaded lacks it (a file written before the label existed).
+    QString newLabel(int index) const;
 
     bool operator==(const PhraseTable &) const = default;
 };
+
+// Labels added after the original ones, by name.
+namespace Labels {
+// What the main window says in the sales grid's place when the grid shows no sale.
+// "Aucune vente en %2 %3 (%4)": %1 the month as its phrase writes it, %2 the same in small
+// letters, %3 the year, %4 the channel (one of the three below).
+inline constexpr int NoSaleInMonth = 125;
+// "Aucune vente, tous mois confondus (%4)": same markers, every month.
+inline constexpr int NoSaleInAnyMonth = 126;
+inline constexpr int ChannelRuroded = 127;  // "ventes Ruroded!"
+inline constexpr int ChannelOthers = 128;   // "autres ventes"
+inline constexpr int ChannelAll = 129;      // "toutes les ventes"
+// How sales come in, when the database holds none; %1 the Actions menu's caption.
+inline constexpr int NoSaleYet = 130;
+} // namespace Labels
 
 // Messages added after the original ones, by name.
 namespace Messages {

@@ -169,7 +169,8 @@ void TestPhraseFile::skippedLinesChangeNothing_data()
     QTest::newRow("no index") << QByteArray("A#:#texte\r\n");
     QTest::newRow("no key") << QByteArray("#:#texte\r\n");
     QTest::newRow("negative index") << QByteArray("A-1#:#texte\r\n");
-    QTest::newRow("label out of range") << QByteArray("A125#:#texte\r\n");
+    QTest::newRow("label out of range")
+        << QByteArray("A" + QByteArray::number(PhraseTable::LabelCount) + "#:#texte\r\n");
     QTest::newRow("message 0 does not exist") << QByteArray("B0#:#texte\r\n");
     QTest::newRow("message out of range") << QByteArray("B40#:#texte\r\n");
     QTest::newRow("caption out of range") << QByteArray("C14#:#texte\r\n");
