@@ -20,9 +20,10 @@ class SettingsStore;
 class cBugList;
 
 // The main window: the menus, the month ribbon `AAAA`, the strip `Tube`, the sales grid
-// `Liste`, the help pane `Web` and the status panel `SB`. Building it runs the load that
-// needs no database: place and size, menus, fonts, colours, style, the ticks of the stored
-// choices. loadSales() then fills the grid, presses the stored month and lists the years.
+// `Liste` (or in its place the notice `ListeVide`), the help pane `Web` and the status
+// panel `SB`. Building it runs the load that needs no database: place and size, menus,
+// fonts, colours, style, the ticks of the stored choices. loadSales() then fills the grid,
+// presses the stored month and lists the years.
 class FrmMain : public QMainWindow
 {
     Q_OBJECT
@@ -48,6 +49,8 @@ public:
     MonthRibbon *monthRibbon() const { return m_monthRibbon; }
     QFrame *tube() const { return m_tube; }
     QTreeView *grid() const { return m_grid; }
+    // Stands in the grid's place while the grid shows no sale.
+    QLabel *gridNotice() const { return m_notice; }
     QTextBrowser *helpPane() const { return m_help; }
     QFrame *statusPanel() const { return m_statusPanel; }
 
@@ -97,6 +100,7 @@ private:
     MonthRibbon *m_monthRibbon = nullptr;
     QFrame *m_tube = nullptr;
     QTreeView *m_grid = nullptr;
+    QLabel *m_notice = nullptr;
     QTextBrowser *m_help = nullptr;
     QFrame *m_statusPanel = nullptr;
     QLabel *m_statusLabel = nullptr;

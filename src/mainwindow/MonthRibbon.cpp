@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 // The three looks of a month button. "stored" is false on every month but the stored
 // one, which alone never shows the hover look.
@@ -82,22 +84,26 @@ void MonthRibbon::setTooltips(const PhraseTable &phrases)
 
 QStringList MonthRibbon::shortMonthNames(const QStringList &names)
 {
-    int longest = 0;
-    for (const QString &name : names)
-        longest = qMax(longest, int(name.size()));
-    for (int length = 3; length <= longest; ++length) {
-        QStringList prefixes;
-        for (const QString &name : names)
-            prefixes.append(name.left(length).toLower());
-        prefixes.removeDuplicates();
-        if (prefixes.size() == names.size()) {
-            QStringList result;
-            for (const QString &name : names)
-                result.append(name.size() > length ? name.left(length) + QLatin1Char('.') : name);
-            return result;
+    // Three letters each; a name that reads like another one at that length ("Juin",
+    // "Juillet") takes letters until it no longer does. A period in place of a single
+    // letter saves nothing, so such names stay whole ("Mars", "Aout").
+    const auto readsLikeAnother = [&names](qsizetype self, qsizetype length) {
+        const QString prefix = names[self].left(length);
+        for (qsizetype other = 0; other < names.size(); ++other) {
+            if (other != self && names[other].left(length).compare(prefix, Qt::CaseInsensitive) == 0)
+                return true;
         }
+        return false;
+    };
+    QStringList result;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString &name = names[i];
+        qsizetype length = 3;
+        while (length < name.size() && readsLikeAnother(i, length))
+            ++length;
+        result.append(name.size() <= length + 1 ? name : name.left(length) + QLatin1Char('.'));
     }
-    return names;
+    return result;
 }
 
 void MonthRibbon::fitMonthCaptions()
@@ -131,11 +137,19 @@ void MonthRibbon::setAllMonthsCaption(const QString &caption)
     m_buttons[AllMonths]->setText(caption);
 }
 
-void MonthRibbon::fillYears(const QStringList &years, int storedPosition)
+void MonthRibbon::fillYears(const QStringList &years, int storedPosition, const QString &filterYear)
 {
+    QStringList listed = years;
+    if (!filterYear.isEmpty() && !listed.contains(filterYear)) {
+        const auto later = std::find_if(listed.begin(), listed.end(),
+                                        [&filterYear](const QString &year) { return year > filterYear; });
+        listed.insert(later, filterYear);
+    }
     m_years->clear();
-    m_years->addItems(years);
-    if (storedPosition >= 0 && storedPosition < m_years->count())
+    m_years->addItems(listed);
+    if (!filterYear.isEmpty())
+        m_years->setCurrentIndex(int(listed.indexOf(filterYear)));
+    else if (storedPosition >= 0 && storedPosition < m_years->count())
         m_years->setCurrentIndex(storedPosition);
 }
 

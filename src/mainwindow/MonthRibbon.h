@@ -30,12 +30,15 @@ public:
     explicit MonthRibbon(SettingsStore &settings, QWidget *parent = nullptr);
 
     // Tooltip of button i: label 97 + i without its "&" marks. Buttons 0..11 show the month's
-    // name, shortened to an unambiguous prefix when the full names do not fit the ribbon.
+    // name, shortened (shortMonthNames) when the full names do not fit the ribbon.
     void setTooltips(const PhraseTable &phrases);
     // Caption of the every-month button (label 82).
     void setAllMonthsCaption(const QString &caption);
-    // Fills the year list and selects the stored position (ignored when out of range).
-    void fillYears(const QStringList &years, int storedPosition);
+    // Fills the year list and selects the stored position (ignored when out of range). With
+    // filterYear, the year the grid's filter uses, that year is selected instead, listed
+    // among the others when it has no sale: the list never shows another year than the
+    // one the grid was filled with.
+    void fillYears(const QStringList &years, int storedPosition, const QString &filterYear = {});
 
     // Presses button i and runs its click, as a click of the user would.
     void pressMonth(int i);
@@ -45,8 +48,8 @@ public:
     QToolButton *button(int i) const { return m_buttons[size_t(i)]; }
     QComboBox *yearList() const { return m_years; }
 
-    // The shortest prefixes (at least three letters, a period where cut) that tell the
-    // twelve names apart: "Janv.", "Févr.", "Mars", … or "Jan.", "Feb.", "Mar.", …
+    // Each name cut to three letters and a period, longer only where two names would
+    // otherwise read alike: "Jan.", "Fév.", "Mars", "Juin", "Juil.", … or "Jan.", "Feb.", …
     static QStringList shortMonthNames(const QStringList &names);
 
 protected:

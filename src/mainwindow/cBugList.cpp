@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTreeView>
 
 namespace {
@@ -71,6 +72,11 @@ void cBugList::Initialise(QTreeView *grd, const QString &TypeTri, int Indicateur
             Qt::UniqueConnection);
 }
 
+void cBugList::setNotice(QLabel *notice)
+{
+    m_notice = notice;
+}
+
 QString cBugList::sortKey() const
 {
     return m_settings.value(Settings::SortKey);
@@ -90,7 +96,7 @@ int cBugList::testColumn() const
     return sortKey() == QLatin1String("TRI:1") ? 3 : 1;
 }
 
-bool cBugList::FillSalesGrid()
+SalesFilter cBugList::storedFilter() const
 {
     SalesFilter filter;
     bool ok = false;
@@ -98,19 +104,29 @@ bool cBugList::FillSalesGrid()
     filter.month = ok && month >= 0 && month <= 11 ? month : 12;
     const int channel = m_settings.value(Settings::ChannelFilter).trimmed().toInt(&ok);
     filter.channel = ok && (channel == 0 || channel == 1) ? channel : 2;
-    if (filter.month < 12) {
-        const int year = m_settings.value(Settings::YearText).trimmed().toInt(&ok);
-        const int currentYear = m_ctx.interaction ? m_ctx.interaction->now().date().year()
-                                                  : QDate::currentDate().year();
-        filter.year = QStringLiteral("%1").arg(ok && year >= 0 && year <= 9999 ? year : currentYear,
-                                              4, 10, QLatin1Char('0'));
-    }
+    if (filter.month < 12)
+        filter.year = filterYear();
+    return filter;
+}
 
+QString cBugList::filterYear() const
+{
+    bool ok = false;
+    const int year = m_settings.value(Settings::YearText).trimmed().toInt(&ok);
+    const int currentYear = m_ctx.interaction ? m_ctx.interaction->now().date().year()
+                                              : QDate::currentDate().year();
+    return QStringLiteral("%1").arg(ok && year >= 0 && year <= 9999 ? year : currentYear, 4, 10,
+                                    QLatin1Char('0'));
+}
+
+bool cBugList::FillSalesGrid()
+{
+    m_lastFilter = storedFilter();
     if (m_grid)
         m_grid->setUpdatesEnabled(false);
     m_model->beginFill(sortKey() == QLatin1String("TRI:3"));
     m_lastStatus = m_database.readGridSales(
-        filter, [this](GridSale &&sale) { m_model->append(std::move(sale)); });
+        m_lastFilter, [this](GridSale &&sale) { m_model->append(std::move(sale)); });
     m_model->endFill();
     if (!m_lastStatus)
         m_model->clear(); // never a part of the sales
@@ -118,12 +134,35 @@ bool cBugList::FillSalesGrid()
     const bool found = m_model->saleCount() > 0;
     if (found)
         setGroups();
-    if (m_grid) {
-        m_grid->setVisible(found);
-        m_grid->setUpdatesEnabled(true);
-    }
+    showGridOrNotice(found);
     applyColumnWidths();
     return found;
+}
+
+void cBugList::showGridOrNotice(bool found)
+{
+    using Reason = SalesGridNotice::Reason;
+    if (found) {
+        m_noticeReason = Reason::None;
+    } else if (!m_lastStatus) {
+        m_noticeReason = Reason::ReadFailed;
+    } else if (m_lastFilter.month == 12 && m_lastFilter.channel == 2) {
+        m_noticeReason = Reason::NoSaleYet; // nothing filtered: there is no sale at all
+    } else {
+        const DbResult<qint64> next = m_database.nextSaleNumber();
+        m_noticeReason = next && next.value == 1 ? Reason::NoSaleYet : Reason::NoSaleSelected;
+    }
+    if (m_notice) {
+        m_notice->setText(SalesGridNotice::text(m_ctx.phrases, m_noticeReason, m_lastFilter,
+                                                m_lastStatus.message));
+        m_notice->setVisible(!found);
+    }
+    if (m_grid) {
+        // Updates go back on before the grid leaves: a widget hidden while its updates are
+        // off leaves its last picture on the screen until something else paints there.
+        m_grid->setUpdatesEnabled(true);
+        m_grid->setVisible(found);
+    }
 }
 
 bool cBugList::RefreshSalesGrid()
@@ -175,11 +214,17 @@ void cBugList::applyColumnWidths()
         const int stored = m_settings.value(QStringLiteral("Liste"), QStringLiteral("W%1").arg(column + 1))
                                .trimmed()
                                .toInt(&ok);
-        const int width = ok && stored > 0 && stored < 100000 ? stored
-                                                               : Settings::GridColumnWidthDefaults[column];
+        const int width = ok && stored > 0 && stored < 100000 ? stored : defaultWidth(column);
         m_grid->setColumnWidth(column, width + treeMargin(column));
     }
     m_applyingWidths = false;
+}
+
+int cBugList::defaultWidth(int column) const
+{
+    // At least the header's width at the grid's font: a larger font or a longer phrase
+    // would cut it at the fixed default.
+    return qMax(Settings::GridColumnWidthDefaults[column], m_grid->header()->sectionSizeHint(column));
 }
 
 void cBugList::storeColumnWidth(int logicalIndex, int, int newSize)

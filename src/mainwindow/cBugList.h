@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DbStatus.h"
+#include "GridSale.h"
+#include "SalesGridNotice.h"
 #include "SalesGridView.h"
 
 #include <QObject>
@@ -10,6 +12,7 @@
 
 struct AppContext;
 class QColor;
+class QLabel;
 class SalesDatabase;
 class SalesGridModel;
 class SettingsStore;
@@ -21,7 +24,8 @@ class SettingsStore;
 // from 1 to 11.
 //
 // Column widths are Qt's device-independent pixels: the stored defaults (100, 80, 500...)
-// were pixel widths of the grid.
+// were pixel widths of the grid. A column without a stored width is at least as wide as
+// its header; a stored width is kept as it is.
 class cBugList : public QObject, public SalesGridView
 {
     Q_OBJECT
@@ -33,10 +37,13 @@ public:
     // Takes the grid, gives it the sales model and its look; with Indicateur 0 also the
     // column headers (column 4's after TypeTri) and the hidden columns 10 and 11.
     void Initialise(QTreeView *grd, const QString &TypeTri, int Indicateur = 0);
+    // The label that stands in the grid's place while the grid is hidden: every fill
+    // shows one of the two and gives the label its sentence (SalesGridNotice).
+    void setNotice(QLabel *notice);
 
     // Reads the sales of the stored month, year and channel into the grid and groups them.
     // Returns whether rows were found; the grid is hidden when none were (or the read
-    // failed: lastStatus() then says why).
+    // failed: lastStatus() then says why) and the notice says why it is.
     bool FillSalesGrid();
     // Empties the grid and fills it again.
     bool RefreshSalesGrid();
@@ -51,6 +58,11 @@ public:
     // The database file.
     QString File() const;
     DbStatus lastStatus() const { return m_lastStatus; }
+    // Why the last fill showed no sale (None when it showed some), and what it read.
+    SalesGridNotice::Reason noticeReason() const { return m_noticeReason; }
+    SalesFilter lastFilter() const { return m_lastFilter; }
+    // The year a month's filter uses: the stored one, or the current year.
+    QString filterYear() const;
 
     // Grid column grouped by a sort key: "TRI:1" 1, "TRI:2" 3, "TRI:3"/"TRI:4" 4, "TRI:5" 5,
     // "TRI:6" 6, "TRI:7" 9; 0 for any other key.
@@ -80,7 +92,11 @@ public:
 
 private:
     QString sortKey() const;
+    SalesFilter storedFilter() const;
+    void showGridOrNotice(bool found);
     void applyColumnWidths();
+    // The width of a column without a stored one, group indentation left out.
+    int defaultWidth(int column) const;
     int treeMargin(int column) const;
     void storeColumnWidth(int logicalIndex, int oldSize, int newSize);
 
@@ -88,7 +104,10 @@ private:
     SettingsStore &m_settings;
     SalesDatabase &m_database;
     QPointer<QTreeView> m_grid;
+    QPointer<QLabel> m_notice;
     SalesGridModel *m_model = nullptr;
     DbStatus m_lastStatus;
+    SalesFilter m_lastFilter;
+    SalesGridNotice::Reason m_noticeReason = SalesGridNotice::Reason::None;
     bool m_applyingWidths = false;
 };

@@ -112,21 +112,35 @@ void TestMonthRibbon::shortMonthNames_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("French: Juin and Juillet need four letters")
+    QTest::newRow("French: only Juin and Juillet need a fourth letter")
         << QStringList{u"Janvier"_qs, u"Février"_qs, u"Mars"_qs, u"Avril"_qs, u"Mai"_qs,
                        u"Juin"_qs, u"Juillet"_qs, u"Aout"_qs, u"Septembre"_qs, u"Octobre"_qs,
                        u"Novembre"_qs, u"Décembre"_qs}
-        << QStringList{u"Janv."_qs, u"Févr."_qs, u"Mars"_qs, u"Avri."_qs, u"Mai"_qs, u"Juin"_qs,
-                       u"Juil."_qs, u"Aout"_qs, u"Sept."_qs, u"Octo."_qs, u"Nove."_qs,
-                       u"Déce."_qs};
-    QTest::newRow("English: three letters, no period where nothing is cut")
+        << QStringList{u"Jan."_qs, u"Fév."_qs, u"Mars"_qs, u"Avr."_qs, u"Mai"_qs, u"Juin"_qs,
+                       u"Juil."_qs, u"Aout"_qs, u"Sep."_qs, u"Oct."_qs, u"Nov."_qs,
+                       u"Déc."_qs};
+    QTest::newRow("English: a four-letter name stays whole")
         << QStringList{u"January"_qs, u"February"_qs, u"March"_qs, u"April"_qs, u"May"_qs,
                        u"June"_qs, u"July"_qs, u"August"_qs, u"September"_qs, u"October"_qs,
                        u"November"_qs, u"December"_qs}
-        << QStringList{u"Jan."_qs, u"Feb."_qs, u"Mar."_qs, u"Apr."_qs, u"May"_qs, u"Jun."_qs,
-                       u"Jul."_qs, u"Aug."_qs, u"Sep."_qs, u"Oct."_qs, u"Nov."_qs, u"Dec."_qs};
+        << QStringList{u"Jan."_qs, u"Feb."_qs, u"Mar."_qs, u"Apr."_qs, u"May"_qs, u"June"_qs,
+                       u"July"_qs, u"Aug."_qs, u"Sep."_qs, u"Oct."_qs, u"Nov."_qs, u"Dec."_qs};
+    QTest::newRow("Spanish")
+        << QStringList{u"Enero"_qs, u"Febrero"_qs, u"Marzo"_qs, u"Abril"_qs, u"Mayo"_qs,
+                       u"Junio"_qs, u"Julio"_qs, u"Agosto"_qs, u"Septiembre"_qs, u"Octubre"_qs,
+                       u"Noviembre"_qs, u"Diciembre"_qs}
+        << QStringList{u"Ene."_qs, u"Feb."_qs, u"Mar."_qs, u"Abr."_qs, u"Mayo"_qs, u"Jun."_qs,
+                       u"Jul."_qs, u"Ago."_qs, u"Sep."_qs, u"Oct."_qs, u"Nov."_qs, u"Dic."_qs};
+    QTest::newRow("letters added only to the names that read alike, whatever their case")
+        << QStringList{u"Pluviôse"_qs, u"PLUIE"_qs, u"Ventôse"_qs}
+        << QStringList{u"Pluv."_qs, u"PLUIE"_qs, u"Ven."_qs};
+    QTest::newRow("names that only differ late")
+        << QStringList{u"Lunaison 1"_qs, u"Lunaison 2"_qs, u"Lune"_qs}
+        << QStringList{u"Lunaison 1"_qs, u"Lunaison 2"_qs, u"Lune"_qs};
     QTest::newRow("names no prefix tells apart stay whole")
         << QStringList{u"Mois"_qs, u"Mois"_qs} << QStringList{u"Mois"_qs, u"Mois"_qs};
+    QTest::newRow("short and empty names") << QStringList{u"Ma"_qs, QString(), u"Mai"_qs}
+                                           << QStringList{u"Ma"_qs, QString(), u"Mai"_qs};
 }
 
 void TestMonthRibbon::shortMonthNames()
@@ -147,7 +161,7 @@ void TestMonthRibbon::narrowRibbonShowsShortNames()
     ribbon.setGeometry(0, 0, 4000, 40);
     QCOMPARE(ribbon.button(0)->text(), QStringLiteral("Janvier"));
     ribbon.setGeometry(0, 0, 300, 40);
-    QCOMPARE(ribbon.button(0)->text(), QStringLiteral("Janv."));
+    QCOMPARE(ribbon.button(0)->text(), QStringLiteral("Jan."));
     QCOMPARE(ribbon.button(0)->toolTip(), QStringLiteral("Janvier"));
 }
 
@@ -168,6 +182,19 @@ void TestMonthRibbon::yearChoiceIsStoredWithoutRefresh()
     QCOMPARE(m_settings->value(Settings::YearText), QStringLiteral("2006"));
     QCOMPARE(refresh.count(), 0);
     QCOMPARE(hideHelp.count(), 1);
+
+    // The year the grid was filled with is the one shown, listed in its place when it has
+    // no sale, whatever the stored position says.
+    const QStringList years = {u"2015"_qs, u"2016"_qs, u"2024"_qs};
+    ribbon.fillYears(years, 0, u"2026"_qs);
+    QCOMPARE(ribbon.yearList()->currentText(), u"2026"_qs);
+    QCOMPARE(ribbon.yearList()->count(), 4);
+    ribbon.fillYears(years, 0, u"2020"_qs);
+    QCOMPARE(ribbon.yearList()->itemText(2), u"2020"_qs);
+    QCOMPARE(ribbon.yearList()->currentIndex(), 2);
+    ribbon.fillYears(years, 0, u"2016"_qs);
+    QCOMPARE(ribbon.yearList()->currentText(), u"2016"_qs);
+    QCOMPARE(ribbon.yearList()->count(), 3);
 }
 
 void TestMonthRibbon::badStoredMonthMeansEveryMonth()

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -32,6 +33,7 @@ private slots:
     void statusTexts();
     void deletingTheLastSaleHidesTheGrid();
     void columnWidthsAreReadAndStored();
+    void defaultWidthsFitTheHeadersAtTheGridsFont();
 
 private:
     void addSale(const QString &date, const QString &channel, const QString &type,
@@ -331,6 +333,33 @@ void TestSalesGrid::columnWidthsAreReadAndStored()
     QVERIFY(m_list->RefreshSalesGrid());
     QCOMPARE(m_grid->columnWidth(1), 150);
     QCOMPARE(m_grid->columnWidth(0), 90 + treeMargin);
+}
+
+// "Date de Vente " is wider than its default 80 at a larger font; a stored width stays as
+// the seller left it, even when it cuts the header.
+void TestSalesGrid::defaultWidthsFitTheHeadersAtTheGridsFont()
+{
+    m_settings->setValue(QStringLiteral("Liste"), QStringLiteral("W5"), QStringLiteral("60"));
+    makeList();
+    QFont large = m_grid->font();
+    large.setPointSize(20);
+    m_grid->setFont(large);
+    QVERIFY(m_list->FillSalesGrid());
+    const QHeaderView *header = m_grid->header();
+    const QFontMetrics metrics(header->font());
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int treeMargin = 2 * m_grid->indentation();
+    for (int column = 0; column < 8; ++column) {
+        const QString text = m_list->model()->headerData(column, Qt::Horizontal).toString();
+        const int needed = metrics.horizontalAdvance(text) + margins;
+        const int width = m_grid->columnWidth(column) - (column == 0 ? treeMargin : 0);
+        if (column == 4)
+            QCOMPARE(width, 60);
+        else
+            QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1: %2 < %3").arg(text).arg(width).arg(needed)));
+    }
+    // Nothing was stored by the fitting itself.
+    QVERIFY(!m_settings->contains(ApplicationTitle, QStringLiteral("Liste"), QStringLiteral("W3")));
 }
 
 QTEST_MAIN(TestSalesGrid)

@@ -2,13 +2,19 @@
 # Screenshots of the main window under Xvfb, on a database of a few hundred made-up sales.
 #   tests/screenshots/mainwindow.sh <build folder> [output folder]
 # Writes mainwindow.png (the window as it opens) and mainwindow-menu.png (the actions
-# context menu open). Needs xvfb-run; the program grabs the screen itself.
+# context menu open), then the grid's situations from the test tst_mainwindowscreen:
+# main-all-months.png (default column widths), main-march-empty.png and
+# main-march-ruroded.png (a month without sales: the sentence in the grid's place),
+# main-narrow.png and main-narrow-all-months.png (short month names), main-first-start.png
+# (no sale at all). Needs xvfb-run, make_sample_database and tst_mainwindowscreen built.
 set -eu
 build=$(cd "${1:?usage: mainwindow.sh <build folder> [output folder]}" && pwd)
 out=${2:-$build/screenshots}
 mkdir -p "$out"
+out=$(cd "$out" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+screen="-screen 0 1600x1000x24"
 
 "$build/bin/make_sample_database" "$work/home" 300
 mkdir -p "$work/config/Kadrun"
@@ -20,8 +26,14 @@ shoot() {
     # $1: file, $2: menu to open (may be empty)
     KADRUN_HOME="$work/home" XDG_CONFIG_HOME="$work/config" \
     KADRUN_SCREENSHOT="$1" KADRUN_SCREENSHOT_MENU="$2" \
-        xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/Kadrun"
+        xvfb-run -a -s "$screen" "$build/bin/Kadrun"
 }
 shoot "$out/mainwindow.png" ""
 shoot "$out/mainwindow-menu.png" "ACTIONSMANUPOPUP"
-echo "written: $out/mainwindow.png $out/mainwindow-menu.png"
+
+# The test empties its application folder: give it one of its own.
+scratch="$work/test-scratch"
+mkdir -p "$scratch/home" "$scratch/config"
+KADRUN_HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" KADRUN_SCREENSHOT_DIR="$out" \
+    xvfb-run -a -s "$screen" "$build/bin/tst_mainwindowscreen" screenshots
+echo "written to $out"
