@@ -96,13 +96,12 @@ trap cleanup EXIT
 # A fresh application folder and settings; the installed program finds its own plugin
 # and data, so nothing points it at the build tree.
 mkdir -p "$work/home" "$work/config" "$work/data"
-run() {
-  env -u KADRUN_PLUGIN_DIR KADRUN_HOME="$work/home" XDG_CONFIG_HOME="$work/config" \
-    XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=offscreen "$@"
-}
+fresh=(env -u KADRUN_PLUGIN_DIR KADRUN_HOME="$work/home" XDG_CONFIG_HOME="$work/config"
+  XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=offscreen)
 # Kadrun ends at its first paint, which comes after the database is made; it is killed
 # if it is still there a few seconds after the database appeared.
-run env KADRUN_EXIT_AFTER_FIRST_PAINT=1 /usr/bin/Kadrun >"$work/kadrun.log" 2>&1 &
+# exec: the shell would otherwise stay in between (it has an exit trap) and take the kill.
+(exec "${fresh[@]}" KADRUN_EXIT_AFTER_FIRST_PAINT=1 /usr/bin/Kadrun >"$work/kadrun.log" 2>&1) &
 kadrun_pid=$!
 made_at=
 for _ in $(seq 1 600); do
@@ -127,5 +126,5 @@ for file in Langues/Francais.lng aide/index.htm; do
   [ -f "$work/home/$file" ] || fail "the installed Kadrun did not copy $file into its folder"
 done
 
-run /usr/bin/kadrun-tool check || fail "the installed kadrun-tool check refused the new database"
+"${fresh[@]}" /usr/bin/kadrun-tool check || fail "the installed kadrun-tool check refused the new database"
 echo "Package check passed."
