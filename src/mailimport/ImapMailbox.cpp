@@ -18,7 +18,7 @@ namespace {
 
 using Code = MailStatus::Code;
 
-// A batch's bodies together stay under this, besides the count of 100 messages.
+// A batch's bodies together stay under this, besides the count of BatchMessages.
 constexpr qint64 MaxBatchBytes = 8 * 1024 * 1024;
 
 // Writing to a connection the server has cut raises SIGPIPE, which would end the program;
@@ -331,7 +331,7 @@ qsizetype ImapMailbox::messageCount() const
     return qsizetype(m_messages.size());
 }
 
-// The bodies of messages first, first + 1, ... up to 100 of them and MaxBatchBytes, in one
+// The bodies of messages first, first + 1, ... up to BatchMessages of them and MaxBatchBytes, in one
 // UID FETCH whose set names runs of consecutive UIDs as ranges. The messages too big to read
 // are left out.
 MailStatus ImapMailbox::fetchBatch(qsizetype first)

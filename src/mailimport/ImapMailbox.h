@@ -33,7 +33,7 @@ struct ImapAccount
 
 // An IMAP inbox through libetpan. The mailbox is opened read-only (EXAMINE) and bodies are
 // fetched with BODY.PEEK[], so reading never changes a flag. The fetch asks for the UID and
-// size of every message in one command; bodies then come in batches of up to 100 messages
+// size of every message in one command; bodies then come in batches of up to 200 messages
 // (and a few megabytes) by UID FETCH of ranges, when the reader reaches them. A message
 // bigger than MaxMessageBytes is never downloaded: reading it gives TooLarge.
 //
@@ -44,7 +44,7 @@ struct ImapAccount
 class ImapMailbox : public MailClient
 {
 public:
-    static constexpr int BatchMessages = 100;
+    static constexpr int BatchMessages = 200;
 
     explicit ImapMailbox(const ImapAccount &account);
     ~ImapMailbox() override;

@@ -147,17 +147,20 @@ MailStatus LocalMailbox::listMaildir()
     // Hidden files are listed for names that start with a dot; a mail program's own
     // index files there are not messages.
     files.removeIf([](const QFileInfo &file) { return file.fileName().startsWith(u'.'); });
-    std::vector<std::pair<qint64, QString>> ordered;
+    struct Delivered {
+        qint64 time;
+        QString name;
+        QString path;
+    };
+    std::vector<Delivered> ordered;
     ordered.reserve(size_t(files.size()));
     for (const QFileInfo &file : files)
-        ordered.emplace_back(deliveryTime(file), file.filePath());
-    std::sort(ordered.begin(), ordered.end(), [](const auto &a, const auto &b) {
-        if (a.first != b.first)
-            return a.first < b.first;
-        return QFileInfo(a.second).fileName() < QFileInfo(b.second).fileName();
+        ordered.push_back({deliveryTime(file), file.fileName(), file.filePath()});
+    std::sort(ordered.begin(), ordered.end(), [](const Delivered &a, const Delivered &b) {
+        return a.time != b.time ? a.time < b.time : a.name < b.name;
     });
-    for (const auto &entry : ordered)
-        m_files << entry.second;
+    for (const Delivered &entry : ordered)
+        m_files << entry.path;
     return MailStatus::success();
 }
 

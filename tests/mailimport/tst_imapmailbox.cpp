@@ -153,13 +153,13 @@ void TestImapMailbox::certificateIsAcceptedOnlyByItsFingerprint()
     }
 }
 
-// One command for the list of UIDs and sizes, then one per 100 bodies.
+// One command for the list of UIDs and sizes, then one per batch of bodies.
 void TestImapMailbox::bodiesComeInBatches()
 {
     DovecotServer server;
     const QString why = server.start();
     QVERIFY2(why.isEmpty(), qPrintable(why));
-    const int count = 250;
+    const int count = 2 * ImapMailbox::BatchMessages + 50;
     for (int i = 1; i <= count; ++i)
         server.deliver(plainMail(i));
     ImapMailbox box(account(Security::None, server));
@@ -257,17 +257,18 @@ void TestImapMailbox::connectionCutDuringTheReading()
     auto server = std::make_unique<DovecotServer>();
     const QString why = server->start();
     QVERIFY2(why.isEmpty(), qPrintable(why));
-    for (int i = 1; i <= 150; ++i)
+    const int batch = ImapMailbox::BatchMessages;
+    for (int i = 1; i <= batch + 50; ++i)
         server->deliver(plainMail(i));
     ImapMailbox box(account(Security::Tls, *server));
     QVERIFY(box.signOn() && box.fetch());
     QVERIFY(box.messageText(0).status);
     server->stop();
-    QVERIFY(box.messageText(99).status); // still in the first batch
-    const MailText lost = box.messageText(100);
+    QVERIFY(box.messageText(batch - 1).status); // still in the first batch
+    const MailText lost = box.messageText(batch);
     QCOMPARE(lost.status.code, Code::ConnectionFailed);
     QVERIFY(lost.status.message.contains(u"coup\u00E9e"_s));
-    QCOMPARE(box.messageText(101).status.code, Code::ConnectionFailed);
+    QCOMPARE(box.messageText(batch + 1).status.code, Code::ConnectionFailed);
     box.signOff();
 }
 
