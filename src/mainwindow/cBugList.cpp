@@ -77,6 +77,14 @@ void cBugList::setNotice(QLabel *notice)
     m_notice = notice;
 }
 
+void cBugList::refreshNoticeText()
+{
+    if (m_notice) {
+        m_notice->setText(SalesGridNotice::text(m_ctx.phrases, m_noticeReason, m_lastFilter,
+                                                m_lastStatus.message));
+    }
+}
+
 QString cBugList::sortKey() const
 {
     return m_settings.value(Settings::SortKey);
@@ -152,11 +160,9 @@ void cBugList::showGridOrNotice(bool found)
         const DbResult<qint64> next = m_database.nextSaleNumber();
         m_noticeReason = next && next.value == 1 ? Reason::NoSaleYet : Reason::NoSaleSelected;
     }
-    if (m_notice) {
-        m_notice->setText(SalesGridNotice::text(m_ctx.phrases, m_noticeReason, m_lastFilter,
-                                                m_lastStatus.message));
+    refreshNoticeText();
+    if (m_notice)
         m_notice->setVisible(!found);
-    }
     if (m_grid) {
         // Updates go back on before the grid leaves: a widget hidden while its updates are
         // off leaves its last picture on the screen until something else paints there.

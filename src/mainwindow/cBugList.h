@@ -40,6 +40,8 @@ public:
     // The label that stands in the grid's place while the grid is hidden: every fill
     // shows one of the two and gives the label its sentence (SalesGridNotice).
     void setNotice(QLabel *notice);
+    // Writes the notice's sentence again from the phrase table, after a language switch.
+    void refreshNoticeText();
 
     // Reads the sales of the stored month, year and channel into the grid and groups them.
     // Returns whether rows were found; the grid is hidden when none were (or the read

@@ -139,6 +139,10 @@ void TestGridNotice::windowShowsTheSentenceInTheGridsPlace()
     w.commands().item(u"VENTERURODED"_s)->trigger(); // March, Ruroded! sales: nothing
     QVERIFY(w.gridNotice()->isVisible());
     QCOMPARE(w.gridNotice()->text(), u"Aucune vente en mars 2026 (ventes Ruroded!)"_s);
+    // Another language: the sentence follows without a new read.
+    f.ctx.phrases = phrasesOf(u"English"_s);
+    w.salesList().refreshNoticeText();
+    QCOMPARE(w.gridNotice()->text(), u"No sales in March 2026 (Ruroded! sales)"_s);
 
     // The help pane still covers the list area, sentence included.
     w.commands().item(u"HELPTOPICS"_s)->trigger();
