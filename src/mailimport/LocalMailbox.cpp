@@ -204,9 +204,11 @@ MailStatus LocalMailbox::rawMessage(qsizetype index, QByteArray &bytes)
     if (!file.open(QIODevice::ReadOnly))
         return MailStatus::failure(Code::Unreadable,
                                    u"Impossible de lire le message %1 : %2"_s.arg(name, file.errorString()));
-    if (file.size() > MaxMessageBytes)
-        return tooLarge(file.size());
-    bytes = file.read(MaxMessageBytes + 1);
+    const qint64 size = file.size();
+    if (size > MaxMessageBytes)
+        return tooLarge(size);
+    // Read by the size known: a read of the largest size allowed would reserve all of it.
+    bytes = file.read(size);
     if (file.error() != QFileDevice::NoError) {
         bytes.clear();
         return MailStatus::failure(Code::Unreadable,
