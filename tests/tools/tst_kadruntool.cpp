@@ -138,6 +138,10 @@ class TestKadrunTool : public QObject
         sales[0][Sale::Adresse1] = u"12 rue des Lilas\r\nB\u00E2timent C"_s;
         sales[0][Sale::Societe] = u"Caf\u00E9; Th\u00E9"_s;
         sales[1][Sale::Nom] = u"Martin"_s;
+        // Values a spreadsheet would run as formulas, and a negative amount.
+        sales[1][Sale::Prenom] = u"=HYPERLINK(\"http://example.org\")"_s;
+        sales[1][Sale::Telephone] = u"+33 1 23 45 67 89"_s;
+        sales[1][Sale::NetARecevoir] = u"-12.50"_s;
         sales[2][Sale::Nom] = u"Durand"_s;
         sales[2][Sale::DesignationProduit] = u"99"_s;
         QVERIFY(database.addSales(sales));
@@ -487,6 +491,7 @@ void TestKadrunTool::exportCsvWritesEverySaleWithNames()
     QCOMPARE(rows[1][Sale::DesignationProduit], u"Kadrun Pro"_s);
     QCOMPARE(rows[1][Sale::TypeProduit], u"Logiciel"_s);
     QCOMPARE(rows[2][Sale::Nom], u"Martin"_s);
+    QCOMPARE(rows[2][Sale::Prenom], u"=HYPERLINK(\"http://example.org\")"_s); // plain CSV: exact
     // A product number that names no product is kept as stored.
     QCOMPARE(rows[3][Sale::DesignationProduit], u"99"_s);
 }
@@ -506,6 +511,10 @@ void TestKadrunTool::exportCsvForFrenchSpreadsheetsReplacesTheFile()
     QCOMPARE(rows.size(), 4);
     QCOMPARE(rows[1][Sale::Societe], u"Caf\u00E9; Th\u00E9"_s);
     QCOMPARE(rows[1][Sale::Nom], u"Dupont, \"le grand\""_s);
+    // What a spreadsheet would run as a formula is kept as text; numbers stay numbers.
+    QCOMPARE(rows[2][Sale::Prenom], u"'=HYPERLINK(\"http://example.org\")"_s);
+    QCOMPARE(rows[2][Sale::Telephone], u"'+33 1 23 45 67 89"_s);
+    QCOMPARE(rows[2][Sale::NetARecevoir], u"-12.50"_s);
     QCOMPARE(QDir(m_scratch->path()).entryList({u"ventes.csv*"_s}), QStringList{u"ventes.csv"_s});
 
     // A failed export leaves the earlier file whole.
