@@ -8,6 +8,8 @@
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 
+#include <arpa/inet.h>
+
 #include <csignal>
 #include <memory>
 #include <mutex>
@@ -32,6 +34,19 @@ void ignoreBrokenPipes()
         if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
             std::signal(SIGPIPE, SIG_IGN);
     });
+}
+
+bool isAddress(const QByteArray &host)
+{
+    unsigned char buffer[sizeof(in6_addr)];
+    return inet_pton(AF_INET, host.constData(), buffer) == 1 || inet_pton(AF_INET6, host.constData(), buffer) == 1;
+}
+
+// Names the server in the TLS greeting (SNI), so that a server holding several names
+// shows the certificate of the one asked for.
+void nameTheServer(mailstream_ssl_context *context, void *host)
+{
+    mailstream_ssl_set_server_name(context, static_cast<char *>(host));
 }
 
 QString normalisedFingerprint(const QString &text)
@@ -206,9 +221,12 @@ MailStatus ImapMailbox::signOn()
 
 MailStatus ImapMailbox::connectAndCheck()
 {
-    const QByteArray host = m_account.host.trimmed().toUtf8();
+    QByteArray host = m_account.host.trimmed().toUtf8();
+    // An address is never sent as a server name.
+    void (*const sni)(mailstream_ssl_context *, void *) = isAddress(host) ? nullptr : nameTheServer;
     const bool tls = m_account.security == ImapAccount::Security::Tls;
-    int error = tls ? mailimap_ssl_connect(m_imap, host.constData(), m_account.port)
+    int error = tls ? mailimap_ssl_connect_with_callback(m_imap, host.constData(), m_account.port, sni,
+                                                         host.data())
                     : mailimap_socket_connect(m_imap, host.constData(), m_account.port);
     if (error != MAILIMAP_NO_ERROR_AUTHENTICATED && error != MAILIMAP_NO_ERROR_NON_AUTHENTICATED) {
         // A server that accepts the connection and then says nothing ends here.
@@ -218,7 +236,7 @@ MailStatus ImapMailbox::connectAndCheck()
         return failure(error, u"connexion"_s);
     }
     if (m_account.security == ImapAccount::Security::StartTls) {
-        error = mailimap_socket_starttls(m_imap);
+        error = mailimap_socket_starttls_with_callback(m_imap, sni, host.data());
         if (error != MAILIMAP_NO_ERROR)
             return failure(error == MAILIMAP_ERROR_STREAM ? MAILIMAP_ERROR_SSL : MAILIMAP_ERROR_STARTTLS,
                            u"STARTTLS"_s);

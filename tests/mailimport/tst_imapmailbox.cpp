@@ -88,15 +88,21 @@ void TestImapMailbox::initTestCase()
 void TestImapMailbox::readsTheInboxWithoutChangingIt_data()
 {
     QTest::addColumn<Security>("security");
-    QTest::newRow("IMAPS") << Security::Tls;
-    QTest::newRow("STARTTLS") << Security::StartTls;
-    QTest::newRow("plain") << Security::None;
+    QTest::addColumn<QString>("host");
+    QTest::newRow("IMAPS") << Security::Tls << u"127.0.0.1"_s;
+    QTest::newRow("IMAPS by name") << Security::Tls << u"localhost"_s; // the name goes in the TLS greeting
+    QTest::newRow("STARTTLS") << Security::StartTls << u"127.0.0.1"_s;
+    QTest::newRow("STARTTLS by name") << Security::StartTls << u"localhost"_s;
+    QTest::newRow("plain") << Security::None << u"127.0.0.1"_s;
 }
 
 void TestImapMailbox::readsTheInboxWithoutChangingIt()
 {
     QFETCH(Security, security);
-    ImapMailbox box(account(security));
+    QFETCH(QString, host);
+    ImapAccount settings = account(security);
+    settings.host = host;
+    ImapMailbox box(settings);
     const MailStatus on = box.signOn();
     QVERIFY2(on, qPrintable(on.message + m_server.log()));
     QVERIFY(box.fetch());
