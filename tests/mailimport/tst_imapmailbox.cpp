@@ -2,6 +2,7 @@
 #include "ImapMailbox.h"
 #include "MailLimits.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <netinet/in.h>
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void readsTheInboxWithoutChangingIt();
     void certificateIsAcceptedOnlyByItsFingerprint_data();
     void certificateIsAcceptedOnlyByItsFingerprint();
+    void certificateOfAKnownAuthorityNeedsNoFingerprint();
     void bodiesComeInBatches();
     void oversizedMessageIsPassedOver();
     void logOnErrors();
@@ -151,11 +153,43 @@ void TestImapMailbox::certificateIsAcceptedOnlyByItsFingerprint()
     if (!signsOn) {
         QCOMPARE(on.code, Code::CertificateUntrusted);
         QVERIFY(on.message.contains(m_server.fingerprint()));
+        QVERIFY2(on.message.contains(u"auto-sign\u00E9"_s), qPrintable(on.message));
         // The password never left: the log-on was not even tried.
         QTest::qWait(200);
         QCOMPARE(m_server.log().count(u"Login: user=<"_s), logOns);
     } else {
         QTRY_COMPARE(m_server.log().count(u"Login: user=<"_s), logOns + 1);
+    }
+}
+
+// A certificate that an authority vouches for is taken for the name it holds, and only for it.
+void TestImapMailbox::certificateOfAKnownAuthorityNeedsNoFingerprint()
+{
+    DovecotServer server;
+    const QString why = server.start(DovecotServer::Certificate::SignedByTestAuthority);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    // OpenSSL's list of trusted authorities becomes the test's own.
+    const QByteArray previous = qgetenv("SSL_CERT_FILE");
+    qputenv("SSL_CERT_FILE", QFile::encodeName(server.authorityFile()));
+    struct Restore {
+        QByteArray value;
+        ~Restore() { value.isNull() ? qunsetenv("SSL_CERT_FILE") : qputenv("SSL_CERT_FILE", value); }
+    } restore{previous};
+
+    for (const Security security : {Security::Tls, Security::StartTls}) {
+        ImapAccount settings = account(security, server);
+        settings.acceptedFingerprint.clear();
+        settings.host = u"localhost"_s;
+        ImapMailbox byName(settings);
+        const MailStatus on = byName.signOn();
+        QVERIFY2(on, qPrintable(on.message));
+        QVERIFY(byName.fetch());
+
+        // The same certificate reached by an address it does not name.
+        settings.host = u"127.0.0.1"_s;
+        const MailStatus other = ImapMailbox(settings).signOn();
+        QCOMPARE(other.code, Code::CertificateUntrusted);
+        QVERIFY2(other.message.contains(u"celui d'un autre serveur"_s), qPrintable(other.message));
     }
 }
 

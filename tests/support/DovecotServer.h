@@ -2,7 +2,9 @@
 
 // A real Dovecot IMAP server for the tests, started from a configuration of its own in a
 // temporary folder, listening on two free loopback ports: plain IMAP (which offers STARTTLS)
-// and IMAPS. Its certificate is made at start with openssl, for the name "localhost".
+// and IMAPS. Its certificate is made at start with openssl, for the name "localhost": either
+// self-signed, or signed by a test authority of its own (authorityFile()), which a test may
+// name in SSL_CERT_FILE so that OpenSSL trusts it as it trusts the system's authorities.
 // As root (CI), Dovecot's own users run it and own the Maildir; otherwise the current user.
 
 #include <QByteArray>
@@ -33,8 +35,10 @@ public:
     DovecotServer(const DovecotServer &) = delete;
     DovecotServer &operator=(const DovecotServer &) = delete;
 
+    enum class Certificate { SelfSigned, SignedByTestAuthority };
+
     // Empty on success, else why the server could not start.
-    QString start()
+    QString start(Certificate certificate = Certificate::SelfSigned)
     {
         if (!m_dir.isValid())
             return QStringLiteral("no temporary folder");
@@ -48,13 +52,7 @@ public:
                                                 | QFileDevice::ExeOther);
         for (const char *sub : {"run", "state", "home", "Maildir/cur", "Maildir/new", "Maildir/tmp"})
             QDir().mkpath(path(QString::fromLatin1(sub)));
-        if (QString why = run(QStringLiteral("openssl"),
-                              {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                               QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-                               QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
-                               QStringLiteral("-keyout"), path(QStringLiteral("key.pem")),
-                               QStringLiteral("-out"), path(QStringLiteral("cert.pem"))});
-            !why.isEmpty())
+        if (QString why = makeCertificate(certificate); !why.isEmpty())
             return why;
         m_imapPort = freePort();
         m_imapsPort = freePort();
@@ -92,6 +90,7 @@ public:
     quint16 imapPort() const { return m_imapPort; }
     quint16 imapsPort() const { return m_imapsPort; }
     QString maildir() const { return path(QStringLiteral("Maildir")); }
+    QString authorityFile() const { return path(QStringLiteral("ca.pem")); }
     QString log() const
     {
         QFile file(path(QStringLiteral("dovecot.log")));
@@ -143,6 +142,29 @@ private:
 
     QString path(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
     QString config() const { return path(QStringLiteral("dovecot.conf")); }
+
+    // The server's certificate names "localhost" only, not its address.
+    QString makeCertificate(Certificate certificate)
+    {
+        const QStringList key = {QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
+                                 QStringLiteral("-days"), QStringLiteral("2")};
+        QStringList server = QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + key
+                             + QStringList{QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
+                                           QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:localhost"),
+                                           QStringLiteral("-keyout"), path(QStringLiteral("key.pem")),
+                                           QStringLiteral("-out"), path(QStringLiteral("cert.pem"))};
+        if (certificate == Certificate::SignedByTestAuthority) {
+            const QString why = run(QStringLiteral("openssl"),
+                                    QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + key
+                                        + QStringList{QStringLiteral("-subj"), QStringLiteral("/CN=Kadrun test authority"),
+                                                      QStringLiteral("-keyout"), path(QStringLiteral("ca.key")),
+                                                      QStringLiteral("-out"), authorityFile()});
+            if (!why.isEmpty())
+                return why;
+            server << QStringLiteral("-CA") << authorityFile() << QStringLiteral("-CAkey") << path(QStringLiteral("ca.key"));
+        }
+        return run(QStringLiteral("openssl"), server);
+    }
 
     static QList<pid_t> childrenOf(pid_t parent)
     {
