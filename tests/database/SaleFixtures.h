@@ -38,7 +38,7 @@ inline QList<qint64> addAll(SalesDatabase &db, const QList<Sale> &sales)
     for (const Sale &sale : sales) {
         const DbResult<qint64> added = db.addSale(sale);
         if (!added)
-            qWarning("%s", qPrintable(added.status.message));
+            QTest::qFail(qPrintable(added.status.message), __FILE__, __LINE__);
         numbers << added.value;
     }
     return numbers;
@@ -48,7 +48,8 @@ inline QStringList gridReferences(SalesDatabase &db, const SalesFilter &filter)
 {
     QStringList references;
     const DbStatus status = db.readGridSales(filter, [&](GridSale &&sale) { references << sale.reference; });
+    // A failed read fails the test: an empty list must not pass for "no sale".
     if (!status)
-        qWarning("%s", qPrintable(status.message));
+        QTest::qFail(qPrintable(status.message), __FILE__, __LINE__);
     return references;
 }

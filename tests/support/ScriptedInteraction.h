@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QFont>
+#include <QTest>
 #include <QUrl>
 
 #include <deque>
@@ -36,8 +37,10 @@ public:
     {
         ++modalCount;
         if (modalAnswers.empty()) {
-            qWarning("ScriptedInteraction: no answer queued for modal window %s",
-                     qPrintable(dialog.objectName()));
+            // A window the test did not expect fails it.
+            QTest::qFail(qPrintable(QStringLiteral("no answer queued for the modal window ")
+                                    + dialog.objectName()),
+                         __FILE__, __LINE__);
             dialog.reject();
             return QDialog::Rejected;
         }
