@@ -194,6 +194,8 @@ constexpr const char16_t *BuiltInMessages[] = {
     /*  38 */ u"La vente n° %1 n'existe plus : elle a été supprimée entre-temps.",
 };
 static_assert(std::size(BuiltInMessages) == PhraseTable::MessageCount);
+// The messages the program knew before its own windows were added.
+constexpr int OriginalMessageCount = 38;
 
 } // namespace
 
@@ -204,6 +206,14 @@ void PhraseTable::LoadDefaultPhrases()
     for (int i = 0; i < MessageCount; ++i)
         MessagePhrases[i] = BuiltInMessages[i] ? QString::fromUtf16(BuiltInMessages[i]) : QString();
     MessagePhrases[0] = QStringLiteral("Voulez vous vraiement quitter ") + ApplicationTitle + QLatin1Char('?');
+}
+
+void PhraseTable::LoadAddedPhrases()
+{
+    for (int i = OriginalLabelCount; i < LabelCount; ++i)
+        LabelPhrases[i] = QString::fromUtf16(BuiltInLabels[i]);
+    for (int i = OriginalMessageCount; i < MessageCount; ++i)
+        MessagePhrases[i] = QString::fromUtf16(BuiltInMessages[i]);
 }
 
 QString PhraseTable::newLabel(int index) const

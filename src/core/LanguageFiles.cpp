@@ -63,6 +63,7 @@ PhraseFileStatus LanguageFiles::loadStartPhrases(PhraseTable &table) const
         return PhraseFileStatus::success();
     }
     PhraseTable fromFile;
+    fromFile.LoadAddedPhrases();
     const auto stored = PhraseFile::LoadPhraseFile(path, fromFile);
     if (!stored) {
         table.LoadDefaultPhrases();

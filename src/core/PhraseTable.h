@@ -20,6 +20,9 @@ struct PhraseTable
     // Fills LabelPhrases and MessagePhrases with the built-in French texts; the caption
     // phrases have no built-in text and keep what they hold.
     void LoadDefaultPhrases();
+    // Gives the phrases added after the original ones their built-in texts, so that a phrase
+    // file written before they existed still shows them.
+    void LoadAddedPhrases();
 
     // Label phrase without its "&" access-key marks, for tooltips and plain captions.
     QString plainLabel(int index) const;

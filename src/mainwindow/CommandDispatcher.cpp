@@ -263,6 +263,7 @@ void CommandDispatcher::switchLanguage(const CommandItem &item)
     CommandBar::RefreshCommandCaptions(m_window.commands(), ctx.phrases);
     CommandBar::SetAllMonthsCaption(*m_window.monthRibbon(), ctx.phrases);
     CommandBar::RefreshMonthTooltips(*m_window.monthRibbon(), ctx.phrases);
+    m_window.salesList().refreshNoticeText();
 }
 
 void CommandDispatcher::contactAuthor()

@@ -128,9 +128,12 @@ void TestLanguageFiles::startUsesOnlyTheDefaultFile()
     QVERIFY(LanguageFiles(m_app).loadStartPhrases(table));
     QCOMPARE(table.LabelPhrases[21], u"&File");
     QCOMPARE(table.CaptionPhrases[0], u"Last name");
-    // The file is the only source: what it does not name stays empty.
+    // The file is the only source of the original phrases: what it does not name stays
+    // empty. The phrases added later keep their built-in text when the file predates them.
     QCOMPARE(table.LabelPhrases[0], QString());
     QCOMPARE(table.MessagePhrases[1], QString());
+    QVERIFY(table.MessagePhrases[Messages::SaleGone].startsWith(u"La vente n° %1"));
+    QVERIFY(table.LabelPhrases[Labels::ChannelAll].startsWith(u"toutes les ventes"));
 }
 
 void TestLanguageFiles::startFallsBackWhenDefaultFileIsUnusable_data()
