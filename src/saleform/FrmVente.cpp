@@ -23,7 +23,6 @@ constexpr int LabelValider = 16;
 constexpr int LabelTitle = 72;
 const QString ShopSaleCaption = QStringLiteral("Ruroded!");
 const QString ShopSaleMark = QStringLiteral(" [Vente chez Ruroded!]");
-// Shown when the sale to modify is no longer in the database.
 } // namespace
 
 FrmVente::FrmVente(AppContext &ctx, SettingsStore &settings, SalesDatabase &database, QWidget *parent)
