@@ -1,10 +1,10 @@
 // The review window's save, without the window: a draft in, rows and a result out.
 #include "ImportedSaleSave.h"
+#include "DatabaseScript.h"
 #include "PhraseTable.h"
 #include "ProperCase.h"
 #include "SaleSaveRules.h"
 #include "SalesDatabase.h"
-#include "SqlConnection.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,17 +41,6 @@ SaleDraft completeDraft()
     draft.typeText = u"Logiciel"_s;
     draft.currencyText = u"eur"_s;
     return draft;
-}
-
-// Runs statements on the file beside the program's connection (closed meanwhile).
-void execOn(SalesDatabase &db, const char *sql)
-{
-    db.close();
-    int code = 0;
-    QString detail;
-    const auto connection = SqlConnection::open(db.filePath(), SalesDatabase::defaultPassword(), false, code, detail);
-    QVERIFY2(connection, qPrintable(detail));
-    QCOMPARE(connection->exec(sql), 0);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The sale form's save, without the window: a draft in, rows and a result out.
 #include "ManualSaleSave.h"
+#include "DatabaseScript.h"
 #include "PhraseTable.h"
 #include "SalesDatabase.h"
-#include "SqlConnection.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,16 +32,6 @@ SaleDraft completeDraft()
     draft.currencyText = u" eur "_s;
     draft.shopSale = false;
     return draft;
-}
-
-void execOn(SalesDatabase &db, const char *sql)
-{
-    db.close();
-    int code = 0;
-    QString detail;
-    const auto connection = SqlConnection::open(db.filePath(), SalesDatabase::defaultPassword(), false, code, detail);
-    QVERIFY2(connection, qPrintable(detail));
-    QCOMPARE(connection->exec(sql), 0);
 }
 
 } // namespace

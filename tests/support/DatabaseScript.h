@@ -1,0 +1,19 @@
+#pragma once
+
+#include "SalesDatabase.h"
+#include "SqlConnection.h"
+
+#include <QTest>
+
+// Runs statements on a sales database's file through a connection of its own, as another
+// program would (the database's own connection is closed first): triggers that make a
+// save fail, rows no window would write.
+inline void execOn(SalesDatabase &db, const char *sql)
+{
+    db.close();
+    int code = 0;
+    QString detail;
+    const auto connection = SqlConnection::open(db.filePath(), SalesDatabase::defaultPassword(), false, code, detail);
+    QVERIFY2(connection, qPrintable(detail));
+    QCOMPARE(connection->exec(sql), 0);
+}
