@@ -24,7 +24,6 @@
 #include <QDateTime>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,11 +31,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBrowser>
 #include <QTreeView>
 #include <QVBoxLayout>
-
 
 namespace {
 // The window's design size and smallest size, in twips.
@@ -187,15 +186,17 @@ void FrmMain::applyStoredChoices()
 
     // The colour choice is picked again as if by the user; the custom colour only needs its
     // check mark back (picking it would open the colour dialog).
+    // Only keys of their own family: the settings may hold any key, and the grid is not
+    // filled yet.
     const QString colourKey = m_settings.value(Settings::ColourChoice);
-    if (colourKey == QLatin1String("FORECOLOUR:CUSTOM")) {
-        commands.setChecked(QStringLiteral("FORECOLOUR:AUTOMATIC"), false);
-    } else if (CommandItem *colour = colourKey.startsWith(CommandKeys::ColourPrefix)
-                                         ? commands.item(colourKey)
-                                         : nullptr) {
+    const bool isColour = colourKey.startsWith(CommandKeys::ColourPrefix);
+    if (colourKey == CommandKeys::CustomColour) {
+        commands.setChecked(CommandKeys::AutomaticColour, false);
+    } else if (CommandItem *colour = isColour ? commands.item(colourKey) : nullptr) {
         m_dispatcher->OnCommand(*colour);
     }
-    commands.setChecked(colourKey, true);
+    if (isColour)
+        commands.setChecked(colourKey, true);
     Appearance::ApplyAppearance(this, QStringLiteral("COULEUR"), m_settings);
 
     const QString sizeKey = m_settings.value(Settings::RibbonSize);
@@ -203,11 +204,11 @@ void FrmMain::applyStoredChoices()
     setRibbonHeight(Appearance::ribbonHeightAtStart(sizeKey));
 
     const QString styleKey = m_settings.value(Settings::Style);
-    // Only a style: the settings may hold any key, and the grid is not filled yet.
-    if (CommandItem *style = styleKey.startsWith(CommandKeys::StylePrefix) ? commands.item(styleKey)
-                                                                          : nullptr)
-        m_dispatcher->OnCommand(*style);
-    commands.setChecked(styleKey, true);
+    if (styleKey.startsWith(CommandKeys::StylePrefix)) {
+        if (CommandItem *style = commands.item(styleKey))
+            m_dispatcher->OnCommand(*style);
+        commands.setChecked(styleKey, true);
+    }
 
     const bool ribbonShown = m_settings.boolValue(Settings::ToolbarShown);
     commands.setChecked(QStringLiteral("STANDARD"), ribbonShown);

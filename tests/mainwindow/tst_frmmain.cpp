@@ -133,10 +133,13 @@ void TestFrmMain::unknownStoredKeysDoNotStopTheStart()
     QCOMPARE(f.interaction.modalCount, 0);
 
     // Stored keys of other families are not run at start: the grid is not filled yet.
+    s.setValue(Settings::SortKey, "TRI:2");
     s.setValue(Settings::ColourChoice, "TRI:3");
     s.setValue(Settings::Style, "SUPPR");
-    f.open();
-    QCOMPARE(s.value(Settings::SortKey), QStringLiteral("TRI:99"));
+    FrmMain &again = f.open();
+    QCOMPARE(s.value(Settings::SortKey), QStringLiteral("TRI:2"));
+    QVERIFY(again.commands().isChecked("TRI:2"));
+    QVERIFY(!again.commands().isChecked("TRI:3"));
     QCOMPARE(f.interaction.modalCount, 0);
 }
 
