@@ -1,0 +1,112 @@
+#include "MailSettings.h"
+
+#include "SettingsStore.h"
+
+namespace {
+
+const QString Section = QStringLiteral("Messagerie");
+
+QString text(const SettingsStore &store, const char *key, const QString &fallback = {})
+{
+    return store.value(Section, QString::fromLatin1(key), fallback);
+}
+
+quint16 port(const SettingsStore &store, const char *key, quint16 fallback)
+{
+    bool ok = false;
+    const uint value = text(store, key).toUInt(&ok);
+    return ok && value > 0 && value <= 65535 ? quint16(value) : fallback;
+}
+
+// Stored as words, so that a hand-edited file stays readable.
+template <typename Security>
+Security security(const SettingsStore &store, const char *key, Security fallback)
+{
+    const QString value = text(store, key).trimmed().toLower();
+    if (value == u"tls")
+        return Security::Tls;
+    if (value == u"starttls")
+        return Security::StartTls;
+    if (value == u"aucune")
+        return Security::None;
+    return fallback;
+}
+
+template <typename Security>
+QString securityText(Security security)
+{
+    switch (security) {
+    case Security::Tls:
+        return QStringLiteral("TLS");
+    case Security::StartTls:
+        return QStringLiteral("STARTTLS");
+    case Security::None:
+        break;
+    }
+    return QStringLiteral("Aucune");
+}
+
+} // namespace
+
+MailSettings MailSettings::load(const SettingsStore &store)
+{
+    MailSettings settings;
+    settings.inbox = text(store, "Boite").trimmed().toLower() == u"imap" ? Inbox::Imap : Inbox::Local;
+    settings.localMailbox = text(store, "BoiteLocale");
+
+    settings.imap.host = text(store, "ImapServeur").trimmed();
+    settings.imap.security = security(store, "ImapSecurite", ImapAccount::Security::Tls);
+    const quint16 imapPort = settings.imap.security == ImapAccount::Security::Tls ? 993 : 143;
+    settings.imap.port = port(store, "ImapPort", imapPort);
+    settings.imap.user = text(store, "ImapUtilisateur");
+    settings.imap.mailbox = text(store, "ImapDossier", QStringLiteral("INBOX"));
+    settings.imap.acceptedFingerprint = text(store, "ImapEmpreinte");
+
+    settings.sending = text(store, "Envoi").trimmed().toLower() == u"smtp" ? Sending::Smtp
+                                                                          : Sending::DesktopProgram;
+    settings.composeCommand = text(store, "CommandeEnvoi");
+    settings.smtp.host = text(store, "SmtpServeur").trimmed();
+    settings.smtp.security = security(store, "SmtpSecurite", SmtpAccount::Security::Tls);
+    const quint16 smtpPort = settings.smtp.security == SmtpAccount::Security::Tls ? 465 : 587;
+    settings.smtp.port = port(store, "SmtpPort", smtpPort);
+    settings.smtp.user = text(store, "SmtpUtilisateur");
+    settings.smtp.fromAddress = text(store, "SmtpExpediteur").trimmed();
+    settings.smtp.acceptedFingerprint = text(store, "SmtpEmpreinte");
+
+    settings.skipStoredSales = SettingsStore::toBool(text(store, "IgnorerVentesConnues", QStringLiteral("False")));
+    return settings;
+}
+
+void MailSettings::save(SettingsStore &store) const
+{
+    const auto put = [&](const char *key, const QString &value) {
+        store.setValue(Section, QString::fromLatin1(key), value);
+    };
+    put("Boite", inbox == Inbox::Imap ? QStringLiteral("IMAP") : QStringLiteral("Locale"));
+    put("BoiteLocale", localMailbox);
+    put("ImapServeur", imap.host);
+    put("ImapPort", QString::number(imap.port));
+    put("ImapSecurite", securityText(imap.security));
+    put("ImapUtilisateur", imap.user);
+    put("ImapDossier", imap.mailbox);
+    put("ImapEmpreinte", imap.acceptedFingerprint);
+    put("Envoi", sending == Sending::Smtp ? QStringLiteral("SMTP") : QStringLiteral("Programme"));
+    put("CommandeEnvoi", composeCommand);
+    put("SmtpServeur", smtp.host);
+    put("SmtpPort", QString::number(smtp.port));
+    put("SmtpSecurite", securityText(smtp.security));
+    put("SmtpUtilisateur", smtp.user);
+    put("SmtpExpediteur", smtp.fromAddress);
+    put("SmtpEmpreinte", smtp.acceptedFingerprint);
+    put("IgnorerVentesConnues", SettingsStore::fromBool(skipStoredSales));
+}
+
+QString MailSettings::passwordKey(const ImapAccount &account)
+{
+    return QStringLiteral("imap://%1@%2:%3").arg(account.user, account.host).arg(account.port);
+}
+
+QString MailSettings::passwordKey(const SmtpAccount &account)
+{
+    return QStringLiteral("smtp://%1@%2:%3").arg(account.user, account.host).arg(account.port);
+}
