@@ -144,6 +144,18 @@ constexpr const char16_t *BuiltInLabels[] = {
     /* 130 */ u"Aucune vente pour l'instant : importez les e-mails de commande de la boutique "
               u"Ruroded! ou ajoutez une vente à la main (menu %1), ou déposez un de ces e-mails "
               u"sur cette fenêtre.",
+    // The compose window and the password question (markers: PhraseTable.h).
+    /* 131 */ u"Nouveau message",
+    /* 132 */ u"Destinataire :",
+    /* 133 */ u"Objet :",
+    /* 134 */ u"Pièce jointe :",
+    /* 135 */ u"Votre texte (facultatif) :",
+    /* 136 */ u"Envoyer",
+    /* 137 */ u"Annuler",
+    /* 138 */ u"Mot de passe",
+    /* 139 */ u"Mot de passe de %1 :",
+    /* 140 */ u"Aucun trousseau de clés ne répond : ce mot de passe est gardé jusqu'à la fermeture "
+              u"du programme seulement.",
 };
 // The labels the program knew before its own windows were added.
 constexpr int OriginalLabelCount = 125;

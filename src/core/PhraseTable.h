@@ -7,7 +7,7 @@
 // built-in French texts, overwritten in place by a language switch.
 struct PhraseTable
 {
-    static constexpr int LabelCount = 131;   // "A" keys 0..130
+    static constexpr int LabelCount = 141;   // "A" keys 0..140
     static constexpr int MessageCount = 39;  // "B" keys 1..39 land on 0..38
     static constexpr int CaptionCount = 12;  // "C" keys 0..11 (C12, C13 are the two single texts)
 
@@ -46,6 +46,19 @@ inline constexpr int ChannelOthers = 128;   // "autres ventes"
 inline constexpr int ChannelAll = 129;      // "toutes les ventes"
 // How sales come in, when the database holds none; %1 the Actions menu's caption.
 inline constexpr int NoSaleYet = 130;
+// The compose window.
+inline constexpr int ComposeCaption = 131;    // "Nouveau message"
+inline constexpr int ComposeRecipient = 132;  // "Destinataire :"
+inline constexpr int ComposeSubject = 133;    // "Objet :"
+inline constexpr int ComposeAttachment = 134; // "Pièce jointe :"
+inline constexpr int ComposeText = 135;       // "Votre texte (facultatif) :"
+inline constexpr int ComposeSend = 136;       // "Envoyer"
+inline constexpr int ComposeCancel = 137;     // "Annuler"
+// The password question: its title, and its prompt where %1 names the account.
+inline constexpr int PasswordTitle = 138;     // "Mot de passe"
+inline constexpr int PasswordPrompt = 139;    // "Mot de passe de %1 :"
+// Told once when no keyring answers and a password is kept for this run only.
+inline constexpr int PasswordNotKept = 140;
 } // namespace Labels
 
 // Messages added after the original ones, by name.
