@@ -156,6 +156,9 @@ constexpr const char16_t *BuiltInLabels[] = {
     /* 139 */ u"Mot de passe de %1 :",
     /* 140 */ u"Aucun trousseau de clés ne répond : ce mot de passe est gardé jusqu'à la fermeture "
               u"du programme seulement.",
+    /* 141 */ u"Aperçu avant impression",
+    /* 142 */ u"Exporter en PDF…",
+    /* 143 */ u"Enregistrer l'image…",
 };
 // The labels the program knew before its own windows were added.
 constexpr int OriginalLabelCount = 125;
@@ -204,6 +207,8 @@ constexpr const char16_t *BuiltInMessages[] = {
     /*  37 */ u"Logiciel",
     // Texts of the program's own windows, after the original ones.
     /*  38 */ u"La vente n° %1 n'existe plus : elle a été supprimée entre-temps.",
+    /*  39 */ u"Le fichier %1 n'a pas pu être écrit.",
+    /*  40 */ u"L'imprimante %1 n'a pas pu commencer l'impression.",
 };
 static_assert(std::size(BuiltInMessages) == PhraseTable::MessageCount);
 // The messages the program knew before its own windows were added.

@@ -7,8 +7,8 @@
 // built-in French texts, overwritten in place by a language switch.
 struct PhraseTable
 {
-    static constexpr int LabelCount = 141;   // "A" keys 0..140
-    static constexpr int MessageCount = 39;  // "B" keys 1..39 land on 0..38
+    static constexpr int LabelCount = 144;   // "A" keys 0..143
+    static constexpr int MessageCount = 41;  // "B" keys 1..41 land on 0..40
     static constexpr int CaptionCount = 12;  // "C" keys 0..11 (C12, C13 are the two single texts)
 
     std::array<QString, LabelCount> LabelPhrases;
@@ -59,10 +59,18 @@ inline constexpr int PasswordTitle = 138;     // "Mot de passe"
 inline constexpr int PasswordPrompt = 139;    // "Mot de passe de %1 :"
 // Told once when no keyring answers and a password is kept for this run only.
 inline constexpr int PasswordNotKept = 140;
+// The printing commands beyond the printer itself, and saving the monthly chart.
+inline constexpr int PrintPreview = 141;    // "Aperçu avant impression"
+inline constexpr int ExportPdf = 142;       // "Exporter en PDF…"
+inline constexpr int SaveChartImage = 143;  // "Enregistrer l'image…"
 } // namespace Labels
 
 // Messages added after the original ones, by name.
 namespace Messages {
 // "La vente n° %1 n'existe plus : …": a sale deleted while a window still showed it.
 inline constexpr int SaleGone = 38;
+// "Le fichier %1 n'a pas pu être écrit." (a PDF or an image)
+inline constexpr int FileNotWritten = 39;
+// "L'imprimante %1 n'a pas pu commencer l'impression."
+inline constexpr int PrinterFailed = 40;
 } // namespace Messages
