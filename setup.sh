@@ -12,7 +12,7 @@ packages=(
   libsqlcipher-dev sqlcipher libgmime-3.0-dev libxml2-dev libcurl4-gnutls-dev libetpan-dev libssl-dev
   xdg-utils fonts-dejavu-core hicolor-icon-theme adwaita-icon-theme
 )
-test_packages=(xvfb xauth clang-14 libclang-rt-14-dev dovecot-imapd openssl)
+test_packages=(xvfb xauth clang-14 libclang-rt-14-dev dovecot-imapd openssl poppler-utils)
 
 install_missing() {
   local missing=()
