@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QProcess>
 #include <QUrl>
 
@@ -38,6 +40,14 @@ QString DesktopInteraction::chooseSaveFile(QWidget *parent, const QString &capti
                                            const QString &folder, const QString &filter)
 {
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+}
+
+std::optional<QString> DesktopInteraction::askPassword(QWidget *parent, const QString &title,
+                                                       const QString &prompt)
+{
+    bool ok = false;
+    const QString password = QInputDialog::getText(parent, title, prompt, QLineEdit::Password, QString(), &ok);
+    return ok ? std::optional<QString>(password) : std::nullopt;
 }
 
 bool DesktopInteraction::openUrl(const QUrl &url)

@@ -24,6 +24,8 @@ public:
     std::deque<std::optional<QFont>> fontAnswers;
     std::deque<std::optional<QColor>> colourAnswers;
     std::deque<QString> fileAnswers;
+    std::deque<std::optional<QString>> passwordAnswers;
+    QStringList passwordPrompts; // the prompt of each password question, in order
     QList<QUrl> openedUrls;
     QList<QStringList> startedPrograms; // program first, then its arguments
     bool startSucceeds = true;
@@ -63,6 +65,16 @@ public:
     QString chooseSaveFile(QWidget *, const QString &, const QString &, const QString &) override
     {
         return fileAnswers.empty() ? QString() : popFront(fileAnswers);
+    }
+    std::optional<QString> askPassword(QWidget *, const QString &, const QString &prompt) override
+    {
+        passwordPrompts.append(prompt);
+        if (passwordAnswers.empty()) {
+            // A password question the test did not expect fails it.
+            QTest::qFail(qPrintable(QStringLiteral("no password queued for: ") + prompt), __FILE__, __LINE__);
+            return std::nullopt;
+        }
+        return popFront(passwordAnswers);
     }
     bool openUrl(const QUrl &url) override
     {
