@@ -159,6 +159,11 @@ constexpr const char16_t *BuiltInLabels[] = {
     /* 141 */ u"Aperçu avant impression",
     /* 142 */ u"Exporter en PDF…",
     /* 143 */ u"Enregistrer l'image…",
+    // The database password command and its window (markers: PhraseTable.h).
+    /* 144 */ u"Mot de passe de la base…",
+    /* 145 */ u"Mot de passe actuel :",
+    /* 146 */ u"Nouveau mot de passe :",
+    /* 147 */ u"Confirmez le nouveau mot de passe :",
 };
 // The labels the program knew before its own windows were added.
 constexpr int OriginalLabelCount = 125;
@@ -209,6 +214,18 @@ constexpr const char16_t *BuiltInMessages[] = {
     /*  38 */ u"La vente n° %1 n'existe plus : elle a été supprimée entre-temps.",
     /*  39 */ u"Le fichier %1 n'a pas pu être écrit.",
     /*  40 */ u"L'imprimante %1 n'a pas pu commencer l'impression.",
+    // The products window, the file commands, the password and the phrase editor.
+    /*  41 */ u"Un autre produit porte déjà ce nom : choisissez-en un autre.",
+    /*  42 */ u"Les ventes ont été effacées. La base d'avant est gardée dans la copie de sécurité %1.",
+    /*  43 */ u"La copie de sécurité de la base n'a pas pu être faite : %1",
+    /*  44 */ u"%1 La base de ventes actuelle n'a pas été modifiée.",
+    /*  45 */ u"Les deux nouveaux mots de passe ne sont pas identiques.",
+    /*  46 */ u"Veuillez renseigner le nouveau mot de passe !",
+    /*  47 */ u"Le mot de passe actuel est incorrect.",
+    /*  48 */ u"Le mot de passe de la base a été changé. Il est gardé dans le trousseau de clés du bureau.",
+    /*  49 */ u"Aucun trousseau de clés ne répond : le nouveau mot de passe serait perdu à la fermeture du programme. Le mot de passe n'a pas été changé.",
+    /*  50 */ u"Le nouveau mot de passe n'a pas pu être gardé dans le trousseau de clés (%1). Le mot de passe de la base n'a pas été changé.",
+    /*  51 */ u"Le fichier %1 n'a pas pu être écrit : %2. Vos modifications restent dans la liste.",
 };
 static_assert(std::size(BuiltInMessages) == PhraseTable::MessageCount);
 // The messages the program knew before its own windows were added.

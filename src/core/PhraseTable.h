@@ -7,8 +7,8 @@
 // built-in French texts, overwritten in place by a language switch.
 struct PhraseTable
 {
-    static constexpr int LabelCount = 144;   // "A" keys 0..143
-    static constexpr int MessageCount = 41;  // "B" keys 1..41 land on 0..40
+    static constexpr int LabelCount = 148;   // "A" keys 0..147
+    static constexpr int MessageCount = 52;  // "B" keys 1..52 land on 0..51
     static constexpr int CaptionCount = 12;  // "C" keys 0..11 (C12, C13 are the two single texts)
 
     std::array<QString, LabelCount> LabelPhrases;
@@ -63,6 +63,11 @@ inline constexpr int PasswordNotKept = 140;
 inline constexpr int PrintPreview = 141;    // "Aperçu avant impression"
 inline constexpr int ExportPdf = 142;       // "Exporter en PDF…"
 inline constexpr int SaveChartImage = 143;  // "Enregistrer l'image…"
+// The database password command and its window.
+inline constexpr int DatabasePasswordCommand = 144;  // "Mot de passe de la base…"
+inline constexpr int CurrentPassword = 145;  // "Mot de passe actuel :"
+inline constexpr int NewPassword = 146;  // "Nouveau mot de passe :"
+inline constexpr int ConfirmPassword = 147;  // "Confirmez le nouveau mot de passe :"
 } // namespace Labels
 
 // Messages added after the original ones, by name.
@@ -73,4 +78,16 @@ inline constexpr int SaleGone = 38;
 inline constexpr int FileNotWritten = 39;
 // "L'imprimante %1 n'a pas pu commencer l'impression."
 inline constexpr int PrinterFailed = 40;
+// The products window, the database file commands, the database password, the phrase editor.
+inline constexpr int DuplicateProductName = 41;
+inline constexpr int SalesEmptied = 42;
+inline constexpr int SafetyCopyFailed = 43;
+inline constexpr int BaseUnchanged = 44;
+inline constexpr int PasswordsDiffer = 45;
+inline constexpr int PasswordEmpty = 46;
+inline constexpr int CurrentPasswordWrong = 47;
+inline constexpr int PasswordChanged = 48;
+inline constexpr int NoKeyring = 49;
+inline constexpr int KeyringFailed = 50;
+inline constexpr int PhraseFileNotWritten = 51;
 } // namespace Messages

@@ -172,7 +172,8 @@ void TestPhraseFile::skippedLinesChangeNothing_data()
     QTest::newRow("label out of range")
         << QByteArray("A" + QByteArray::number(PhraseTable::LabelCount) + "#:#texte\r\n");
     QTest::newRow("message 0 does not exist") << QByteArray("B0#:#texte\r\n");
-    QTest::newRow("message out of range") << QByteArray("B40#:#texte\r\n");
+    QTest::newRow("message out of range")
+        << QByteArray("B" + QByteArray::number(PhraseTable::MessageCount + 1) + "#:#texte\r\n");
     QTest::newRow("caption out of range") << QByteArray("C14#:#texte\r\n");
     QTest::newRow("huge index") << QByteArray("A99999999999999999999#:#texte\r\n");
     QTest::newRow("empty file") << QByteArray();
