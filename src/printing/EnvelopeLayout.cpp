@@ -1,0 +1,108 @@
+#include "EnvelopeLayout.h"
+
+const EnvelopeType EnvelopeLayout::Types[TypeCount] = {
+    {u"23 cm * 12 cm", "23-12", 14, 6, 8},
+    {u"23 cm * 13,5 cm", "23-13,5", 12, 8, 8},
+    {u"23 cm * 16 cm", "23-16", 12, 10, 8},
+    {u"16,5 cm * 16,5 cm", "16,5-16,5", 9, 9, 8},
+    {u"31 cm * 22,8 cm", "31-22,8", 18, 14, 6},
+};
+
+namespace {
+
+int leadingNumber(QStringView text)
+{
+    qsizetype end = 0;
+    while (end < text.size() && (text[end].isDigit() || text[end] == QLatin1Char('.')))
+        ++end;
+    return int(text.left(end).toDouble());
+}
+
+bool blank(const QString &value)
+{
+    return value.trimmed().isEmpty();
+}
+
+} // namespace
+
+QSize EnvelopeLayout::sizeOfTag(const QString &tag)
+{
+    const qsizetype dash = tag.indexOf(QLatin1Char('-'));
+    if (dash < 0)
+        return {leadingNumber(tag), 0};
+    return {leadingNumber(QStringView(tag).left(dash)), leadingNumber(QStringView(tag).mid(dash + 1))};
+}
+
+QStringList EnvelopeLayout::offsetItems(int last)
+{
+    QStringList items;
+    for (int value = 0; value <= last; ++value)
+        items.append(QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')));
+    return items;
+}
+
+EnvelopeLayout::Lines EnvelopeLayout::fillLines(const PostalAddress &address, const Lines &start)
+{
+    Lines lines = start;
+    int n = 0;
+    if (!blank(address.company))
+        lines[n++] = address.company;
+    lines[n++] = address.lastName + QLatin1Char(' ') + address.firstName;
+    lines[n++] = address.address1;
+    if (!blank(address.address2))
+        lines[n++] = address.address2;
+    lines[n++] = address.postcode + QLatin1Char(' ') + address.city;
+    // The country joins the state on one line, or follows the line's own text.
+    if (!blank(address.stateOrProvince))
+        lines[n] = address.stateOrProvince + QLatin1String(" - ");
+    lines[n] += address.country;
+    return lines;
+}
+
+EnvelopeLayout::Lines EnvelopeLayout::fillTrimmedLines(const PostalAddress &address)
+{
+    Lines lines = fillLines(address);
+    for (QString &line : lines)
+        line = line.trimmed();
+    return lines;
+}
+
+PrintPage EnvelopeLayout::page(const Lines &lines, int leftCm, int topCm, int pageWidth, int pointSize)
+{
+    PrintPage page;
+    const int x = UnitsPerCentimetre * leftCm;
+    const int y = UnitsPerCentimetre * topCm;
+    for (int i = 0; i < LineCount; ++i) {
+        const int top = y + LineStep * i;
+        page.boxes.push_back({lines[size_t(i)], x, pageWidth, top, top + LineHeight, QColor(0, 0, 255),
+                              TextStyle{pointSize, false, false, false}, TextBox::Align::Left});
+    }
+    return page;
+}
+
+QRectF EnvelopeLayout::previewRect(const QRectF &area, QSize envelopeCm, qreal margin)
+{
+    if (envelopeCm.width() <= 0 || envelopeCm.height() <= 0)
+        return {};
+    const qreal ratio = qreal(envelopeCm.width()) / envelopeCm.height();
+    QSizeF size;
+    if (ratio < area.width() / area.height()) {
+        size.setHeight(area.height() - margin);
+        size.setWidth(size.height() * ratio);
+    } else {
+        size.setWidth(area.width() - margin);
+        size.setHeight(size.width() / ratio);
+    }
+    return {area.left() + (area.width() - size.width()) / 2,
+            area.top() + (area.height() - size.height()) / 2, size.width(), size.height()};
+}
+
+QPageLayout EnvelopeLayout::pageLayout(QSize envelopeCm)
+{
+    // Described upright, then turned, so the long side runs across.
+    const qreal shortSide = 10.0 * qMin(envelopeCm.width(), envelopeCm.height());
+    const qreal longSide = 10.0 * qMax(envelopeCm.width(), envelopeCm.height());
+    const QPageSize size(QSizeF(qMax<qreal>(shortSide, 10), qMax<qreal>(longSide, 10)), QPageSize::Millimeter,
+                         QStringLiteral("Enveloppe"), QPageSize::ExactMatch);
+    return QPageLayout(size, QPageLayout::Landscape, QMarginsF(), QPageLayout::Millimeter);
+}

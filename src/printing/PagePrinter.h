@@ -1,0 +1,36 @@
+#pragma once
+
+#include "PrintPage.h"
+
+#include <QPageLayout>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+class QPagedPaintDevice;
+class QPainter;
+
+// Draws laid-out pages on a printer, a print preview's printer or a PDF writer, one device
+// page per page, scaled from 600-dpi units to the device's resolution.
+class PagePrinter
+{
+public:
+    // The device's printable area in 600-dpi units.
+    static QSize printableSize(const QPagedPaintDevice &device);
+
+    // Starts the document, draws every page and ends it. False, with the reason in `error`,
+    // when the device could not start (no printer, a file that cannot be written).
+    static bool print(QPagedPaintDevice &device, const std::vector<PrintPage> &pages, QString *error = nullptr);
+
+    // Writes a PDF file of pages laid out for its printable area; false, with the reason in
+    // `error`, when the file cannot be written.
+    using PageMaker = std::function<std::vector<PrintPage>(QSize printable)>;
+    static bool writePdf(const QString &path, const QPageLayout &layout, const PageMaker &pages,
+                         QString *error = nullptr);
+    // The sales list's page in a PDF: A4 landscape, 5 mm free all round as on a printer.
+    static QPageLayout listPdfLayout();
+
+    // One page on a painter already set to 600-dpi units.
+    static void drawPage(QPainter &painter, const PrintPage &page);
+};

@@ -1,0 +1,142 @@
+#include "SalesListLayout.h"
+
+#include "PrintableList.h"
+
+namespace {
+
+// The style the printer starts with: only the size and the style flags change.
+constexpr int StartPointSize = 10;
+const QColor TitleColour(0, 0, 255);
+
+// Where the next box goes, page by page, and the printer's current font.
+class PageWriter
+{
+public:
+    PageWriter(int pageHeight, std::vector<PrintPage> &pages) : m_pageHeight(pageHeight), m_pages(pages)
+    {
+        m_pages.emplace_back();
+    }
+
+    void draw(const QString &text, int left, int right, const QColor &colour = Qt::black)
+    {
+        m_pages.back().boxes.push_back({text, left, right, y, y + SalesListLayout::LineHeight,
+                                        colour, style, TextBox::Align::Left});
+    }
+
+    // A new page once the next line would start too low; nothing is repeated on it.
+    void breakPageIfFull()
+    {
+        if (y > m_pageHeight - SalesListLayout::BottomMargin) {
+            m_pages.emplace_back();
+            y = SalesListLayout::FirstTop;
+        }
+    }
+
+    int y = SalesListLayout::FirstTop;
+    TextStyle style;
+
+private:
+    int m_pageHeight;
+    std::vector<PrintPage> &m_pages;
+};
+
+} // namespace
+
+SalesListLayout::SalesListLayout(QSize pageSize) : m_page(pageSize)
+{
+}
+
+QString SalesListLayout::AjusterLargeur(const QString &text, int width)
+{
+    if (text.size() > width)
+        return text.left(width);
+    return text.leftJustified(width, QLatin1Char(' '));
+}
+
+int SalesListLayout::groupedColumnOf(const QString &sortKey)
+{
+    if (sortKey.isEmpty())
+        return 6;
+    static const QStringList keys = {QStringLiteral("TRI:1"), QStringLiteral("TRI:2"),
+                                     QStringLiteral("TRI:3"), QStringLiteral("TRI:4"),
+                                     QStringLiteral("TRI:5"), QStringLiteral("TRI:6"),
+                                     QStringLiteral("TRI:7")};
+    static const int columns[] = {1, 3, 4, 4, 5, 6, 9};
+    const qsizetype found = keys.indexOf(sortKey);
+    return found < 0 ? 0 : columns[found];
+}
+
+int SalesListLayout::allowance(int column)
+{
+    static const int allowances[] = {15, 30, 15, 40, 35, 45};
+    return column >= 1 && column <= LastColumn ? allowances[column - 1] : 0;
+}
+
+QList<int> SalesListLayout::lineColumns(int groupedColumn)
+{
+    QList<int> columns;
+    for (int column = 1; column <= LastColumn; ++column) {
+        if (column != 2 && column != groupedColumn)
+            columns.append(column);
+    }
+    return columns;
+}
+
+std::vector<PrintPage> SalesListLayout::layout(const PrintableList &list, const QString &title,
+                                               const QString &year, int groupedColumn) const
+{
+    std::vector<PrintPage> pages;
+    const int rows = list.rowCount();
+    if (rows <= 0)
+        return pages;
+    const int right = m_page.width() - RightMargin;
+    const QList<int> columns = lineColumns(groupedColumn);
+    PageWriter out(m_page.height(), pages);
+
+    out.style = {12, true, false, false};
+    out.draw(title + QLatin1String(" : ") + year, TitleLeft, right, TitleColour);
+    out.style = {StartPointSize, false, false, false};
+
+    // Every row, the last one included.
+    for (int row = 1; row <= rows; ++row) {
+        if (list.level(row) == 1) {
+            out.style = {10, true, true, true};
+            out.y += TypeHeadingStep;
+            out.draw(list.headerText(2) + QLatin1String(" : ") + list.cellText(row, 2), TitleLeft, right);
+            out.y += TypeHeadingStep;
+            out.breakPageIfFull();
+            out.style.bold = out.style.italic = out.style.underline = false;
+        } else if (list.isHeading(row)) {
+            out.style.pointSize = 8;
+            out.style.bold = out.style.italic = true;
+            out.y += LineStep;
+            out.draw(list.headerText(groupedColumn) + QLatin1String(" : ")
+                         + list.cellText(row, groupedColumn),
+                     LineLeft, right);
+            out.y += LineStep;
+            out.style.underline = true;
+            out.style.bold = false;
+            int x = LineLeft;
+            for (const int column : columns) {
+                out.draw(AjusterLargeur(list.headerText(column), allowance(column)).trimmed(), x, right);
+                x += CharacterWidth * allowance(column);
+            }
+            out.y += LineStep;
+            out.breakPageIfFull();
+            out.style.italic = out.style.underline = false;
+        } else {
+            int x = LineLeft;
+            for (const int column : columns) {
+                const int width = CharacterWidth * allowance(column);
+                out.draw(AjusterLargeur(list.cellText(row, column), allowance(column)), x, x + width);
+                x += width;
+            }
+            out.y += LineStep;
+            out.breakPageIfFull();
+        }
+    }
+    // A page break after the last line leaves a page with nothing on it.
+    if (pages.back().boxes.empty())
+        pages.pop_back();
+    return pages;
+}

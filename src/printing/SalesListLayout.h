@@ -1,0 +1,51 @@
+#pragma once
+
+#include "PrintPage.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+
+class PrintableList;
+
+// The sales list as printed: the title, then the rows of the grid in its order and
+// grouping, in landscape. Headings of product types start at the left margin; the headings
+// of the grouped column, the column-header lines and the sale lines start further in.
+// A sale line shows columns 1 to 6 less column 2 and the grouped column, whose values stand
+// in the headings above it, each text fitted to its column's allowance of characters.
+class SalesListLayout
+{
+public:
+    static constexpr int TitleLeft = 100;
+    static constexpr int LineLeft = 200;
+    static constexpr int RightMargin = 100;
+    static constexpr int FirstTop = 40;
+    static constexpr int LineHeight = 100;
+    static constexpr int LineStep = 100;
+    static constexpr int TypeHeadingStep = 150;
+    static constexpr int BottomMargin = 200;
+    static constexpr int CharacterWidth = 35;
+    static constexpr int LastColumn = 6;
+
+    // pageSize: the printable area, in 600-dpi units.
+    explicit SalesListLayout(QSize pageSize);
+
+    // title: the text after which " : " and the year follow, e.g. "Ventes de l'année ".
+    // groupedColumn: the grid column of the second grouping level (groupedColumnOf).
+    // No page when the list has no row.
+    std::vector<PrintPage> layout(const PrintableList &list, const QString &title,
+                                  const QString &year, int groupedColumn) const;
+
+    // The text cut to `width` characters, or padded with blanks to that many.
+    static QString AjusterLargeur(const QString &text, int width);
+    // The grid column a sort key groups by: "TRI:1" 1, "TRI:2" 3, "TRI:3" and "TRI:4" 4,
+    // "TRI:5" 5, "TRI:6" 6, "TRI:7" 9; no key means "TRI:6"; 0 for an unknown key.
+    static int groupedColumnOf(const QString &sortKey);
+    // Characters allowed to a column (1 to 6); 0 for any other column.
+    static int allowance(int column);
+    // The columns of a sale line, in order.
+    static QList<int> lineColumns(int groupedColumn);
+
+private:
+    QSize m_page;
+};

@@ -1,0 +1,114 @@
+#include "EnvelopeLayout.h"
+#include "PagePrinter.h"
+#include "PdfText.h"
+#include "PrintFixtures.h"
+#include "SalesListLayout.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// 600-dpi units to PDF points.
+constexpr double Points = 72.0 / 600.0;
+constexpr double MarginPoints = 5 * 72 / 25.4;
+
+} // namespace
+
+// The painter's output read back by poppler: the texts, their pages and their places.
+class TestPrintedPdf : public QObject
+{
+    Q_OBJECT
+private slots:
+    void salesListLandsWhereLaidOut();
+    void envelopeLinesStandAtOffset();
+    void unwritableFileIsRefused();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestPrintedPdf::salesListLandsWhereLaidOut()
+{
+    TableList list;
+    list.type(QStringLiteral("Logiciels")).group(6, QStringLiteral("Kadrun"));
+    for (int i = 1; i <= 60; ++i) {
+        list.sale({QStringLiteral("V-%1").arg(i), QStringLiteral("Logiciels"), QStringLiteral("2026/03/14"),
+                   QStringLiteral("Durand, Marie"), QStringLiteral("marie@exemple.fr"), QStringLiteral("Kadrun")});
+    }
+    std::vector<PrintPage> laidOut;
+    const QString path = m_dir.filePath(QStringLiteral("liste.pdf"));
+    QString error;
+    QVERIFY2(PagePrinter::writePdf(path, PagePrinter::listPdfLayout(),
+                                   [&](QSize printable) {
+                                       laidOut = SalesListLayout(printable).layout(
+                                           list, QStringLiteral("Ventes de l'année "), QStringLiteral("2026"), 6);
+                                       return laidOut;
+                                   },
+                                   &error),
+             qPrintable(error));
+
+    const PdfText pdf = PdfText::read(path);
+    QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
+    QCOMPARE(pdf.pages.size(), qsizetype(laidOut.size()));
+    QVERIFY(pdf.pages.size() >= 2);
+    QVERIFY(pdf.pages[0].width() > pdf.pages[0].height()); // landscape
+
+    const PdfWord *title = pdf.find(QStringLiteral("Ventes"));
+    QVERIFY(title);
+    QCOMPARE(title->page, 0);
+    QVERIFY(qAbs(title->xMin - (MarginPoints + 100 * Points)) < 2);
+    QVERIFY(qAbs(title->yMin - (MarginPoints + 40 * Points)) < 4);
+    QVERIFY(pdf.find(QStringLiteral("2026")));
+
+    // The column "Email" starts after the reference, the date and the customer.
+    const PdfWord *email = pdf.find(QStringLiteral("Email"));
+    QVERIFY(email);
+    QVERIFY(qAbs(email->xMin - (MarginPoints + (200 + 35 * 70) * Points)) < 2);
+    // The grouped product is a heading, never a column of the lines.
+    const auto kadrun = std::count_if(pdf.words.begin(), pdf.words.end(),
+                                      [](const PdfWord &word) { return word.text == QLatin1String("Kadrun"); });
+    QCOMPARE(kadrun, 1);
+
+    const PdfWord *first = pdf.find(QStringLiteral("V-1"));
+    QVERIFY(first);
+    QVERIFY(qAbs(first->xMin - (MarginPoints + 200 * Points)) < 2);
+    const PdfWord *last = pdf.find(QStringLiteral("V-60"));
+    QVERIFY(last);
+    QCOMPARE(last->page, int(pdf.pages.size()) - 1);
+}
+
+void TestPrintedPdf::envelopeLinesStandAtOffset()
+{
+    const EnvelopeLayout::Lines lines = {u"Ostrel SARL"_qs, u"Durand Marie"_qs, u"3 rue Haute"_qs,
+                                         u"75001 Paris"_qs, u"France"_qs, u""_qs};
+    const QString path = m_dir.filePath(QStringLiteral("enveloppe.pdf"));
+    QVERIFY(PagePrinter::writePdf(path, EnvelopeLayout::pageLayout(QSize(23, 12)), [&](QSize printable) {
+        return std::vector<PrintPage>{EnvelopeLayout::page(lines, 14, 6, printable.width())};
+    }));
+    const PdfText pdf = PdfText::read(path);
+    QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
+    QCOMPARE(pdf.pages.size(), 1);
+    QVERIFY(qAbs(pdf.pages[0].width() - 230 * 72 / 25.4) < 1);
+    QVERIFY(qAbs(pdf.pages[0].height() - 120 * 72 / 25.4) < 1);
+    const char *firstWords[] = {"Ostrel", "Durand", "3", "75001", "France"};
+    for (int i = 0; i < 5; ++i) {
+        const PdfWord *word = pdf.find(QLatin1String(firstWords[i]));
+        QVERIFY2(word, firstWords[i]);
+        QVERIFY(qAbs(word->xMin - 240 * 14 * Points) < 2);
+        QVERIFY2(qAbs(word->yMin - (240 * 6 + 110 * i) * Points) < 4, firstWords[i]);
+    }
+}
+
+void TestPrintedPdf::unwritableFileIsRefused()
+{
+    QString error;
+    const QString path = m_dir.filePath(QStringLiteral("absent/liste.pdf"));
+    QVERIFY(!PagePrinter::writePdf(path, PagePrinter::listPdfLayout(), [](QSize) { return std::vector<PrintPage>(1); },
+                                   &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFile::exists(path));
+}
+
+QTEST_MAIN(TestPrintedPdf)
+#include "tst_printedpdf.moc"
