@@ -20,6 +20,30 @@ ImportedSaleSave::ImportedSaleSave(SalesDatabase &database, const PhraseTable &p
 {
 }
 
+DbResult<std::optional<Sale>> ImportedSaleSave::findStored(const SaleDraft &draft, qint64 product,
+                                                          const QString &date)
+{
+    // The same customer, date, time and product stored already? Compared with the values
+    // as the save stores them (the e-mail without regard to case), so that a notification
+    // read again finds its sale. A product not yet in the catalogue has no sale.
+    if (product == 0)
+        return DbResult<std::optional<Sale>>::success(std::nullopt);
+    return m_database.findImportedSale(
+        storedValue(Sale::EmailDuClient - 1, draft.fields[Sale::EmailDuClient - 1], date), date,
+        storedValue(Sale::Heure - 1, draft.fields[Sale::Heure - 1], date), QString::number(product));
+}
+
+DbResult<bool> ImportedSaleSave::isStored(const SaleDraft &draft)
+{
+    const DbResult<SaleSaveRules::TypeAndProduct> found = SaleSaveRules::find(m_database, draft);
+    if (!found)
+        return DbResult<bool>::failure(found.status);
+    const auto stored = findStored(draft, found.value.product, SaleSaveRules::storedDate(draft));
+    if (!stored)
+        return DbResult<bool>::failure(stored.status);
+    return DbResult<bool>::success(stored.value.has_value());
+}
+
 SaveResult ImportedSaleSave::save(const SaleDraft &draft, bool mailReadInProgress,
                                   const std::function<bool(const QString &question)> &askUpdate)
 {
@@ -32,18 +56,10 @@ SaveResult ImportedSaleSave::save(const SaleDraft &draft, bool mailReadInProgres
     SaleSaveRules::TypeAndProduct refs = found.value;
     const QString date = SaleSaveRules::storedDate(draft);
 
-    // The same customer, date, time and product stored already? Compared with the values
-    // as this save stores them (the e-mail without regard to case), so that a notification
-    // read again finds its sale. A product not yet in the catalogue has no sale.
-    std::optional<Sale> stored;
-    if (refs.product != 0) {
-        const auto duplicate = m_database.findImportedSale(
-            storedValue(Sale::EmailDuClient - 1, draft.fields[Sale::EmailDuClient - 1], date), date,
-            storedValue(Sale::Heure - 1, draft.fields[Sale::Heure - 1], date), QString::number(refs.product));
-        if (!duplicate)
-            return SaleSaveRules::failure(duplicate.status);
-        stored = duplicate.value;
-    }
+    const DbResult<std::optional<Sale>> duplicate = findStored(draft, refs.product, date);
+    if (!duplicate)
+        return SaleSaveRules::failure(duplicate.status);
+    const std::optional<Sale> &stored = duplicate.value;
     // Asked before anything is locked.
     if (stored && !askUpdate(m_phrases.MessagePhrases[3])) {
         SaveResult declined;

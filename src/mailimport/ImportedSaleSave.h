@@ -1,10 +1,13 @@
 #pragma once
 
+#include "DbResult.h"
+#include "Sale.h"
 #include "SaleDraft.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class SalesDatabase;
 struct PhraseTable;
@@ -21,7 +24,14 @@ public:
     SaveResult save(const SaleDraft &draft, bool mailReadInProgress,
                     const std::function<bool(const QString &question)> &askUpdate);
 
+    // Whether the notification's sale is stored already, by the key of the save's duplicate
+    // test (customer's e-mail, date, time and product). Nothing is written.
+    DbResult<bool> isStored(const SaleDraft &draft);
+
 private:
+    DbResult<std::optional<Sale>> findStored(const SaleDraft &draft, qint64 product,
+                                             const QString &date);
+
     SalesDatabase &m_database;
     const PhraseTable &m_phrases;
 };

@@ -66,6 +66,10 @@ LocalMailbox::LocalMailbox(const QString &path, Format format) : m_path(path), m
 MailStatus LocalMailbox::signOn()
 {
     signOff();
+    if (m_path.isEmpty())
+        return MailStatus::failure(Code::NotFound,
+                                   u"Aucune bo\u00EEte aux lettres n'est choisie ni trouv\u00E9e sur cet "
+                                   u"ordinateur : choisissez-la dans les param\u00E8tres de messagerie."_s);
     const QFileInfo info(m_path);
     if (!info.exists())
         return MailStatus::failure(Code::NotFound,

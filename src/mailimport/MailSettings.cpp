@@ -1,5 +1,7 @@
 #include "MailSettings.h"
 
+#include "LocalMailbox.h"
+#include "MailboxFinder.h"
 #include "SettingsStore.h"
 
 namespace {
@@ -109,4 +111,19 @@ QString MailSettings::passwordKey(const ImapAccount &account)
 QString MailSettings::passwordKey(const SmtpAccount &account)
 {
     return QStringLiteral("smtp://%1@%2:%3").arg(account.user, account.host).arg(account.port);
+}
+
+std::unique_ptr<MailClient> MailSettings::inboxClient(const QString &imapPassword) const
+{
+    if (inbox == Inbox::Imap) {
+        ImapAccount account = imap;
+        account.password = imapPassword;
+        return std::make_unique<ImapMailbox>(account);
+    }
+    if (!localMailbox.isEmpty())
+        return std::make_unique<LocalMailbox>(localMailbox);
+    const QList<FoundMailbox> found = findLocalMailboxes();
+    if (found.isEmpty())
+        return std::make_unique<LocalMailbox>(QString());
+    return std::make_unique<LocalMailbox>(found.first().path, found.first().format);
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class SettingsStore;
 
 // Where and how to send through Kadrun's own compose window.
@@ -49,6 +51,10 @@ struct MailSettings
 
     // Reading the inbox skips, without a review, every notification whose sale is stored.
     bool skipStoredSales = false;
+
+    // The inbox these settings name, not yet logged on. A local inbox without a path is the
+    // first one found on this machine.
+    std::unique_ptr<MailClient> inboxClient(const QString &imapPassword) const;
 
     static MailSettings load(const SettingsStore &store);
     void save(SettingsStore &store) const;

@@ -1,0 +1,176 @@
+#include "FrmPB.h"
+
+#include "AppContext.h"
+#include "FrmWorking.h"
+#include "ImportedSaleSave.h"
+#include "Interaction.h"
+#include "MailSettings.h"
+#include "OrderMailLayout.h"
+#include "OrderMailParser.h"
+#include "SettingsStore.h"
+#include "Units.h"
+#include "WindowLook.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int MessageTitle = 8;
+constexpr int LabelMailAccess = 41;
+constexpr int LabelSignOff = 34;
+constexpr int ProductSlot = 5;
+constexpr int WindowLeft = 100; // twips
+constexpr int WindowTop = 100;
+constexpr int WindowWidth = 6000;
+} // namespace
+
+FrmPB::FrmPB(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
+             std::unique_ptr<MailClient> inbox, QWidget *mainWindow)
+    : QDialog(nullptr), m_ctx(ctx), m_settings(settings), m_database(database),
+      m_mainWindow(mainWindow), m_reader(std::move(inbox))
+{
+    setObjectName(QStringLiteral("FrmPB"));
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    auto *layout = new QVBoxLayout(this);
+    m_percent = new QLabel(this);
+    m_percent->setAlignment(Qt::AlignCenter);
+    m_bar = new QProgressBar(this);
+    m_bar->setTextVisible(false);
+    m_bar->setMinimum(0);
+    m_bar->hide();
+    m_label = new QLabel(this);
+    m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_label->setWordWrap(true);
+    // Two lines, whatever they hold, so that the window keeps its size.
+    m_label->setMinimumHeight(2 * m_label->fontMetrics().lineSpacing());
+    layout->addWidget(m_percent);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_label);
+
+    if (m_mainWindow)
+        m_mainWindow->hide();
+    if (ctx.DressWindow)
+        ctx.DressWindow(this);
+    setMinimumWidth(Twips::toPixels(WindowWidth, this));
+    move(Twips::toPixels(WindowLeft, this), Twips::toPixels(WindowTop, this));
+    WindowLook::setCaption(this, QStringLiteral("  ") + ctx.phrases.MessagePhrases[MessageTitle]);
+    // A drop's import keeps the window hidden; the reading command shows it itself.
+    setVisible(ctx.ImportCaller != u"FrmMain");
+}
+
+FrmPB::~FrmPB() = default;
+
+void FrmPB::closeEvent(QCloseEvent *event)
+{
+    m_ctx.ImportStopRequested = true;
+    m_closeAsked = true;
+    event->accept();
+}
+
+InboxReader::Event FrmPB::nextEvent()
+{
+    for (;;) {
+        // Connected before the look, so that an event that comes between the two still
+        // ends the wait.
+        QEventLoop wait;
+        connect(&m_reader, &InboxReader::eventReady, &wait, &QEventLoop::quit, Qt::QueuedConnection);
+        if (std::optional<InboxReader::Event> event = m_reader.takeEvent())
+            return std::move(*event);
+        wait.exec();
+    }
+}
+
+void FrmPB::setLabel(const QString &text)
+{
+    m_label->setText(text);
+    m_label->repaint();
+}
+
+void FrmPB::showProgress(qsizetype value, qsizetype count)
+{
+    m_bar->setValue(int(value));
+    m_bar->repaint();
+    // Two decimals with the user's decimal separator: "25.00%" or "25,00%".
+    m_percent->setText(QLocale().toString(double(value) / double(count) * 100.0, 'f', 2)
+                       + QLatin1Char('%'));
+    m_percent->repaint();
+}
+
+void FrmPB::takeCaption(const QString &body)
+{
+    const QString layout = m_settings.value(Settings::OrderMailLayout);
+    if (layout == u"RURODEDFR" || layout == u"RURODEDUS") {
+        const OrderMailLayout &labels = layout == u"RURODEDFR" ? OrderMailLayout::french()
+                                                               : OrderMailLayout::english();
+        m_captionStart = labels.startLabel(ProductSlot);
+        m_captionEnd = labels.endLabel(ProductSlot);
+    }
+    if (m_captionStart.isEmpty())
+        return;
+    if (std::optional<QString> caption = OrderMailParser::cutValue(body, m_captionStart, m_captionEnd))
+        m_ctx.MailCaption = *caption;
+}
+
+bool FrmPB::review(const QString &body)
+{
+    OrderMailParser parser(m_ctx.OrderValues, m_ctx.OrderLabels);
+    if (!parser.RecognizeOrderMail(body))
+        return true; // not an order notification: skipped without a word
+
+    if (MailSettings::load(m_settings).skipStoredSales) {
+        SaleDraft draft;
+        draft.fields = m_ctx.OrderValues;
+        const DbResult<bool> stored = ImportedSaleSave(m_database, m_ctx.phrases).isStored(draft);
+        // A database that cannot answer leaves the decision to the review.
+        if (stored && stored.value)
+            return true;
+    }
+
+    FrmWorking window(m_ctx, m_settings, m_database, this);
+    window.showAbandon(true);
+    m_ctx.ImportStopRequested = false;
+    m_ctx.interaction->runModal(window);
+    return !m_ctx.ImportStopRequested && !m_closeAsked;
+}
+
+MailStatus FrmPB::Export_messages()
+{
+    setLabel(QStringLiteral("Authentification en cours ..."));
+    m_reader.start();
+    nextEvent(); // the log-on; its failure is told once the reading has ended
+    setLabel(m_ctx.phrases.LabelPhrases[LabelMailAccess]);
+
+    const InboxReader::Event fetched = nextEvent();
+    m_bar->setMinimum(0);
+    m_bar->show();
+    m_ctx.MailReadInProgress = true;
+    if (fetched.count > 0)
+        m_bar->setMaximum(int(fetched.count));
+
+    InboxReader::Event event = nextEvent();
+    for (; event.kind == InboxReader::Event::Kind::Message; event = nextEvent()) {
+        showProgress(event.index + 1, event.count);
+        // A message that cannot be read is skipped; the first failure is told at the end.
+        const QString &body = event.text.body;
+        takeCaption(body);
+        setLabel(m_ctx.MailCaption);
+        if (!review(body) || m_closeAsked) {
+            m_reader.stop();
+            break;
+        }
+    }
+
+    setLabel(m_ctx.phrases.LabelPhrases[LabelSignOff]);
+    while (event.kind != InboxReader::Event::Kind::Finished)
+        event = nextEvent(); // the log-off
+    m_ctx.MailReadInProgress = false;
+    m_bar->hide();
+    if (m_mainWindow)
+        m_mainWindow->show();
+    return event.status;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "InboxReader.h"
+
+#include <QDialog>
+
+#include <memory>
+
+struct AppContext;
+class MailClient;
+class QLabel;
+class QProgressBar;
+class SalesDatabase;
+class SettingsStore;
+
+// The progress window of the mailbox reading. Export_messages reads every message of the
+// inbox, shows how far it is, and opens the review of each order notification; the main
+// window stays hidden meanwhile. The inbox is read on a worker thread, the reviews run here.
+// The close box and the review's "Sortir" end the reading after the current message.
+class FrmPB : public QDialog
+{
+    Q_OBJECT
+public:
+    FrmPB(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
+          std::unique_ptr<MailClient> inbox, QWidget *mainWindow);
+    ~FrmPB() override;
+
+    // The reading. Returns the first failure of the mail client (a refused log-on, a server
+    // that cannot be reached, a message that could not be read), or success.
+    MailStatus Export_messages();
+
+    QProgressBar *BP() const { return m_bar; }
+    QLabel *Pourcent() const { return m_percent; }
+    QLabel *Label() const { return m_label; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // The next event of the reader; the windows stay responsive while it comes.
+    InboxReader::Event nextEvent();
+    void setLabel(const QString &text);
+    void showProgress(qsizetype value, qsizetype count);
+    // The product name of the message as MailCaption, with the label pair of the layout
+    // chosen for the reading.
+    void takeCaption(const QString &body);
+    // Recognises one message and opens its review; false when the user ended the reading.
+    bool review(const QString &body);
+
+    AppContext &m_ctx;
+    SettingsStore &m_settings;
+    SalesDatabase &m_database;
+    QWidget *m_mainWindow;
+    InboxReader m_reader;
+    QProgressBar *m_bar = nullptr;
+    QLabel *m_percent = nullptr;
+    QLabel *m_label = nullptr;
+    bool m_closeAsked = false;
+    // The product label pair: "RURODEDFR" takes the French one, "RURODEDUS" the English one;
+    // another value keeps the pair of the message before.
+    QString m_captionStart;
+    QString m_captionEnd;
+};

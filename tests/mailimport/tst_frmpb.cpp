@@ -1,0 +1,275 @@
+// The mailbox reading: what the progress window shows, which messages are reviewed, how the
+// reading ends, and what it says when the mail client failed.
+
+#include "AppContext.h"
+#include "DovecotServer.h"
+#include "FrmPB.h"
+#include "FrmWorking.h"
+#include "ImapMailbox.h"
+#include "LocalMailbox.h"
+#include "MailSettings.h"
+#include "SaleFieldGrid.h"
+#include "SalesDatabase.h"
+#include "ScratchFolder.h"
+#include "ScriptedInteraction.h"
+#include "SettingsStore.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(qEnvironmentVariable("KADRUN_TEST_DATA") + u"/mailimport/"_s + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(file.fileName()));
+    return file.readAll();
+}
+
+const QByteArray NotAnOrder = "From: ami@example.org\r\nSubject: Bonjour\r\n\r\nA bientot.\r\n";
+
+int saleCount(SalesDatabase &database)
+{
+    int count = 0;
+    database.readAllSales([&count](Sale &&) { ++count; });
+    return count;
+}
+
+} // namespace
+
+class TestFrmPB : public QObject
+{
+    Q_OBJECT
+
+    QString home = scratchHome();
+    std::unique_ptr<ScriptedInteraction> interaction;
+    std::unique_ptr<AppContext> ctx;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<SalesDatabase> database;
+    std::unique_ptr<QWidget> mainWindow;
+
+    // A Maildir of the test holding these messages, delivered in this order.
+    QString maildir(const QList<QByteArray> &messages)
+    {
+        const QString path = home + u"/Maildir"_s;
+        QDir(path).removeRecursively();
+        for (const char *sub : {"cur", "new", "tmp"})
+            QDir().mkpath(path + u'/' + QLatin1String(sub));
+        for (qsizetype i = 0; i < messages.size(); ++i) {
+            QFile file(path + u"/new/%1.M%2.test"_s.arg(1700000000 + i).arg(i));
+            if (!file.open(QIODevice::WriteOnly) || file.write(messages[i]) != messages[i].size())
+                qFatal("cannot write %s", qPrintable(file.fileName()));
+        }
+        return path;
+    }
+
+    MailStatus read(std::unique_ptr<MailClient> inbox)
+    {
+        FrmPB progress(*ctx, *settings, *database, std::move(inbox), mainWindow.get());
+        progress.show();
+        return progress.Export_messages();
+    }
+    MailStatus readMaildir(const QList<QByteArray> &messages)
+    {
+        return read(std::make_unique<LocalMailbox>(maildir(messages)));
+    }
+
+    // The next review is left with this button ("OK", "Non" or "Abandon"); what it showed
+    // is noted.
+    struct Seen
+    {
+        QString caption;
+        QString percent;
+        bool mainWindowShown = true;
+        bool abandonShown = false;
+    };
+    QList<Seen> seen;
+    void review(const QString &button, const std::function<void()> &meanwhile = {})
+    {
+        interaction->answerNext([this, button, meanwhile](QDialog &dialog) {
+            auto &window = static_cast<FrmWorking &>(dialog);
+            auto *progress = qobject_cast<FrmPB *>(window.parentWidget());
+            seen.append({window.grid()->title(), progress ? progress->Pourcent()->text() : QString(),
+                         mainWindow->isVisible(), window.abandonButton()->isVisible()});
+            window.grid()->TypeProd()->setEditText(u"Logiciel"_s);
+            if (meanwhile)
+                meanwhile();
+            QTest::mouseClick(window.findChild<QWidget *>(button), Qt::LeftButton);
+            return window.result();
+        });
+    }
+
+private slots:
+    void init()
+    {
+        freshScratchHome();
+        settings = std::make_unique<SettingsStore>();
+        settings->remove(ApplicationTitle);
+        interaction = std::make_unique<ScriptedInteraction>();
+        ctx = std::make_unique<AppContext>();
+        ctx->phrases.LoadDefaultPhrases();
+        ctx->interaction = interaction.get();
+        database = std::make_unique<SalesDatabase>(home);
+        mainWindow = std::make_unique<QWidget>();
+        mainWindow->show();
+        seen.clear();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(interaction->modalAnswers.empty(), "a review expected by the test never came");
+    }
+
+    // Every message advances the bar; only the notification is reviewed, with its product
+    // as the caption and the percentage in the user's notation.
+    void readsEveryMessage_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("atReview");
+        QTest::addColumn<QString>("atEnd");
+        QTest::newRow("point") << QLocale::c() << u"75.00%"_s << u"100.00%"_s;
+        QTest::newRow("comma") << QLocale(QLocale::French, QLocale::France) << u"75,00%"_s << u"100,00%"_s;
+    }
+    void readsEveryMessage()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, atReview);
+        QFETCH(QString, atEnd);
+        QLocale::setDefault(locale);
+        settings->setValue(Settings::OrderMailLayout, u"RURODEDFR"_s);
+        review(u"Non"_s);
+
+        const QString path = maildir({NotAnOrder, NotAnOrder, fixture(u"notification-fr.eml"_s), NotAnOrder});
+        FrmPB progress(*ctx, *settings, *database, std::make_unique<LocalMailbox>(path), mainWindow.get());
+        progress.show();
+        QVERIFY(!mainWindow->isVisible());
+        QVERIFY(progress.Export_messages());
+
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].caption, u"Kadrun Pro 3"_s);
+        QCOMPARE(seen[0].percent, atReview);
+        QVERIFY(!seen[0].mainWindowShown);
+        QVERIFY(seen[0].abandonShown);
+        QCOMPARE(progress.Pourcent()->text(), atEnd);
+        QCOMPARE(progress.BP()->maximum(), 4);
+        QCOMPARE(progress.Label()->text(), u"Déconnexion !"_s);
+        QVERIFY(progress.BP()->isHidden());
+        QVERIFY(mainWindow->isVisible());
+        QVERIFY(!ctx->MailReadInProgress);
+    }
+
+    // The English label pair misses French notifications: they are still reviewed, under
+    // the caption of before.
+    void englishPairKeepsTheCaption()
+    {
+        settings->setValue(Settings::OrderMailLayout, u"RURODEDUS"_s);
+        ctx->MailCaption = u"avant"_s;
+        review(u"Non"_s);
+        review(u"Non"_s);
+        QVERIFY(readMaildir({fixture(u"notification-fr.eml"_s), fixture(u"notification-en.eml"_s)}));
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen[0].caption, u"avant"_s);
+        QVERIFY(seen[1].caption != u"avant"_s);
+    }
+
+    void reviewButtons_data()
+    {
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<int>("sales");
+        QTest::newRow("Passer goes on") << QStringList{u"Non"_s, u"Non"_s} << 0;
+        QTest::newRow("Valider saves and goes on") << QStringList{u"OK"_s, u"OK"_s} << 2;
+        QTest::newRow("Sortir ends the reading") << QStringList{u"Abandon"_s} << 0;
+        QTest::newRow("Valider then Sortir") << QStringList{u"OK"_s, u"Abandon"_s} << 1;
+    }
+    void reviewButtons()
+    {
+        QFETCH(QStringList, buttons);
+        QFETCH(int, sales);
+        for (const QString &button : buttons)
+            review(button);
+        QVERIFY(readMaildir({fixture(u"notification-fr.eml"_s), fixture(u"notification-en.eml"_s)}));
+        QCOMPARE(seen.size(), buttons.size());
+        QCOMPARE(saleCount(*database), sales);
+        QCOMPARE(ctx->SalesImported, sales > 0);
+    }
+
+    // Closing the progress window during a review ends the reading after it.
+    void closingTheWindowStops()
+    {
+        const QByteArray fr = fixture(u"notification-fr.eml"_s);
+        review(u"Non"_s, [] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (auto *progress = qobject_cast<FrmPB *>(window))
+                    progress->close();
+        });
+        QVERIFY(readMaildir({fr, fr, fr}));
+        QCOMPARE(seen.size(), 1);
+    }
+
+    void emptyInbox()
+    {
+        FrmPB progress(*ctx, *settings, *database, std::make_unique<LocalMailbox>(maildir({})),
+                       mainWindow.get());
+        QVERIFY(progress.Export_messages());
+        QCOMPARE(progress.Label()->text(), u"Déconnexion !"_s);
+        QVERIFY(progress.Pourcent()->text().isEmpty());
+        QVERIFY(!ctx->SalesImported);
+    }
+
+    // With the option, a notification whose sale is stored opens no review.
+    void skipsStoredSalesWhenAsked()
+    {
+        const QByteArray fr = fixture(u"notification-fr.eml"_s);
+        review(u"OK"_s);
+        QVERIFY(readMaildir({fr}));
+        MailSettings mail = MailSettings::load(*settings);
+        mail.skipStoredSales = true;
+        mail.save(*settings);
+        review(u"Non"_s); // the English one only
+        QVERIFY(readMaildir({fr, fixture(u"notification-en.eml"_s)}));
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(saleCount(*database), 1);
+    }
+
+    // The mail client's failure comes back for the message box; nothing is reviewed.
+    void failuresAreGiven()
+    {
+        const MailStatus missing = read(std::make_unique<LocalMailbox>(home + u"/nowhere"_s));
+        QCOMPARE(missing.code, MailStatus::Code::NotFound);
+        QVERIFY(missing.message.contains(u"nowhere"_s));
+
+        DovecotServer server;
+        if (const QString why = server.start(); !why.isEmpty())
+            QFAIL(qPrintable(why));
+        server.deliver(fixture(u"notification-fr.eml"_s));
+        ImapAccount account;
+        account.host = u"127.0.0.1"_s;
+        account.port = server.imapsPort();
+        account.user = QString::fromLatin1(DovecotServer::User);
+        account.password = u"wrong"_s;
+        account.acceptedFingerprint = server.fingerprint();
+        account.timeoutSeconds = 10;
+        const MailStatus refused = read(std::make_unique<ImapMailbox>(account));
+        QCOMPARE(refused.code, MailStatus::Code::AuthenticationFailed);
+        QVERIFY(!refused.message.isEmpty());
+        QVERIFY(mainWindow->isVisible());
+
+        // The right password reads the notification over IMAPS.
+        account.password = QString::fromLatin1(DovecotServer::Password);
+        review(u"Non"_s);
+        QVERIFY(read(std::make_unique<ImapMailbox>(account)));
+        QCOMPARE(seen.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestFrmPB)
+#include "tst_frmpb.moc"
