@@ -7,6 +7,7 @@
 #include "CommandRegistry.h"
 #include "FrmAP.h"
 #include "FrmMain.h"
+#include "FrmProduits.h"
 #include "FrmRecherche.h"
 #include "FrmVente.h"
 #include "Interaction.h"
@@ -32,6 +33,7 @@ CommandDispatcher::CommandDispatcher(FrmMain &window) : m_window(window)
     addDisplayCommands();
     addSalesCommands();
     addHelpCommands();
+    addProductCommands();
 }
 
 void CommandDispatcher::OnCommand(CommandItem &item)
@@ -273,4 +275,15 @@ void CommandDispatcher::contactAuthor()
     query.addQueryItem(QStringLiteral("subject"), ApplicationTitle);
     link.setQuery(query);
     m_window.context().interaction->openUrl(link);
+}
+
+// The products window, the database's file commands and its password.
+void CommandDispatcher::addProductCommands()
+{
+    m_table.add(Products, [this](CommandItem &) {
+        AppContext &ctx = m_window.context();
+        FrmProduits products(ctx, m_window.settings(), m_window.database(), &m_window);
+        if (products.load())
+            ctx.interaction->runModal(products);
+    });
 }

@@ -27,6 +27,7 @@ private:
     void addDisplayCommands();
     void addSalesCommands();
     void addHelpCommands();
+    void addProductCommands();
 
     void chooseFont();
     void storeFontFlag(const CommandItem &item);

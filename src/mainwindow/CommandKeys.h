@@ -39,4 +39,5 @@ inline const QString AutomaticColour = QStringLiteral("FORECOLOUR:AUTOMATIC");
 inline const QString PhraseEditor = QStringLiteral("VERSION:TOOLS");
 inline const QString LanguagePrefix = QStringLiteral("VERSION:");
 inline const QString SaleActionsMenu = QStringLiteral("ACTIONSMANUPOPUP");
+inline const QString Products = QStringLiteral("DIVERSPROD");
 } // namespace CommandKeys

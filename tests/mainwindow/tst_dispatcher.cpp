@@ -318,7 +318,7 @@ void TestDispatcher::laterWindowsDoNothingYet()
     MainWindowFixture f;
     FrmMain &w = f.open();
     for (const char *key : {"NEW", "OPEN", "SAVE", "PRINT", "PAGESETUP", "VERSION:TOOLS",
-                            "DIVERSPROD", "DIVERSCLIENTS", "STATS", "ENVOIDOCTOUS",
+                            "DIVERSCLIENTS", "STATS", "ENVOIDOCTOUS",
                             "CREERETIQUETTEALL", "FILE", "TOOLS:FILE:SEPARATOR"}) {
         CommandItem *item = w.commands().item(QString::fromLatin1(key));
         QVERIFY2(item, key);

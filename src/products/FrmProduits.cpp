@@ -1,0 +1,370 @@
+#include "FrmProduits.h"
+
+#include "AppContext.h"
+#include "CProduits.h"
+#include "ControlFactory.h"
+#include "Interaction.h"
+#include "ProperCase.h"
+#include "QuestionBox.h"
+#include "SalesDatabase.h"
+#include "SettingsStore.h"
+#include "Units.h"
+#include "WindowLook.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+// Design sizes, in twips.
+constexpr int WindowWidth = 6075;
+constexpr int WindowHeight = 8850;
+constexpr int ListWidth = 5175;
+constexpr int ListHeight = 4935;
+constexpr int StripWidth = 375;
+constexpr int BandHeight = 375;
+constexpr int ColourButtonHeight = 375;
+
+constexpr int LabelValider = 16;
+constexpr int LabelTitle = 72;     // "Gestion des produits"
+constexpr int LabelList = 75;      // "Liste des produits"
+constexpr int LabelSelectedColour = 76;
+constexpr int LabelPredefinedColours = 77;
+constexpr int LabelVersion = 81;
+constexpr int LabelName = 116;
+constexpr int LabelLicence = 117;
+constexpr int MessageNoProductName = 6; // "Veuillez renseigner le nom du produit !"
+
+// The setting that keeps each product's colour under its name.
+const QString LineColourSection = QStringLiteral("LineBackcolor");
+
+// A licence or a version as stored: trimmed and in proper case, or a single blank when
+// empty (the column then holds something, and shows nothing).
+QString storedValue(const QString &typed)
+{
+    const QString value = toProperCase(typed.trimmed());
+    return value.isEmpty() ? QStringLiteral(" ") : value;
+}
+} // namespace
+
+QColor FrmProduits::predefinedColour(int i)
+{
+    static const QColor colours[PredefinedColourCount] = {
+        QColor(251, 246, 206), QColor(225, 237, 226), QColor(0, 246, 206),
+        QColor(225, 237, 0),   QColor(251, 0, 206),   QColor(225, 100, 226),
+    };
+    return i >= 0 && i < PredefinedColourCount ? colours[i] : QColor();
+}
+
+FrmProduits::FrmProduits(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
+                         QWidget *parent)
+    : QDialog(parent), m_ctx(ctx), m_settings(settings), m_database(database),
+      m_products(new CProduits(this))
+{
+    setObjectName(QStringLiteral("FrmProduits"));
+    WindowLook::makeToolWindow(this, WindowWidth, WindowHeight, /*onTop=*/true);
+    buildWidgets();
+    if (ctx.DressWindow)
+        ctx.DressWindow(this);
+    WindowLook::setCaption(this, ctx.phrases.LabelPhrases[LabelTitle]);
+}
+
+void FrmProduits::buildWidgets()
+{
+    const PhraseTable &phrases = m_ctx.phrases;
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(2, 2, 6, 6);
+
+    auto *strip = new QLabel(this);
+    strip->setObjectName(QStringLiteral("PP"));
+    strip->setFrameShape(QFrame::Panel);
+    strip->setFrameShadow(QFrame::Sunken);
+    strip->setScaledContents(true);
+    strip->setFixedWidth(Twips::toPixels(StripWidth, this));
+    strip->setPixmap(WindowLook::stylePicture(1, QSize(strip->width(), 400)));
+    outer->addWidget(strip);
+
+    auto *column = new QVBoxLayout;
+    outer->addLayout(column, 1);
+    const int style = WindowLook::styleIndex(m_settings.value(Settings::Style));
+
+    auto *band = new QLabel(QStringLiteral("  ") + phrases.LabelPhrases[LabelList], this);
+    band->setObjectName(QStringLiteral("AAAA"));
+    band->setFrameShape(QFrame::StyledPanel);
+    band->setMinimumHeight(Twips::toPixels(BandHeight, this));
+    WindowLook::setBandStyle(band, style);
+    column->addWidget(band);
+
+    m_list = new QTreeView(this);
+    m_list->setObjectName(QStringLiteral("Liste"));
+    m_list->setMinimumSize(Twips::toPixels(ListWidth, this) / 2, Twips::toPixels(ListHeight, this) / 2);
+    m_products->Initialise(m_list);
+    column->addWidget(m_list, 1);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { selectProduct(current.row()); });
+
+    auto *fields = new QFormLayout;
+    const auto addField = [&](int label, const char *labelName, QWidget *field) {
+        auto *caption = new QLabel(phrases.LabelPhrases[label], this);
+        caption->setObjectName(QString::fromLatin1(labelName));
+        caption->setBuddy(field);
+        fields->addRow(caption, field);
+    };
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("SNom"));
+    addField(LabelName, "Nom", m_name);
+    m_licence = new QComboBox(this);
+    m_licence->setObjectName(QStringLiteral("SLicence"));
+    m_licence->setEditable(true);
+    m_licence->setInsertPolicy(QComboBox::NoInsert);
+    addField(LabelLicence, "Licence", m_licence);
+    m_version = new QComboBox(this);
+    m_version->setObjectName(QStringLiteral("SVersion"));
+    m_version->setEditable(true);
+    m_version->setInsertPolicy(QComboBox::NoInsert);
+    addField(LabelVersion, "Version", m_version);
+    column->addLayout(fields);
+
+    auto *selectedCaption = new QLabel(phrases.LabelPhrases[LabelSelectedColour], this);
+    selectedCaption->setObjectName(QStringLiteral("LCouleur"));
+    column->addWidget(selectedCaption);
+    m_colourButton = new QToolButton(this);
+    m_colourButton->setObjectName(QStringLiteral("CoulSel"));
+    m_colourButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_colourButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_colourButton->setFixedHeight(Twips::toPixels(ColourButtonHeight, this));
+    m_colourButton->hide(); // until a product is selected
+    selectedCaption->setBuddy(m_colourButton);
+    connect(m_colourButton, &QToolButton::clicked, this, &FrmProduits::chooseColour);
+    column->addWidget(m_colourButton);
+
+    auto *predefinedCaption = new QLabel(phrases.LabelPhrases[LabelPredefinedColours], this);
+    predefinedCaption->setObjectName(QStringLiteral("LCouleurDef"));
+    column->addWidget(predefinedCaption);
+    auto *predefinedRow = new QHBoxLayout;
+    for (int i = 0; i < PredefinedColourCount; ++i) {
+        auto *button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("CoulDel%1").arg(i));
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setFixedHeight(Twips::toPixels(ColourButtonHeight, this));
+        paintColourButton(button, predefinedColour(i));
+        connect(button, &QToolButton::clicked, this, [this, i] { usePredefinedColour(i); });
+        predefinedRow->addWidget(button);
+        m_predefined[size_t(i)] = button;
+    }
+    predefinedCaption->setBuddy(m_predefined[0]);
+    column->addLayout(predefinedRow);
+
+    auto *buttonBand = new QFrame(this);
+    buttonBand->setObjectName(QStringLiteral("BBBB"));
+    buttonBand->setFrameShape(QFrame::StyledPanel);
+    WindowLook::setBandStyle(buttonBand, style);
+    auto *buttonRow = new QHBoxLayout(buttonBand);
+    buttonRow->setContentsMargins(4, 4, 4, 4);
+    buttonRow->addStretch(1);
+    const QString caption = phrases.LabelPhrases[LabelValider];
+    m_ok = ControlFactory::createButton(buttonBand);
+    if (m_ok) {
+        ControlFactory::setCaption(m_ok, caption);
+        ControlFactory::onClick(m_ok, this, [this] { Valider(); });
+    } else {
+        // The button control could not be loaded (the start-up says so): a plain button
+        // keeps the window usable.
+        auto *plain = new QPushButton(caption, buttonBand);
+        plain->setAutoDefault(false);
+        connect(plain, &QPushButton::clicked, this, &FrmProduits::Valider);
+        m_ok = plain;
+    }
+    m_ok->setObjectName(QStringLiteral("OK"));
+    m_ok->setMinimumWidth(Twips::toPixels(1455, this));
+    m_ok->setMinimumHeight(Twips::toPixels(450, this));
+    buttonRow->addWidget(m_ok);
+    column->addWidget(buttonBand);
+
+    setTabOrder(m_list, m_name);
+    setTabOrder(m_name, m_licence);
+    setTabOrder(m_licence, m_version);
+    setTabOrder(m_version, m_colourButton);
+    QWidget *previous = m_colourButton;
+    for (QToolButton *button : m_predefined) {
+        setTabOrder(previous, button);
+        previous = button;
+    }
+    setTabOrder(previous, m_ok);
+}
+
+void FrmProduits::paintColourButton(QToolButton *button, const QColor &colour)
+{
+    button->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; color: black; "
+                                         "border: 1px solid #808080; padding: 2px; }"
+                                         "QToolButton:focus { border: 2px solid #303030; }")
+                              .arg(colour.name()));
+}
+
+bool FrmProduits::load()
+{
+    const DbStatus filled = m_products->FillProductGrid(m_database);
+    if (!filled) {
+        inform(filled.message);
+        return false;
+    }
+    if (m_products->rowCount() > 0) {
+        m_list->setCurrentIndex(m_products->index(0));
+        selectProduct(0);
+        EnableProductEditing(true);
+    } else {
+        EnableProductEditing(false);
+    }
+    fillValueLists();
+    return true;
+}
+
+void FrmProduits::fillValueLists()
+{
+    const auto fill = [this](QComboBox *box, SalesDatabase::ProductValue which) {
+        const QString typed = box->currentText();
+        const DbResult<QStringList> values = m_database.FillProductValueList(which);
+        box->clear();
+        if (values)
+            box->addItems(values.value);
+        box->setEditText(typed);
+    };
+    fill(m_licence, SalesDatabase::ProductValue::Licence);
+    fill(m_version, SalesDatabase::ProductValue::Version);
+}
+
+int FrmProduits::selectedRow() const
+{
+    const QModelIndex current = m_list->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void FrmProduits::selectProduct(int row)
+{
+    if (row < 0 || row >= m_products->rowCount())
+        return;
+    if (selectedRow() != row)
+        m_list->setCurrentIndex(m_products->index(row)); // comes back here once
+    const QString text = m_products->text(row);
+    m_colourButton->setText({});
+    if (!text.isEmpty()) {
+        m_colourButton->setText(text);
+        m_selectedColour = m_products->colour(row);
+        paintColourButton(m_colourButton, m_selectedColour);
+        m_colourButton->show();
+        m_list->setFocus();
+    }
+    m_name->setText(text);
+    m_version->setEditText({});
+    m_licence->setEditText({});
+    // A product that cannot be read (deleted meanwhile) shows no licence or version.
+    const auto product = m_database.product(m_products->productNumber(row));
+    if (product && product.value) {
+        m_licence->setEditText(product.value->licence.trimmed());
+        m_version->setEditText(product.value->version.trimmed());
+    }
+}
+
+void FrmProduits::chooseColour()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const std::optional<QColor> chosen = m_ctx.interaction->chooseColour(this, m_selectedColour);
+    if (!chosen || !chosen->isValid())
+        return; // cancelled: the starting colour stays
+    m_selectedColour = *chosen;
+    paintColourButton(m_colourButton, m_selectedColour);
+    m_products->setColour(row, m_selectedColour);
+}
+
+void FrmProduits::usePredefinedColour(int i)
+{
+    const int row = selectedRow();
+    if (row < 0 || i < 0 || i >= PredefinedColourCount)
+        return;
+    m_selectedColour = predefinedColour(i);
+    paintColourButton(m_colourButton, m_selectedColour);
+    m_products->setColour(row, m_selectedColour);
+}
+
+void FrmProduits::Valider()
+{
+    const int selected = selectedRow();
+    const QString name = toProperCase(m_name->text().trimmed());
+    if (selected >= 0) {
+        // A product without a name could no longer be chosen in a sale, and two products
+        // of one name could not be told apart there.
+        if (name.isEmpty()) {
+            inform(m_ctx.phrases.MessagePhrases[MessageNoProductName]);
+            m_name->setFocus();
+            return;
+        }
+        for (int i = 0; i < m_products->rowCount(); ++i) {
+            if (i != selected && m_products->text(i).trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+                inform(m_ctx.phrases.MessagePhrases[Messages::DuplicateProductName]);
+                m_name->setFocus();
+                return;
+            }
+        }
+    }
+
+    QList<std::pair<QString, qint64>> lineColours;
+    const DbStatus written = m_database.inTransaction([&]() -> DbStatus {
+        for (int i = 0; i < m_products->rowCount(); ++i) {
+            const auto read = m_database.product(m_products->productNumber(i));
+            if (!read)
+                return read.status;
+            if (!read.value)
+                continue; // deleted meanwhile
+            Product product = *read.value;
+            product.name = i == selected ? name : m_products->text(i);
+            product.colour = StoredColour::fromQColor(m_products->colour(i));
+            if (i == selected) {
+                product.licence = storedValue(m_licence->currentText());
+                product.version = storedValue(m_version->currentText());
+            }
+            if (const DbStatus updated = m_database.updateProduct(product); !updated)
+                return updated;
+            lineColours.append({product.name, *product.colour});
+        }
+        return DbStatus::success();
+    });
+    if (!written) {
+        inform(written.message);
+        return;
+    }
+    if (selected >= 0)
+        m_products->setText(selected, name);
+    for (const auto &[productName, colour] : lineColours)
+        m_settings.setValue(LineColourSection, productName.trimmed().toLower(), QString::number(colour));
+
+    if (m_ctx.RefreshSalesGrid)
+        m_ctx.RefreshSalesGrid();
+    fillValueLists();
+    if (selected >= 0)
+        selectProduct(selected);
+}
+
+void FrmProduits::EnableProductEditing(bool flag)
+{
+    for (QWidget *control : {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_licence),
+                             static_cast<QWidget *>(m_version), static_cast<QWidget *>(m_colourButton), m_ok})
+        control->setEnabled(flag);
+    if (auto *plain = qobject_cast<QPushButton *>(m_ok); !plain)
+        ControlFactory::setButtonEnabled(m_ok, flag);
+    for (QToolButton *button : m_predefined)
+        button->setEnabled(flag);
+}
+
+void FrmProduits::inform(const QString &text)
+{
+    QuestionBox(m_ctx).inform(text);
+}
