@@ -164,6 +164,27 @@ constexpr const char16_t *BuiltInLabels[] = {
     /* 145 */ u"Mot de passe actuel :",
     /* 146 */ u"Nouveau mot de passe :",
     /* 147 */ u"Confirmez le nouveau mot de passe :",
+    /* 148 */ u"Paramètres de messagerie",
+    /* 149 */ u"Boîte de réception",
+    /* 150 */ u"Boîte aux lettres de cet ordinateur",
+    /* 151 */ u"Compte IMAP",
+    /* 152 */ u"Serveur :",
+    /* 153 */ u"Port :",
+    /* 154 */ u"Sécurité :",
+    /* 155 */ u"Utilisateur :",
+    /* 156 */ u"Mot de passe :",
+    /* 157 */ u"Dossier :",
+    /* 158 */ u"Choisir…",
+    /* 159 */ u"Envoi des messages",
+    /* 160 */ u"Par le programme de messagerie du bureau",
+    /* 161 */ u"Par Kadrun, avec un serveur SMTP",
+    /* 162 */ u"Commande :",
+    /* 163 */ u"Adresse de l'expéditeur :",
+    /* 164 */ u"Ne pas présenter les notifications des ventes déjà enregistrées",
+    /* 165 */ u"Tester",
+    /* 166 */ u"Enregistrer",
+    /* 167 */ u"Aucune",
+    /* 168 */ u"Boîte :",
 };
 // The labels the program knew before its own windows were added.
 constexpr int OriginalLabelCount = 125;
@@ -226,6 +247,10 @@ constexpr const char16_t *BuiltInMessages[] = {
     /*  49 */ u"Aucun trousseau de clés ne répond : le nouveau mot de passe serait perdu à la fermeture du programme. Le mot de passe n'a pas été changé.",
     /*  50 */ u"Le nouveau mot de passe n'a pas pu être gardé dans le trousseau de clés (%1). Le mot de passe de la base n'a pas été changé.",
     /*  51 */ u"Le fichier %1 n'a pas pu être écrit : %2. Vos modifications restent dans la liste.",
+    /* 52 */ u"La boîte de réception contient %1 message(s).",
+    /* 53 */ u"Le serveur d'envoi accepte la connexion.",
+    /* 54 */ u"Le certificat de %1 n'est garanti par aucune autorité connue. "
+              u"Empreinte SHA-256 : %2. L'accepter pour ce serveur ?",
 };
 static_assert(std::size(BuiltInMessages) == PhraseTable::MessageCount);
 // The messages the program knew before its own windows were added.

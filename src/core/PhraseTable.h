@@ -7,8 +7,8 @@
 // built-in French texts, overwritten in place by a language switch.
 struct PhraseTable
 {
-    static constexpr int LabelCount = 148;   // "A" keys 0..147
-    static constexpr int MessageCount = 52;  // "B" keys 1..52 land on 0..51
+    static constexpr int LabelCount = 169;   // "A" keys 0..168
+    static constexpr int MessageCount = 55;  // "B" keys 1..55 land on 0..54
     static constexpr int CaptionCount = 12;  // "C" keys 0..11 (C12, C13 are the two single texts)
 
     std::array<QString, LabelCount> LabelPhrases;
@@ -68,6 +68,28 @@ inline constexpr int DatabasePasswordCommand = 144;  // "Mot de passe de la base
 inline constexpr int CurrentPassword = 145;  // "Mot de passe actuel :"
 inline constexpr int NewPassword = 146;  // "Nouveau mot de passe :"
 inline constexpr int ConfirmPassword = 147;  // "Confirmez le nouveau mot de passe :"
+// The mail settings window.
+inline constexpr int MailSettingsTitle = 148;  // "Paramètres de messagerie"
+inline constexpr int MailInbox = 149;  // "Boîte de réception"
+inline constexpr int MailLocalBox = 150;  // "Boîte aux lettres de cet ordinateur"
+inline constexpr int MailImapAccount = 151;  // "Compte IMAP"
+inline constexpr int MailServer = 152;  // "Serveur :"
+inline constexpr int MailPort = 153;  // "Port :"
+inline constexpr int MailSecurity = 154;  // "Sécurité :"
+inline constexpr int MailUser = 155;  // "Utilisateur :"
+inline constexpr int MailPassword = 156;  // "Mot de passe :"
+inline constexpr int MailFolder = 157;  // "Dossier :"
+inline constexpr int MailChoose = 158;  // "Choisir…"
+inline constexpr int MailSending = 159;  // "Envoi des messages"
+inline constexpr int MailByDesktop = 160;  // "Par le programme de messagerie du bureau"
+inline constexpr int MailBySmtp = 161;  // "Par Kadrun, avec un serveur SMTP"
+inline constexpr int MailCommand = 162;  // "Commande :"
+inline constexpr int MailFrom = 163;  // "Adresse de l'expéditeur :"
+inline constexpr int MailSkipStored = 164;  // "Ne pas présenter les notifications des ventes déjà enregistrées"
+inline constexpr int MailTest = 165;  // "Tester"
+inline constexpr int MailSave = 166;  // "Enregistrer"
+inline constexpr int MailNoEncryption = 167;  // "Aucune"
+inline constexpr int MailBoxPath = 168;  // "Boîte :"
 } // namespace Labels
 
 // Messages added after the original ones, by name.
@@ -90,4 +112,8 @@ inline constexpr int PasswordChanged = 48;
 inline constexpr int NoKeyring = 49;
 inline constexpr int KeyringFailed = 50;
 inline constexpr int PhraseFileNotWritten = 51;
+// The mail settings window's test and the certificate question (%1 server, %2 fingerprint).
+inline constexpr int MailInboxCount = 52;
+inline constexpr int MailSmtpReady = 53;
+inline constexpr int MailCertificateQuestion = 54;
 } // namespace Messages
