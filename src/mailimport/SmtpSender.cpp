@@ -1,0 +1,385 @@
+#include "SmtpSender.h"
+
+#include "OutgoingMail.h"
+
+#include <QCryptographicHash>
+
+#include <curl/curl.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
+
+#include <memory>
+#include <mutex>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Code = MailStatus::Code;
+
+struct CurlDeleter {
+    void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
+};
+struct ListDeleter {
+    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+};
+
+void initCurl()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+QString normalisedFingerprint(const QString &text)
+{
+    QString hex;
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber())
+            hex += c.toLower();
+    }
+    return hex;
+}
+
+// Why OpenSSL refuses the certificate, in the seller's words for the usual cases.
+QString certificateProblem(int error)
+{
+    switch (error) {
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+        return u"certificat auto-sign\u00E9"_s;
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+        return u"autorit\u00E9 de certification inconnue"_s;
+    case X509_V_ERR_CERT_HAS_EXPIRED:
+        return u"certificat expir\u00E9"_s;
+    case X509_V_ERR_CERT_NOT_YET_VALID:
+        return u"certificat pas encore valide"_s;
+    case X509_V_ERR_HOSTNAME_MISMATCH:
+    case X509_V_ERR_IP_ADDRESS_MISMATCH:
+        return u"le certificat est celui d'un autre serveur"_s;
+    default:
+        return QString::fromUtf8(X509_verify_cert_error_string(error));
+    }
+}
+
+// The DER bytes of a "Cert:" entry of curl's certificate information (PEM text).
+QByteArray derOf(const char *entry)
+{
+    QByteArray base64;
+    for (const QByteArray &line : QByteArray(entry + 5).split('\n')) {
+        if (!line.startsWith("-----"))
+            base64 += line.trimmed();
+    }
+    return QByteArray::fromBase64(base64);
+}
+
+// The server's certificate (DER) as curl pins it: "sha256//" and the base64 SHA-256 of its
+// public key. Empty when the certificate cannot be read.
+QByteArray publicKeyPin(const QByteArray &der)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(der.constData());
+    X509 *certificate = d2i_X509(nullptr, &bytes, long(der.size()));
+    if (!certificate)
+        return {};
+    QByteArray pin;
+    unsigned char *key = nullptr;
+    const int length = i2d_X509_PUBKEY(X509_get_X509_PUBKEY(certificate), &key);
+    if (length > 0)
+        pin = "sha256//"
+              + QCryptographicHash::hash(QByteArrayView(key, length), QCryptographicHash::Sha256).toBase64();
+    OPENSSL_free(key);
+    X509_free(certificate);
+    return pin;
+}
+
+// Why the certificate chain (leaf first) does not hold for host, as OpenSSL sees it.
+QString chainProblem(const QList<QByteArray> &chain, const QString &host)
+{
+    std::vector<X509 *> certificates;
+    for (const QByteArray &der : chain) {
+        const auto *bytes = reinterpret_cast<const unsigned char *>(der.constData());
+        if (X509 *certificate = d2i_X509(nullptr, &bytes, long(der.size())))
+            certificates.push_back(certificate);
+    }
+    if (certificates.empty())
+        return u"certificat illisible"_s;
+    STACK_OF(X509) *others = sk_X509_new_null();
+    for (size_t i = 1; i < certificates.size(); ++i)
+        sk_X509_push(others, certificates[i]);
+    X509_STORE *store = X509_STORE_new();
+    X509_STORE_set_default_paths(store);
+    X509_STORE_CTX *context = X509_STORE_CTX_new();
+    X509_STORE_CTX_init(context, store, certificates.front(), others);
+    X509_VERIFY_PARAM *parameters = X509_STORE_CTX_get0_param(context);
+    const QByteArray name = host.toUtf8();
+    if (X509_VERIFY_PARAM_set1_ip_asc(parameters, name.constData()) != 1)
+        X509_VERIFY_PARAM_set1_host(parameters, name.constData(), size_t(name.size()));
+    const QString why = X509_verify_cert(context) == 1 ? u"certificat non reconnu"_s
+                                                        : certificateProblem(X509_STORE_CTX_get_error(context));
+    X509_STORE_CTX_free(context);
+    X509_STORE_free(store);
+    sk_X509_free(others);
+    for (X509 *certificate : certificates)
+        X509_free(certificate);
+    return why;
+}
+
+size_t readMessage(char *buffer, size_t size, size_t count, void *data);
+int watch(CURL *, curl_infotype type, char *data, size_t size, void *attempt);
+
+} // namespace
+
+// One connection to the server, and what it left behind.
+struct SmtpSender::Attempt {
+    enum class Tls { Verified, Unchecked, Pinned };
+
+    const QByteArray *message = nullptr; // nothing: connect and log on only
+    QString recipient;
+    Tls tls = Tls::Verified;
+    QByteArray pin;
+    bool logOn = true;
+
+    qsizetype sent = 0;
+    QByteArray lastReply;            // the server's last answer line
+    QList<QByteArray> certificates;  // DER, the server's own first (Unchecked only)
+    char error[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+
+size_t readMessage(char *buffer, size_t size, size_t count, void *data)
+{
+    auto *attempt = static_cast<SmtpSender::Attempt *>(data);
+    const qsizetype left = attempt->message->size() - attempt->sent;
+    const qsizetype chunk = qMin(left, qsizetype(size * count));
+    memcpy(buffer, attempt->message->constData() + attempt->sent, size_t(chunk));
+    attempt->sent += chunk;
+    return size_t(chunk);
+}
+
+// Keeps the server's last answer line, for the message of a failure. What goes out (the
+// log-on among it) is never looked at.
+int watch(CURL *, curl_infotype type, char *data, size_t size, void *context)
+{
+    if (type != CURLINFO_HEADER_IN)
+        return 0;
+    const QByteArray line = QByteArray(data, qsizetype(size)).trimmed();
+    if (!line.isEmpty())
+        static_cast<SmtpSender::Attempt *>(context)->lastReply = line;
+    return 0;
+}
+
+} // namespace
+
+SmtpSender::SmtpSender(const SmtpAccount &account, const QString &password)
+    : m_account(account), m_password(password)
+{
+}
+
+MailStatus SmtpSender::send(const OutgoingMail &mail)
+{
+    QByteArray message;
+    if (const MailStatus built = mail.buildMessage(m_account.fromAddress, message); !built)
+        return built;
+    return run(&message, mail.recipientAddress.trimmed());
+}
+
+MailStatus SmtpSender::test()
+{
+    return run(nullptr, QString());
+}
+
+MailStatus SmtpSender::run(const QByteArray *message, const QString &recipient)
+{
+    m_seenFingerprint.clear();
+    if (m_account.host.trimmed().isEmpty())
+        return MailStatus::failure(Code::NotFound, u"Aucun serveur d'envoi n'est indiqu\u00E9."_s);
+    Attempt first;
+    first.message = message;
+    first.recipient = recipient;
+    MailStatus status = perform(first);
+    if (status.code != Code::CertificateUntrusted || m_account.security == SmtpAccount::Security::None)
+        return status;
+
+    // The certificate was refused before anything was said: read it without logging on.
+    QByteArray pin;
+    QString why;
+    if (const MailStatus probed = probeCertificate(pin, why); !probed)
+        return probed;
+    const QString accepted = normalisedFingerprint(m_account.acceptedFingerprint);
+    if (accepted.isEmpty() || accepted != m_seenFingerprint || pin.isEmpty())
+        return MailStatus::failure(
+            Code::CertificateUntrusted,
+            u"Le certificat du serveur d'envoi %1:%2 n'est pas reconnu (%3). Son empreinte SHA-256 est %4 : "
+            "ne l'acceptez que si c'est bien celle de votre serveur."_s.arg(m_account.host)
+                .arg(m_account.port)
+                .arg(why, m_seenFingerprint));
+    Attempt pinned;
+    pinned.message = message;
+    pinned.recipient = recipient;
+    pinned.tls = Attempt::Tls::Pinned;
+    pinned.pin = pin;
+    return perform(pinned);
+}
+
+MailStatus SmtpSender::probeCertificate(QByteArray &pin, QString &why)
+{
+    Attempt probe;
+    probe.tls = Attempt::Tls::Unchecked;
+    probe.logOn = false;
+    if (const MailStatus status = perform(probe); !status)
+        return status;
+    if (probe.certificates.isEmpty())
+        return MailStatus::failure(Code::CertificateUntrusted,
+                                   u"Le serveur d'envoi %1:%2 n'a pr\u00E9sent\u00E9 aucun certificat."_s
+                                       .arg(m_account.host)
+                                       .arg(m_account.port));
+    m_seenFingerprint = QString::fromLatin1(
+        QCryptographicHash::hash(probe.certificates.front(), QCryptographicHash::Sha256).toHex());
+    pin = publicKeyPin(probe.certificates.front());
+    why = chainProblem(probe.certificates, m_account.host.trimmed());
+    return MailStatus::success();
+}
+
+MailStatus SmtpSender::perform(Attempt &attempt)
+{
+    initCurl();
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl)
+        return MailStatus::failure(Code::ServerError, u"M\u00E9moire insuffisante pour la messagerie."_s);
+    CURL *c = curl.get();
+
+    const QString host = m_account.host.trimmed();
+    const bool smtps = m_account.security == SmtpAccount::Security::Tls;
+    const QString url = u"%1://%2:%3"_s.arg(smtps ? u"smtps"_s : u"smtp"_s,
+                                            host.contains(u':') ? u'[' + host + u']' : host)
+                            .arg(m_account.port);
+    const QByteArray urlBytes = url.toUtf8();
+    curl_easy_setopt(c, CURLOPT_URL, urlBytes.constData());
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, attempt.error);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, watch);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &attempt);
+
+    const long timeout = qMax(1, m_account.timeoutSeconds);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeout);
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
+    // A big attachment may take long; a transfer that stalls may not.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, timeout);
+
+    if (m_account.security == SmtpAccount::Security::StartTls)
+        curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    const QByteArray authorities = qgetenv("SSL_CERT_FILE");
+    if (!authorities.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, authorities.constData());
+    const bool checked = attempt.tls == Attempt::Tls::Verified;
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, checked ? 1L : 0L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, checked ? 2L : 0L);
+    if (attempt.tls == Attempt::Tls::Pinned)
+        curl_easy_setopt(c, CURLOPT_PINNEDPUBLICKEY, attempt.pin.constData());
+    if (attempt.tls == Attempt::Tls::Unchecked)
+        curl_easy_setopt(c, CURLOPT_CERTINFO, 1L);
+
+    const QByteArray user = m_account.user.toUtf8();
+    const QByteArray password = m_password.toUtf8();
+    if (attempt.logOn && !user.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+    }
+
+    const QByteArray from = '<' + m_account.fromAddress.trimmed().toUtf8() + '>';
+    std::unique_ptr<curl_slist, ListDeleter> recipients;
+    if (attempt.message) {
+        const QByteArray to = '<' + attempt.recipient.toUtf8() + '>';
+        recipients.reset(curl_slist_append(nullptr, to.constData()));
+        curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
+        curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
+        curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(c, CURLOPT_READFUNCTION, readMessage);
+        curl_easy_setopt(c, CURLOPT_READDATA, &attempt);
+        curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(attempt.message->size()));
+    } else {
+        // Greeting, encryption and log-on happen while connecting; then nothing is sent.
+        curl_easy_setopt(c, CURLOPT_CONNECT_ONLY, 1L);
+    }
+
+    const CURLcode result = curl_easy_perform(c);
+    if (attempt.tls == Attempt::Tls::Unchecked) {
+        curl_certinfo *info = nullptr;
+        if (curl_easy_getinfo(c, CURLINFO_CERTINFO, &info) == CURLE_OK && info) {
+            for (int i = 0; i < info->num_of_certs; ++i) {
+                for (const curl_slist *field = info->certinfo[i]; field; field = field->next) {
+                    if (qstrncmp(field->data, "Cert:", 5) == 0)
+                        attempt.certificates << derOf(field->data);
+                }
+            }
+        }
+    }
+    if (result == CURLE_OK)
+        return MailStatus::success();
+    return failure(result, attempt, attempt.recipient);
+}
+
+MailStatus SmtpSender::failure(int curlCode, const Attempt &attempt, const QString &recipient) const
+{
+    const QString server = u"%1:%2"_s.arg(m_account.host.trimmed()).arg(m_account.port);
+    const QByteArray detail(attempt.error);
+    MailStatus status;
+    bool showReply = true;
+    switch (curlCode) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        status = MailStatus::failure(Code::NotFound,
+                                     u"Le serveur d'envoi %1 est introuvable : son nom est inconnu."_s.arg(server));
+        showReply = false;
+        break;
+    case CURLE_COULDNT_CONNECT:
+        status = MailStatus::failure(Code::ConnectionFailed,
+                                     u"Impossible de joindre le serveur d'envoi %1 : il ne r\u00E9pond pas."_s.arg(server));
+        showReply = false;
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        status = MailStatus::failure(Code::Timeout, u"Le serveur d'envoi %1 ne r\u00E9pond plus."_s.arg(server));
+        break;
+    case CURLE_LOGIN_DENIED:
+        status = MailStatus::failure(Code::AuthenticationFailed,
+                                     u"Le serveur d'envoi %1 a refus\u00E9 l'identifiant ou le mot de passe."_s.arg(server));
+        break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        status = MailStatus::failure(Code::CertificateUntrusted,
+                                     u"Le certificat du serveur d'envoi %1 n'est pas reconnu."_s.arg(server));
+        showReply = false;
+        break;
+    case CURLE_SSL_CONNECT_ERROR:
+        status = MailStatus::failure(Code::ConnectionFailed,
+                                     u"La connexion chiffr\u00E9e (TLS) avec le serveur d'envoi %1 a \u00E9chou\u00E9."_s.arg(server));
+        showReply = false;
+        break;
+    case CURLE_USE_SSL_FAILED:
+        status = MailStatus::failure(Code::ServerError, u"Le serveur d'envoi %1 ne permet pas de chiffrer la "
+                                                        "connexion (STARTTLS)."_s.arg(server));
+        break;
+    default:
+        if (detail.startsWith("RCPT failed")) {
+            status = MailStatus::failure(Code::ServerError, u"Le serveur d'envoi %1 a refus\u00E9 le destinataire "
+                                                            "\u00AB %2 \u00BB."_s.arg(server, recipient));
+        } else if (detail.startsWith("MAIL failed")) {
+            status = MailStatus::failure(Code::ServerError,
+                                         u"Le serveur d'envoi %1 a refus\u00E9 l'adresse d'exp\u00E9dition \u00AB %2 \u00BB."_s
+                                             .arg(server, m_account.fromAddress.trimmed()));
+        } else if (curlCode == CURLE_SEND_ERROR || curlCode == CURLE_RECV_ERROR || curlCode == CURLE_GOT_NOTHING) {
+            status = MailStatus::failure(Code::ConnectionFailed,
+                                         u"La connexion avec le serveur d'envoi %1 a \u00E9t\u00E9 coup\u00E9e."_s.arg(server));
+        } else {
+            status = MailStatus::failure(Code::ServerError, u"Le serveur d'envoi %1 n'a pas accept\u00E9 le message (%2)."_s
+                                                                .arg(server, QString::fromUtf8(curl_easy_strerror(CURLcode(curlCode)))));
+        }
+        break;
+    }
+    if (showReply && !attempt.lastReply.isEmpty())
+        status.message += u" R\u00E9ponse du serveur : \u00AB %1 \u00BB"_s.arg(QString::fromUtf8(attempt.lastReply));
+    return status;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "MailClient.h"
+#include "MailSettings.h"
+
+#include <QString>
+
+struct OutgoingMail;
+
+// Sends one message through an SMTP account with libcurl: SMTPS, or STARTTLS required
+// before the log-on, or (where the user chose it) no encryption.
+//
+// TLS: the server's certificate is checked against the system's authorities (or the file
+// named by SSL_CERT_FILE, as for IMAP) and the server's name before the password leaves. A
+// certificate that fails is still accepted when its SHA-256 fingerprint is the one the
+// account names: a first connection, which sends nothing, reads the certificate, and the
+// real one then holds the server to that certificate's key. Otherwise the sending fails
+// with CertificateUntrusted and seenFingerprint() gives the one met, for the user to
+// confirm in the mail settings.
+class SmtpSender
+{
+public:
+    SmtpSender(const SmtpAccount &account, const QString &password);
+
+    MailStatus send(const OutgoingMail &mail);
+    // Connects and logs on without sending anything: the mail settings' "Tester".
+    MailStatus test();
+
+    // The fingerprint of the certificate the server showed last (hexadecimal, lower case);
+    // empty when the certificate was valid or there was none.
+    QString seenFingerprint() const { return m_seenFingerprint; }
+
+    // One connection to the server and what it left; known to the .cpp only.
+    struct Attempt;
+
+private:
+    MailStatus run(const QByteArray *message, const QString &recipient);
+    MailStatus perform(Attempt &attempt);
+    MailStatus probeCertificate(QByteArray &publicKeyPin, QString &why);
+    MailStatus failure(int curlCode, const Attempt &attempt, const QString &recipient) const;
+
+    SmtpAccount m_account;
+    QString m_password;
+    QString m_seenFingerprint;
+};
