@@ -1,0 +1,235 @@
+#include "FrmStats.h"
+
+#include "AppContext.h"
+#include "Interaction.h"
+#include "QuestionBox.h"
+#include "SalesDatabase.h"
+#include "SettingsStore.h"
+#include "Units.h"
+#include "WindowButton.h"
+#include "WindowGeometry.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int MinimumWidthTwips = 12000;
+constexpr int MinimumHeightTwips = 8000;
+constexpr int WholeYear = 12;
+constexpr int FirstMonthLabel = 97; // "Janvier" .. "Décembre", then "Tous les mois"
+} // namespace
+
+FrmStats::FrmStats(AppContext &ctx, SettingsStore &settings, SalesDatabase &database, QWidget *parent)
+    : QDialog(parent), m_ctx(ctx), m_settings(settings), m_database(database)
+{
+    setObjectName(QStringLiteral("FrmStats"));
+    const PhraseTable &phrases = ctx.phrases;
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowMaximizeButtonHint);
+    setWindowTitle(QStringLiteral("  ") + phrases.LabelPhrases[71]);
+    setMinimumSize(Twips::toPixels(MinimumWidthTwips, this), Twips::toPixels(MinimumHeightTwips, this));
+
+    m_band = new QLabel(this);
+    m_band->setObjectName(QStringLiteral("AAAA"));
+    m_chartView = new QChartView(this);
+    m_chartView->setObjectName(QStringLiteral("MSChart1"));
+    m_chartView->setRenderHint(QPainter::Antialiasing);
+
+    auto *bottom = new QFrame(this);
+    bottom->setObjectName(QStringLiteral("BBBB"));
+    auto *monthLabel = new QLabel(phrases.LabelPhrases[123], bottom);
+    monthLabel->setObjectName(QStringLiteral("L"));
+    auto *yearLabel = new QLabel(phrases.LabelPhrases[124], bottom);
+    yearLabel->setObjectName(QStringLiteral("L"));
+    m_months = new QComboBox(bottom);
+    m_months->setObjectName(QStringLiteral("LMois"));
+    m_years = new QComboBox(bottom);
+    m_years->setObjectName(QStringLiteral("LAnnee"));
+    monthLabel->setBuddy(m_months);
+    yearLabel->setBuddy(m_years);
+    QWidget *save = WindowButton::create(bottom, QStringLiteral("Enregistrer"),
+                                         phrases.newLabel(Labels::SaveChartImage), [this] { chooseAndSaveImage(); });
+    QWidget *quit = WindowButton::create(bottom, QStringLiteral("OK"), phrases.LabelPhrases[6], [this] { accept(); });
+
+    auto *bottomLayout = new QGridLayout(bottom);
+    bottomLayout->addWidget(monthLabel, 0, 0);
+    bottomLayout->addWidget(m_months, 1, 0);
+    bottomLayout->addWidget(yearLabel, 0, 1);
+    bottomLayout->addWidget(m_years, 1, 1);
+    bottomLayout->setColumnStretch(2, 1);
+    bottomLayout->addWidget(save, 1, 3);
+    bottomLayout->addWidget(quit, 1, 4);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_band);
+    layout->addWidget(m_chartView, 1);
+    layout->addWidget(bottom);
+    setTabOrder(m_months, m_years);
+    setTabOrder(m_years, save);
+    setTabOrder(save, quit);
+
+    if (ctx.DressWindow)
+        ctx.DressWindow(this);
+    restoreGeometry();
+
+    // Both lists are filled before either choice runs, so the chart is built once.
+    ChargerMois();
+    fillYearList();
+    connect(m_months, &QComboBox::activated, this, &FrmStats::monthChosen);
+    connect(m_years, &QComboBox::activated, this, &FrmStats::yearChosen);
+    FillMonthChart();
+    m_band->setText(QStringLiteral("  ") + phrases.LabelPhrases[112] + QLatin1Char(' ') + m_years->currentText());
+}
+
+void FrmStats::restoreGeometry()
+{
+    const auto width = WindowGeometry::twipsValue(m_settings.value(Settings::ChartWidth));
+    const auto height = WindowGeometry::twipsValue(m_settings.value(Settings::ChartHeight));
+    resize(Twips::toPixels(width.value_or(MinimumWidthTwips), this),
+           Twips::toPixels(height.value_or(MinimumHeightTwips), this));
+    if (!WindowGeometry::restorePosition(this, m_settings, Settings::ChartLeft, Settings::ChartTop))
+        WindowGeometry::centre(this);
+}
+
+void FrmStats::ChargerMois()
+{
+    m_months->clear();
+    for (int i = 0; i <= WholeYear; ++i)
+        m_months->addItem(m_ctx.phrases.LabelPhrases[size_t(FirstMonthLabel + i)]);
+    bool ok = false;
+    const int stored = m_settings.value(Settings::ChartMonth).trimmed().toInt(&ok);
+    m_months->setCurrentIndex(ok && stored >= 0 && stored <= WholeYear ? stored : WholeYear);
+}
+
+void FrmStats::fillYearList()
+{
+    const int currentYear = m_ctx.interaction ? m_ctx.interaction->now().date().year() : QDate::currentDate().year();
+    const DbResult<QStringList> years = m_database.FillYearList(currentYear);
+    m_years->clear();
+    m_years->addItems(years ? years.value : QStringList{QString::number(currentYear)});
+    if (!years)
+        QuestionBox(m_ctx).inform(years.status.message);
+    // The stored position is chosen again, as if picked; an invalid one is left alone.
+    bool ok = false;
+    const int stored = m_settings.value(Settings::YearPosition).trimmed().toInt(&ok);
+    if (ok && stored >= 0 && stored < m_years->count()) {
+        m_years->setCurrentIndex(stored);
+        m_settings.setValue(Settings::YearText, m_years->currentText());
+    }
+}
+
+void FrmStats::monthChosen(int index)
+{
+    m_settings.setValue(Settings::ChartMonth, QString::number(index));
+    FillMonthChart();
+    m_band->setText(QStringLiteral(" "));
+}
+
+void FrmStats::yearChosen(int index)
+{
+    m_settings.setValue(Settings::YearPosition, QString::number(index));
+    m_settings.setValue(Settings::YearText, m_years->itemText(index));
+    FillMonthChart();
+    m_band->setText(QStringLiteral(" "));
+}
+
+QString FrmStats::year() const
+{
+    bool ok = false;
+    const int stored = m_settings.value(Settings::YearText).trimmed().toInt(&ok);
+    const int current = m_ctx.interaction ? m_ctx.interaction->now().date().year() : QDate::currentDate().year();
+    return QStringLiteral("%1").arg(ok && stored >= 0 && stored <= 9999 ? stored : current, 4, 10, QLatin1Char('0'));
+}
+
+void FrmStats::FillMonthChart()
+{
+    const int month = m_months->currentIndex() >= 0 ? m_months->currentIndex() : WholeYear;
+    const QString period = year();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const DbResult<QList<MonthChart::Column>> read = MonthChart::columns(m_database, period, month);
+    m_columns = read.value;
+
+    auto *chart = new QChart;
+    auto *series = new QBarSeries(chart);
+    qint64 highest = 0;
+    for (const MonthChart::Column &column : m_columns) {
+        auto *set = new QBarSet(column.label(), series);
+        set->append(qreal(column.count));
+        series->append(set);
+        highest = qMax(highest, column.count);
+    }
+    chart->addSeries(series);
+    auto *periodAxis = new QBarCategoryAxis(chart);
+    periodAxis->append(m_months->currentText() + QLatin1Char(' ') + period);
+    chart->addAxis(periodAxis, Qt::AlignBottom);
+    series->attachAxis(periodAxis);
+    auto *countAxis = new QValueAxis(chart);
+    countAxis->setRange(0, qMax<qint64>(highest, 1));
+    countAxis->setLabelFormat(QStringLiteral("%d"));
+    countAxis->applyNiceNumbers();
+    chart->addAxis(countAxis, Qt::AlignLeft);
+    series->attachAxis(countAxis);
+    chart->legend()->setVisible(true);
+    chart->legend()->setAlignment(Qt::AlignRight);
+
+    QChart *previous = m_chartView->chart();
+    m_chartView->setChart(chart);
+    delete previous;
+    QGuiApplication::restoreOverrideCursor();
+    if (!read)
+        QuestionBox(m_ctx).inform(read.status.message);
+}
+
+bool FrmStats::saveImage(const QString &path)
+{
+    bool written = false;
+    if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
+        QPdfWriter writer(path);
+        writer.setPageOrientation(QPageLayout::Landscape);
+        QPainter painter;
+        if (painter.begin(&writer)) {
+            m_chartView->render(&painter);
+            written = painter.end();
+        }
+    } else {
+        written = m_chartView->grab().save(path, "PNG");
+    }
+    if (!written) {
+        QuestionBox(m_ctx).inform(
+            m_ctx.phrases.MessagePhrases[Messages::FileNotWritten].arg(QDir::toNativeSeparators(path)));
+    }
+    return written;
+}
+
+void FrmStats::chooseAndSaveImage()
+{
+    QString path = m_ctx.interaction->chooseSaveFile(this, m_ctx.phrases.newLabel(Labels::SaveChartImage), {},
+                                                     QStringLiteral("PNG (*.png);;PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1String(".png");
+    saveImage(path);
+}
+
+void FrmStats::done(int result)
+{
+    m_settings.setValue(Settings::ChartWidth, WindowGeometry::twipsText(Twips::fromPixels(width(), this)));
+    m_settings.setValue(Settings::ChartHeight, WindowGeometry::twipsText(Twips::fromPixels(height(), this)));
+    WindowGeometry::savePosition(this, m_settings, Settings::ChartLeft, Settings::ChartTop);
+    QDialog::done(result);
+}

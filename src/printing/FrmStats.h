@@ -1,0 +1,56 @@
+#pragma once
+
+#include "MonthChart.h"
+
+#include <QDialog>
+
+struct AppContext;
+class QChartView;
+class QComboBox;
+class QLabel;
+class SalesDatabase;
+class SettingsStore;
+
+// The monthly chart: for one month of a year, or the whole year, how many sales each
+// product had, one bar set per product in name order. The month and year lists keep their
+// choices in the settings; the year is the main window's year too.
+class FrmStats : public QDialog
+{
+    Q_OBJECT
+public:
+    FrmStats(AppContext &ctx, SettingsStore &settings, SalesDatabase &database, QWidget *parent = nullptr);
+
+    QChartView *chartView() const { return m_chartView; }
+    QComboBox *monthList() const { return m_months; }
+    QComboBox *yearList() const { return m_years; }
+    QLabel *titleBand() const { return m_band; }
+    // What the chart shows now, column by column.
+    QList<MonthChart::Column> columns() const { return m_columns; }
+
+    // Rebuilds the chart from the stored year and the month list's item.
+    void FillMonthChart();
+    // Saves the chart as a PNG image or, for a name ending in ".pdf", a PDF page; false
+    // (and said) when the file cannot be written.
+    bool saveImage(const QString &path);
+    // Asks where, then saves the chart there.
+    void chooseAndSaveImage();
+
+    void done(int result) override;
+
+private:
+    void ChargerMois();
+    void fillYearList();
+    void monthChosen(int index);
+    void yearChosen(int index);
+    QString year() const;
+    void restoreGeometry();
+
+    AppContext &m_ctx;
+    SettingsStore &m_settings;
+    SalesDatabase &m_database;
+    QLabel *m_band = nullptr;
+    QChartView *m_chartView = nullptr;
+    QComboBox *m_months = nullptr;
+    QComboBox *m_years = nullptr;
+    QList<MonthChart::Column> m_columns;
+};

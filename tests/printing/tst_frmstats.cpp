@@ -1,0 +1,202 @@
+// The monthly chart: its counts per product and period, the series it draws from them, the
+// lists' choices kept in the settings, and the chart saved as an image.
+
+#include "AppContext.h"
+#include "FrmStats.h"
+#include "SalesDatabase.h"
+#include "ScratchFolder.h"
+#include "ScriptedInteraction.h"
+#include "SettingsStore.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using Columns = QList<MonthChart::Column>;
+
+class TestFrmStats : public QObject
+{
+    Q_OBJECT
+
+    QString home = scratchHome();
+    std::unique_ptr<ScriptedInteraction> interaction;
+    std::unique_ptr<AppContext> ctx;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<SalesDatabase> database;
+    QStringList shown;
+
+    void addSale(qint64 product, const QString &date)
+    {
+        Sale sale;
+        sale[Sale::DateAchat] = date;
+        sale[Sale::Nom] = u"Martin"_s;
+        sale[Sale::DesignationProduit] = QString::number(product);
+        sale[Sale::Partenaire] = date.endsWith(u'1') ? u"1"_s : u"0"_s; // both channels count
+        QVERIFY(database->addSale(sale));
+    }
+
+    // Three products named out of order; sales in 2025 and 2026, one with a short date.
+    void fillSales()
+    {
+        const qint64 zeta = database->addProduct(u"Zeta"_s).value;
+        const qint64 alpha = database->addProduct(u"alpha"_s).value;
+        const qint64 middle = database->addProduct(u"Milieu"_s).value;
+        for (const QString &date : {u"20260215"_s, u"20260228"_s, u"20260301"_s})
+            addSale(alpha, date);
+        addSale(zeta, u"20260210"_s);
+        addSale(zeta, u"20250210"_s);
+        addSale(middle, u"2026021"_s); // between February's bounds as a text
+    }
+
+    void expectMessage()
+    {
+        interaction->answerNext([this](QDialog &box) {
+            shown << box.findChild<QWidget *>(u"Message"_s)->property("text").toString();
+            box.accept();
+            return int(QDialog::Accepted);
+        });
+    }
+
+    static QBarSeries *bars(const FrmStats &window)
+    {
+        const auto series = window.chartView()->chart()->series();
+        return series.size() == 1 ? qobject_cast<QBarSeries *>(series.first()) : nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        freshScratchHome();
+        settings = std::make_unique<SettingsStore>();
+        settings->remove(ApplicationTitle);
+        interaction = std::make_unique<ScriptedInteraction>();
+        ctx = std::make_unique<AppContext>();
+        ctx->phrases.LoadDefaultPhrases();
+        ctx->interaction = interaction.get();
+        database = std::make_unique<SalesDatabase>(home);
+        shown.clear();
+    }
+
+    void cleanup() { QVERIFY2(interaction->modalAnswers.empty(), "an expected message box never came"); }
+
+    void countsPerProductAndPeriod_data()
+    {
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<QList<qint64>>("counts"); // alpha, Milieu, Zeta
+        QTest::newRow("February") << u"2026"_s << 1 << QList<qint64>{2, 1, 1};
+        QTest::newRow("March") << u"2026"_s << 2 << QList<qint64>{1, 0, 0};
+        QTest::newRow("whole year") << u"2026"_s << 12 << QList<qint64>{3, 1, 1};
+        QTest::newRow("another year") << u"2025"_s << 1 << QList<qint64>{0, 0, 1};
+        QTest::newRow("a year without sales") << u"2024"_s << 12 << QList<qint64>{0, 0, 0};
+    }
+
+    void countsPerProductAndPeriod()
+    {
+        QFETCH(QString, year);
+        QFETCH(int, month);
+        QFETCH(QList<qint64>, counts);
+        fillSales();
+        const auto read = MonthChart::columns(*database, year, month);
+        QVERIFY2(read, qPrintable(read.status.message));
+        const Columns expected = {{u"alpha"_s, counts[0]}, {u"Milieu"_s, counts[1]}, {u"Zeta"_s, counts[2]}};
+        QCOMPARE(read.value, expected);
+        // The same numbers as counting product by product.
+        for (int i = 0; i < 3; ++i) {
+            const auto product = database->productByName(expected[i].name).value;
+            QCOMPARE(database->countProductSales(QString::number(product->number), year, month).value, counts[i]);
+        }
+    }
+
+    void opensOnStoredChoicesAndDrawsSeries()
+    {
+        fillSales();
+        settings->setValue(Settings::ChartMonth, u"1"_s);
+        settings->setValue(Settings::YearPosition, u"1"_s);
+        FrmStats window(*ctx, *settings, *database);
+        QCOMPARE(window.windowTitle(), u"  Statistiques"_s);
+        QCOMPARE(window.monthList()->count(), 13);
+        QCOMPARE(window.monthList()->currentText(), u"Février"_s);
+        QCOMPARE(window.yearList()->currentText(), u"2026"_s);
+        QCOMPARE(settings->value(Settings::YearText), u"2026"_s);
+        QCOMPARE(window.titleBand()->text(), u"  Ventes de l'année  2026"_s);
+
+        QBarSeries *series = bars(window);
+        QVERIFY(series);
+        QStringList labels;
+        for (QBarSet *set : series->barSets())
+            labels << set->label() + u'=' + QString::number(set->at(0));
+        QCOMPARE(labels, (QStringList{u"alpha  (2)=2"_s, u"Milieu  (1)=1"_s, u"Zeta  (1)=1"_s}));
+        QVERIFY(window.chartView()->chart()->legend()->isVisible());
+    }
+
+    void choicesAreStoredAndRedrawn()
+    {
+        fillSales();
+        FrmStats window(*ctx, *settings, *database);
+        // Nothing stored: every month of the list's first year.
+        QCOMPARE(window.monthList()->currentIndex(), 12);
+        QCOMPARE(window.yearList()->currentText(), u"2025"_s);
+        QCOMPARE(window.columns(), (Columns{{u"alpha"_s, 0}, {u"Milieu"_s, 0}, {u"Zeta"_s, 1}}));
+
+        window.yearList()->setCurrentIndex(1);
+        emit window.yearList()->activated(1);
+        QCOMPARE(settings->value(Settings::YearPosition), u"1"_s);
+        QCOMPARE(settings->value(Settings::YearText), u"2026"_s);
+        QCOMPARE(window.titleBand()->text(), u" "_s);
+        QCOMPARE(window.columns().first().count, 3);
+
+        window.monthList()->setCurrentIndex(2);
+        emit window.monthList()->activated(2);
+        QCOMPARE(settings->value(Settings::ChartMonth), u"2"_s);
+        QCOMPARE(window.columns(), (Columns{{u"alpha"_s, 1}, {u"Milieu"_s, 0}, {u"Zeta"_s, 0}}));
+    }
+
+    void emptyTablesGiveEmptyOrZeroChart()
+    {
+        FrmStats noProduct(*ctx, *settings, *database);
+        QVERIFY(bars(noProduct)->barSets().isEmpty());
+        QCOMPARE(noProduct.yearList()->count(), 1);
+        QCOMPARE(noProduct.yearList()->currentText(), u"2026"_s); // the clock's year
+
+        database->addProduct(u"Kadrun"_s);
+        FrmStats noSale(*ctx, *settings, *database);
+        QCOMPARE(noSale.columns(), (Columns{{u"Kadrun"_s, 0}}));
+    }
+
+    void keepsSizeAndSavesImage()
+    {
+        fillSales();
+        FrmStats window(*ctx, *settings, *database);
+        window.show();
+        QVERIFY(window.width() >= window.minimumWidth());
+        const QString png = home + u"/graphique.png"_s;
+        QVERIFY(window.saveImage(png));
+        QVERIFY(!QImage(png).isNull());
+        const QString pdf = home + u"/graphique.pdf"_s;
+        QVERIFY(window.saveImage(pdf));
+        QVERIFY(QFile(pdf).size() > 0);
+
+        expectMessage();
+        QVERIFY(!window.saveImage(home + u"/absent/graphique.png"_s));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().startsWith(u"Le fichier "_s));
+
+        window.resize(window.minimumWidth() + 40, window.minimumHeight() + 30);
+        window.accept();
+        QVERIFY(settings->value(Settings::ChartWidth).toDouble() > 12000);
+        QVERIFY(settings->value(Settings::ChartHeight).toDouble() > 8000);
+        QVERIFY(!settings->value(Settings::ChartLeft).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestFrmStats)
+#include "tst_frmstats.moc"
