@@ -1,0 +1,36 @@
+#pragma once
+
+#include "MailClient.h"
+#include "MailSettings.h"
+#include "OutgoingMail.h"
+
+struct AppContext;
+class QWidget;
+
+// The one place that sends a prepared message (one recipient, a subject, one attached
+// file), the way the mail settings say:
+// - the desktop's mail program: the compose command (MailComposer), which shows the
+//   message to the user before it leaves;
+// - SMTP: Kadrun's compose window (FrmCompose), then the account's server, with the
+//   password from the keyring, or asked once (PasswordKeeper).
+// Nothing is sent when the attached file does not exist.
+class MailSender
+{
+public:
+    MailSender(AppContext &ctx, const MailSettings &settings, QWidget *parent = nullptr);
+
+    // Ok when the message went out, or when the user cancelled the compose window or the
+    // password question. A failure's message is for the message box, in French; it is empty
+    // when nothing needs showing (the attached file does not exist: code NotFound).
+    MailStatus send(const OutgoingMail &mail);
+
+    // True when status is a failure to show the user.
+    static bool needsShowing(const MailStatus &status) { return !status.ok() && !status.message.isEmpty(); }
+
+private:
+    MailStatus sendBySmtp(const OutgoingMail &mail);
+
+    AppContext &m_ctx;
+    MailSettings m_settings;
+    QWidget *m_parent;
+};
