@@ -1,0 +1,169 @@
+// The mail commands of the main window: reading the inbox the settings name, and the mail
+// settings window with its tests against a real server.
+
+#include "DovecotServer.h"
+#include "CommandDispatcher.h"
+#include "CommandRegistry.h"
+#include "FrmMailSettings.h"
+#include "FrmWorking.h"
+#include "MailSettings.h"
+#include "SaleFieldGrid.h"
+#include "cBugList.h"
+#include "tst_frmmain_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray notification()
+{
+    QFile file(qEnvironmentVariable("KADRUN_TEST_DATA") + u"/mailimport/notification-fr.eml"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(file.fileName()));
+    return file.readAll();
+}
+
+// A Maildir under the scratch folder with these messages.
+QString maildir(const QString &home, const QList<QByteArray> &messages)
+{
+    const QString path = home + u"/Maildir"_s;
+    for (const char *sub : {"cur", "new", "tmp"})
+        QDir().mkpath(path + u'/' + QLatin1String(sub));
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        QFile file(path + u"/new/%1.M%2.test"_s.arg(1700000000 + i).arg(i));
+        if (!file.open(QIODevice::WriteOnly) || file.write(messages[i]) != messages[i].size())
+            qFatal("cannot write %s", qPrintable(file.fileName()));
+    }
+    return path;
+}
+
+} // namespace
+
+class TestMailCommands : public QObject
+{
+    Q_OBJECT
+
+    void useLocalMailbox(MainWindowFixture &f, const QString &path)
+    {
+        MailSettings mail;
+        mail.localMailbox = path;
+        mail.save(*f.settings);
+    }
+
+    // Opens the mail settings window and hands it to check.
+    void withSettingsWindow(MainWindowFixture &f, const std::function<void(FrmMailSettings &)> &check)
+    {
+        f.interaction.answerNext([&check](QDialog &dialog) {
+            auto &window = static_cast<FrmMailSettings &>(dialog);
+            check(window);
+            return window.result();
+        });
+        f.window->dispatcher().OnCommand(*f.window->commands().item("PARAMMESSAGERIE"));
+    }
+
+private slots:
+    // The command reads the inbox of the settings; a saved review refills the grid.
+    void readsTheConfiguredInbox()
+    {
+        MainWindowFixture f;
+        useLocalMailbox(f, maildir(f.home, {notification()}));
+        FrmMain &w = f.open();
+        f.interaction.answerNext([](QDialog &dialog) {
+            auto &review = static_cast<FrmWorking &>(dialog);
+            review.grid()->TypeProd()->setEditText(u"Logiciel"_s);
+            QTest::mouseClick(review.okButton(), Qt::LeftButton);
+            return review.result();
+        });
+        w.dispatcher().OnCommand(*w.commands().item("RURODEDUS"));
+        QCOMPARE(f.settings->value(Settings::OrderMailLayout), u"RURODEDUS"_s);
+        int sales = 0;
+        f.database->readAllSales([&sales](Sale &&) { ++sales; });
+        QCOMPARE(sales, 1);
+        QVERIFY(w.isVisible());
+    }
+
+    // A mailbox that cannot be read: said once the reading is over.
+    void failureIsTold()
+    {
+        MainWindowFixture f;
+        useLocalMailbox(f, f.home + u"/gone"_s);
+        FrmMain &w = f.open();
+        QStringList shown;
+        f.answer("OK", &shown);
+        w.dispatcher().OnCommand(*w.commands().item("RURODEDFR"));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains(u"gone"_s), qPrintable(shown[0]));
+    }
+
+    // What the window shows is what it saves; its "Tester" counts a local inbox.
+    void settingsWindowSavesAndTests()
+    {
+        MainWindowFixture f;
+        const QString path = maildir(f.home, {notification(), "Subject: x\r\n\r\ny\r\n"});
+        f.open();
+        QStringList shown;
+        withSettingsWindow(f, [&](FrmMailSettings &window) {
+            window.localChoice()->setChecked(true);
+            window.localMailbox()->setEditText(path);
+            window.skipStored()->setChecked(true);
+            window.smtpChoice()->setChecked(true);
+            window.smtpHost()->setText(u"smtp.example.org"_s);
+            window.smtpPort()->setValue(2525);
+            window.smtpFrom()->setText(u"vendeur@example.org"_s);
+            QVERIFY(!window.imapHost()->isEnabled());
+            QVERIFY(window.smtpHost()->isEnabled());
+            f.answer("OK", &shown);
+            QTest::mouseClick(window.findChild<QWidget *>(u"TesterReception"_s), Qt::LeftButton);
+            QTest::mouseClick(window.findChild<QWidget *>(u"Enregistrer"_s), Qt::LeftButton);
+        });
+        QCOMPARE(shown, QStringList{u"La boîte de réception contient 2 message(s)."_s});
+        const MailSettings saved = MailSettings::load(*f.settings);
+        QCOMPARE(saved.inbox, MailSettings::Inbox::Local);
+        QCOMPARE(saved.localMailbox, path);
+        QVERIFY(saved.skipStoredSales);
+        QCOMPARE(saved.sending, MailSettings::Sending::Smtp);
+        QCOMPARE(saved.smtp.host, u"smtp.example.org"_s);
+        QCOMPARE(saved.smtp.port, quint16(2525));
+        QCOMPARE(saved.smtp.fromAddress, u"vendeur@example.org"_s);
+    }
+
+    // A self-signed certificate: refused until the user accepts its fingerprint, which is
+    // then kept; the test then counts the inbox.
+    void certificateIsConfirmedOnce()
+    {
+        DovecotServer server;
+        if (const QString why = server.start(); !why.isEmpty())
+            QFAIL(qPrintable(why));
+        server.deliver(notification());
+        MainWindowFixture f;
+        f.open();
+        QStringList shown;
+        withSettingsWindow(f, [&](FrmMailSettings &window) {
+            window.imapChoice()->setChecked(true);
+            window.imapHost()->setText(u"127.0.0.1"_s);
+            window.imapSecurity()->setCurrentIndex(0);
+            window.imapPort()->setValue(server.imapsPort());
+            window.imapUser()->setText(QString::fromLatin1(DovecotServer::User));
+            window.imapPassword()->setText(QString::fromLatin1(DovecotServer::Password));
+            f.answer("OK", &shown); // the fingerprint question: "Oui"
+            f.answer("OK", &shown); // the count
+            QTest::mouseClick(window.findChild<QWidget *>(u"TesterReception"_s), Qt::LeftButton);
+            QTest::mouseClick(window.findChild<QWidget *>(u"Enregistrer"_s), Qt::LeftButton);
+        });
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown[0].contains(server.fingerprint(), Qt::CaseInsensitive), qPrintable(shown[0]));
+        QCOMPARE(shown[1], u"La boîte de réception contient 1 message(s)."_s);
+        const MailSettings saved = MailSettings::load(*f.settings);
+        QCOMPARE(saved.imap.acceptedFingerprint.toLower(), server.fingerprint().toLower());
+        QCOMPARE(saved.imap.port, server.imapsPort());
+    }
+};
+
+QTEST_MAIN(TestMailCommands)
+#include "tst_mailcommands.moc"
