@@ -269,6 +269,24 @@ private slots:
         QVERIFY(read(std::make_unique<ImapMailbox>(account)));
         QCOMPARE(seen.size(), 1);
     }
+
+    // The progress window at the review of the second of three messages.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("KADRUN_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("pictures only on demand (tests/screenshots/mail.sh)");
+        ctx->DressWindow = [](QWidget *window) { window->setFont(QFont(u"Verdana"_s)); };
+        settings->setValue(Settings::OrderMailLayout, u"RURODEDFR"_s);
+        interaction->answerNext([folder](QDialog &dialog) {
+            auto *progress = qobject_cast<FrmPB *>(dialog.parentWidget());
+            dialog.hide();
+            QTest::qWait(200);
+            progress->grab().save(folder + u"/progress.png"_s);
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(readMaildir({NotAnOrder, fixture(u"notification-fr.eml"_s), NotAnOrder}));
+    }
 };
 
 QTEST_MAIN(TestFrmPB)

@@ -163,6 +163,22 @@ private slots:
         QCOMPARE(saved.imap.acceptedFingerprint.toLower(), server.fingerprint().toLower());
         QCOMPARE(saved.imap.port, server.imapsPort());
     }
+
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("KADRUN_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("pictures only on demand (tests/screenshots/mail.sh)");
+        MainWindowFixture f;
+        f.open();
+        withSettingsWindow(f, [&](FrmMailSettings &window) {
+            window.imapChoice()->setChecked(true);
+            window.imapHost()->setText(u"imap.exemple.fr"_s);
+            window.imapUser()->setText(u"vendeur@exemple.fr"_s);
+            QTest::qWait(200);
+            QVERIFY(window.grab().save(folder + u"/mailsettings.png"_s));
+        });
+    }
 };
 
 QTEST_MAIN(TestMailCommands)
