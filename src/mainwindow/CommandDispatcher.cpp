@@ -9,15 +9,21 @@
 #include "FrmMain.h"
 #include "FrmProduits.h"
 #include "FrmRecherche.h"
+#include "FrmStats.h"
 #include "FrmVente.h"
 #include "Interaction.h"
+#include "ItemModelList.h"
 #include "LanguageFiles.h"
 #include "MonthRibbon.h"
 #include "QuestionBox.h"
+#include "SalesGridModel.h"
+#include "SalesListPrint.h"
 #include "SettingsStore.h"
 #include "cBugList.h"
 
+#include <QComboBox>
 #include <QFrame>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -34,6 +40,7 @@ CommandDispatcher::CommandDispatcher(FrmMain &window) : m_window(window)
     addSalesCommands();
     addHelpCommands();
     addProductCommands();
+    addPrintCommands();
 }
 
 void CommandDispatcher::OnCommand(CommandItem &item)
@@ -285,5 +292,35 @@ void CommandDispatcher::addProductCommands()
         FrmProduits products(ctx, m_window.settings(), m_window.database(), &m_window);
         if (products.load())
             ctx.interaction->runModal(products);
+    });
+}
+
+// Printing: the sales list on paper, in the preview and as a PDF, and the monthly chart.
+void CommandDispatcher::addPrintCommands()
+{
+    // The printer chosen with "PAGESETUP" holds for the rest of the run.
+    auto printing = std::make_shared<SalesListPrint>(m_window.context(), &m_window);
+    // The grid as it stands: its rows, the year list's text and the sort that grouped it.
+    auto withSalesList = [this](const std::function<void(const SalesListPrint::Source &)> &run) {
+        const ItemModelList rows(*m_window.salesList().model());
+        run({rows, m_window.context().phrases.LabelPhrases[112], m_window.monthRibbon()->yearList()->currentText(),
+             m_window.settings().value(Settings::SortKey)});
+    };
+    m_table.add(PageSetup, [printing](CommandItem &) { printing->pageSetup(); });
+    m_table.add(Print, [printing, withSalesList](CommandItem &) {
+        withSalesList([&](const SalesListPrint::Source &source) { printing->print(source); });
+    });
+    m_table.add(PrintPreview, [printing, withSalesList](CommandItem &) {
+        withSalesList([&](const SalesListPrint::Source &source) { printing->preview(source); });
+    });
+    m_table.add(ExportPdf, [printing, withSalesList](CommandItem &) {
+        withSalesList([&](const SalesListPrint::Source &source) {
+            printing->exportPdf(source, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        });
+    });
+    m_table.add(Stats, [this](CommandItem &) {
+        AppContext &ctx = m_window.context();
+        FrmStats stats(ctx, m_window.settings(), m_window.database(), &m_window);
+        ctx.interaction->runModal(stats);
     });
 }

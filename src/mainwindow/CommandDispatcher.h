@@ -28,6 +28,7 @@ private:
     void addSalesCommands();
     void addHelpCommands();
     void addProductCommands();
+    void addPrintCommands();
 
     void chooseFont();
     void storeFontFlag(const CommandItem &item);

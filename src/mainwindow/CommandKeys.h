@@ -40,4 +40,10 @@ inline const QString PhraseEditor = QStringLiteral("VERSION:TOOLS");
 inline const QString LanguagePrefix = QStringLiteral("VERSION:");
 inline const QString SaleActionsMenu = QStringLiteral("ACTIONSMANUPOPUP");
 inline const QString Products = QStringLiteral("DIVERSPROD");
+inline const QString PageSetup = QStringLiteral("PAGESETUP");
+inline const QString PrintPreview = QStringLiteral("PRINTPREVIEW");
+inline const QString ExportPdf = QStringLiteral("EXPORTPDF");
+inline const QString Stats = QStringLiteral("STATS");
+inline const QString EnvelopeOne = QStringLiteral("CREERETIQUETTE1");
+inline const QString EnvelopeAll = QStringLiteral("CREERETIQUETTEALL");
 } // namespace CommandKeys

@@ -317,8 +317,8 @@ void TestDispatcher::laterWindowsDoNothingYet()
 {
     MainWindowFixture f;
     FrmMain &w = f.open();
-    for (const char *key : {"NEW", "OPEN", "SAVE", "PRINT", "PAGESETUP", "VERSION:TOOLS",
-                            "DIVERSCLIENTS", "STATS", "ENVOIDOCTOUS",
+    for (const char *key : {"NEW", "OPEN", "SAVE", "VERSION:TOOLS",
+                            "DIVERSCLIENTS", "ENVOIDOCTOUS",
                             "CREERETIQUETTEALL", "FILE", "TOOLS:FILE:SEPARATOR"}) {
         CommandItem *item = w.commands().item(QString::fromLatin1(key));
         QVERIFY2(item, key);
