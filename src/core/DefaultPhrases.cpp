@@ -185,6 +185,7 @@ constexpr const char16_t *BuiltInLabels[] = {
     /* 166 */ u"Enregistrer",
     /* 167 */ u"Aucune",
     /* 168 */ u"Boîte :",
+    /* 169 */ u"Effacer",
 };
 // The labels the program knew before its own windows were added.
 constexpr int OriginalLabelCount = 125;
@@ -251,6 +252,8 @@ constexpr const char16_t *BuiltInMessages[] = {
     /* 53 */ u"Le serveur d'envoi accepte la connexion.",
     /* 54 */ u"Le certificat de %1 n'est garanti par aucune autorité connue. "
               u"Empreinte SHA-256 : %2. L'accepter pour ce serveur ?",
+    /* 55 */ u"Le programme %1 n'a pas pu démarrer : %2",
+    /* 56 */ u"L'envoi s'est arrêté à la vente n° %1 : %2",
 };
 static_assert(std::size(BuiltInMessages) == PhraseTable::MessageCount);
 // The messages the program knew before its own windows were added.

@@ -7,8 +7,8 @@
 // built-in French texts, overwritten in place by a language switch.
 struct PhraseTable
 {
-    static constexpr int LabelCount = 169;   // "A" keys 0..168
-    static constexpr int MessageCount = 55;  // "B" keys 1..55 land on 0..54
+    static constexpr int LabelCount = 170;   // "A" keys 0..169
+    static constexpr int MessageCount = 57;  // "B" keys 1..57 land on 0..56
     static constexpr int CaptionCount = 12;  // "C" keys 0..11 (C12, C13 are the two single texts)
 
     std::array<QString, LabelCount> LabelPhrases;
@@ -90,6 +90,8 @@ inline constexpr int MailTest = 165;  // "Tester"
 inline constexpr int MailSave = 166;  // "Enregistrer"
 inline constexpr int MailNoEncryption = 167;  // "Aucune"
 inline constexpr int MailBoxPath = 168;  // "Boîte :"
+// The customers window: the buttons that clear an attached file.
+inline constexpr int ClearAttachment = 169;  // "Effacer"
 } // namespace Labels
 
 // Messages added after the original ones, by name.
@@ -116,4 +118,8 @@ inline constexpr int PhraseFileNotWritten = 51;
 inline constexpr int MailInboxCount = 52;
 inline constexpr int MailSmtpReady = 53;
 inline constexpr int MailCertificateQuestion = 54;
+// The licence generator that does not start (%1 the program, %2 why); the sending to every
+// customer stopped by a failure (%1 the sale, %2 the failure).
+inline constexpr int ProgramNotStarted = 55;
+inline constexpr int SendingStopped = 56;
 } // namespace Messages
