@@ -18,6 +18,8 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -60,6 +62,8 @@ public:
                          QString::fromLatin1(User), QString::fromLatin1(Password)};
         }
         m_process.setProcessChannelMode(QProcess::MergedChannels);
+        // A test that crashes leaves no server behind.
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_process.start(QString::fromLatin1(Python), arguments);
         if (!m_process.waitForStarted())
             return QStringLiteral("python3 does not start: ") + m_process.errorString();
