@@ -84,6 +84,7 @@ int main(int argc, char *argv[])
         return 0;
 
     SettingsStore settings;
+    settings.onWriteFailure([&ctx](const QString &message) { QuestionBox(ctx).inform(message); });
     settings.write(RunningMarkerApplication, QStringLiteral("Param"), QStringLiteral("ok"),
                    QStringLiteral("ok"));
 
@@ -126,7 +127,8 @@ int main(int argc, char *argv[])
     }
     if (!phrases)
         QuestionBox(ctx).inform(phrases.message);
-    if (folder.state() == AppFolder::State::ReadOnly)
+    // A read-only folder, or a first start that could not seed it.
+    if (!folder.errorString().isEmpty())
         QuestionBox(ctx).inform(folder.errorString());
     return app.exec();
 }

@@ -61,14 +61,24 @@ AppFolder::State AppFolder::prepare(const QString &dataFolder)
     }
     m_state = State::Ready;
 
-    if (dataFolder.isEmpty())
-        return m_state;
-    const QDir data(dataFolder);
-    const QString languages = data.filePath(LanguageFiles::FolderName);
     // The first start is the one that finds no language folder yet.
     const bool firstStart = !QFileInfo(languageFolder()).isDir();
-    const QStringList lngFiles =
-        QDir(languages).entryList({QStringLiteral("*.lng")}, QDir::Files, QDir::Name);
+    const QDir data(dataFolder);
+    const QString languages = data.filePath(LanguageFiles::FolderName);
+    const QStringList lngFiles = dataFolder.isEmpty()
+                                     ? QStringList()
+                                     : QDir(languages).entryList({QStringLiteral("*.lng")},
+                                                                 QDir::Files, QDir::Name);
+    if (lngFiles.isEmpty()) {
+        // Without them the program runs on its built-in French texts, with no other language
+        // and no help page: an incomplete installation the user should hear of once.
+        if (firstStart)
+            m_error = QStringLiteral("Les fichiers de langue et l'aide du programme sont introuvables "
+                                     "(%1) : Kadrun fonctionne avec ses textes français intégrés, "
+                                     "sans autre langue ni aide. Réinstallez-le pour les retrouver.")
+                          .arg(QDir::toNativeSeparators(languages));
+        return m_state;
+    }
     if (!lngFiles.isEmpty())
         QDir().mkpath(languageFolder());
     for (const QString &name : lngFiles)

@@ -54,6 +54,23 @@ void SettingsStore::write(const QString &application, const QString &section,
     QSettings &settings = file(application);
     settings.setValue(groupKey(section, key), value);
     settings.sync();
+    reportFailure(settings);
+}
+
+void SettingsStore::onWriteFailure(std::function<void(const QString &)> tell)
+{
+    m_tellWriteFailure = std::move(tell);
+}
+
+void SettingsStore::reportFailure(const QSettings &settings)
+{
+    if (settings.status() != QSettings::AccessError || m_writeFailureTold || !m_tellWriteFailure)
+        return;
+    // Once per run: every later change would fail the same way.
+    m_writeFailureTold = true;
+    m_tellWriteFailure(QStringLiteral("Les réglages ne peuvent pas être enregistrés dans « %1 » : "
+                                      "les changements de cette session seront perdus à la fermeture.")
+                           .arg(QDir::toNativeSeparators(settings.fileName())));
 }
 
 void SettingsStore::remove(const QString &application)
@@ -61,6 +78,7 @@ void SettingsStore::remove(const QString &application)
     QSettings &settings = file(application);
     settings.clear();
     settings.sync();
+    reportFailure(settings);
 }
 
 bool SettingsStore::contains(const QString &application, const QString &section,

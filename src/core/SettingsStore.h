@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -111,9 +112,16 @@ public:
 
     QString folder() const { return m_folder; }
 
+    // Told, once per run, when a change cannot be written (a read-only or full disk): the
+    // store has no window of its own to say it.
+    void onWriteFailure(std::function<void(const QString &message)> tell);
+
 private:
     QSettings &file(const QString &application) const;
+    void reportFailure(const QSettings &settings);
 
     QString m_folder;
     mutable std::map<QString, std::unique_ptr<QSettings>> m_files;
+    std::function<void(const QString &)> m_tellWriteFailure;
+    bool m_writeFailureTold = false;
 };

@@ -36,6 +36,8 @@ private slots:
     void impossibleFolderIsReported();
     void readOnlyFolderIsReported();
     void shippedDataSeedsEveryCaption();
+    void failedSeedingIsReported_data();
+    void failedSeedingIsReported();
 
 private:
     // A small installed data folder: two language files and a help page with a picture.
@@ -168,6 +170,28 @@ void TestAppFolder::shippedDataSeedsEveryCaption()
     const QByteArray phrases = readFile(folder.defaultPhraseFile());
     QCOMPARE(phrases, readFile(data + QStringLiteral("/Langues/Francais.lng")));
     QVERIFY(phrases.contains("\nC11#:#"));
+}
+
+// A first start that cannot seed the folder still starts, and says why: no installed data at
+// all, or a help file that cannot be copied (a file stands where its folder goes).
+void TestAppFolder::failedSeedingIsReported_data()
+{
+    QTest::addColumn<bool>("withData");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("no installed data") << false << QStringLiteral("Langues");
+    QTest::newRow("help not copied") << true << QStringLiteral("aide");
+}
+
+void TestAppFolder::failedSeedingIsReported()
+{
+    QFETCH(bool, withData);
+    QFETCH(QString, named);
+    QTemporaryDir root;
+    writeFile(root.filePath(QStringLiteral("aide")), "in the way");
+    AppFolder folder(root.path());
+    const QTemporaryDir empty;
+    QCOMPARE(folder.prepare(withData ? m_data->path() : empty.path()), AppFolder::State::Ready);
+    QVERIFY2(folder.errorString().contains(named), qPrintable(folder.errorString()));
 }
 
 QTEST_GUILESS_MAIN(TestAppFolder)

@@ -17,6 +17,7 @@ private slots:
     void storedBooleans();
     void damagedFileGivesDefaults_data();
     void damagedFileGivesDefaults();
+    void writeFailureIsToldOnce();
 };
 
 void TestSettings::readWriteRemovePerApplication()
@@ -107,6 +108,22 @@ void TestSettings::damagedFileGivesDefaults_data()
     QTest::newRow("random bytes") << noise << false;
     QTest::newRow("broken section") << (QByteArray("[Mensuel\nMois=") + '\0' + "\xff\n[[[\n") << false;
     QTest::newRow("directory instead of file") << QByteArray() << true;
+}
+
+// A settings file that cannot be written (here a folder stands in its place, which stops
+// root as well) is told once, whatever the number of changes.
+void TestSettings::writeFailureIsToldOnce()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(ApplicationTitle.trimmed() + QStringLiteral(".ini")));
+    SettingsStore store(dir.path());
+    QStringList told;
+    store.onWriteFailure([&told](const QString &message) { told << message; });
+    store.setValue(Settings::Month, QStringLiteral("3"));
+    store.setValue(Settings::Month, QStringLiteral("4"));
+    store.write(RunningMarkerApplication, QStringLiteral("Param"), QStringLiteral("ok"), QStringLiteral("ok"));
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains(dir.path()), qPrintable(told[0]));
 }
 
 void TestSettings::damagedFileGivesDefaults()
