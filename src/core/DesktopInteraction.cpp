@@ -42,12 +42,19 @@ QString DesktopInteraction::chooseSaveFile(QWidget *parent, const QString &capti
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
 }
 
-std::optional<QString> DesktopInteraction::askPassword(QWidget *parent, const QString &title,
-                                                       const QString &prompt)
+std::optional<QString> DesktopInteraction::askPassword(QWidget *parent, const QString &title, const QString &prompt,
+                                                       const QString &cancelCaption)
 {
-    bool ok = false;
-    const QString password = QInputDialog::getText(parent, title, prompt, QLineEdit::Password, QString(), &ok);
-    return ok ? std::optional<QString>(password) : std::nullopt;
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    if (!cancelCaption.isEmpty())
+        dialog.setCancelButtonText(cancelCaption);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 bool DesktopInteraction::openUrl(const QUrl &url)

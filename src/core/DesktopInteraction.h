@@ -14,8 +14,8 @@ public:
                            const QString &filter) override;
     QString chooseSaveFile(QWidget *parent, const QString &caption, const QString &folder,
                            const QString &filter) override;
-    std::optional<QString> askPassword(QWidget *parent, const QString &title,
-                                       const QString &prompt) override;
+    std::optional<QString> askPassword(QWidget *parent, const QString &title, const QString &prompt,
+                                       const QString &cancelCaption) override;
     bool openUrl(const QUrl &url) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
     QDateTime now() const override;

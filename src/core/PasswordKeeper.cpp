@@ -24,8 +24,10 @@ std::optional<QString> PasswordKeeper::password(const QString &key, const QStrin
     QString prompt = phrases.newLabel(Labels::PasswordPrompt).arg(account);
     if (SecretStore::keptInMemory() && !noticeGiven.exchange(true))
         prompt += QStringLiteral("\n\n") + phrases.newLabel(Labels::PasswordNotKept);
-    std::optional<QString> typed =
-        m_ctx.interaction->askPassword(parent, phrases.newLabel(Labels::PasswordTitle), prompt);
+    // Window captions start with two blanks.
+    std::optional<QString> typed = m_ctx.interaction->askPassword(
+        parent, QStringLiteral("  ") + phrases.newLabel(Labels::PasswordTitle), prompt,
+        phrases.newLabel(Labels::ComposeCancel));
     // An empty answer is used once but not kept: the next use asks again.
     if (typed && !typed->isEmpty())
         m_store.write(key, *typed);

@@ -66,7 +66,7 @@ public:
     {
         return fileAnswers.empty() ? QString() : popFront(fileAnswers);
     }
-    std::optional<QString> askPassword(QWidget *, const QString &, const QString &prompt) override
+    std::optional<QString> askPassword(QWidget *, const QString &, const QString &prompt, const QString &) override
     {
         passwordPrompts.append(prompt);
         if (passwordAnswers.empty()) {
