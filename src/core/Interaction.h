@@ -30,9 +30,9 @@ public:
     virtual QString chooseSaveFile(QWidget *parent, const QString &caption,
                                    const QString &folder, const QString &filter) = 0;
     // A password typed in a masked field; nothing when cancelled. cancelCaption: the
-    // cancel button's text in the user's language.
+    // cancel button's text in the user's language (empty: Qt's own).
     virtual std::optional<QString> askPassword(QWidget *parent, const QString &title, const QString &prompt,
-                                               const QString &cancelCaption) = 0;
+                                               const QString &cancelCaption = QString()) = 0;
     virtual bool openUrl(const QUrl &url) = 0;
     // Starts a program without a shell; false when it could not start.
     virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
