@@ -8,12 +8,17 @@
 #include "WindowGeometry.h"
 #include "WindowLook.h"
 
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace {
 // Design sizes and places, in twips.
@@ -26,6 +31,12 @@ constexpr int FirstButtonLeft = 1200;
 constexpr int LoneButtonLeft = 2160;
 constexpr int SecondButtonLeft = 3120;
 constexpr int StripHeight = 2145;
+constexpr int MessageLeft = 1200;
+constexpr int MessageTop = 360;
+constexpr int MessageWidth = 3855;
+constexpr int MessageHeight = 975;
+// The most of the screen a long message may take.
+constexpr int ScreenShare = 90; // per cent
 constexpr int MessageFontSize = 7;
 
 constexpr int LabelYes = 90;
@@ -60,7 +71,7 @@ FrmQuestion::FrmQuestion(AppContext &ctx, QWidget *parent) : QDialog(parent), m_
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     m_message->setTextFormat(Qt::PlainText);
-    WindowLook::place(m_message, 1200, 360, 3855, 975);
+    WindowLook::place(m_message, MessageLeft, MessageTop, MessageWidth, MessageHeight);
 
     m_icon = new QLabel(this);
     m_icon->setObjectName(QStringLiteral("Icone"));
@@ -113,6 +124,38 @@ void FrmQuestion::setButtonCaption(QWidget *button, const QString &caption)
 void FrmQuestion::setMessage(const QString &text)
 {
     m_message->setText(text);
+    fitMessage();
+}
+
+void FrmQuestion::fitMessage()
+{
+    // A long message widens the box for its longest word (a path, say), then makes it taller
+    // for its lines, up to most of the screen, so that every message can be read in full.
+    const QSize box(Twips::toPixels(BoxWidth, this), Twips::toPixels(BoxHeight, this));
+    const QRect label(Twips::toPixels(MessageLeft, this), Twips::toPixels(MessageTop, this),
+                      Twips::toPixels(MessageWidth, this), Twips::toPixels(MessageHeight, this));
+    const QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QFontMetrics metrics(m_message->font());
+    int longestWord = 0;
+    for (const QString &word : m_message->text().split(QRegularExpression(QStringLiteral("\\s+")),
+                                                       Qt::SkipEmptyParts))
+        longestWord = std::max(longestWord, metrics.horizontalAdvance(word) + metrics.averageCharWidth());
+    m_extraWidth = std::clamp(longestWord - label.width(), 0,
+                              std::max(0, screenArea.width() * ScreenShare / 100 - box.width()));
+    const int labelWidth = label.width() + m_extraWidth;
+    m_extraHeight = std::clamp(m_message->heightForWidth(labelWidth) - label.height(), 0,
+                               std::max(0, screenArea.height() * ScreenShare / 100 - box.height()));
+    m_message->setGeometry(label.x(), label.y(), labelWidth, label.height() + m_extraHeight);
+    setFixedSize(box.width() + m_extraWidth, box.height() + m_extraHeight);
+    const int buttonTop = Twips::toPixels(ButtonTop, this) + m_extraHeight;
+    m_ok->move(m_ok->x(), buttonTop);
+    m_non->move(m_non->x(), buttonTop);
+}
+
+int FrmQuestion::buttonLeft(int twips) const
+{
+    // The buttons stay centred under a widened message.
+    return Twips::toPixels(twips, this) + m_extraWidth / 2;
 }
 
 QString FrmQuestion::message() const
@@ -126,14 +169,14 @@ void FrmQuestion::PrepareQuestion()
     const int iconSize = m_icon->height();
     m_icon->setPixmap(modeIcon(this, question).pixmap(iconSize, iconSize));
     if (question) {
-        m_non->move(Twips::toPixels(SecondButtonLeft, this), m_non->y());
+        m_non->move(buttonLeft(SecondButtonLeft), m_non->y());
         m_non->show();
         setButtonCaption(m_ok, m_ctx.phrases.LabelPhrases[LabelYes]);
-        m_ok->move(Twips::toPixels(FirstButtonLeft, this), m_ok->y());
+        m_ok->move(buttonLeft(FirstButtonLeft), m_ok->y());
     } else {
         m_non->hide();
         setButtonCaption(m_ok, QStringLiteral("OK"));
-        m_ok->move(Twips::toPixels(LoneButtonLeft, this), m_ok->y());
+        m_ok->move(buttonLeft(LoneButtonLeft), m_ok->y());
     }
     m_ok->show();
 }

@@ -36,6 +36,8 @@ private:
     void onFirstButton();
     void endProgram();
     void saveMainWindowGeometry();
+    void fitMessage();
+    int buttonLeft(int twips) const;
 
     AppContext &m_ctx;
     QLabel *m_message = nullptr;
@@ -45,4 +47,7 @@ private:
     // The button control could not be loaded: plain push buttons stand in, so the box can
     // still tell the user (a broken installation is reported by the start-up).
     bool m_plainButtons = false;
+    // How much a long message made the box wider and taller, in pixels.
+    int m_extraWidth = 0;
+    int m_extraHeight = 0;
 };

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,6 +22,36 @@ QRect screenRect(const QWidget *window)
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+// A place stored while another screen was attached, or another screen layout: when no
+// screen shows enough of the window to take hold of it, it moves onto the nearest screen,
+// whole when it fits.
+void keepOnScreen(QWidget *window)
+{
+    const QRect frame(window->pos(), window->size());
+    const QSize enough(std::min(frame.width(), 100), std::min(frame.height(), 50));
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    QScreen *nearest = nullptr;
+    qint64 nearestDistance = 0;
+    for (QScreen *screen : screens) {
+        const QRect area = screen->availableGeometry();
+        const QRect shown = area.intersected(frame);
+        if (shown.width() >= enough.width() && shown.height() >= enough.height())
+            return;
+        const QPoint centre = frame.center();
+        const qint64 dx = std::max({area.left() - centre.x(), 0, centre.x() - area.right()});
+        const qint64 dy = std::max({area.top() - centre.y(), 0, centre.y() - area.bottom()});
+        if (!nearest || dx * dx + dy * dy < nearestDistance) {
+            nearest = screen;
+            nearestDistance = dx * dx + dy * dy;
+        }
+    }
+    if (!nearest)
+        return;
+    const QRect area = nearest->availableGeometry();
+    window->move(std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
+                 std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
 }
 
 double stored(const SettingsStore &settings, const SettingKey &key, double fallback)
@@ -68,6 +99,7 @@ void WindowGeometry::restoreMainWindow(QWidget *window, const SettingsStore &set
     window->setWindowState(Qt::WindowNoState);
     window->move(Twips::toPixels(left, window), Twips::toPixels(top, window));
     window->resize(Twips::toPixels(width, window), Twips::toPixels(height, window));
+    keepOnScreen(window);
     if (state == Minimised)
         window->setWindowState(Qt::WindowMinimized);
 }
@@ -97,6 +129,7 @@ bool WindowGeometry::restorePosition(QWidget *window, const SettingsStore &setti
     if (!window || !x || !y)
         return false;
     window->move(Twips::toPixels(*x, window), Twips::toPixels(*y, window));
+    keepOnScreen(window);
     return true;
 }
 

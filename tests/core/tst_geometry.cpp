@@ -16,6 +16,7 @@ private slots:
     void firstStartIsMaximised();
     void normalStateWithoutPlaceIsCentredAtDesignSize();
     void storedPlaceAndSize();
+    void placeOffEveryScreenComesBack();
     void unusableStoredValuesGiveDefaults_data();
     void unusableStoredValuesGiveDefaults();
     void saveWritesTwipsAsSingleNumbers();
@@ -81,6 +82,29 @@ void TestGeometry::storedPlaceAndSize()
     QWidget again;
     WindowGeometry::restoreMainWindow(&again, copy);
     QCOMPARE(again.geometry(), window.geometry());
+}
+
+// A place that no screen shows any more (a second screen unplugged): the window opens on the
+// nearest screen instead, whole.
+void TestGeometry::placeOffEveryScreenComesBack()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    m_settings->setValue(Settings::WindowState, QStringLiteral("0"));
+    m_settings->setValue(Settings::WindowLeft, QStringLiteral("-90000"));
+    m_settings->setValue(Settings::WindowTop, QStringLiteral("400"));
+    m_settings->setValue(Settings::WindowWidth, QStringLiteral("3000"));
+    m_settings->setValue(Settings::WindowHeight, QStringLiteral("2000"));
+    QWidget window;
+    WindowGeometry::restoreMainWindow(&window, *m_settings);
+    QVERIFY(screen.contains(window.geometry()));
+    QCOMPARE(window.x(), screen.left());
+
+    m_settings->setValue(Settings::QuestionLeft, QStringLiteral("900000"));
+    m_settings->setValue(Settings::QuestionTop, QStringLiteral("900000"));
+    QWidget box;
+    box.resize(200, 100);
+    QVERIFY(WindowGeometry::restorePosition(&box, *m_settings, Settings::QuestionLeft, Settings::QuestionTop));
+    QVERIFY(screen.contains(box.geometry()));
 }
 
 void TestGeometry::unusableStoredValuesGiveDefaults_data()

@@ -100,6 +100,8 @@ private slots:
     void modeLaysOutTheBox_data();
     void modeLaysOutTheBox();
     void twoQuestionsInARow();
+    void longMessageIsReadInFull_data();
+    void longMessageIsReadInFull();
     void reopensWhereItWasClosed();
     void pendingTextIsShownLater();
     void quitQuestionYesEndsTheProgram();
@@ -217,6 +219,47 @@ void TestQuestion::modeLaysOutTheBox()
         QCOMPARE(seen.firstCaption, QStringLiteral("OK"));
         QCOMPARE(seen.firstLeft, 2160);
     }
+}
+
+// A long message (a full path, several errors joined) widens and lengthens the box: the whole
+// text fits its label, the label fits the box, and the buttons stay below it, centred.
+void TestQuestion::longMessageIsReadInFull_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString sentence = QStringLiteral("La vente n° 12 n'a pas pu être enregistrée : la base est verrouillée. ");
+    QTest::newRow("several errors") << sentence.repeated(8);
+    QTest::newRow("a long path") << QStringLiteral("« /home/vendeur/Documents/Ventes/2026/Sauvegardes/Vente.ven » est introuvable.");
+}
+
+void TestQuestion::longMessageIsReadInFull()
+{
+    QFETCH(QString, text);
+    QuestionBox box(*m_ctx);
+    box.setMessage(text);
+    m_ctx->QuestionCode = QStringLiteral("I");
+    QStringList wordsCut;
+    QRect boxArea, labelArea, okArea;
+    int labelNeeds = 0;
+    m_ui.answerNext([&](QDialog &dialog) {
+        auto *label = dialog.findChild<QLabel *>(QStringLiteral("Message"));
+        const QFontMetrics metrics(label->font());
+        for (const QString &word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (metrics.horizontalAdvance(word) > label->width())
+                wordsCut << word;
+        boxArea = dialog.rect();
+        labelArea = label->geometry();
+        labelNeeds = label->heightForWidth(label->width());
+        okArea = dialog.findChild<QWidget *>(QStringLiteral("OK"))->geometry();
+        dialog.close();
+        return dialog.result();
+    });
+    box.show();
+    QVERIFY2(wordsCut.isEmpty(), qPrintable(wordsCut.join(u' ')));
+    QVERIFY(labelArea.height() >= labelNeeds);
+    QVERIFY(boxArea.contains(labelArea));
+    QVERIFY(okArea.top() >= labelArea.bottom());
+    QVERIFY(boxArea.contains(okArea));
+    QVERIFY(qAbs(okArea.center().x() - labelArea.center().x()) < okArea.width());
 }
 
 // The second box shows its own mode's buttons, not those of the first.
