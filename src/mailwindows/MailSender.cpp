@@ -8,6 +8,24 @@
 #include "SmtpSender.h"
 
 #include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+// What the user wrote in the compose window for a message that then failed, by the message
+// it was made from: sending that message again opens the window with it.
+QHash<QString, OutgoingMail> &unsentDrafts()
+{
+    static QHash<QString, OutgoingMail> drafts;
+    return drafts;
+}
+
+QString draftKey(const OutgoingMail &mail)
+{
+    return mail.recipientAddress.trimmed() + u'\n' + mail.subject + u'\n' + mail.attachmentPath;
+}
+
+} // namespace
 
 MailSender::MailSender(AppContext &ctx, const MailSettings &settings, QWidget *parent)
     : m_ctx(ctx), m_settings(settings), m_parent(parent)
@@ -30,11 +48,35 @@ MailStatus MailSender::sendBySmtp(const OutgoingMail &mail)
 {
     if (!m_ctx.interaction)
         return MailStatus::failure(MailStatus::Code::NotSignedOn, QStringLiteral("Aucune fen\u00EAtre ne peut s'ouvrir."));
-    FrmCompose window(m_ctx, mail, m_parent);
-    if (m_ctx.interaction->runModal(window) != QDialog::Accepted)
-        return MailStatus::success();
-    const OutgoingMail written = window.mail();
+    // An account that cannot send is said before the user writes anything.
+    const SmtpAccount &account = m_settings.smtp;
+    if (account.host.trimmed().isEmpty())
+        return MailStatus::failure(MailStatus::Code::NotFound,
+                                   QStringLiteral("Aucun serveur d'envoi n'est indiqu\u00E9 : r\u00E9glez-le dans les "
+                                                  "r\u00E9glages de la messagerie."));
+    if (!OutgoingMail::isAddress(account.fromAddress.trimmed()))
+        return MailStatus::failure(MailStatus::Code::BadMessage,
+                                   QStringLiteral("L'adresse d'exp\u00E9dition \u00AB %1 \u00BB n'est pas valide : "
+                                                  "corrigez-la dans les r\u00E9glages de la messagerie.")
+                                       .arg(account.fromAddress.trimmed()));
 
+    const QString key = draftKey(mail);
+    FrmCompose window(m_ctx, unsentDrafts().value(key, mail), m_parent);
+    if (m_ctx.interaction->runModal(window) != QDialog::Accepted) {
+        unsentDrafts().remove(key);
+        return MailStatus::success();
+    }
+    const OutgoingMail written = window.mail();
+    const MailStatus status = sendWritten(written);
+    if (status.ok())
+        unsentDrafts().remove(key);
+    else
+        unsentDrafts().insert(key, written);
+    return status;
+}
+
+MailStatus MailSender::sendWritten(const OutgoingMail &written)
+{
     const SmtpAccount &account = m_settings.smtp;
     QString password;
     PasswordKeeper keeper(m_ctx);
@@ -42,8 +84,9 @@ MailStatus MailSender::sendBySmtp(const OutgoingMail &mail)
     if (!account.user.isEmpty()) {
         const std::optional<QString> given =
             keeper.password(key, QStringLiteral("%1@%2").arg(account.user, account.host), m_parent);
+        // Cancelled: nothing to show, and what the user wrote is kept.
         if (!given)
-            return MailStatus::success();
+            return MailStatus::failure(MailStatus::Code::NotSignedOn, QString());
         password = *given;
     }
     const MailStatus status = SmtpSender(account, password).send(written);

@@ -13,15 +13,17 @@ class QWidget;
 //   message to the user before it leaves;
 // - SMTP: Kadrun's compose window (FrmCompose), then the account's server, with the
 //   password from the keyring, or asked once (PasswordKeeper).
-// Nothing is sent when the attached file does not exist.
+// Nothing is sent when the attached file does not exist. When sending by SMTP fails, what the
+// user wrote is kept for the run: sending the same message again shows it again.
 class MailSender
 {
 public:
     MailSender(AppContext &ctx, const MailSettings &settings, QWidget *parent = nullptr);
 
-    // Ok when the message went out, or when the user cancelled the compose window or the
-    // password question. A failure's message is for the message box, in French; it is empty
-    // when nothing needs showing (the attached file does not exist: code NotFound).
+    // Ok when the message went out, or when the user cancelled the compose window. A
+    // failure's message is for the message box, in French; it is empty when nothing needs
+    // showing: the attached file does not exist (code NotFound), or the user cancelled the
+    // password question (code NotSignedOn).
     MailStatus send(const OutgoingMail &mail);
 
     // True when status is a failure to show the user.
@@ -29,6 +31,7 @@ public:
 
 private:
     MailStatus sendBySmtp(const OutgoingMail &mail);
+    MailStatus sendWritten(const OutgoingMail &written);
 
     AppContext &m_ctx;
     MailSettings m_settings;

@@ -67,6 +67,8 @@ private Q_SLOTS:
     void composeWindowThenSmtp();
     void cancelSendsNothing();
     void passwordAskedOnceAndAgainWhenRefused();
+    void failedMessageIsWrittenOnlyOnce();
+    void accountThatCannotSendOpensNoWindow();
     void missingAttachmentSendsNothing_data();
     void missingAttachmentSendsNothing();
     void desktopProgramGetsTheMessage();
@@ -166,10 +168,16 @@ void TestMailSender::passwordAskedOnceAndAgainWhenRefused()
 {
     const MailSettings settings = smtpSettings(m_logOn, true);
     const qsizetype before = m_logOn.messages().size();
+    // The question cancelled: nothing sent, nothing to show.
+    m_interaction.answerNext(answer("Envoyer"));
+    m_interaction.passwordAnswers.push_back(std::nullopt);
+    MailStatus status = MailSender(m_ctx, settings).send(mail());
+    QCOMPARE(status.code, Code::NotSignedOn);
+    QVERIFY(!MailSender::needsShowing(status));
     // Refused: the failure is for the message box, and the password is forgotten.
     m_interaction.answerNext(answer("Envoyer"));
     m_interaction.passwordAnswers.push_back(u"wrong"_s);
-    MailStatus status = MailSender(m_ctx, settings).send(mail());
+    status = MailSender(m_ctx, settings).send(mail());
     QCOMPARE(status.code, Code::AuthenticationFailed);
     QVERIFY(MailSender::needsShowing(status));
     QVERIFY(m_interaction.passwordPrompts.last().contains(u"vendeur@127.0.0.1"_s));
@@ -181,8 +189,55 @@ void TestMailSender::passwordAskedOnceAndAgainWhenRefused()
     // Kept for the run: the next message goes without a question.
     m_interaction.answerNext(answer("Envoyer"));
     QVERIFY(MailSender(m_ctx, settings).send(mail()));
-    QCOMPARE(m_interaction.passwordPrompts.size(), 2);
+    QCOMPARE(m_interaction.passwordPrompts.size(), 3);
     QCOMPARE(m_logOn.messages().size(), before + 2);
+}
+
+// What the user wrote for a message that failed comes back with that message, until it goes.
+void TestMailSender::failedMessageIsWrittenOnlyOnce()
+{
+    MailSettings settings = smtpSettings(m_plain, false);
+    settings.smtp.port = SmtpSink::freePort();
+    OutgoingMail message = mail();
+    message.attachmentPath = m_dir.filePath(u"Document.pdf"_s);
+    QFile::copy(m_attachment, message.attachmentPath);
+    m_interaction.answerNext(answer("Envoyer", u"Premier essai."_s));
+    MailStatus status = MailSender(m_ctx, settings).send(message);
+    QCOMPARE(status.code, Code::ConnectionFailed);
+
+    const qsizetype before = m_plain.messages().size();
+    settings.smtp.port = m_plain.port();
+    QString shownText;
+    m_interaction.answerNext([&](QDialog &window) {
+        shownText = window.findChild<QPlainTextEdit *>(u"Texte"_s)->toPlainText();
+        QTest::mouseClick(window.findChild<QWidget *>(u"Envoyer"_s), Qt::LeftButton);
+        return window.result();
+    });
+    QVERIFY(MailSender(m_ctx, settings).send(message));
+    QCOMPARE(shownText, u"Premier essai."_s);
+    QCOMPARE(m_plain.messages().size(), before + 1);
+
+    // Sent: the next message starts blank.
+    m_interaction.answerNext([&](QDialog &window) {
+        shownText = window.findChild<QPlainTextEdit *>(u"Texte"_s)->toPlainText();
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(MailSender(m_ctx, settings).send(message));
+    QCOMPARE(shownText, QString());
+}
+
+void TestMailSender::accountThatCannotSendOpensNoWindow()
+{
+    MailSettings settings = smtpSettings(m_plain, false);
+    settings.smtp.host.clear();
+    MailStatus status = MailSender(m_ctx, settings).send(mail());
+    QCOMPARE(status.code, Code::NotFound);
+    QVERIFY(MailSender::needsShowing(status));
+    settings = smtpSettings(m_plain, false);
+    settings.smtp.fromAddress = u"vendeur"_s;
+    status = MailSender(m_ctx, settings).send(mail());
+    QCOMPARE(status.code, Code::BadMessage);
+    QCOMPARE(m_interaction.modalCount, 0);
 }
 
 void TestMailSender::missingAttachmentSendsNothing_data()
