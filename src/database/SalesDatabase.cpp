@@ -966,6 +966,22 @@ DbResult<QList<Sale>> SalesDatabase::customerSales(const QString &lastName, cons
     return sales(sql.constData(), {lastName, firstName, email});
 }
 
+DbResult<QList<SalesDatabase::CustomerEntry>> SalesDatabase::customerList(NameOrder order)
+{
+    const char *sql = order == NameOrder::ByLastName
+        ? "SELECT Prenom, Nom, min(NumVente) FROM Ventes WHERE trim(Prenom) <> '' AND trim(Nom) <> '' "
+          "GROUP BY Prenom COLLATE NOCASE, Nom COLLATE NOCASE ORDER BY Nom COLLATE NOCASE, Prenom COLLATE NOCASE"
+        : "SELECT Prenom, Nom, min(NumVente) FROM Ventes WHERE trim(Prenom) <> '' AND trim(Nom) <> '' "
+          "GROUP BY Prenom COLLATE NOCASE, Nom COLLATE NOCASE ORDER BY Prenom COLLATE NOCASE, Nom COLLATE NOCASE";
+    QList<CustomerEntry> entries;
+    const DbStatus status = read(sql, {}, [&](const SqlStatement &row) {
+        entries.append({row.text(0), row.text(1), row.integer(2)});
+    });
+    if (!status)
+        return DbResult<QList<CustomerEntry>>::failure(status);
+    return DbResult<QList<CustomerEntry>>::success(std::move(entries));
+}
+
 DbResult<qint64> SalesDatabase::countProductSales(const QString &productKey, const QString &year, int month)
 {
     const auto [from, to] = periodBounds(year, month);

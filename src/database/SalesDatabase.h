@@ -129,6 +129,15 @@ public:
     DbResult<QList<Purchase>> customerPurchases(const QString &lastName, const QString &firstName);
     DbResult<QList<Sale>> customerSales(const QString &lastName, const QString &firstName,
                                         const QString &email);
+    // The customers list in one grouped read: each distinct (first name, name) pair, both
+    // non-blank, with the lowest NumVente of its sales.
+    struct CustomerEntry
+    {
+        QString firstName;
+        QString lastName;
+        qint64 firstSale = 0;
+    };
+    DbResult<QList<CustomerEntry>> customerList(NameOrder order = NameOrder::ByLastName);
 
     // The sales of one product (its number as stored in DesignationProduit) in one year,
     // or in one month of it (0..11; 12 for the whole year).

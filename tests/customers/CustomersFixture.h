@@ -1,0 +1,75 @@
+#pragma once
+
+// A scratch application folder with its database and settings, answered by a script, and a
+// recorder of the command items' states and context menus.
+
+#include "../database/SaleFixtures.h"
+#include "AppContext.h"
+#include "CommandMenus.h"
+#include "SalesDatabase.h"
+#include "ScratchFolder.h"
+#include "ScriptedInteraction.h"
+#include "SettingsStore.h"
+
+#include <QHash>
+#include <QPoint>
+#include <QTest>
+
+#include <memory>
+
+struct RecordedMenus : CommandMenus
+{
+    QHash<QString, bool> enabled;
+    QStringList shown;
+    void setCommandEnabled(const QString &key, bool on) override { enabled[key] = on; }
+    void popup(const QString &barKey, const QPoint &) override { shown << barKey; }
+};
+
+struct CustomersFixture
+{
+    QString home = freshScratchHome();
+    ScriptedInteraction interaction;
+    AppContext ctx;
+    SettingsStore settings;
+    std::unique_ptr<SalesDatabase> database;
+    RecordedMenus menus;
+    QStringList messages; // what the message boxes said, in order
+
+    CustomersFixture()
+    {
+        settings.remove(ApplicationTitle);
+        ctx.phrases.LoadDefaultPhrases();
+        ctx.interaction = &interaction;
+        database = std::make_unique<SalesDatabase>(home);
+    }
+
+    // The next message box: its text is kept and "OK" clicked.
+    void expectMessage()
+    {
+        interaction.answerNext([this](QDialog &box) {
+            messages << box.findChild<QWidget *>(QStringLiteral("Message"))->property("text").toString();
+            QTest::mouseClick(box.findChild<QWidget *>(QStringLiteral("OK")), Qt::LeftButton);
+            return box.result();
+        });
+    }
+
+    qint64 addProduct(const QString &name) { return database->addProduct(name).value; }
+
+    // A sale of a customer with a full address; gives its number.
+    qint64 addSale(const QString &lastName, const QString &firstName, const QString &email, qint64 product,
+                   const QString &town = QStringLiteral("Lyon"))
+    {
+        Sale sale = makeSale({QStringLiteral("20261201"), lastName, firstName, email, QString::number(product)});
+        sale[Sale::Adresse1] = QStringLiteral("1 Rue Haute");
+        sale[Sale::CodePostal] = QStringLiteral("69001");
+        sale[Sale::Ville] = town;
+        sale[Sale::Pays] = QStringLiteral("France");
+        sale[Sale::CiviliteClient] = QStringLiteral("M.");
+        const auto added = database->addSale(sale);
+        if (!added)
+            QTest::qFail(qPrintable(added.status.message), __FILE__, __LINE__);
+        return added.value;
+    }
+
+    Sale stored(qint64 number) { return database->readSale(number).value.value_or(Sale()); }
+};
