@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QList>
 #include <QProcess>
+#include <QSizeF>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 

@@ -1,0 +1,432 @@
+#include "FrmEtiquette.h"
+
+#include "AppContext.h"
+#include "Interaction.h"
+#include "PagePrinter.h"
+#include "QuestionBox.h"
+#include "SalesDatabase.h"
+#include "SettingsStore.h"
+#include "Units.h"
+#include "WindowButton.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace {
+// The preview area and the margin kept around the envelope, in twips.
+constexpr int AreaWidth = 8925;
+constexpr int AreaHeight = 6270;
+constexpr int AreaMargin = 200;
+constexpr int PrintPointSize = 10;
+constexpr int AllCustomersQuestion = 10;
+constexpr int PrintingDone = 22;
+const QString Section = QStringLiteral("Impression");
+} // namespace
+
+FrmEtiquette::FrmEtiquette(AppContext &ctx, SettingsStore &settings, SalesDatabase &database, QWidget *parent)
+    : QDialog(parent), m_ctx(ctx), m_settings(settings), m_database(database)
+{
+    setObjectName(QStringLiteral("FrmEtiquette"));
+    const PhraseTable &phrases = ctx.phrases;
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(phrases.LabelPhrases[119] + QStringLiteral("  "));
+
+    // The envelope types.
+    auto *types = new QFrame(this);
+    types->setObjectName(QStringLiteral("PP"));
+    auto *typesLayout = new QVBoxLayout(types);
+    auto *typesTitle = new QLabel(phrases.LabelPhrases[118], types);
+    typesTitle->setObjectName(QStringLiteral("TEnveloppe"));
+    typesLayout->addWidget(typesTitle);
+    for (int i = 0; i < EnvelopeLayout::TypeCount; ++i) {
+        auto *option = new QRadioButton(QString::fromUtf16(EnvelopeLayout::Types[i].caption), types);
+        option->setObjectName(QStringLiteral("Taille"));
+        option->setProperty("tag", QString::fromLatin1(EnvelopeLayout::Types[i].tag));
+        connect(option, &QRadioButton::clicked, this, [this, i] { selectType(i); });
+        typesLayout->addWidget(option);
+        m_types[size_t(i)] = option;
+    }
+    typesLayout->addStretch();
+
+    // The preview: the envelope to scale, the address block at its offset.
+    m_area = new QFrame(this);
+    m_area->setObjectName(QStringLiteral("L"));
+    m_area->setFixedSize(Twips::toPixels(AreaWidth, this), Twips::toPixels(AreaHeight, this));
+    m_envelope = new QFrame(m_area);
+    m_envelope->setObjectName(QStringLiteral("Enveloppe"));
+    m_envelope->setFrameShape(QFrame::Box);
+    m_envelope->setAutoFillBackground(true);
+    QPalette paper = m_envelope->palette();
+    paper.setColor(QPalette::Window, Qt::white);
+    paper.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    m_envelope->setPalette(paper);
+    m_pan = new QFrame(m_envelope);
+    m_pan->setObjectName(QStringLiteral("Pan"));
+    auto *panLayout = new QVBoxLayout(m_pan);
+    panLayout->setContentsMargins(0, 0, 0, 0);
+    panLayout->setSpacing(0);
+    for (int i = 0; i < EnvelopeLayout::LineCount; ++i) {
+        auto *line = new QLabel(QStringLiteral(" "), m_pan);
+        line->setObjectName(QStringLiteral("Ligne"));
+        panLayout->addWidget(line);
+        m_lines[size_t(i)] = line;
+    }
+
+    // The offsets, the mode and the buttons.
+    auto *lists = new QFrame(this);
+    lists->setObjectName(QStringLiteral("BBBB"));
+    auto *horizontalLabel = new QLabel(phrases.LabelPhrases[121], lists);
+    horizontalLabel->setObjectName(QStringLiteral("LH"));
+    auto *verticalLabel = new QLabel(phrases.LabelPhrases[120], lists);
+    verticalLabel->setObjectName(QStringLiteral("LV"));
+    QFont small = horizontalLabel->font();
+    small.setPointSize(7);
+    horizontalLabel->setFont(small);
+    verticalLabel->setFont(small);
+    m_valH = new QComboBox(lists);
+    m_valH->setObjectName(QStringLiteral("ValH"));
+    m_valV = new QComboBox(lists);
+    m_valV->setObjectName(QStringLiteral("ValV"));
+    horizontalLabel->setBuddy(m_valH);
+    verticalLabel->setBuddy(m_valV);
+    connect(m_valH, &QComboBox::activated, this, [this](int item) { chooseOffset(true, item); });
+    connect(m_valV, &QComboBox::activated, this, [this](int item) { chooseOffset(false, item); });
+    m_mode = new QLabel(lists);
+    m_mode->setObjectName(QStringLiteral("ModeImp"));
+    QFont emphasis = m_mode->font();
+    emphasis.setBold(true);
+    emphasis.setUnderline(true);
+    m_mode->setFont(emphasis);
+    m_mode->setText(phrases.LabelPhrases[multipleMode() ? 7 : 37]);
+
+    QWidget *printButton = WindowButton::create(lists, QStringLiteral("OK"), phrases.LabelPhrases[3], [this] { print(); });
+    QWidget *previewButton = WindowButton::create(lists, QStringLiteral("Apercu"), phrases.newLabel(Labels::PrintPreview),
+                                                  [this] { preview(); });
+    QWidget *pdfButton = WindowButton::create(lists, QStringLiteral("PDF"), phrases.newLabel(Labels::ExportPdf),
+                                              [this] { chooseAndWritePdf(); });
+
+    auto *listsLayout = new QGridLayout(lists);
+    listsLayout->addWidget(horizontalLabel, 0, 0);
+    listsLayout->addWidget(m_valH, 1, 0);
+    listsLayout->addWidget(verticalLabel, 0, 1);
+    listsLayout->addWidget(m_valV, 1, 1);
+    listsLayout->addWidget(m_mode, 1, 2);
+    listsLayout->setColumnStretch(2, 1);
+    listsLayout->addWidget(previewButton, 1, 3);
+    listsLayout->addWidget(pdfButton, 1, 4);
+    listsLayout->addWidget(printButton, 1, 5);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(types);
+    top->addWidget(m_area);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(lists);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setTabOrder(m_types.back(), m_valH);
+    setTabOrder(m_valH, m_valV);
+    setTabOrder(m_valV, previewButton);
+    setTabOrder(previewButton, pdfButton);
+    setTabOrder(pdfButton, printButton);
+
+    if (ctx.DressWindow)
+        ctx.DressWindow(this);
+    // The stored envelope type, as if clicked.
+    const int type = storedType();
+    m_types[size_t(type)]->setChecked(true);
+    selectType(type);
+    m_ready = true;
+}
+
+FrmEtiquette::~FrmEtiquette() = default;
+
+int FrmEtiquette::storedType() const
+{
+    bool ok = false;
+    const int stored = m_settings.value(Settings::EnvelopeKind).trimmed().toInt(&ok);
+    return ok && stored >= 0 && stored < EnvelopeLayout::TypeCount ? stored : 0;
+}
+
+int FrmEtiquette::storedOffset(const QString &key, int index, int fallback) const
+{
+    bool ok = false;
+    const int stored = m_settings.value(Section, key + QString::number(index)).trimmed().toInt(&ok);
+    return ok && stored >= 0 ? stored : fallback;
+}
+
+QSize FrmEtiquette::currentSize() const
+{
+    return EnvelopeLayout::sizeOfTag(QLatin1String(EnvelopeLayout::Types[storedType()].tag));
+}
+
+bool FrmEtiquette::multipleMode() const
+{
+    return !m_settings.value(Settings::EnvelopeAll).isEmpty();
+}
+
+void FrmEtiquette::selectType(int index)
+{
+    if (index < 0 || index >= EnvelopeLayout::TypeCount)
+        return;
+    const QSize size = EnvelopeLayout::sizeOfTag(QLatin1String(EnvelopeLayout::Types[index].tag));
+    RechargerListes(size.width(), size.height());
+    m_settings.setValue(Settings::EnvelopeKind, QString::number(index));
+    const QRectF scaled = EnvelopeLayout::previewRect(QRectF(0, 0, AreaWidth, AreaHeight), size, AreaMargin);
+    m_envelope->setGeometry(Twips::toPixels(scaled.left(), this), Twips::toPixels(scaled.top(), this),
+                            Twips::toPixels(scaled.width(), this), Twips::toPixels(scaled.height(), this));
+    CalculerPlace(index);
+}
+
+void FrmEtiquette::RechargerListes(int width, int height)
+{
+    m_valH->clear();
+    m_valH->addItems(EnvelopeLayout::offsetItems(width));
+    m_valV->clear();
+    m_valV->addItems(EnvelopeLayout::offsetItems(height));
+}
+
+void FrmEtiquette::CalculerPlace(int index)
+{
+    if (index < 0 || index >= EnvelopeLayout::TypeCount)
+        return;
+    const EnvelopeType &type = EnvelopeLayout::Types[index];
+    const QSize size = EnvelopeLayout::sizeOfTag(QLatin1String(type.tag));
+    PlacerAdresse(index, type.leftDefault, type.topDefault, type.previewPointSize, size.width(), size.height());
+}
+
+void FrmEtiquette::PlacerAdresse(int index, int leftDefault, int topDefault, int previewPointSize, int width,
+                                 int height)
+{
+    const int h = storedOffset(QStringLiteral("Left"), index, leftDefault);
+    const int v = storedOffset(QStringLiteral("Top"), index, topDefault);
+    // The window selects the items itself: not a choice of the user's.
+    const bool wasReady = m_ready;
+    m_ready = false;
+    m_valH->setCurrentIndex(qMax(0, m_valH->findText(QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0')))));
+    m_valV->setCurrentIndex(qMax(0, m_valV->findText(QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')))));
+    m_ready = wasReady;
+    if (width > 0 && height > 0)
+        m_pan->move(h * m_envelope->width() / width, v * m_envelope->height() / height);
+    TaillerPolice(previewPointSize);
+}
+
+void FrmEtiquette::TaillerPolice(int pointSize)
+{
+    for (QLabel *line : m_lines) {
+        QFont font = line->font();
+        font.setPointSize(pointSize);
+        line->setFont(font);
+    }
+    layOutBlock();
+}
+
+void FrmEtiquette::chooseOffset(bool horizontal, int item)
+{
+    if (!m_ready)
+        return;
+    QComboBox *list = horizontal ? m_valH : m_valV;
+    if (item < 0 || item >= list->count())
+        return;
+    list->setCurrentIndex(item);
+    const int index = storedType();
+    m_settings.setValue(Section, (horizontal ? QStringLiteral("Left") : QStringLiteral("Top")) + QString::number(index),
+                        list->itemText(item));
+    CalculerPlace(index);
+}
+
+void FrmEtiquette::setLines(const EnvelopeLayout::Lines &lines)
+{
+    for (int i = 0; i < EnvelopeLayout::LineCount; ++i)
+        m_lines[size_t(i)]->setText(lines[size_t(i)]);
+    layOutBlock();
+}
+
+void FrmEtiquette::layOutBlock()
+{
+    m_pan->adjustSize();
+}
+
+EnvelopeLayout::Lines FrmEtiquette::lines() const
+{
+    EnvelopeLayout::Lines lines;
+    for (int i = 0; i < EnvelopeLayout::LineCount; ++i)
+        lines[size_t(i)] = m_lines[size_t(i)]->text();
+    return lines;
+}
+
+void FrmEtiquette::RechargerInfoEtiquette2(const PostalAddress &address)
+{
+    setLines(EnvelopeLayout::fillLines(address, lines()));
+}
+
+namespace {
+
+PostalAddress addressOf(const Sale &sale)
+{
+    return {sale[Sale::Societe], sale[Sale::Nom], sale[Sale::Prenom], sale[Sale::Adresse1], sale[Sale::Adresse2],
+            sale[Sale::CodePostal], sale[Sale::Ville], sale[Sale::EtatProvince], sale[Sale::Pays]};
+}
+
+} // namespace
+
+bool FrmEtiquette::ChargerAdresseVente(qint64 saleNumber)
+{
+    const DbResult<std::optional<Sale>> read = m_database.readSale(saleNumber);
+    if (!read) {
+        QuestionBox(m_ctx).inform(read.status.message);
+        return false;
+    }
+    setLines(read.value ? EnvelopeLayout::fillTrimmedLines(addressOf(*read.value)) : EnvelopeLayout::Lines{});
+    return true;
+}
+
+void FrmEtiquette::setCustomerSales(const QList<qint64> &saleNumbers)
+{
+    m_customers = saleNumbers;
+}
+
+DbResult<QList<qint64>> FrmEtiquette::everyCustomerSale(SalesDatabase &database)
+{
+    const auto names = database.customerNames();
+    if (!names)
+        return DbResult<QList<qint64>>::failure(names.status);
+    QList<qint64> sales;
+    for (const CustomerName &name : names.value) {
+        const auto numbers = database.customerSaleNumbers(name.lastName, name.firstName);
+        if (!numbers)
+            return DbResult<QList<qint64>>::failure(numbers.status);
+        if (!numbers.value.isEmpty())
+            sales.append(numbers.value.last());
+    }
+    return DbResult<QList<qint64>>::success(std::move(sales));
+}
+
+void FrmEtiquette::setPrinter(QPrinter *printer)
+{
+    m_printer = printer;
+}
+
+DbResult<std::vector<PrintPage>> FrmEtiquette::pages(int pageWidth)
+{
+    const int index = storedType();
+    const int h = storedOffset(QStringLiteral("Left"), index, m_valH->currentText().toInt());
+    const int v = storedOffset(QStringLiteral("Top"), index, m_valV->currentText().toInt());
+    std::vector<PrintPage> pages;
+    if (!multipleMode()) {
+        pages.push_back(EnvelopeLayout::page(lines(), h, v, pageWidth, PrintPointSize));
+        return DbResult<std::vector<PrintPage>>::success(std::move(pages));
+    }
+    for (const qint64 sale : m_customers) {
+        const DbResult<std::optional<Sale>> read = m_database.readSale(sale);
+        if (!read)
+            return DbResult<std::vector<PrintPage>>::failure(read.status);
+        const EnvelopeLayout::Lines customer =
+            read.value ? EnvelopeLayout::fillTrimmedLines(addressOf(*read.value)) : EnvelopeLayout::Lines{};
+        pages.push_back(EnvelopeLayout::page(customer, h, v, pageWidth, PrintPointSize));
+    }
+    return DbResult<std::vector<PrintPage>>::success(std::move(pages));
+}
+
+bool FrmEtiquette::printOn(QPagedPaintDevice &device, QString *error)
+{
+    const DbResult<std::vector<PrintPage>> made = pages(PagePrinter::printableSize(device).width());
+    if (!made) {
+        *error = made.status.message;
+        return false;
+    }
+    return PagePrinter::print(device, made.value, error);
+}
+
+void FrmEtiquette::print()
+{
+    QuestionBox box(m_ctx);
+    if (multipleMode() && !box.ask(m_ctx.phrases.MessagePhrases[AllCustomersQuestion]))
+        return;
+    if (!m_printer) {
+        m_ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer = m_ownPrinter.get();
+    }
+    // The envelope is the page; the printer's own page comes back afterwards.
+    const QPageLayout before = m_printer->pageLayout();
+    const bool fullPage = m_printer->fullPage();
+    m_printer->setFullPage(true);
+    m_printer->setPageLayout(EnvelopeLayout::pageLayout(currentSize()));
+    const DbResult<std::vector<PrintPage>> made = pages(PagePrinter::printableSize(*m_printer).width());
+    const bool printed = made && PagePrinter::print(*m_printer, made.value);
+    m_printer->setPageLayout(before);
+    m_printer->setFullPage(fullPage);
+    if (!made) {
+        box.inform(made.status.message);
+        return;
+    }
+    if (!printed) {
+        const QString name = m_printer->printerName().isEmpty() ? QStringLiteral("?") : m_printer->printerName();
+        box.inform(m_ctx.phrases.MessagePhrases[Messages::PrinterFailed].arg(name));
+        return;
+    }
+    box.inform(m_ctx.phrases.MessagePhrases[PrintingDone]);
+}
+
+bool FrmEtiquette::writePdf(const QString &path)
+{
+    QString error;
+    DbResult<std::vector<PrintPage>> made;
+    const bool written = PagePrinter::writePdf(path, EnvelopeLayout::pageLayout(currentSize()), [&](QSize printable) {
+        made = pages(printable.width());
+        return made.value;
+    }, &error);
+    if (!written || !made) {
+        QuestionBox(m_ctx).inform(made ? m_ctx.phrases.MessagePhrases[Messages::FileNotWritten].arg(
+                                             QDir::toNativeSeparators(path)) + QLatin1Char('\n') + error
+                                       : made.status.message);
+        return false;
+    }
+    return true;
+}
+
+void FrmEtiquette::chooseAndWritePdf()
+{
+    if (multipleMode() && !QuestionBox(m_ctx).ask(m_ctx.phrases.MessagePhrases[AllCustomersQuestion]))
+        return;
+    QString path = m_ctx.interaction->chooseSaveFile(this, m_ctx.phrases.newLabel(Labels::ExportPdf),
+                                                     QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                                                     QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1String(".pdf");
+    if (writePdf(path))
+        QuestionBox(m_ctx).inform(m_ctx.phrases.MessagePhrases[PrintingDone]);
+}
+
+void FrmEtiquette::preview()
+{
+    if (!m_printer) {
+        m_ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer = m_ownPrinter.get();
+    }
+    const QPageLayout before = m_printer->pageLayout();
+    const bool fullPage = m_printer->fullPage();
+    m_printer->setFullPage(true);
+    m_printer->setPageLayout(EnvelopeLayout::pageLayout(currentSize()));
+    QPrintPreviewDialog dialog(m_printer, this);
+    dialog.setObjectName(QStringLiteral("PrintPreview"));
+    dialog.setWindowTitle(QStringLiteral("  ") + m_ctx.phrases.newLabel(Labels::PrintPreview));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this](QPrinter *target) {
+        QString error;
+        printOn(*target, &error);
+    });
+    m_ctx.interaction->runModal(dialog);
+    m_printer->setPageLayout(before);
+    m_printer->setFullPage(fullPage);
+}
