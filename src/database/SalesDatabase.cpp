@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QTemporaryFile>
 
+#define SQLITE_HAS_CODEC 1 // sqlite3_rekey
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -549,6 +550,37 @@ DbStatus SalesDatabase::checkIntegrity()
     m_reopenNeeded = true;
     return DbStatus::failure(u"La base de ventes %1 est endommagée : %2"_qs.arg(
         quotedPath(m_path), problems.mid(0, 5).join(u"; ")));
+}
+
+DbStatus SalesDatabase::changePassword(const QString &newPassword)
+{
+    if (m_transactionDepth > 0)
+        return DbStatus::failure(u"Le mot de passe de la base ne peut pas changer pendant une modification."_qs);
+    if (DbStatus open = ensureOpen(); !open)
+        return open;
+    setBulkWrites(false); // the engine changes the key of an ordinary file only
+    // The file is ours alone for the change: no other program reads a page half-changed,
+    // and the engine's commit cannot be refused.
+    if (const int code = m_connection->exec("BEGIN EXCLUSIVE"); code != SQLITE_OK)
+        return engineFailure(code, *m_connection);
+    // The engine rewrites every page under the new key in one transaction. Its result
+    // says nothing (it succeeds even when the commit did not happen), and the connection's
+    // keys are not to be trusted afterwards: the file is opened again, and the password
+    // that opens it tells whether the change went through.
+    const QByteArray key = newPassword.toUtf8();
+    sqlite3_rekey(m_connection->handle(), key.constData(), int(key.size()));
+    m_connection->exec("COMMIT");
+    close();
+    const QString oldPassword = m_password;
+    m_password = newPassword;
+    if (ensureOpen())
+        return DbStatus::success();
+    close();
+    m_password = oldPassword;
+    const DbStatus reopened = ensureOpen();
+    return DbStatus::failure(
+        u"Le mot de passe de la base de ventes %1 n'a pas pu être changé. %2"_qs.arg(
+            quotedPath(m_path), reopened ? u"L'ancien mot de passe reste en vigueur."_qs : reopened.message));
 }
 
 DbResult<qint64> SalesDatabase::nextNumber(const char *sql)

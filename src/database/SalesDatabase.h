@@ -47,6 +47,8 @@ public:
     SalesDatabase &operator=(const SalesDatabase &) = delete;
 
     QString filePath() const { return m_path; }
+    // The password the file is opened with.
+    QString password() const { return m_password; }
 
     // Opens the file now (every method below does so when needed).
     DbStatus OpenSalesDatabase();
@@ -69,6 +71,9 @@ public:
     DbStatus backupTo(const QString &targetPath);
     // Reads every page and checks the tables: a clear message for a damaged file.
     DbStatus checkIntegrity();
+    // Gives the file another password, in one step: it opens afterwards with the new
+    // password only, or, when the step fails, still with the old one.
+    DbStatus changePassword(const QString &newPassword);
 
     // Next key: the column's maximum + 1, or 1 when the table is empty.
     DbResult<qint64> nextSaleNumber();

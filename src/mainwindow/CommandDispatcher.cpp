@@ -5,6 +5,7 @@
 #include "CommandBar.h"
 #include "CommandKeys.h"
 #include "CommandRegistry.h"
+#include "DatabaseFileCommands.h"
 #include "FrmAP.h"
 #include "FrmMain.h"
 #include "FrmProduits.h"
@@ -293,6 +294,12 @@ void CommandDispatcher::addProductCommands()
         if (products.load())
             ctx.interaction->runModal(products);
     });
+    const auto fileCommands = [this] {
+        return DatabaseFileCommands(m_window.context(), m_window.database(), m_window.applicationFolder(), &m_window);
+    };
+    m_table.add(NewBase, [fileCommands](CommandItem &) { fileCommands().newBase(); });
+    m_table.add(OpenBase, [fileCommands](CommandItem &) { fileCommands().openBase(); });
+    m_table.add(SaveBase, [fileCommands](CommandItem &) { fileCommands().saveBase(); });
 }
 
 // Printing: the sales list on paper, in the preview and as a PDF, and the monthly chart.

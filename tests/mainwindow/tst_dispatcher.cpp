@@ -317,7 +317,7 @@ void TestDispatcher::laterWindowsDoNothingYet()
 {
     MainWindowFixture f;
     FrmMain &w = f.open();
-    for (const char *key : {"NEW", "OPEN", "SAVE", "VERSION:TOOLS",
+    for (const char *key : {"VERSION:TOOLS",
                             "DIVERSCLIENTS", "ENVOIDOCTOUS",
                             "CREERETIQUETTEALL", "FILE", "TOOLS:FILE:SEPARATOR"}) {
         CommandItem *item = w.commands().item(QString::fromLatin1(key));

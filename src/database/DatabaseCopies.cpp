@@ -1,0 +1,206 @@
+#include "DatabaseCopies.h"
+
+#include "Sale.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryFile>
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
+
+#include <filesystem>
+
+namespace {
+
+using Code = DbFileStatus::Code;
+
+QString quoted(const QString &path)
+{
+    return QStringLiteral("« ") + QDir::toNativeSeparators(path) + QStringLiteral(" »");
+}
+
+// One connection, closed when it goes.
+struct Connection
+{
+    sqlite3 *db = nullptr;
+    Connection() = default;
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+    ~Connection() { sqlite3_close_v2(db); }
+
+    int open(const QString &path, const QString &password, int flags)
+    {
+        int code = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+        if (code == SQLITE_OK) {
+            const QByteArray key = password.toUtf8();
+            code = sqlite3_key(db, key.constData(), int(key.size()));
+        }
+        if (db)
+            sqlite3_extended_result_codes(db, 1);
+        return code;
+    }
+    QString error() const { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString(); }
+
+    // The rows of one column of a statement; the engine's code on failure.
+    int column(const char *sql, QStringList &values, int index = 0)
+    {
+        sqlite3_stmt *statement = nullptr;
+        int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        while (code == SQLITE_OK || code == SQLITE_ROW) {
+            code = sqlite3_step(statement);
+            if (code == SQLITE_ROW) {
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, index));
+                values << QString::fromUtf8(text ? text : "");
+            }
+        }
+        sqlite3_finalize(statement);
+        return code == SQLITE_DONE ? SQLITE_OK : code;
+    }
+};
+
+// Reading the file named path went wrong.
+DbFileStatus readFailure(int code, const Connection &connection, const QString &path)
+{
+    const QString file = quoted(path);
+    switch (code & 0xff) {
+    case SQLITE_NOTADB:
+        return DbFileStatus::failure(Code::NotOpened, QStringLiteral("Le fichier %1 ne s'ouvre pas avec ce mot de passe, "
+                                                                     "ou ce n'est pas une base de ventes.").arg(file));
+    case SQLITE_CORRUPT:
+        return DbFileStatus::failure(Code::Damaged, QStringLiteral("Le fichier %1 est endommagé.").arg(file));
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return DbFileStatus::failure(Code::Busy, QStringLiteral("Le fichier %1 est utilisé par un autre programme. "
+                                                                "Réessayez dans un instant.").arg(file));
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return DbFileStatus::failure(Code::Missing, QStringLiteral("Impossible d'ouvrir le fichier %1 : il est absent "
+                                                                   "ou illisible.").arg(file));
+    default:
+        return DbFileStatus::failure(Code::Damaged, QStringLiteral("Impossible de lire le fichier %1 : %2")
+                                                        .arg(file, connection.error()));
+    }
+}
+
+// Writing the copy for target went wrong.
+DbFileStatus writeFailure(const QString &target, const QString &why)
+{
+    return DbFileStatus::failure(Code::WriteFailed,
+                                 QStringLiteral("La copie vers %1 a échoué : %2").arg(quoted(target), why));
+}
+
+const QStringList &expectedColumns(const QString &table)
+{
+    static const QStringList sales = [] {
+        QStringList names;
+        for (const char *name : Sale::columnNames())
+            names << QString::fromLatin1(name);
+        return names;
+    }();
+    static const QStringList products = {QStringLiteral("NProd"), QStringLiteral("Nom"), QStringLiteral("CouleurLigne"),
+                                         QStringLiteral("Licence"), QStringLiteral("Version")};
+    static const QStringList types = {QStringLiteral("NTProd"), QStringLiteral("Nom")};
+    if (table == QLatin1String("Ventes"))
+        return sales;
+    return table == QLatin1String("Produits") ? products : types;
+}
+
+} // namespace
+
+DbFileStatus DatabaseCopies::checkSalesFile(const QString &path, const QString &password)
+{
+    const QFileInfo info(path);
+    const QString file = quoted(path);
+    if (!info.isFile())
+        return DbFileStatus::failure(Code::Missing, QStringLiteral("Le fichier %1 n'existe pas.").arg(file));
+    // What is plainly no database is said so without asking for a password: the engine
+    // would take an empty file for an empty base, and anything else for another password.
+    QFile bytes(path);
+    if (!bytes.open(QIODevice::ReadOnly))
+        return DbFileStatus::failure(Code::Missing, QStringLiteral("Impossible de lire le fichier %1 : %2")
+                                                        .arg(file, bytes.errorString()));
+    const QByteArray head = bytes.read(16);
+    const QString notSales = QStringLiteral("Le fichier %1 n'est pas une base de ventes.").arg(file);
+    if (info.size() == 0 || info.size() % 512 != 0)
+        return DbFileStatus::failure(Code::NotSalesBase, notSales);
+    if (head == QByteArray("SQLite format 3\0", 16))
+        return DbFileStatus::failure(Code::NotSalesBase, notSales + QStringLiteral(" C'est une base de données sans mot de passe."));
+    bytes.close();
+
+    Connection connection;
+    int code = connection.open(path, password, SQLITE_OPEN_READONLY);
+    QStringList tables;
+    if (code == SQLITE_OK)
+        code = connection.column("SELECT name FROM sqlite_master WHERE type = 'table'", tables);
+    if (code != SQLITE_OK)
+        return readFailure(code, connection, path);
+    for (const QString &table : {QStringLiteral("Ventes"), QStringLiteral("Produits"), QStringLiteral("TypeProduit")}) {
+        QStringList rows;
+        code = connection.column(QByteArray("PRAGMA table_info(" + table.toLatin1() + ")").constData(), rows, 1);
+        if (code != SQLITE_OK)
+            return readFailure(code, connection, path);
+        const QStringList &expected = expectedColumns(table);
+        bool same = rows.size() == expected.size();
+        for (qsizetype i = 0; same && i < rows.size(); ++i)
+            same = rows[i].compare(expected[i], Qt::CaseInsensitive) == 0;
+        if (!same)
+            return DbFileStatus::failure(Code::NotSalesBase,
+                                         notSales + QStringLiteral(" La table %1 manque ou n'a pas les colonnes attendues.").arg(table));
+    }
+    QStringList problems;
+    code = connection.column("PRAGMA quick_check", problems);
+    if (code != SQLITE_OK)
+        return readFailure(code, connection, path);
+    if (problems != QStringList{QStringLiteral("ok")})
+        return DbFileStatus::failure(Code::Damaged, QStringLiteral("Le fichier %1 est endommagé : %2")
+                                                        .arg(file, problems.mid(0, 3).join(QStringLiteral("; "))));
+    return DbFileStatus::success();
+}
+
+DbFileStatus DatabaseCopies::copyFile(const QString &sourcePath, const QString &sourcePassword,
+                                      const QString &targetPath, const QString &targetPassword)
+{
+    const QFileInfo target(targetPath);
+    Connection source;
+    int code = source.open(sourcePath, sourcePassword, SQLITE_OPEN_READONLY);
+    if (code != SQLITE_OK)
+        return readFailure(code, source, sourcePath);
+
+    QTemporaryFile temporary(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
+    if (!temporary.open())
+        return writeFailure(targetPath, temporary.errorString());
+    temporary.close();
+    {
+        Connection copy;
+        code = copy.open(temporary.fileName(), sourcePassword, SQLITE_OPEN_READWRITE);
+        if (code != SQLITE_OK)
+            return writeFailure(targetPath, copy.error());
+        sqlite3_backup *backup = sqlite3_backup_init(copy.db, "main", source.db, "main");
+        if (!backup)
+            return writeFailure(targetPath, copy.error());
+        code = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+        if (code != SQLITE_DONE) {
+            // A failure of the source is told as such; anything else is the copy's.
+            if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_BUSY)
+                return readFailure(code, source, sourcePath);
+            return writeFailure(targetPath, copy.error());
+        }
+        // The copy takes the target's password in one step of its own.
+        if (sourcePassword != targetPassword) {
+            const QByteArray key = targetPassword.toUtf8();
+            if (sqlite3_rekey(copy.db, key.constData(), int(key.size())) != SQLITE_OK)
+                return writeFailure(targetPath, copy.error());
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(temporary.fileName()).toStdString(),
+                            QFile::encodeName(target.absoluteFilePath()).toStdString(), error);
+    if (error)
+        return writeFailure(targetPath, QString::fromLocal8Bit(error.message().c_str()));
+    temporary.setAutoRemove(false);
+    return DbFileStatus::success();
+}

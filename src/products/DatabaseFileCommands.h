@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+struct AppContext;
+class QWidget;
+class SalesDatabase;
+
+// The file menu's database commands. "NEW" offers a copy of the base, then empties the
+// sales; "OPEN" replaces the base by a copy of another sales file; "SAVE" copies the base
+// to another file. Before the sales are emptied or the base replaced, a dated safety copy
+// goes into "Sauvegardes". Every failure is shown in the message box and changes nothing.
+class DatabaseFileCommands
+{
+public:
+    DatabaseFileCommands(AppContext &ctx, SalesDatabase &database, const QString &applicationFolder,
+                         QWidget *parent = nullptr);
+
+    void newBase();
+    void openBase();
+    void saveBase();
+
+    // The file dialogs' filter: label 42, a blank and the application title, for "*.ven".
+    QString filter() const;
+
+private:
+    // The chosen target of a copy, with ".ven" added when it has no extension; empty when
+    // the dialog was closed without a choice.
+    QString chooseCopyTarget();
+    // Copies the base to a chosen file; false (after telling why) when it failed.
+    bool copyBaseTo(const QString &path);
+    // The safety copy (path empty when there was no file); false when it failed, after
+    // telling why.
+    bool writeSafetyCopy(QString &path);
+    void inform(const QString &text);
+
+    AppContext &m_ctx;
+    SalesDatabase &m_database;
+    QString m_applicationFolder;
+    QWidget *m_parent;
+};
