@@ -370,7 +370,7 @@ void SalesGridModel::buildGroups()
     int displayRow = 0;
     for (const auto &[from, to] : runsOf(0, total, outer)) {
         const int outerId = int(m_groups.size());
-        m_groups.push_back({-1, int(m_outerGroups.size()), -1, 0, from, displayRow++, m_order[from]});
+        m_groups.push_back({-1, int(m_outerGroups.size()), -1, 0, from, displayRow++, m_order[from], to - from});
         m_outerGroups.push_back(outerId);
         if (inner < 0) {
             if (m_sortColumn >= 0)
@@ -388,7 +388,7 @@ void SalesGridModel::buildGroups()
             if (m_sortColumn >= 0)
                 sortRange(m_order.begin() + innerFrom, m_order.begin() + innerTo, m_sortColumn);
             m_groups.push_back({outerId, position++, -1, innerTo - innerFrom, innerFrom,
-                                displayRow++, m_order[innerFrom]});
+                                displayRow++, m_order[innerFrom], innerTo - innerFrom});
             displayRow += innerTo - innerFrom;
         }
     }
@@ -551,6 +551,19 @@ QVariant SalesGridModel::data(const QModelIndex &index, int role) const
     case SaleNumberRole: {
         const Node node = nodeOf(index);
         return node.group >= 0 ? qint64(0) : m_rows[node.sale].number;
+    }
+    case GroupCaptionRole: {
+        const Node node = nodeOf(index);
+        if (node.group < 0)
+            return {};
+        // Read from the row's start, so that the grouped column may lie anywhere.
+        const int column = groupColumnOf(node.group);
+        const QString value = cellText(this->index(index.row(), column, index.parent())).trimmed();
+        QStringList parts{m_headers.value(column).trimmed() + QStringLiteral(" :")};
+        if (!value.isEmpty())
+            parts << value;
+        parts << QStringLiteral("(%1)").arg(m_groups[size_t(node.group)].saleCount);
+        return parts.join(QLatin1Char(' '));
     }
     default:
         return {};

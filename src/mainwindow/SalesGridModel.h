@@ -48,6 +48,7 @@ public:
         IsGroupRole = Qt::UserRole + 1, // bool
         GroupLevelRole,                 // 1 outer group, 2 inner group, 0 for a sale
         SaleNumberRole,                 // qint64; 0 for a group row
+        GroupCaptionRole,               // a group row's "header : value (sales)"; none for a sale
     };
 
     // The row colour of a product, asked once per distinct product of a fill.
@@ -126,6 +127,7 @@ private:
         int firstSale;    // first of its sales in m_order
         int displayRow;
         quint32 sample;   // one of its sales: its cell in the grouped column is the caption
+        int saleCount;    // its sales, those of its inner groups included
     };
     // What an index points at: a group or a sale.
     struct Node

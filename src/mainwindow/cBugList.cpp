@@ -1,6 +1,7 @@
 #include "cBugList.h"
 
 #include "AppContext.h"
+#include "GroupRowDelegate.h"
 #include "Interaction.h"
 #include "SalesDatabase.h"
 #include "SalesGridModel.h"
@@ -42,6 +43,7 @@ void cBugList::Initialise(QTreeView *grd, const QString &TypeTri, int Indicateur
 {
     m_grid = grd;
     grd->setModel(m_model);
+    grd->setItemDelegate(new GroupRowDelegate(grd));
     grd->setUniformRowHeights(true); // what keeps a million rows fast
     grd->setSelectionBehavior(QAbstractItemView::SelectRows);
     grd->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -191,8 +193,19 @@ void cBugList::setDeGroups()
 
 void cBugList::expandAllGroups()
 {
-    if (m_grid)
-        m_grid->expandAll();
+    if (!m_grid)
+        return;
+    m_grid->expandAll();
+    // A group row is one caption across the row.
+    const QModelIndex root;
+    for (int outer = 0; outer < m_model->rowCount(root); ++outer) {
+        m_grid->setFirstColumnSpanned(outer, root, true);
+        const QModelIndex group = m_model->index(outer, 0, root);
+        if (m_model->innerGroupColumn() < 0)
+            continue;
+        for (int inner = 0; inner < m_model->rowCount(group); ++inner)
+            m_grid->setFirstColumnSpanned(inner, group, true);
+    }
 }
 
 void cBugList::SortByColumn(int lCol)

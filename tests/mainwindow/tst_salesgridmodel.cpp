@@ -139,6 +139,18 @@ void TestSalesGridModel::groupsByTypeThenColumn()
     QCOMPARE(model.index(1, 0, logiciels).data(SalesGridModel::GroupLevelRole).toInt(), 2);
     QCOMPARE(model.index(0, 0, model.index(1, 0, logiciels)).data(SalesGridModel::GroupLevelRole).toInt(), 2);
 
+    // Each group row's caption names its column and value and counts its sales, whatever
+    // the column of the index; a sale has none.
+    model.setHeaders({"Référence", "Type de Produit ", "Date", "Client", "Email", "Produit",
+                      "Adresse", "Montant", "Net", "Net", "Net"});
+    QStringList captions;
+    for (int r = 0; r < model.displayRowCount(); ++r)
+        captions << model.indexAtDisplayRow(r, Col::Reference).data(SalesGridModel::GroupCaptionRole).toString();
+    QCOMPARE(captions,
+             (QStringList{"Type de Produit : (1)", "Produit : (1)", "", "Type de Produit : Jeux (1)",
+                          "Produit : Tetris (1)", "", "Type de Produit : Logiciels (3)",
+                          "Produit : Agenda (1)", "", "Produit : Kadrun (2)", "", ""}));
+
     // "Dupont" and "dupont" are two names: two groups, next to each other.
     model.setGroupColumns(Col::Type, Col::Customer);
     QCOMPARE(rows(model, Col::Customer).mid(6),
