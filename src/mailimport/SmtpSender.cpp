@@ -320,10 +320,10 @@ MailStatus SmtpSender::perform(Attempt &attempt)
     }
     if (result == CURLE_OK)
         return MailStatus::success();
-    return failure(result, attempt, attempt.recipient);
+    return failure(result, attempt);
 }
 
-MailStatus SmtpSender::failure(int curlCode, const Attempt &attempt, const QString &recipient) const
+MailStatus SmtpSender::failure(int curlCode, const Attempt &attempt) const
 {
     const QString server = u"%1:%2"_s.arg(m_account.host.trimmed()).arg(m_account.port);
     const QByteArray detail(attempt.error);
@@ -365,7 +365,7 @@ MailStatus SmtpSender::failure(int curlCode, const Attempt &attempt, const QStri
     default:
         if (detail.startsWith("RCPT failed")) {
             status = MailStatus::failure(Code::ServerError, u"Le serveur d'envoi %1 a refus\u00E9 le destinataire "
-                                                            "\u00AB %2 \u00BB."_s.arg(server, recipient));
+                                                            "\u00AB %2 \u00BB."_s.arg(server, attempt.recipient));
         } else if (detail.startsWith("MAIL failed")) {
             status = MailStatus::failure(Code::ServerError,
                                          u"Le serveur d'envoi %1 a refus\u00E9 l'adresse d'exp\u00E9dition \u00AB %2 \u00BB."_s

@@ -37,7 +37,7 @@ private:
     MailStatus run(const QByteArray *message, const QString &recipient);
     MailStatus perform(Attempt &attempt);
     MailStatus probeCertificate(QByteArray &publicKeyPin, QString &why);
-    MailStatus failure(int curlCode, const Attempt &attempt, const QString &recipient) const;
+    MailStatus failure(int curlCode, const Attempt &attempt) const;
 
     SmtpAccount m_account;
     QString m_password;
