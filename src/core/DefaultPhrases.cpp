@@ -252,7 +252,7 @@ constexpr const char16_t *BuiltInMessages[] = {
     /* 53 */ u"Le serveur d'envoi accepte la connexion.",
     /* 54 */ u"Le certificat de %1 n'est garanti par aucune autorité connue. "
               u"Empreinte SHA-256 : %2. L'accepter pour ce serveur ?",
-    /* 55 */ u"Le programme %1 n'a pas pu démarrer : %2",
+    /* 55 */ u"Le programme %1 n'a pas pu démarrer.",
     /* 56 */ u"L'envoi s'est arrêté à la vente n° %1 : %2",
 };
 static_assert(std::size(BuiltInMessages) == PhraseTable::MessageCount);

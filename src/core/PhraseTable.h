@@ -118,7 +118,7 @@ inline constexpr int PhraseFileNotWritten = 51;
 inline constexpr int MailInboxCount = 52;
 inline constexpr int MailSmtpReady = 53;
 inline constexpr int MailCertificateQuestion = 54;
-// The licence generator that does not start (%1 the program, %2 why); the sending to every
+// The licence generator that does not start (%1 the program); the sending to every
 // customer stopped by a failure (%1 the sale, %2 the failure).
 inline constexpr int ProgramNotStarted = 55;
 inline constexpr int SendingStopped = 56;
