@@ -1,0 +1,236 @@
+#include "FrmLicence.h"
+
+#include "AppContext.h"
+#include "ControlFactory.h"
+#include "Interaction.h"
+#include "LicenceParameters.h"
+#include "QuestionBox.h"
+#include "SettingsStore.h"
+#include "Units.h"
+#include "WindowLook.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int WindowWidth = 6600;
+constexpr int WindowHeight = 6900;
+constexpr int LabelGenerate = 38;  // "Générer la licence"
+constexpr int LabelTitle = 65;     // "Générer une licence "
+constexpr int CaptionProgram = 10; // "Programme de génération des licences"
+constexpr int CaptionShow = 11;    // "Voir les paramètres"
+constexpr int MessageParameters = 34;
+constexpr int MessageNoProgram = 36;
+// The field labels, in field order.
+constexpr std::array<int, 9> FieldLabels = {49, 50, 51, 52, 53, 54, 55, 56, 66};
+} // namespace
+
+FrmLicence::FrmLicence(AppContext &ctx, SettingsStore &settings, const QStringList &values, const QString &customer,
+                       const QString &product, QWidget *parent)
+    : QDialog(parent), m_ctx(ctx), m_settings(settings)
+{
+    setObjectName(QStringLiteral("FrmLicence"));
+    m_busy = true;
+    QStringList labels;
+    for (int index : FieldLabels)
+        labels << ctx.phrases.LabelPhrases[index];
+    m_parameters = std::make_unique<LicenceParameters>(settings, labels, values);
+    WindowLook::makeToolWindow(this, WindowWidth, WindowHeight, /*onTop=*/true);
+    buildWidgets(customer);
+    if (ctx.DressWindow)
+        ctx.DressWindow(this);
+    WindowLook::setCaption(this, ctx.phrases.LabelPhrases[LabelTitle] + QStringLiteral("  :  ") + product);
+    AfficherListes();
+    m_busy = false;
+}
+
+FrmLicence::~FrmLicence() = default;
+
+QWidget *FrmLicence::makeButton(QWidget *parent, const QString &caption, const char *name,
+                                void (FrmLicence::*onClick)())
+{
+    QWidget *button = ControlFactory::createButton(parent);
+    if (button) {
+        ControlFactory::setCaption(button, caption);
+        ControlFactory::onClick(button, this, [this, onClick] { (this->*onClick)(); });
+    } else {
+        auto *plain = new QPushButton(caption, parent);
+        plain->setAutoDefault(false);
+        connect(plain, &QPushButton::clicked, this, onClick);
+        button = plain;
+    }
+    button->setObjectName(QString::fromLatin1(name));
+    button->setMinimumHeight(Twips::toPixels(450, this));
+    return button;
+}
+
+void FrmLicence::buildWidgets(const QString &customer)
+{
+    const PhraseTable &phrases = m_ctx.phrases;
+    const int style = WindowLook::styleIndex(m_settings.value(Settings::Style));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 4);
+
+    auto *band = new QLabel(QStringLiteral("  ") + customer, this);
+    band->setObjectName(QStringLiteral("AAAA"));
+    band->setFrameShape(QFrame::StyledPanel);
+    band->setMinimumHeight(Twips::toPixels(375, this));
+    band->setMinimumWidth(1); // a long name is cut, not the window widened
+    band->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    WindowLook::setBandStyle(band, style);
+    outer->addWidget(band);
+
+    auto *frame = new QGroupBox(phrases.CaptionPhrases[CaptionProgram], this);
+    frame->setObjectName(QStringLiteral("Label1"));
+    auto *frameLayout = new QVBoxLayout(frame);
+    m_program = new QPushButton(frame);
+    m_program->setObjectName(QStringLiteral("NomProg"));
+    m_program->setAutoDefault(false);
+    m_program->setStyleSheet(QStringLiteral("text-align: left; padding: 2px 4px;"));
+    m_program->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_program->setText(m_parameters->program());
+    m_program->setToolTip(m_parameters->program());
+    connect(m_program, &QPushButton::clicked, this, &FrmLicence::chooseProgram);
+    frameLayout->addWidget(m_program);
+    outer->addWidget(frame);
+
+    auto *grid = new QGridLayout;
+    grid->setColumnStretch(2, 1);
+    for (int i = 0; i < LicenceParameters::SlotCount; ++i) {
+        auto *number = new QLabel(QStringLiteral("%1)").arg(i + 1), this);
+        number->setObjectName(QStringLiteral("L%1").arg(i));
+        auto *box = new QCheckBox(this);
+        box->setObjectName(QStringLiteral("coix%1").arg(i));
+        auto *list = new QComboBox(this);
+        list->setObjectName(QStringLiteral("Liste%1").arg(i));
+        list->setMinimumContentsLength(24);
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        connect(box, &QCheckBox::clicked, this, [this, i](bool ticked) { slotTicked(i, ticked); });
+        connect(list, &QComboBox::activated, this, [this, i, list](int) { labelChosen(i, list->currentText()); });
+        grid->addWidget(number, i, 0);
+        grid->addWidget(box, i, 1);
+        grid->addWidget(list, i, 2);
+        m_boxes[size_t(i)] = box;
+        m_lists[size_t(i)] = list;
+    }
+    outer->addLayout(grid);
+    outer->addStretch(1);
+
+    auto *buttonBand = new QFrame(this);
+    buttonBand->setObjectName(QStringLiteral("BBBB"));
+    buttonBand->setFrameShape(QFrame::StyledPanel);
+    WindowLook::setBandStyle(buttonBand, style);
+    auto *buttonRow = new QHBoxLayout(buttonBand);
+    buttonRow->setContentsMargins(4, 4, 4, 4);
+    m_voir = makeButton(buttonBand, phrases.CaptionPhrases[CaptionShow], "Voir", &FrmLicence::Voir);
+    m_ok = makeButton(buttonBand, phrases.LabelPhrases[LabelGenerate], "OK", &FrmLicence::generate);
+    buttonRow->addWidget(m_voir);
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(m_ok);
+    outer->addWidget(buttonBand);
+
+    QWidget *previous = m_program;
+    for (int i = 0; i < LicenceParameters::SlotCount; ++i) {
+        setTabOrder(previous, m_boxes[size_t(i)]);
+        setTabOrder(m_boxes[size_t(i)], m_lists[size_t(i)]);
+        previous = m_lists[size_t(i)];
+    }
+    setTabOrder(previous, m_voir);
+    setTabOrder(m_voir, m_ok);
+}
+
+QString FrmLicence::AfficherListes()
+{
+    const bool wasBusy = m_busy;
+    m_busy = true;
+    for (int i = 0; i < LicenceParameters::SlotCount; ++i) {
+        const bool used = m_parameters->inUse(i);
+        m_boxes[size_t(i)]->setChecked(used);
+        m_lists[size_t(i)]->setEnabled(used);
+        m_lists[size_t(i)]->clear();
+        m_lists[size_t(i)]->addItems(m_parameters->choices(i));
+        m_lists[size_t(i)]->setCurrentIndex(0);
+    }
+    m_busy = wasBusy;
+    return m_parameters->parameterString();
+}
+
+QString FrmLicence::parameterString() const
+{
+    return m_parameters->parameterString();
+}
+
+void FrmLicence::slotTicked(int slot, bool ticked)
+{
+    m_parameters->setInUse(slot, ticked);
+    AfficherListes();
+}
+
+void FrmLicence::labelChosen(int slot, const QString &label)
+{
+    m_parameters->setLabel(slot, label);
+    if (!m_busy)
+        AfficherListes();
+}
+
+void FrmLicence::chooseProgram()
+{
+    const QString chosen = m_ctx.interaction->chooseOpenFile(this, m_ctx.phrases.CaptionPhrases[CaptionProgram],
+                                                             m_parameters->program(),
+                                                             QStringLiteral("Tous les ex\u00E9cutables (*)"));
+    if (chosen.isEmpty())
+        return; // cancelled: the previous program stays
+    m_parameters->setProgram(chosen);
+    m_program->setText(chosen);
+    m_program->setToolTip(chosen);
+}
+
+void FrmLicence::Voir()
+{
+    const QString parameters = AfficherListes();
+    m_ok->hide();
+    inform(m_ctx.phrases.MessagePhrases[MessageParameters] + QStringLiteral("\r\n\r\n") + parameters);
+    m_ok->show();
+}
+
+void FrmLicence::generate()
+{
+    const QString program = m_parameters->program().trimmed();
+    const QFileInfo file(program);
+    if (program.isEmpty() || !file.isFile()) {
+        inform(m_ctx.phrases.MessagePhrases[MessageNoProgram]);
+        return;
+    }
+    const QString parameters = AfficherListes();
+    bool started = false;
+    if (file.suffix().compare(u"exe", Qt::CaseInsensitive) == 0) {
+        // A Windows program runs through wine, when there is one.
+        const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
+        if (wine.isEmpty()) {
+            inform(m_ctx.phrases.MessagePhrases[MessageNoProgram]);
+            return;
+        }
+        started = m_ctx.interaction->startProgram(wine, {file.absoluteFilePath(), parameters});
+    } else {
+        if (!file.isExecutable()) {
+            inform(m_ctx.phrases.MessagePhrases[MessageNoProgram]);
+            return;
+        }
+        started = m_ctx.interaction->startProgram(file.absoluteFilePath(), {parameters});
+    }
+    if (!started)
+        inform(m_ctx.phrases.MessagePhrases[Messages::ProgramNotStarted].arg(program));
+}
+
+void FrmLicence::inform(const QString &text)
+{
+    QuestionBox(m_ctx).inform(text);
+}
