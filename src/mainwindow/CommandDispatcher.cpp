@@ -4,9 +4,13 @@
 #include "Appearance.h"
 #include "CommandBar.h"
 #include "CommandKeys.h"
+#include "CommandMenus.h"
 #include "CommandRegistry.h"
 #include "DatabaseFileCommands.h"
+#include "DocumentSending.h"
 #include "FrmAP.h"
+#include "FrmClients.h"
+#include "FrmLicence.h"
 #include "FrmMain.h"
 #include "FrmProduits.h"
 #include "FrmRecherche.h"
@@ -15,6 +19,8 @@
 #include "Interaction.h"
 #include "ItemModelList.h"
 #include "LanguageFiles.h"
+#include "LicenceValues.h"
+#include "MailSender.h"
 #include "MonthRibbon.h"
 #include "QuestionBox.h"
 #include "SalesGridModel.h"
@@ -42,6 +48,7 @@ CommandDispatcher::CommandDispatcher(FrmMain &window) : m_window(window)
     addHelpCommands();
     addProductCommands();
     addPrintCommands();
+    addCustomerCommands();
 }
 
 void CommandDispatcher::OnCommand(CommandItem &item)
@@ -329,5 +336,86 @@ void CommandDispatcher::addPrintCommands()
         AppContext &ctx = m_window.context();
         FrmStats stats(ctx, m_window.settings(), m_window.database(), &m_window);
         ctx.interaction->runModal(stats);
+    });
+}
+
+namespace {
+// The customers window's context menus show the main window's command items.
+class RegistryMenus : public CommandMenus
+{
+public:
+    explicit RegistryMenus(CommandRegistry &commands) : m_commands(commands) {}
+    void setCommandEnabled(const QString &key, bool enabled) override { m_commands.setEnabled(key, enabled); }
+    void popup(const QString &barKey, const QPoint &screenPoint) override { m_commands.popup(barKey, screenPoint); }
+
+private:
+    CommandRegistry &m_commands;
+};
+} // namespace
+
+// The customers window, the sending of attached files and the licence generator.
+void CommandDispatcher::addCustomerCommands()
+{
+    m_table.add(Customers, [this](CommandItem &) {
+        RegistryMenus menus(m_window.commands());
+        FrmClients window(m_window.context(), m_window.settings(), m_window.database(), &menus, &m_window);
+        if (!window.load())
+            return;
+        m_customers = &window;
+        runThenRefresh(&AppContext::CustomersChanged, window);
+        m_customers = nullptr;
+    });
+
+    // Each sending reads the mail settings as they are now.
+    auto sending = [this](const std::function<void(DocumentSending &)> &run) {
+        MailSender sender(m_window.context(), MailSettings::load(m_window.settings()), &m_window);
+        DocumentSending documents(m_window.context(), m_window.database(), sender);
+        run(documents);
+    };
+    const auto fileOf = [](const CommandItem &item) {
+        return item.key() == SendDocument || item.key() == SendPurchaseDocument ? SalesDatabase::SaleFile::Document
+                                                                                : SalesDatabase::SaleFile::Licence;
+    };
+    m_table.add({SendDocument, SendLicence}, [this, sending, fileOf](CommandItem &item) {
+        sending([&](DocumentSending &documents) { documents.sendFromGrid(m_window.salesList(), fileOf(item)); });
+    });
+    m_table.add(SendDocumentToAll, [this, sending](CommandItem &) {
+        sending([&](DocumentSending &documents) { documents.SendDocumentToAll(m_window.salesList()); });
+    });
+    m_table.add({SendPurchaseDocument, SendPurchaseLicence}, [this, sending, fileOf](CommandItem &item) {
+        if (m_customers)
+            sending([&](DocumentSending &documents) { documents.sendFromCustomers(*m_customers, fileOf(item)); });
+    });
+
+    m_table.add(GenerateLicence, [this](CommandItem &) {
+        const cBugList &grid = m_window.salesList();
+        const int row = grid.selectedRow();
+        if (grid.selectedSaleNumber() <= 0)
+            return;
+        AppContext &ctx = m_window.context();
+        ctx.LicenceSource = QStringLiteral("M");
+        FrmLicence window(ctx, m_window.settings(), LicenceValues::fromGridRow(grid, row), grid.cellText(row, 4),
+                          grid.cellText(row, 6), &m_window);
+        ctx.interaction->runModal(window);
+    });
+    m_table.add(GeneratePurchaseLicence, [this](CommandItem &) {
+        if (!m_customers || m_customers->selectedSaleNumber() <= 0)
+            return;
+        AppContext &ctx = m_window.context();
+        const auto values = LicenceValues::fromSale(m_window.database(), m_customers->selectedSaleNumber());
+        if (!values) {
+            QuestionBox(ctx).inform(values.status.message);
+            return;
+        }
+        ctx.LicenceSource = QStringLiteral("C");
+        FrmLicence window(ctx, m_window.settings(), values.value, m_customers->selectedCustomerText(),
+                          m_customers->selectedProduct(), &m_window);
+        // QDialog's own hide would end the customers window's modal run: only the widget
+        // is hidden while the licence window is open.
+        QPointer<FrmClients> customers = m_customers;
+        customers->QWidget::setVisible(false);
+        ctx.interaction->runModal(window);
+        if (customers)
+            customers->QWidget::setVisible(true);
     });
 }

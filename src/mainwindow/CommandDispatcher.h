@@ -3,9 +3,11 @@
 #include "AppContext.h"
 #include "CommandTable.h"
 
+#include <QPointer>
 #include <QString>
 
 class CommandItem;
+class FrmClients;
 class FrmMain;
 class QDialog;
 
@@ -23,12 +25,17 @@ public:
     // set the flag (it changed the database).
     void runThenRefresh(bool AppContext::*changedFlag, QDialog &window);
 
+    // The customers window while "DIVERSCLIENTS" shows it (its context menus' commands act
+    // on it); null otherwise.
+    FrmClients *openCustomers() const { return m_customers; }
+
 private:
     void addDisplayCommands();
     void addSalesCommands();
     void addHelpCommands();
     void addProductCommands();
     void addPrintCommands();
+    void addCustomerCommands();
 
     void chooseFont();
     void storeFontFlag(const CommandItem &item);
@@ -48,4 +55,5 @@ private:
 
     FrmMain &m_window;
     CommandTable m_table;
+    QPointer<FrmClients> m_customers;
 };
