@@ -3,6 +3,7 @@
 #include "AppFolder.h"
 #include "CsvWriter.h"
 #include "ImportedSaleSave.h"
+#include "ListPrintCommand.h"
 #include "LocalMailbox.h"
 #include "NotificationText.h"
 #include "OrderMailParser.h"
@@ -36,6 +37,9 @@ const QString GeneralHelp = u"Usage : kadrun-tool COMMANDE [OPTIONS] [ARGUMENTS]
     "                         enregistre les ventes des notifications de commande\n"
     "  export-csv [FICHIER]   exporte toutes les ventes en CSV\n"
     "  check                  v\u00E9rifie la base de ventes\n"
+    "  print-list --pdf FICHIER [--month 1..12|all] [--year AAAA]\n"
+    "             [--channel all|shop|other] [--sort TRI:1..7]\n"
+    "                         \u00E9crit la liste des ventes en PDF, comme l'imprime Kadrun\n"
     "\n"
     "kadrun-tool COMMANDE --help d\u00E9crit une commande.\n"_s;
 
@@ -98,6 +102,26 @@ const QString CheckHelp = u"Usage : kadrun-tool check\n"
     "et compte ses ventes, produits et types de produit. Le statut de sortie n'est nul\n"
     "que si tout va bien.\n"_s;
 
+const QString PrintListHelp = u"Usage : kadrun-tool print-list --pdf FICHIER [--month 1..12|all] [--year AAAA]\n"
+    "                              [--channel all|shop|other] [--sort TRI:1..7]\n"
+    "\u00C9crit la liste des ventes d'un mois ou d'une ann\u00E9e dans un fichier PDF, avec la\n"
+    "mise en page de l'impression de Kadrun : A4 paysage, ventes group\u00E9es par type de\n"
+    "produit puis par la colonne du tri, chaque vente sur une ligne.\n"
+    "\n"
+    "Options :\n"
+    "  --pdf FICHIER     le fichier PDF \u00E0 \u00E9crire (obligatoire)\n"
+    "  --month N|all     le mois, de 1 \u00E0 12, ou all pour toute l'ann\u00E9e (par d\u00E9faut)\n"
+    "  --year AAAA       l'ann\u00E9e du titre et du mois (par d\u00E9faut l'ann\u00E9e en cours) ;\n"
+    "                    avec --month all, toutes les ventes sont list\u00E9es, comme dans Kadrun\n"
+    "  --channel all     toutes les ventes (par d\u00E9faut) ; shop : les ventes Ruroded! ;\n"
+    "                    other : les autres ventes\n"
+    "  --sort TRI:N      le tri qui choisit la colonne du second groupement, de TRI:1 \u00E0\n"
+    "                    TRI:7 comme dans le menu Les tris (par d\u00E9faut TRI:6, le produit)\n"
+    "\n"
+    "Sans vente dans la s\u00E9lection, aucun fichier n'est \u00E9crit (statut 0).\n"
+    "Statut de sortie : 0 quand le PDF est \u00E9crit, 1 pour une base ou un fichier\n"
+    "inaccessible, 2 pour une erreur d'utilisation.\n"_s;
+
 bool isHelp(const QString &argument)
 {
     return argument == u"--help" || argument == u"-h";
@@ -147,6 +171,7 @@ int KadrunTool::run(const QStringList &arguments)
                          : command == u"import"     ? ImportHelp
                          : command == u"export-csv" ? ExportHelp
                          : command == u"check"      ? CheckHelp
+                         : command == u"print-list" ? PrintListHelp
                                                     : QString();
     if (help.isEmpty())
         return fail(u"commande inconnue : %1\n"_s.arg(command) + GeneralHelp, UsageError);
@@ -158,6 +183,7 @@ int KadrunTool::run(const QStringList &arguments)
     std::optional<QString> typeName;
     QString onDuplicate = u"skip"_s;
     QList<MailboxSource> mailboxes;
+    ListPrintCommand::Options listOptions;
     bool optionsEnded = false;
     const QStringList rest = arguments.mid(1);
     for (qsizetype i = 0; i < rest.size(); ++i) {
@@ -196,6 +222,25 @@ int KadrunTool::run(const QStringList &arguments)
             if (!path || path->isEmpty())
                 return fail(u"%1 attend une bo\u00EEte aux lettres."_s.arg(option), UsageError);
             mailboxes.append({*path, option == u"--mbox"});
+        } else if (command == u"print-list"
+                   && (option == u"--pdf" || option == u"--month" || option == u"--year"
+                       || option == u"--channel" || option == u"--sort")) {
+            const std::optional<QString> given = value();
+            if (!given || given->isEmpty())
+                return fail(u"%1 attend une valeur.\n"_s.arg(option) + PrintListHelp, UsageError);
+            QString wrong;
+            if (option == u"--pdf")
+                listOptions.pdf = *given;
+            else if (option == u"--month")
+                wrong = ListPrintCommand::setMonth(listOptions, *given);
+            else if (option == u"--year")
+                wrong = ListPrintCommand::setYear(listOptions, *given);
+            else if (option == u"--channel")
+                wrong = ListPrintCommand::setChannel(listOptions, *given);
+            else
+                wrong = ListPrintCommand::setSort(listOptions, *given);
+            if (!wrong.isEmpty())
+                return fail(wrong, UsageError);
         } else {
             return fail(u"option inconnue pour %1 : %2"_s.arg(command, argument), UsageError);
         }
@@ -218,6 +263,14 @@ int KadrunTool::run(const QStringList &arguments)
         if (operands.size() > 1)
             return fail(u"export-csv attend au plus un fichier."_s, UsageError);
         return exportCsv(operands.value(0), frenchExcel);
+    }
+    if (command == u"print-list") {
+        if (!operands.isEmpty())
+            return fail(u"print-list n'attend aucun argument."_s, UsageError);
+        if (listOptions.pdf.isEmpty())
+            return fail(u"print-list attend le fichier \u00E0 \u00E9crire (--pdf FICHIER).\n"_s + PrintListHelp,
+                        UsageError);
+        return printList(listOptions);
     }
     if (operands.size() > 0)
         return fail(u"check n'attend aucun argument."_s, UsageError);
@@ -432,5 +485,20 @@ int KadrunTool::check()
               .arg(sales)
               .arg(products.value.size())
               .arg(types.value.size()));
+    return Success;
+}
+
+int KadrunTool::printList(const ListPrintCommand::Options &options)
+{
+    int pages = 0;
+    const QString error = ListPrintCommand::run(options, SalesDatabase::fileIn(AppFolder::location()),
+                                                databasePassword(), &pages);
+    if (!error.isEmpty())
+        return fail(error);
+    if (pages == 0) {
+        m_err.write(u"kadrun-tool : aucune vente dans cette s\u00E9lection, aucun PDF \u00E9crit.\n"_s.toUtf8());
+        return Success;
+    }
+    print(u"%1 : %2 page(s)\n"_s.arg(options.pdf).arg(pages));
     return Success;
 }

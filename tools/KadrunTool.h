@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ListPrintCommand.h"
+
 #include <QFile>
 #include <QStringList>
 
@@ -29,6 +31,7 @@ private:
     bool readNotification(const QString &name, QByteArray &bytes);
     int exportCsv(const QString &target, bool frenchExcel);
     int check();
+    int printList(const ListPrintCommand::Options &options);
 
     // The password the program opens the database with (a setting).
     static QString databasePassword();
