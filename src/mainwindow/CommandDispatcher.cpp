@@ -9,6 +9,7 @@
 #include "DatabaseFileCommands.h"
 #include "DocumentSending.h"
 #include "FrmAP.h"
+#include "FrmEtiquette.h"
 #include "FrmClients.h"
 #include "FrmLicence.h"
 #include "FrmMain.h"
@@ -336,6 +337,35 @@ void CommandDispatcher::addPrintCommands()
         AppContext &ctx = m_window.context();
         FrmStats stats(ctx, m_window.settings(), m_window.database(), &m_window);
         ctx.interaction->runModal(stats);
+    });
+    // Envelopes on the run's printer: the selected sale's address, or every customer's.
+    m_table.add(Envelope, [this, printing](CommandItem &) {
+        const qint64 sale = m_window.salesList().selectedSaleNumber();
+        if (sale <= 0)
+            return;
+        AppContext &ctx = m_window.context();
+        m_window.settings().setValue(Settings::EnvelopeAll, QString());
+        FrmEtiquette envelopes(ctx, m_window.settings(), m_window.database(), &m_window);
+        envelopes.setPrinter(&printing->printer());
+        if (envelopes.ChargerAdresseVente(sale))
+            ctx.interaction->runModal(envelopes);
+    });
+    m_table.add(EnvelopeAll, [this, printing](CommandItem &) {
+        AppContext &ctx = m_window.context();
+        SettingsStore &settings = m_window.settings();
+        settings.setValue(Settings::EnvelopeAll, QStringLiteral("o"));
+        const DbResult<QList<qint64>> customers = FrmEtiquette::everyCustomerSale(m_window.database());
+        if (customers) {
+            FrmEtiquette envelopes(ctx, settings, m_window.database(), &m_window);
+            envelopes.setPrinter(&printing->printer());
+            envelopes.setCustomerSales(customers.value);
+            // The preview shows the first customer's envelope.
+            if (customers.value.isEmpty() || envelopes.ChargerAdresseVente(customers.value.first()))
+                ctx.interaction->runModal(envelopes);
+        } else {
+            QuestionBox(ctx).inform(customers.status.message);
+        }
+        settings.setValue(Settings::EnvelopeAll, QString());
     });
 }
 

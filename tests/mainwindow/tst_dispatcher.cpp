@@ -319,7 +319,7 @@ void TestDispatcher::laterWindowsDoNothingYet()
     FrmMain &w = f.open();
     for (const char *key : {"VERSION:TOOLS",
                             "DIVERSCLIENTS", "ENVOIDOCTOUS",
-                            "CREERETIQUETTEALL", "FILE", "TOOLS:FILE:SEPARATOR"}) {
+                            "FILE", "TOOLS:FILE:SEPARATOR"}) {
         CommandItem *item = w.commands().item(QString::fromLatin1(key));
         QVERIFY2(item, key);
         w.dispatcher().OnCommand(*item);

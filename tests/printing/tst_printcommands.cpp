@@ -7,6 +7,10 @@
 #include "CommandDispatcher.h"
 #include "CommandItem.h"
 #include "CommandRegistry.h"
+#include "FrmEtiquette.h"
+#include "cBugList.h"
+
+#include <QLabel>
 
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -114,6 +118,34 @@ private slots:
         run(w, u"EXPORTPDF"_s);
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().startsWith(u"Le fichier "_s), qPrintable(shown.first()));
+    }
+
+    void envelopeCommandsOpenTheirMode()
+    {
+        MainWindowFixture f;
+        fill(f);
+        FrmMain &w = f.open();
+        cBugList &sales = w.salesList();
+        int row = 1;
+        while (row <= sales.rowCount() && !sales.isSaleRow(row))
+            ++row;
+        sales.setSelectedRow(row);
+        QStringList seen;
+        auto look = [&seen](QDialog &dialog) {
+            if (auto *envelopes = qobject_cast<FrmEtiquette *>(&dialog))
+                seen << envelopes->modeLabel()->text() + u'|' + envelopes->lines()[0];
+            return int(QDialog::Rejected);
+        };
+        f.interaction.answerNext(look);
+        run(w, u"CREERETIQUETTE"_s);
+        QCOMPARE(f.settings->value(Settings::EnvelopeAll), QString());
+        f.interaction.answerNext(look);
+        run(w, u"CREERETIQUETTEALL"_s);
+        // The stored mode is simple again once the window has closed.
+        QCOMPARE(f.settings->value(Settings::EnvelopeAll), QString());
+        QCOMPARE(seen, (QStringList{u"Mode d'impression simple|"_s + sales.cellText(row, 4).section(u", "_s, 0, 0)
+                                        + u" Anne"_s,
+                                    u"Mode d'impression multiple|Durand Anne"_s}));
     }
 
     void statsOpensTheChart()
