@@ -175,6 +175,29 @@ private slots:
         QVERIFY(!window.writePdf(home + u"/absent/enveloppe.pdf"_s));
         QVERIFY(shown.last().startsWith(u"Le fichier "_s));
     }
+
+    // tests/screenshots/printing.sh runs this under Xvfb.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("KADRUN_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("pictures only on demand (tests/screenshots/printing.sh)");
+        settings->setValue(Settings::EnvelopeAll, QString());
+        const qint64 sale = addSale(u"Smith"_s, u"Texas"_s, u"Ostrel"_s);
+        FrmEtiquette window(*ctx, *settings, *database);
+        window.ChargerAdresseVente(sale);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.grab().save(folder + u"/frmetiquette.png"_s));
+        interaction->answerNext([folder](QDialog &preview) {
+            preview.resize(900, 700);
+            QTest::qWait(500);
+            preview.grab().save(folder + u"/envelope-preview.png"_s);
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(window.findChild<QWidget *>(u"Apercu"_s), Qt::LeftButton);
+        QVERIFY(QFile::exists(folder + u"/envelope-preview.png"_s));
+    }
 };
 
 QTEST_MAIN(TestFrmEtiquette)

@@ -196,6 +196,21 @@ private slots:
         QVERIFY(settings->value(Settings::ChartHeight).toDouble() > 8000);
         QVERIFY(!settings->value(Settings::ChartLeft).isEmpty());
     }
+
+    // tests/screenshots/printing.sh runs this under Xvfb.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("KADRUN_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("pictures only on demand (tests/screenshots/printing.sh)");
+        fillSales();
+        settings->setValue(Settings::YearPosition, u"1"_s);
+        FrmStats window(*ctx, *settings, *database);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(300);
+        QVERIFY(window.grab().save(folder + u"/frmstats.png"_s));
+    }
 };
 
 QTEST_MAIN(TestFrmStats)
