@@ -108,10 +108,10 @@ bool buildChartSample(const QString &file, int sales, int products)
             for (int i = first; i < std::min(sales, first + batch); ++i) {
                 Sale sale;
                 sale[Sale::DateAchat] = QStringLiteral("%1%2%3")
-                                            .arg(2015 + i * 10 / sales)
+                                            .arg(2015 + qint64(i) * 10 / sales)
                                             .arg(1 + (i / 97) % 12, 2, 10, QLatin1Char('0'))
                                             .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
-                sale[Sale::DesignationProduit] = QString::number(1 + (i * 7919) % products);
+                sale[Sale::DesignationProduit] = QString::number(1 + (qint64(i) * 7919) % products);
                 sale[Sale::Nom] = QStringLiteral("Client%1").arg(i % 20000);
                 sale[Sale::Partenaire] = QString::number(i % 5 == 0 ? 0 : 1);
                 list.append(sale);
@@ -165,7 +165,7 @@ int main(int argc, char *argv[])
     // The monthly chart.
     constexpr int ChartSales = 1000000;
     constexpr int Products = 200;
-    const QString sample = QDir(folder).filePath(u"graphique-1000000.ven"_qs);
+    const QString sample = QDir(folder).filePath(u"graphique-1000000-v2.ven"_qs);
     if (!buildChartSample(sample, ChartSales, Products)) {
         std::fprintf(stderr, "could not build %s\n", qPrintable(sample));
         return 1;
