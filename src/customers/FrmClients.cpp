@@ -364,8 +364,10 @@ void FrmClients::selectCustomer(int row)
         return;
     }
     const Sale sale = read.value.value_or(Sale());
-    for (int i = 0; i < FieldCount; ++i)
+    for (int i = 0; i < FieldCount; ++i) {
         m_fields[size_t(i)]->setText(sale[FieldColumns[size_t(i)]]);
+        m_fields[size_t(i)]->setCursorPosition(0); // a long name shows its beginning
+    }
     RendreInvisile();
     m_loadedName = sale[Sale::Nom];
     m_loadedFirstName = sale[Sale::Prenom];

@@ -81,6 +81,7 @@ void FrmLicence::buildWidgets(const QString &customer)
 
     auto *band = new QLabel(QStringLiteral("  ") + customer, this);
     band->setObjectName(QStringLiteral("AAAA"));
+    band->setToolTip(customer);
     band->setFrameShape(QFrame::StyledPanel);
     band->setMinimumHeight(Twips::toPixels(375, this));
     band->setMinimumWidth(1); // a long name is cut, not the window widened

@@ -5,6 +5,7 @@
 
 #include "../database/SaleFixtures.h"
 #include "AppContext.h"
+#include "PhraseFile.h"
 #include "CommandMenus.h"
 #include "SalesDatabase.h"
 #include "ScratchFolder.h"
@@ -51,6 +52,13 @@ struct CustomersFixture
             QTest::mouseClick(box.findChild<QWidget *>(QStringLiteral("OK")), Qt::LeftButton);
             return box.result();
         });
+    }
+
+    // The French phrase file, with the fields' captions, as the program loads it.
+    void loadFrenchPhrases()
+    {
+        if (!PhraseFile::LoadPhraseFile(QStringLiteral(KADRUN_SOURCE_DATA_DIR "/Langues/Francais.lng"), ctx.phrases))
+            QTest::qFail("the French phrase file does not load", __FILE__, __LINE__);
     }
 
     qint64 addProduct(const QString &name) { return database->addProduct(name).value; }

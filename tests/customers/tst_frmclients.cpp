@@ -25,6 +25,7 @@ private slots:
     void attachmentsAndTheirCommands();
     void emptyDatabaseDisablesEditing();
     void pickListsCopyIntoTheirField();
+    void screenshots();
 };
 
 void TestFrmClients::listsCustomersOncePerNameInEitherOrder()
@@ -239,6 +240,37 @@ void TestFrmClients::pickListsCopyIntoTheirField()
     QVERIFY(window.ListePays()->isVisible());
     QTest::mouseClick(window.Saisie(FrmClients::Name), Qt::LeftButton);
     QVERIFY(!window.ListePays()->isVisible());
+}
+
+void TestFrmClients::screenshots()
+{
+    const QString folder = qEnvironmentVariable("KADRUN_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("pictures only on demand (tests/screenshots/customers.sh)");
+    CustomersFixture f;
+    f.loadFrenchPhrases();
+    const qint64 kado = f.addProduct(QStringLiteral("Kado Gestion Commerciale Édition Professionnelle"));
+    const qint64 zip = f.addProduct(QStringLiteral("Zip"));
+    const QString longName = QStringLiteral("Du Pont de la Grande Maison ").repeated(8).left(200);
+    const qint64 first = f.addSale(longName, QStringLiteral("Jean-Baptiste"), QStringLiteral("jb@exemple.fr"), kado);
+    f.addSale(longName, QStringLiteral("Jean-Baptiste"), QStringLiteral("jb@exemple.fr"), zip);
+    for (const char *name : {"Martin", "O'Neil", "Petit", "Roux", "Lefèvre"})
+        f.addSale(QString::fromUtf8(name), QStringLiteral("Anne"), QStringLiteral("anne@exemple.fr"), zip);
+    Sale sale = f.stored(first);
+    sale[Sale::Document] = QStringLiteral("/home/vendeur/Documents/Factures/2026/Décembre/") + longName.left(60) + QStringLiteral(".pdf");
+    sale[Sale::Licence] = QStringLiteral("/home/vendeur/Licences/kado-jb.lic");
+    sale[Sale::Societe] = longName;
+    QVERIFY(f.database->updateSale(sale));
+    FrmClients window(f.ctx, f.settings, *f.database, &f.menus);
+    QVERIFY(window.load());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.selectCustomer(window.customers()->rowCount() - 1); // the long name, with its files
+    QTest::qWait(200);
+    QVERIFY(window.grab().save(folder + QStringLiteral("/customers.png")));
+    QTest::mouseClick(window.Saisie(FrmClients::Town), Qt::LeftButton);
+    QTest::qWait(100);
+    QVERIFY(window.grab().save(folder + QStringLiteral("/customers-town.png")));
 }
 
 QTEST_MAIN(TestFrmClients)

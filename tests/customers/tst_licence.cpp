@@ -26,6 +26,7 @@ private slots:
     void startingTheProgram();
     void programThatCannotRun_data();
     void programThatCannotRun();
+    void screenshots();
 
 private:
     // The window's field labels, from the built-in phrases.
@@ -231,6 +232,25 @@ void TestLicence::programThatCannotRun()
     window.generate();
     QCOMPARE(f.messages, QStringList{u"Le programme de génération est introuvable !"_s});
     QVERIFY(f.interaction.startedPrograms.isEmpty());
+}
+
+void TestLicence::screenshots()
+{
+    const QString folder = qEnvironmentVariable("KADRUN_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("pictures only on demand (tests/screenshots/customers.sh)");
+    CustomersFixture f;
+    f.loadFrenchPhrases();
+    f.settings.setValue(Settings::LicenceProgram, u"/home/vendeur/Outils/Générateur de licences/genlic-2026-version-longue.sh"_s);
+    FrmLicence window(f.ctx, f.settings, values(), QStringLiteral("Du Pont de la Grande Maison ").repeated(8).left(200),
+                      u"Kado Gestion Commerciale"_s);
+    window.labelChosen(0, f.ctx.phrases.LabelPhrases[49]);
+    window.labelChosen(1, f.ctx.phrases.LabelPhrases[52]);
+    window.slotTicked(4, false);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(200);
+    QVERIFY(window.grab().save(folder + QStringLiteral("/licence.png")));
 }
 
 QTEST_MAIN(TestLicence)
