@@ -5,11 +5,13 @@
 #include "AppFolder.h"
 #include "CommandRegistry.h"
 #include "ControlFactory.h"
+#include "DatabasePassword.h"
 #include "DesktopInteraction.h"
 #include "FrmMain.h"
 #include "LanguageFiles.h"
 #include "QuestionBox.h"
 #include "SalesDatabase.h"
+#include "SecretStore.h"
 #include "SettingsStore.h"
 #include "SingleInstance.h"
 
@@ -102,7 +104,10 @@ int main(int argc, char *argv[])
 
     // Opening derives the file's key from the password, which is slow: it runs while the
     // window is built, which does not touch the database before loadSales().
-    SalesDatabase database(folder.path(), settings.value(Settings::DatabasePassword));
+    // The password the seller chose is kept in the desktop keyring; else the setting's.
+    SecretStore keyring;
+    SalesDatabase database(folder.path(),
+                           DatabasePassword::current(keyring, settings, SalesDatabase::fileIn(folder.path())));
     std::thread opening([&database] { database.OpenSalesDatabase(); });
     FrmMain window(ctx, settings, database, folder.path());
     opening.join();

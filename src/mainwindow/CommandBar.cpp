@@ -65,6 +65,7 @@ const ItemDefinition Items[] = {
     {"NEW", Text::Phrase, 0, 0, N, Ctrl | Qt::Key_N, Text::PlainPhrase, nullptr},
     {"OPEN", Text::Phrase, 1, 1, N, Ctrl | Qt::Key_O, Text::PlainPhrase, nullptr},
     {"SAVE", Text::Phrase, 2, 2, N, Ctrl | Qt::Key_E, Text::PlainPhrase, nullptr},
+    {"MOTDEPASSE", Text::Phrase, 144, -1, N, 0, Text::None, nullptr},
     {"TOOLS:FILE:SEPARATOR", Text::None, -1, -1, Sep, 0, Text::None, nullptr},
     {"PRINT", Text::Phrase, 3, 3, N, Ctrl | Qt::Key_I, Text::PlainPhrase, nullptr},
     {"TOOLS:PRINT:SEPARATOR", Text::None, -1, -1, Sep, 0, Text::None, nullptr},
@@ -329,7 +330,7 @@ void BuildCommandBar(CommandRegistry &registry, const PhraseTable &phrases,
     const QList<BarDefinition> bars = {
         {"MENU", true, nullptr, {"FILE", "ACTIONS", "OPTIONS", "HELP"}},
         {"FILEMENU", false, "FILE",
-         {"NEW", "OPEN", "SAVE", "TOOLS:FILE:SEPARATOR", "PRINT", "PRINTPREVIEW",
+         {"NEW", "OPEN", "SAVE", "MOTDEPASSE", "TOOLS:FILE:SEPARATOR", "PRINT", "PRINTPREVIEW",
           "EXPORTPDF", "PAGESETUP", "TOOLS:PRINT:SEPARATOR", "EXIT"}},
         {"ACTIONS", false, "ACTIONS",
          {"LESTRIS", "EMAIL:SEPARATOR:3", "ACTIONSMAIL", "ACTIONSMANU", "ACTIONSDIVERS",
@@ -425,7 +426,7 @@ void RefreshCommandCaptions(CommandRegistry &registry, const PhraseTable &phrase
         {"EXPORTPDF", 142},
     };
     static const std::pair<const char *, int> asPlainPhrase[] = {
-        {"OPEN", 1}, {"SAVE", 2}, {"PRINT", 3}, {"PAGESETUP", 5}, {"EXIT", 6},
+        {"OPEN", 1}, {"SAVE", 2}, {"MOTDEPASSE", 144}, {"PRINT", 3}, {"PAGESETUP", 5}, {"EXIT", 6},
         {"TAILLE:2", 47}, {"HELPTOPICS", 19}, {"AUTEUR", 48}, {"FILE", 21}, {"ACTIONS", 58},
     };
     for (const auto &[key, index] : asPhrase)

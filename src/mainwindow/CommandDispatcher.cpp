@@ -13,6 +13,8 @@
 #include "FrmClients.h"
 #include "FrmLicence.h"
 #include "FrmMain.h"
+#include "FrmMotDePasse.h"
+#include "FrmLangue.h"
 #include "FrmProduits.h"
 #include "FrmRecherche.h"
 #include "FrmStats.h"
@@ -26,6 +28,7 @@
 #include "QuestionBox.h"
 #include "SalesGridModel.h"
 #include "SalesListPrint.h"
+#include "SecretStore.h"
 #include "SettingsStore.h"
 #include "cBugList.h"
 
@@ -50,6 +53,12 @@ CommandDispatcher::CommandDispatcher(FrmMain &window) : m_window(window)
     addProductCommands();
     addPrintCommands();
     addCustomerCommands();
+}
+
+// Out of line: the window's class is complete only here.
+FrmClients *CommandDispatcher::openCustomers() const
+{
+    return m_customers;
 }
 
 void CommandDispatcher::OnCommand(CommandItem &item)
@@ -80,8 +89,8 @@ void CommandDispatcher::addDisplayCommands()
     m_table.addPrefix(SizePrefix, [this](CommandItem &item) { setSize(item.key()); });
     m_table.addPrefix(StylePrefix, [this](CommandItem &item) { applyStyle(item.key()); });
     m_table.addPrefix(ColourPrefix, [this](CommandItem &item) { chooseColour(item.key()); });
-    // The phrase editor's key shares the languages' prefix; it is no language.
-    m_table.add(PhraseEditor, [](CommandItem &) {});
+    // The phrase editor's key "VERSION:TOOLS" shares the languages' prefix; an exact key
+    // wins over a prefix (addProductCommands).
     m_table.addPrefix(LanguagePrefix, [this](CommandItem &item) { switchLanguage(item); });
 }
 
@@ -308,6 +317,17 @@ void CommandDispatcher::addProductCommands()
     m_table.add(NewBase, [fileCommands](CommandItem &) { fileCommands().newBase(); });
     m_table.add(OpenBase, [fileCommands](CommandItem &) { fileCommands().openBase(); });
     m_table.add(SaveBase, [fileCommands](CommandItem &) { fileCommands().saveBase(); });
+    m_table.add(PhraseEditor, [this](CommandItem &) {
+        AppContext &ctx = m_window.context();
+        FrmLangue editor(ctx, m_window.settings(), m_window.applicationFolder(), &m_window);
+        ctx.interaction->runModal(editor);
+    });
+    m_table.add(BasePassword, [this](CommandItem &) {
+        AppContext &ctx = m_window.context();
+        SecretStore keyring;
+        FrmMotDePasse window(ctx, m_window.database(), keyring, &m_window);
+        ctx.interaction->runModal(window);
+    });
 }
 
 // Printing: the sales list on paper, in the preview and as a PDF, and the monthly chart.

@@ -27,7 +27,7 @@ public:
 
     // The customers window while "DIVERSCLIENTS" shows it (its context menus' commands act
     // on it); null otherwise.
-    FrmClients *openCustomers() const { return m_customers; }
+    FrmClients *openCustomers() const;
 
 private:
     void addDisplayCommands();

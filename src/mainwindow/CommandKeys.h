@@ -43,6 +43,7 @@ inline const QString Products = QStringLiteral("DIVERSPROD");
 inline const QString NewBase = QStringLiteral("NEW");
 inline const QString OpenBase = QStringLiteral("OPEN");
 inline const QString SaveBase = QStringLiteral("SAVE");
+inline const QString BasePassword = QStringLiteral("MOTDEPASSE");
 inline const QString PageSetup = QStringLiteral("PAGESETUP");
 inline const QString PrintPreview = QStringLiteral("PRINTPREVIEW");
 inline const QString ExportPdf = QStringLiteral("EXPORTPDF");

@@ -60,7 +60,7 @@ void TestCommands::menusHoldTheirItemsInOrder()
     build();
     QCOMPARE(m_commands->barItems("MENU"), (QStringList{"FILE", "ACTIONS", "OPTIONS", "HELP"}));
     QCOMPARE(m_commands->barItems("FILEMENU"),
-             (QStringList{"NEW", "OPEN", "SAVE", "TOOLS:FILE:SEPARATOR", "PRINT", "PRINTPREVIEW",
+             (QStringList{"NEW", "OPEN", "SAVE", "MOTDEPASSE", "TOOLS:FILE:SEPARATOR", "PRINT", "PRINTPREVIEW",
                           "EXPORTPDF", "PAGESETUP", "TOOLS:PRINT:SEPARATOR", "EXIT"}));
     QCOMPARE(m_commands->barItems("ACTIONSMANUPOPUP").size(), 15);
     // Every menu title opens its menu, and the menu shows the item's caption.

@@ -1,0 +1,224 @@
+#include "FrmLangue.h"
+
+#include "AppContext.h"
+#include "ControlFactory.h"
+#include "QuestionBox.h"
+#include "SettingsStore.h"
+#include "Units.h"
+#include "WindowLook.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+// Design sizes, in twips.
+constexpr int WindowWidth = 7935;
+constexpr int WindowHeight = 8025;
+constexpr int StripWidth = 375;
+constexpr int BandHeight = 375;
+constexpr int ButtonWidth = 1455;
+constexpr int ButtonHeight = 450;
+
+constexpr int LabelModify = 17;   // "Modifier"
+constexpr int LabelReset = 18;    // "Initialiser"
+constexpr int LabelSend = 22;     // "Envoyer votre contribution"
+constexpr int LabelVersion = 81;  // "Version"
+constexpr int MessageTitle = 12;  // "Editeur de version"
+
+constexpr int KeyColumn = 0;
+constexpr int TextColumn = 1;
+constexpr int ChangedRole = Qt::UserRole;
+
+const QString StartPhraseFile = QStringLiteral("defaut.lng");
+} // namespace
+
+FrmLangue::FrmLangue(AppContext &ctx, SettingsStore &settings, const QString &applicationFolder,
+                     QWidget *parent)
+    : QDialog(parent), m_ctx(ctx), m_settings(settings), m_folder(applicationFolder)
+{
+    setObjectName(QStringLiteral("FrmLangue"));
+    WindowLook::makeToolWindow(this, WindowWidth, WindowHeight, /*onTop=*/false);
+    const PhraseTable &phrases = ctx.phrases;
+
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(2, 2, 6, 6);
+    auto *strip = new QLabel(this);
+    strip->setObjectName(QStringLiteral("PP"));
+    strip->setFrameShape(QFrame::Panel);
+    strip->setFrameShadow(QFrame::Sunken);
+    strip->setScaledContents(true);
+    strip->setFixedWidth(Twips::toPixels(StripWidth, this));
+    strip->setPixmap(WindowLook::stylePicture(1, QSize(strip->width(), 400)));
+    outer->addWidget(strip);
+    auto *column = new QVBoxLayout;
+    outer->addLayout(column, 1);
+    const int style = WindowLook::styleIndex(settings.value(Settings::Style));
+
+    auto *band = new QLabel(QStringLiteral("  ") + phrases.LabelPhrases[LabelVersion] + QLatin1Char(' ')
+                                + settings.value(Settings::LanguageName),
+                            this);
+    band->setObjectName(QStringLiteral("AAAA"));
+    band->setFrameShape(QFrame::StyledPanel);
+    band->setMinimumHeight(Twips::toPixels(BandHeight, this));
+    WindowLook::setBandStyle(band, style);
+    column->addWidget(band);
+
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("Liste"));
+    m_list->setColumnCount(2);
+    m_list->setHeaderHidden(true);
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setTextElideMode(Qt::ElideRight);
+    m_list->header()->setStretchLastSection(true);
+    column->addWidget(m_list, 1);
+    connect(m_list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        if (current)
+            m_text->setText(current->text(TextColumn));
+    });
+
+    m_text = new QLineEdit(this);
+    m_text->setObjectName(QStringLiteral("Saisie"));
+    connect(m_text, &QLineEdit::returnPressed, this, &FrmLangue::Modifier);
+    column->addWidget(m_text);
+
+    auto *buttonBand = new QFrame(this);
+    buttonBand->setObjectName(QStringLiteral("BBBB"));
+    buttonBand->setFrameShape(QFrame::StyledPanel);
+    WindowLook::setBandStyle(buttonBand, style);
+    auto *buttons = new QHBoxLayout(buttonBand);
+    buttons->setContentsMargins(4, 4, 4, 4);
+    m_send = makeButton(QStringLiteral("Envoyer"), phrases.LabelPhrases[LabelSend], nullptr);
+    buttons->addWidget(m_send);
+    buttons->addStretch(1);
+    m_init = makeButton(QStringLiteral("Init"), phrases.LabelPhrases[LabelReset], &FrmLangue::Initialiser);
+    buttons->addWidget(m_init);
+    m_ok = makeButton(QStringLiteral("OK"), phrases.LabelPhrases[LabelModify], &FrmLangue::Modifier);
+    buttons->addWidget(m_ok);
+    column->addWidget(buttonBand);
+    // The contribution is sent once mail sending is there.
+    m_send->hide();
+
+    setTabOrder(m_list, m_text);
+    setTabOrder(m_text, m_ok);
+    setTabOrder(m_ok, m_init);
+    setTabOrder(m_init, m_send);
+
+    if (ctx.DressWindow)
+        ctx.DressWindow(this);
+    WindowLook::setCaption(this, phrases.MessagePhrases[MessageTitle]);
+
+    // The start's phrase file as it lies, marks and all; the phrases in use without one.
+    const QString startFile = QDir(m_folder).filePath(StartPhraseFile);
+    std::optional<QList<PhraseEntry>> read;
+    if (QFileInfo::exists(startFile))
+        read = PhraseFile::readEntries(startFile);
+    fill(read ? *read : PhraseFile::entriesFromTable(ctx.phrases));
+}
+
+QWidget *FrmLangue::makeButton(const QString &name, const QString &caption, void (FrmLangue::*handler)())
+{
+    QWidget *button = ControlFactory::createButton(this);
+    if (button) {
+        ControlFactory::setCaption(button, caption);
+        if (handler)
+            ControlFactory::onClick(button, this, [this, handler] { (this->*handler)(); });
+    } else {
+        // The button control could not be loaded (the start-up says so): a plain button
+        // keeps the window usable. Enter in the text box must not press it a second time.
+        auto *plain = new QPushButton(caption, this);
+        plain->setAutoDefault(false);
+        if (handler)
+            connect(plain, &QPushButton::clicked, this, handler);
+        button = plain;
+    }
+    button->setObjectName(name);
+    button->setMinimumSize(Twips::toPixels(ButtonWidth, this), Twips::toPixels(ButtonHeight, this));
+    return button;
+}
+
+void FrmLangue::fill(const QList<PhraseEntry> &entries)
+{
+    m_list->clear();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(entries.size());
+    for (const PhraseEntry &entry : entries) {
+        auto *item = new QTreeWidgetItem;
+        showEntry(item, entry);
+        items.append(item);
+    }
+    m_list->addTopLevelItems(items);
+    m_list->resizeColumnToContents(KeyColumn);
+}
+
+void FrmLangue::showEntry(QTreeWidgetItem *item, const PhraseEntry &entry)
+{
+    item->setText(KeyColumn, entry.key);
+    item->setText(TextColumn, entry.text);
+    item->setToolTip(TextColumn, entry.text);
+    item->setData(KeyColumn, ChangedRole, entry.changed);
+    for (int column : {KeyColumn, TextColumn}) {
+        QFont font = item->font(column);
+        font.setBold(entry.changed);
+        item->setFont(column, font);
+    }
+}
+
+QList<PhraseEntry> FrmLangue::entries() const
+{
+    QList<PhraseEntry> list;
+    list.reserve(m_list->topLevelItemCount());
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = m_list->topLevelItem(i);
+        list.append({item->text(KeyColumn), item->text(TextColumn), item->data(KeyColumn, ChangedRole).toBool()});
+    }
+    return list;
+}
+
+QString FrmLangue::outputPath() const
+{
+    return QDir(m_folder).filePath(QString::fromLatin1(OutputName));
+}
+
+void FrmLangue::Modifier()
+{
+    QTreeWidgetItem *item = m_list->currentItem();
+    if (!item)
+        return;
+    showEntry(item, {item->text(KeyColumn), m_text->text(), true});
+    m_changed = true;
+    writeFile();
+}
+
+void FrmLangue::Initialiser()
+{
+    fill(PhraseFile::entriesFromTable(m_ctx.phrases));
+}
+
+bool FrmLangue::writeFile()
+{
+    const PhraseFileStatus written = PhraseFile::writeEntries(outputPath(), entries());
+    if (!written) {
+        // The storage's message ends with the system's description.
+        const qsizetype colon = written.message.lastIndexOf(QStringLiteral(" : "));
+        const QString reason = colon >= 0 ? written.message.mid(colon + 3) : written.message;
+        QuestionBox(m_ctx).inform(m_ctx.phrases.MessagePhrases[Messages::PhraseFileNotWritten].arg(
+            QDir::toNativeSeparators(outputPath()), reason));
+    }
+    return bool(written);
+}
+
+void FrmLangue::done(int result)
+{
+    if (m_changed)
+        writeFile();
+    QDialog::done(result);
+}

@@ -1,0 +1,180 @@
+#include "../mainwindow/tst_frmmain_fixture.h"
+
+#include "CommandRegistry.h"
+#include "FrmLangue.h"
+
+#include <QLineEdit>
+#include <QTreeWidget>
+
+// The phrase editor over the test's application folder: what it lists, and the bytes of
+// the file it writes.
+class TestFrmLangue : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startFileIsEditedAndWrittenByteForByte();
+    void withoutStartFileThePhrasesInUse();
+    void unwritableFileKeepsTheList();
+    void closingWritesOnlyAfterAChange();
+    void screenshots();
+
+private:
+    static void select(FrmLangue &editor, const QString &key);
+    static QByteArray readFile(const QString &path);
+};
+
+void TestFrmLangue::select(FrmLangue &editor, const QString &key)
+{
+    const QList<QTreeWidgetItem *> found = editor.Liste()->findItems(key, Qt::MatchExactly, 0);
+    QVERIFY2(found.size() == 1, qPrintable(key));
+    editor.Liste()->setCurrentItem(found[0]);
+}
+
+QByteArray TestFrmLangue::readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
+}
+
+void TestFrmLangue::startFileIsEditedAndWrittenByteForByte()
+{
+    MainWindowFixture f;
+    f.settings->setValue(Settings::LanguageName, QStringLiteral("Francais"));
+    QFile start(f.home + QStringLiteral("/defaut.lng"));
+    QVERIFY(start.open(QIODevice::WriteOnly));
+    start.write("A0#:#&Nouvelle base\r\n"
+                "A1B#:#Ouvrir une\tbase\r\n"            // changed once: bold, tab dropped
+                "ligne sans s\xe9parateur\r\n"          // skipped
+                "A0#:#doublon\r\n"                      // a key already listed: skipped
+                "B1#:#Voulez vous vraiement quitter Ostrel Ventes ?\r\n"
+                "A76#:#Couleur de la ligne s\xe9lectionn\xe9" "e\n"
+                "C3#:#Soci\xe9t\xe9");
+    start.close();
+
+    FrmLangue editor(f.ctx, *f.settings, f.home);
+    const QList<PhraseEntry> listed = editor.entries();
+    QCOMPARE(listed.size(), 5);
+    QCOMPARE(listed[1], (PhraseEntry{"A1B", "Ouvrir unebase", true}));
+    QCOMPARE(listed[3].text, QStringLiteral("Couleur de la ligne sélectionnée"));
+    QVERIFY(editor.Liste()->topLevelItem(1)->font(1).bold());
+    QVERIFY(!editor.Liste()->topLevelItem(0)->font(1).bold());
+    QVERIFY(!QFile::exists(editor.outputPath())); // nothing written before a change
+
+    select(editor, QStringLiteral("A76"));
+    QCOMPARE(editor.Saisie()->text(), QStringLiteral("Couleur de la ligne sélectionnée"));
+    editor.Saisie()->setText(QStringLiteral("Couleur de la ligne choisie"));
+    QTest::mouseClick(editor.okButton(), Qt::LeftButton);
+    // Changed again: another mark on a key that had one.
+    select(editor, QStringLiteral("A1B"));
+    editor.Saisie()->setText(QStringLiteral("Ouvrir « une » base…"));
+    QTest::keyClick(editor.Saisie(), Qt::Key_Return);
+    QVERIFY(editor.Liste()->currentItem()->font(0).bold());
+
+    const QByteArray expected = "A0#:#&Nouvelle base\r\n"
+                                "A1BB#:#Ouvrir \xab une \xbb base\x85\r\n"
+                                "B1#:#Voulez vous vraiement quitter Ostrel Ventes ?\r\n"
+                                "A76B#:#Couleur de la ligne choisie\r\n"
+                                "C3#:#Soci\xe9t\xe9\r\n";
+    QCOMPARE(readFile(editor.outputPath()), expected);
+    // The phrases in use are not changed by the editor.
+    QCOMPARE(f.ctx.phrases.LabelPhrases[76], QStringLiteral("Couleur de la ligne sélectionnée"));
+}
+
+void TestFrmLangue::withoutStartFileThePhrasesInUse()
+{
+    MainWindowFixture f;
+    f.ctx.phrases.LabelPhrases[4] = QStringLiteral("   "); // a blank phrase is not listed
+    FrmLangue editor(f.ctx, *f.settings, f.home);
+    const QList<PhraseEntry> listed = editor.entries();
+    QCOMPARE(listed.first(), (PhraseEntry{"A0", "&Nouvelle base", false}));
+    QStringList keys;
+    for (const PhraseEntry &entry : listed) {
+        keys << entry.key;
+        QVERIFY2(!entry.text.trimmed().isEmpty(), qPrintable(entry.key));
+    }
+    QVERIFY(!keys.contains(QStringLiteral("A4")));
+    QVERIFY(keys.contains(QStringLiteral("A147")) && keys.contains(QStringLiteral("B52")));
+    // The quit question holds the application title.
+    QCOMPARE(listed[keys.indexOf(QStringLiteral("B1"))].text,
+             QStringLiteral("Voulez vous vraiement quitter Ostrel Ventes ?"));
+    // Caption phrases are listed only once a language file has filled them.
+    QVERIFY(std::none_of(keys.begin(), keys.end(), [](const QString &key) { return key.startsWith(u'C'); }));
+
+    select(editor, QStringLiteral("A0"));
+    editor.Saisie()->setText(QStringLiteral("Nouvelle"));
+    editor.Modifier();
+    const QByteArray written = readFile(editor.outputPath());
+    f.ctx.phrases.CaptionPhrases[2] = QStringLiteral("Email");
+    editor.Initialiser();
+    QCOMPARE(editor.entries().first(), (PhraseEntry{"A0", "&Nouvelle base", false}));
+    QCOMPARE(editor.entries().last(), (PhraseEntry{"C2", "Email", false}));
+    QCOMPARE(readFile(editor.outputPath()), written); // untouched until the next change
+    QVERIFY(written.startsWith("A0B#:#Nouvelle\r\nA1#:#&Ouvrir une base\r\n"));
+}
+
+void TestFrmLangue::unwritableFileKeepsTheList()
+{
+    MainWindowFixture f;
+    FrmLangue editor(f.ctx, *f.settings, f.home);
+    // A folder in the file's place: no file can be written there, even by the root user.
+    QVERIFY(QDir(f.home).mkdir(QString::fromLatin1(FrmLangue::OutputName)));
+    select(editor, QStringLiteral("A2"));
+    editor.Saisie()->setText(QStringLiteral("Enregistrer"));
+    QStringList shown;
+    f.answer("OK", &shown);
+    editor.Modifier();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].contains(QStringLiteral("langue.def")) && shown[0].contains(QStringLiteral("restent dans la liste")),
+             qPrintable(shown[0]));
+    QCOMPARE(editor.Liste()->currentItem()->text(1), QStringLiteral("Enregistrer"));
+    QVERIFY(editor.Liste()->currentItem()->font(1).bold());
+    // Closing tries once more, and says so again.
+    f.answer("OK", &shown);
+    editor.reject();
+    QCOMPARE(shown.size(), 2);
+}
+
+void TestFrmLangue::closingWritesOnlyAfterAChange()
+{
+    MainWindowFixture f;
+    FrmMain &w = f.open();
+    f.interaction.answerNext([](QDialog &dialog) {
+        if (!qobject_cast<FrmLangue *>(&dialog))
+            QTest::qFail("VERSION:TOOLS opens the phrase editor", __FILE__, __LINE__);
+        dialog.reject();
+        return QDialog::Rejected;
+    });
+    w.commands().item(QStringLiteral("VERSION:TOOLS"))->trigger();
+    QCOMPARE(f.interaction.modalCount, 1);
+    const QString path = f.home + QStringLiteral("/langue.def");
+    QVERIFY(!QFile::exists(path));
+
+    FrmLangue editor(f.ctx, *f.settings, f.home);
+    select(editor, QStringLiteral("A3"));
+    editor.Modifier();
+    QVERIFY(QFile::remove(path));
+    editor.accept();
+    QVERIFY(readFile(path).contains("\r\nA3B#:#&Imprimer\r\n"));
+}
+
+// tests/screenshots/products.sh runs this under Xvfb.
+void TestFrmLangue::screenshots()
+{
+    const QString folder = qEnvironmentVariable("KADRUN_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("pictures only on demand (tests/screenshots/products.sh)");
+    MainWindowFixture f;
+    f.settings->setValue(Settings::LanguageName, QStringLiteral("Francais"));
+    f.open(); // dresses the secondary windows
+    FrmLangue editor(f.ctx, *f.settings, f.home);
+    select(editor, QStringLiteral("A76"));
+    editor.Modifier();
+    select(editor, QStringLiteral("A77"));
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTest::qWait(200);
+    QVERIFY(editor.grab().save(folder + QStringLiteral("/phraseeditor.png")));
+}
+
+QTEST_MAIN(TestFrmLangue)
+#include "tst_frmlangue.moc"
