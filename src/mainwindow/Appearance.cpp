@@ -114,10 +114,12 @@ QString Appearance::mainStyleSheet(int style)
     return QString::fromLatin1(look(style).menuSheet) + checkedFrames
            + QStringLiteral("QMainWindow#FrmMain, QWidget#FrmMainCentre { background: ")
            + background + QStringLiteral("; }")
-           + QStringLiteral("QFrame#AAAA { background: ") + background
+           // Only the main window's own panels: a dialog opened over it has panels of the same
+           // names, which take their window's own look.
+           + QStringLiteral("#FrmMainCentre > QFrame#AAAA { background: ") + background
            + QStringLiteral("; border-bottom: 1px solid ") + colourText(backgroundColour(style).darker(130))
            + QStringLiteral("; }")
-           + QStringLiteral("QFrame#SB { background: ") + panelPicture(style)
+           + QStringLiteral("#FrmMainCentre > QFrame#SB { background: ") + panelPicture(style)
            + QStringLiteral("; border-top: 1px solid ") + colourText(backgroundColour(style).darker(140))
            + QStringLiteral("; }");
 }

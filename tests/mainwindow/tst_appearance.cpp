@@ -3,6 +3,8 @@
 #include "SettingsStore.h"
 
 #include <QDialog>
+#include <QFrame>
+#include <QMainWindow>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -24,6 +26,7 @@ private slots:
     void fontsSkipTheMonthButtonsButUnderlineReachesThem();
     void dressingCentresAndKeepsWindowsOnScreen();
     void stylesAndSizes();
+    void mainPanelsLookStaysInTheMainWindow();
 
 private:
     std::unique_ptr<SettingsStore> m_settings;
@@ -161,6 +164,30 @@ void TestAppearance::stylesAndSizes()
     QCOMPARE(Appearance::ribbonHeightAtStart("TAILLE:1"), 510);
     QCOMPARE(Appearance::ribbonHeightByCommand("TAILLE:2"), 700);
     QCOMPARE(Appearance::ribbonHeightAtStart("bad"), 700);
+}
+
+// The main window's look of its panel "AAAA" does not reach the panel of that name in a
+// dialog opened over it.
+void TestAppearance::mainPanelsLookStaysInTheMainWindow()
+{
+    QMainWindow window;
+    window.setObjectName(QStringLiteral("FrmMain"));
+    auto *centre = new QWidget(&window);
+    centre->setObjectName(QStringLiteral("FrmMainCentre"));
+    auto *mainPanel = new QFrame(centre);
+    mainPanel->setObjectName(QStringLiteral("AAAA"));
+    mainPanel->setGeometry(0, 0, 100, 40);
+    window.setCentralWidget(centre);
+    window.setStyleSheet(Appearance::mainStyleSheet(2));
+    QDialog dialog(&window);
+    auto *dialogPanel = new QFrame(&dialog);
+    dialogPanel->setObjectName(QStringLiteral("AAAA"));
+    dialogPanel->setGeometry(0, 0, 100, 40);
+    window.show();
+    dialog.show();
+    const QColor grey = Appearance::backgroundColour(2);
+    QCOMPARE(mainPanel->grab().toImage().pixelColor(50, 20), grey);
+    QVERIFY(dialogPanel->grab().toImage().pixelColor(50, 20) != grey);
 }
 
 QTEST_MAIN(TestAppearance)
