@@ -20,6 +20,8 @@ class TestFrmMain : public QObject
     Q_OBJECT
 private slots:
     void firstStartWithEmptySettings();
+    void unopenableDatabaseIsToldAndChangesNothing_data();
+    void unopenableDatabaseIsToldAndChangesNothing();
     void normalStateWithoutSizeOpensAtTheDesignSizeCentred();
     void storedChoicesAreTickedAtStart();
     void unknownStoredKeysDoNotStopTheStart();
@@ -32,6 +34,46 @@ private slots:
     void saleRowSelectionAndClicks();
     void backgroundClickDisablesTheSaleCommands();
 };
+
+// A base made with another password, or damaged: the window still opens, empty, says why
+// once it is up, and leaves the file as it was.
+void TestFrmMain::unopenableDatabaseIsToldAndChangesNothing_data()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("another password") << false;
+    QTest::newRow("damaged file") << true;
+}
+
+void TestFrmMain::unopenableDatabaseIsToldAndChangesNothing()
+{
+    QFETCH(bool, damaged);
+    MainWindowFixture f;
+    f.addSales({{QStringLiteral("20260105"), QStringLiteral("1"), QStringLiteral("Dupont")}});
+    const QString file = f.home + QStringLiteral("/Vente.ven");
+    if (damaged) {
+        QFile base(file);
+        QVERIFY(base.open(QIODevice::ReadWrite));
+        QVERIFY(base.seek(4096));
+        QVERIFY(base.write(QByteArray(8192, 'x')) == 8192);
+    } else {
+        f.settings->setValue(Settings::DatabasePassword, QStringLiteral("pas le bon"));
+    }
+    QFile before(file);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+
+    QStringList shown;
+    f.answer("OK", &shown);
+    FrmMain &w = f.open();
+    QTRY_COMPARE(shown.size(), 1);
+    QVERIFY2(!shown[0].isEmpty(), "the failure is told with its reason");
+    QCOMPARE(w.salesList().rowCount(), 0);
+    QVERIFY(!w.commands().isEnabled("PRINT"));
+    QVERIFY(!w.commands().isEnabled("MODIF"));
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    QCOMPARE(before.readAll(), bytes);
+}
 
 void TestFrmMain::firstStartWithEmptySettings()
 {
