@@ -375,9 +375,12 @@ void FrmMailSettings::save()
     const MailSettings settings = chosen();
     settings.save(m_settings);
     PasswordKeeper keeper(m_ctx);
+    bool kept = true;
     if (!m_imapPassword->text().isEmpty())
-        keeper.keep(MailSettings::passwordKey(settings.imap), m_imapPassword->text());
+        kept = keeper.keep(MailSettings::passwordKey(settings.imap), m_imapPassword->text()) && kept;
     if (!m_smtpPassword->text().isEmpty())
-        keeper.keep(MailSettings::passwordKey(settings.smtp), m_smtpPassword->text());
+        kept = keeper.keep(MailSettings::passwordKey(settings.smtp), m_smtpPassword->text()) && kept;
+    if (!kept)
+        QuestionBox(m_ctx).inform(m_ctx.phrases.LabelPhrases[Labels::PasswordNotKept]);
     accept();
 }

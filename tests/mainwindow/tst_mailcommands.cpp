@@ -153,12 +153,14 @@ private slots:
             window.imapPassword()->setText(QString::fromLatin1(DovecotServer::Password));
             f.answer("OK", &shown); // the fingerprint question: "Oui"
             f.answer("OK", &shown); // the count
+            f.answer("OK", &shown); // no keyring here: the password is kept for this run only
             QTest::mouseClick(window.findChild<QWidget *>(u"TesterReception"_s), Qt::LeftButton);
             QTest::mouseClick(window.findChild<QWidget *>(u"Enregistrer"_s), Qt::LeftButton);
         });
-        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.size(), 3);
         QVERIFY2(shown[0].contains(server.fingerprint(), Qt::CaseInsensitive), qPrintable(shown[0]));
         QCOMPARE(shown[1], u"La boîte de réception contient 1 message(s)."_s);
+        QCOMPARE(shown[2], f.ctx.phrases.LabelPhrases[Labels::PasswordNotKept]);
         const MailSettings saved = MailSettings::load(*f.settings);
         QCOMPARE(saved.imap.acceptedFingerprint.toLower(), server.fingerprint().toLower());
         QCOMPARE(saved.imap.port, server.imapsPort());
