@@ -9,8 +9,8 @@
 #include "DatabaseFileCommands.h"
 #include "DocumentSending.h"
 #include "FrmAP.h"
-#include "FrmEtiquette.h"
 #include "FrmClients.h"
+#include "FrmEtiquette.h"
 #include "FrmLicence.h"
 #include "FrmMain.h"
 #include "FrmMotDePasse.h"
@@ -24,6 +24,7 @@
 #include "LanguageFiles.h"
 #include "LicenceValues.h"
 #include "MailSender.h"
+#include "MailCommands.h"
 #include "MonthRibbon.h"
 #include "QuestionBox.h"
 #include "SalesGridModel.h"
@@ -94,7 +95,7 @@ void CommandDispatcher::addDisplayCommands()
     m_table.addPrefix(LanguagePrefix, [this](CommandItem &item) { switchLanguage(item); });
 }
 
-// The sales themselves: search, delete, and the mail layout of the import.
+// The sales themselves: search, add, change, delete, and the reading of the inbox.
 void CommandDispatcher::addSalesCommands()
 {
     m_table.add(Find, [this](CommandItem &) { find(); });
@@ -105,10 +106,9 @@ void CommandDispatcher::addSalesCommands()
             openSaleForm(sale);
     });
     m_table.add(DeleteSale, [this](CommandItem &) { deleteSale(); });
-    // The layout is remembered now; the mailbox reading comes with the mail settings.
-    m_table.add({ImportFrench, ImportEnglish}, [this](CommandItem &item) {
-        m_window.settings().setValue(Settings::OrderMailLayout, item.key());
-    });
+    m_table.add({ImportFrench, ImportEnglish},
+                [this](CommandItem &item) { MailCommands::readInbox(m_window, item.key()); });
+    m_table.add(MailSettingsWindow, [this](CommandItem &) { MailCommands::openSettings(m_window); });
 }
 
 void CommandDispatcher::addHelpCommands()

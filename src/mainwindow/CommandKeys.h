@@ -50,6 +50,7 @@ inline const QString ExportPdf = QStringLiteral("EXPORTPDF");
 inline const QString Stats = QStringLiteral("STATS");
 inline const QString EnvelopeOne = QStringLiteral("CREERETIQUETTE1");
 inline const QString EnvelopeAll = QStringLiteral("CREERETIQUETTEALL");
+inline const QString MailSettingsWindow = QStringLiteral("PARAMMESSAGERIE");
 inline const QString Customers = QStringLiteral("DIVERSCLIENTS");
 inline const QString SendPurchaseDocument = QStringLiteral("ENVOIDOC1");
 inline const QString SendPurchaseLicence = QStringLiteral("ENVOILICENCE1");
