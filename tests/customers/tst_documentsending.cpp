@@ -5,6 +5,7 @@
 #include "DocumentSending.h"
 #include "FrmClients.h"
 #include "MailSender.h"
+#include "SmtpSink.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -26,6 +27,7 @@ private slots:
     void toEveryCustomerStopsAtTheFirstFailure();
     void selectedSaleOfTheGrid();
     void customersWindowSendsTheFileItShows();
+    void toEveryCustomerBySmtp();
 
 private:
     // The messages the script received: subject, file, address, name each.
@@ -195,6 +197,44 @@ void TestDocumentSending::customersWindowSendsTheFileItShows()
     QVERIFY(sending.sendFromCustomers(window, SalesDatabase::SaleFile::Document));
     QVERIFY(sending.sendFromCustomers(window, SalesDatabase::SaleFile::Licence)); // none: nothing
     QCOMPARE(sent(), (QList<QStringList>{{u"Document : Kado"_s, chosen, u"anne@b.fr"_s, u"Martin Anne-Marie"_s}}));
+}
+
+// Through Kadrun's compose window and a real SMTP server on the loopback.
+void TestDocumentSending::toEveryCustomerBySmtp()
+{
+    SmtpSink sink;
+    const QString why = sink.start();
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    MailSettings settings;
+    settings.sending = MailSettings::Sending::Smtp;
+    settings.smtp.host = u"127.0.0.1"_s;
+    settings.smtp.port = sink.port();
+    settings.smtp.security = SmtpAccount::Security::None;
+    settings.smtp.fromAddress = u"vendeur@example.com"_s;
+    settings.smtp.timeoutSeconds = 10;
+
+    const qint64 kado = f->addProduct(u"Kado"_s);
+    GridStub grid;
+    for (const QString &customer : {u"Martin"_s, u"Petit"_s}) {
+        const qint64 sale = f->addSale(customer, u"Anne"_s, customer.toLower() + u"@example.org"_s, kado);
+        Sale stored = f->stored(sale);
+        stored[Sale::Document] = makeFile(customer + u".pdf"_s);
+        QVERIFY(f->database->updateSale(stored));
+        grid.addSale(sale, customer + u" Anne"_s, customer.toLower() + u"@example.org"_s, u"Kado"_s);
+        f->interaction.answerNext([](QDialog &window) {
+            QTest::mouseClick(window.findChild<QWidget *>(u"Envoyer"_s), Qt::LeftButton);
+            return window.result();
+        });
+    }
+    MailSender sender(f->ctx, settings);
+    QVERIFY(DocumentSending(f->ctx, *f->database, sender).SendDocumentToAll(grid));
+    const QList<QByteArray> messages = sink.messages();
+    QCOMPARE(messages.size(), 2);
+    QVERIFY(messages[0].contains("martin@example.org"));
+    QVERIFY(messages[0].contains("Subject: Document pour Kado"));
+    QVERIFY(messages[0].contains("Martin.pdf"));
+    QVERIFY(messages[1].contains("petit@example.org"));
 }
 
 QTEST_MAIN(TestDocumentSending)

@@ -25,6 +25,7 @@ private slots:
     void attachmentsAndTheirCommands();
     void emptyDatabaseDisablesEditing();
     void pickListsCopyIntoTheirField();
+    void damagedDatabaseIsTold();
     void screenshots();
 };
 
@@ -240,6 +241,21 @@ void TestFrmClients::pickListsCopyIntoTheirField()
     QVERIFY(window.ListePays()->isVisible());
     QTest::mouseClick(window.Saisie(FrmClients::Name), Qt::LeftButton);
     QVERIFY(!window.ListePays()->isVisible());
+}
+
+void TestFrmClients::damagedDatabaseIsTold()
+{
+    CustomersFixture f;
+    f.database->close();
+    QFile file(f.database->filePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    FrmClients window(f.ctx, f.settings, *f.database, &f.menus);
+    f.expectMessage();
+    QVERIFY(!window.load());
+    QCOMPARE(f.messages.size(), 1);
+    QVERIFY(!f.messages[0].isEmpty());
 }
 
 void TestFrmClients::screenshots()
