@@ -5,9 +5,11 @@
 #include "ImportedSaleSave.h"
 #include "ListPrintCommand.h"
 #include "LocalMailbox.h"
+#include "MailSettings.h"
 #include "NotificationText.h"
 #include "OrderMailParser.h"
 #include "PhraseTable.h"
+#include "SecretStore.h"
 #include "SalesDatabase.h"
 #include "SettingsStore.h"
 
@@ -33,7 +35,7 @@ const QString GeneralHelp = u"Usage : kadrun-tool COMMANDE [OPTIONS] [ARGUMENTS]
     "\n"
     "Commandes :\n"
     "  parse FICHIER...       reconna\u00EEt les notifications de commande Ruroded\n"
-    "  import --type NOM [--mbox FICHIER] [--maildir DOSSIER] [FICHIER...]\n"
+    "  import --type NOM [--inbox] [--mbox FICHIER] [--maildir DOSSIER] [FICHIER...]\n"
     "                         enregistre les ventes des notifications de commande\n"
     "  export-csv [FICHIER]   exporte toutes les ventes en CSV\n"
     "  check                  v\u00E9rifie la base de ventes\n"
@@ -55,7 +57,7 @@ const QString ParseHelp = u"Usage : kadrun-tool parse FICHIER...\n"
     "sont gard\u00E9s (blanc final compris), le dernier \u00E9tant la monnaie de la vente.\n"_s;
 
 const QString ImportHelp = u"Usage : kadrun-tool import --type NOM [--on-duplicate skip|update]\n"
-    "                          [--mbox FICHIER] [--maildir DOSSIER] [FICHIER...]\n"
+    "                          [--inbox] [--mbox FICHIER] [--maildir DOSSIER] [FICHIER...]\n"
     "Lit chaque fichier comme parse (fichier texte ou e-mail .eml, dans l'ordre donn\u00E9,\n"
     "la monnaie d'une notification restant connue pour les suivantes), puis chaque message\n"
     "des bo\u00EEtes aux lettres nomm\u00E9es, dans l'ordre d'arriv\u00E9e, et enregistre\n"
@@ -73,6 +75,8 @@ const QString ImportHelp = u"Usage : kadrun-tool import --type NOM [--on-duplica
     "  --mbox FICHIER        lit une bo\u00EEte aux lettres au format mbox\n"
     "  --maildir DOSSIER     lit une bo\u00EEte aux lettres au format Maildir\n"
     "                        (ces deux options peuvent \u00EAtre r\u00E9p\u00E9t\u00E9es)\n"
+    "  --inbox               lit la bo\u00EEte de r\u00E9ception des param\u00E8tres de messagerie\n"
+    "                        (le mot de passe IMAP est celui du trousseau)\n"
     "\n"
     "Pour chaque fichier ou message lu, une ligne JSON (un message est nomm\u00E9\n"
     "BO\u00CETE#N, N comptant ses messages \u00E0 partir de 1) :\n"
@@ -221,7 +225,10 @@ int KadrunTool::run(const QStringList &arguments)
             const std::optional<QString> path = value();
             if (!path || path->isEmpty())
                 return fail(u"%1 attend une bo\u00EEte aux lettres."_s.arg(option), UsageError);
-            mailboxes.append({*path, option == u"--mbox"});
+            mailboxes.append({*path, option == u"--mbox" ? MailboxSource::Kind::Mbox
+                                                         : MailboxSource::Kind::Maildir});
+        } else if (argument == u"--inbox" && command == u"import") {
+            mailboxes.append({QString(), MailboxSource::Kind::Inbox});
         } else if (command == u"print-list"
                    && (option == u"--pdf" || option == u"--month" || option == u"--year"
                        || option == u"--channel" || option == u"--sort")) {
@@ -392,25 +399,52 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, cons
     }
     // A mailbox is read one message at a time, as the program reads an inbox.
     for (const MailboxSource &source : mailboxes) {
-        LocalMailbox mailbox(source.path, source.mbox ? LocalMailbox::Format::Mbox : LocalMailbox::Format::Maildir);
-        MailStatus opened = mailbox.signOn();
+        const std::unique_ptr<MailClient> mailbox = openMailbox(source);
+        MailStatus opened = mailbox ? mailbox->signOn() : MailStatus::failure(MailStatus::Code::NotSignedOn, {});
         if (opened)
-            opened = mailbox.fetch();
+            opened = mailbox->fetch();
         if (!opened) {
-            fail(opened.message);
+            if (mailbox)
+                fail(opened.message);
             status = Failure;
             continue;
         }
-        for (qsizetype i = 0; i < mailbox.messageCount(); ++i) {
-            const MailText text = mailbox.messageText(i);
-            if (!importText(mailbox.messageName(i), text.body, text.status.message))
+        for (qsizetype i = 0; i < mailbox->messageCount(); ++i) {
+            const MailText text = mailbox->messageText(i);
+            if (!importText(mailbox->messageName(i), text.body, text.status.message))
                 return Failure;
         }
-        mailbox.signOff();
+        mailbox->signOff();
     }
     if (const DbStatus written = database.setBulkWrites(false); !written)
         return fail(written.message);
     return status;
+}
+
+std::unique_ptr<MailClient> KadrunTool::openMailbox(const MailboxSource &source)
+{
+    switch (source.kind) {
+    case MailboxSource::Kind::Mbox:
+        return std::make_unique<LocalMailbox>(source.path, LocalMailbox::Format::Mbox);
+    case MailboxSource::Kind::Maildir:
+        return std::make_unique<LocalMailbox>(source.path, LocalMailbox::Format::Maildir);
+    case MailboxSource::Kind::Inbox:
+        break;
+    }
+    // A script cannot be asked: the password is the one the mail settings kept.
+    const MailSettings settings = MailSettings::load(SettingsStore());
+    QString password;
+    if (settings.inbox == MailSettings::Inbox::Imap) {
+        const std::optional<QString> kept = SecretStore().read(MailSettings::passwordKey(settings.imap));
+        if (!kept) {
+            fail(u"aucun mot de passe n'est gard\u00E9 pour %1@%2 dans le trousseau : "
+                 u"enregistrez-le dans les param\u00E8tres de messagerie de Kadrun."_s
+                     .arg(settings.imap.user, settings.imap.host));
+            return nullptr;
+        }
+        password = *kept;
+    }
+    return settings.inboxClient(password);
 }
 
 QString KadrunTool::databasePassword()

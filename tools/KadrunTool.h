@@ -1,9 +1,12 @@
 #pragma once
 
 #include "ListPrintCommand.h"
+#include "MailClient.h"
 
 #include <QFile>
 #include <QStringList>
+
+#include <memory>
 
 // kadrun-tool: the sales manager's command-line companion, for sellers' scripts and tests.
 // It works on the same application folder, settings and database as the program.
@@ -20,11 +23,15 @@ public:
 
 private:
     int parse(const QStringList &files);
-    // A mailbox named by --mbox or --maildir.
+    // A mailbox named by --mbox or --maildir, or the inbox of the mail settings (--inbox).
     struct MailboxSource {
+        enum class Kind { Mbox, Maildir, Inbox };
         QString path;
-        bool mbox; // else a Maildir
+        Kind kind;
     };
+    // The mailbox a source names, not yet logged on; nothing (and the message shown) when
+    // the settings' IMAP account has no password in the keyring.
+    std::unique_ptr<MailClient> openMailbox(const MailboxSource &source);
     int importFiles(const QString &typeName, bool updateDuplicates, const QStringList &files,
                     const QList<MailboxSource> &mailboxes);
     // A notification file's bytes; false (and the message shown) when it cannot be read.

@@ -1,6 +1,7 @@
 // kadrun-tool as a seller's script runs it: a separate process on a scratch application
 // folder and settings folder.
 #include "SalesDatabase.h"
+#include "MailSettings.h"
 #include "SettingsStore.h"
 #include "SqlConnection.h"
 
@@ -166,6 +167,7 @@ private slots:
     void importUpdatesDuplicatesWhenAsked();
     void importReportsFileAndDatabaseErrors();
     void importReadsMailboxes();
+    void importReadsTheConfiguredInbox();
     void exportCsvWritesEverySaleWithNames();
     void exportCsvForFrenchSpreadsheetsReplacesTheFile();
     void checkCountsAHealthyDatabase();
@@ -464,6 +466,92 @@ void TestKadrunTool::importReadsMailboxes()
     QVERIFY2(run.err.contains(m_scratch->filePath(u"nothing"_s)), qPrintable(run.err));
     QCOMPARE(parseLines(run.out).size(), 3); // the mbox is still read: its sales are stored already
     QCOMPARE(parseLines(run.out)[1][u"action"].toString(), u"skipped"_s);
+}
+
+// --inbox reads the inbox of the mail settings; an IMAP account whose password the keyring
+// does not hold cannot be read by a script, and says so.
+void TestKadrunTool::importReadsTheConfiguredInbox()
+{
+    makeDatabase();
+    const QString mbox = m_scratch->filePath(u"Inbox"_s);
+    writeFile(mbox, "From shop@example.com Mon Jan  1 10:00:00 2024\nFrom: shop@example.com\nSubject: Order\n\n"
+                        + readAll(fixture(u"notification-en.eml"_s)));
+    SettingsStore settings(m_config + u"/Kadrun"_s);
+    MailSettings mail;
+    mail.localMailbox = mbox;
+    mail.save(settings);
+    Run run = tool({u"import"_s, u"--type"_s, u"Logiciel"_s, u"--inbox"_s});
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    QCOMPARE(run.status, 0);
+    QList<QJsonObject> lines = parseLines(run.out);
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines[0][u"file"].toString(), mbox + u"#1"_s);
+    QCOMPARE(lines[0][u"action"].toString(), u"created"_s);
+
+    mail.inbox = MailSettings::Inbox::Imap;
+    mail.imap.host = u"imap.example.org"_s;
+    mail.imap.user = u"vendeur"_s;
+    mail.save(settings);
+    run = tool({u"import"_s, u"--type"_s, u"Logiciel"_s, u"--inbox"_s});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(u"vendeur@imap.example.org"_s), qPrintable(run.err));
+}
+
+void TestKadrunTool::exportCsvWritesEverySaleWithNames()
+{
+    makeDatabase();
+    const Run run = tool({u"export-csv"_s});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    QVERIFY(!run.out.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(run.out.endsWith("\r\n"));
+
+    const QList<QStringList> rows = readCsv(QString::fromUtf8(run.out), u',');
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[0].size(), 45);
+    QCOMPARE(rows[0].first(), u"NumVente"_s);
+    QCOMPARE(rows[0][Sale::DesignationProduit], u"DesignationProduit"_s);
+    QCOMPARE(rows[0].last(), u"Document"_s);
+    for (const QStringList &row : rows)
+        QCOMPARE(row.size(), 45);
+
+    QCOMPARE(rows[1][Sale::NumVente], u"1"_s);
+    QCOMPARE(rows[1][Sale::Nom], u"Dupont, \"le grand\""_s);
+    QCOMPARE(rows[1][Sale::Adresse1], u"12 rue des Lilas\r\nB\u00E2timent C"_s);
+    QCOMPARE(rows[1][Sale::Societe], u"Caf\u00E9; Th\u00E9"_s);
+    QCOMPARE(rows[1][Sale::DesignationProduit], u"Kadrun Pro"_s);
+    QCOMPARE(rows[1][Sale::TypeProduit], u"Logiciel"_s);
+    QCOMPARE(rows[2][Sale::Nom], u"Martin"_s);
+    QCOMPARE(rows[2][Sale::Prenom], u"=HYPERLINK(\"http://example.org\")"_s); // plain CSV: exact
+    // A product number that names no product is kept as stored.
+    QCOMPARE(rows[3][Sale::DesignationProduit], u"99"_s);
+}
+
+void TestKadrunTool::exportCsvForFrenchSpreadsheetsReplacesTheFile()
+{
+    makeDatabase();
+    const QString target = m_scratch->filePath(u"ventes.csv"_s);
+    writeFile(target, "old export\r\n");
+    const Run run = tool({u"export-csv"_s, u"--excel-fr"_s, target});
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.out.isEmpty());
+
+    const QByteArray bytes = readAll(target);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBFNumVente;ReferenceVente;"));
+    const QList<QStringList> rows = readCsv(QString::fromUtf8(bytes.mid(3)), u';');
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[1][Sale::Societe], u"Caf\u00E9; Th\u00E9"_s);
+    QCOMPARE(rows[1][Sale::Nom], u"Dupont, \"le grand\""_s);
+    // What a spreadsheet would run as a formula is kept as text; numbers stay numbers.
+    QCOMPARE(rows[2][Sale::Prenom], u"'=HYPERLINK(\"http://example.org\")"_s);
+    QCOMPARE(rows[2][Sale::Telephone], u"'+33 1 23 45 67 89"_s);
+    QCOMPARE(rows[2][Sale::NetARecevoir], u"-12.50"_s);
+    QCOMPARE(QDir(m_scratch->path()).entryList({u"ventes.csv*"_s}), QStringList{u"ventes.csv"_s});
+
+    // A failed export leaves the earlier file whole.
+    QVERIFY(QFile::remove(SalesDatabase::fileIn(m_home)));
+    QCOMPARE(tool({u"export-csv"_s, target}).status, 1);
+    QCOMPARE(readAll(target), bytes);
 }
 
 void TestKadrunTool::exportCsvWritesEverySaleWithNames()
