@@ -554,63 +554,6 @@ void TestKadrunTool::exportCsvForFrenchSpreadsheetsReplacesTheFile()
     QCOMPARE(readAll(target), bytes);
 }
 
-void TestKadrunTool::exportCsvWritesEverySaleWithNames()
-{
-    makeDatabase();
-    const Run run = tool({u"export-csv"_s});
-    QCOMPARE(run.status, 0);
-    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
-    QVERIFY(!run.out.startsWith("\xEF\xBB\xBF"));
-    QVERIFY(run.out.endsWith("\r\n"));
-
-    const QList<QStringList> rows = readCsv(QString::fromUtf8(run.out), u',');
-    QCOMPARE(rows.size(), 4);
-    QCOMPARE(rows[0].size(), 45);
-    QCOMPARE(rows[0].first(), u"NumVente"_s);
-    QCOMPARE(rows[0][Sale::DesignationProduit], u"DesignationProduit"_s);
-    QCOMPARE(rows[0].last(), u"Document"_s);
-    for (const QStringList &row : rows)
-        QCOMPARE(row.size(), 45);
-
-    QCOMPARE(rows[1][Sale::NumVente], u"1"_s);
-    QCOMPARE(rows[1][Sale::Nom], u"Dupont, \"le grand\""_s);
-    QCOMPARE(rows[1][Sale::Adresse1], u"12 rue des Lilas\r\nB\u00E2timent C"_s);
-    QCOMPARE(rows[1][Sale::Societe], u"Caf\u00E9; Th\u00E9"_s);
-    QCOMPARE(rows[1][Sale::DesignationProduit], u"Kadrun Pro"_s);
-    QCOMPARE(rows[1][Sale::TypeProduit], u"Logiciel"_s);
-    QCOMPARE(rows[2][Sale::Nom], u"Martin"_s);
-    QCOMPARE(rows[2][Sale::Prenom], u"=HYPERLINK(\"http://example.org\")"_s); // plain CSV: exact
-    // A product number that names no product is kept as stored.
-    QCOMPARE(rows[3][Sale::DesignationProduit], u"99"_s);
-}
-
-void TestKadrunTool::exportCsvForFrenchSpreadsheetsReplacesTheFile()
-{
-    makeDatabase();
-    const QString target = m_scratch->filePath(u"ventes.csv"_s);
-    writeFile(target, "old export\r\n");
-    const Run run = tool({u"export-csv"_s, u"--excel-fr"_s, target});
-    QCOMPARE(run.status, 0);
-    QVERIFY(run.out.isEmpty());
-
-    const QByteArray bytes = readAll(target);
-    QVERIFY(bytes.startsWith("\xEF\xBB\xBFNumVente;ReferenceVente;"));
-    const QList<QStringList> rows = readCsv(QString::fromUtf8(bytes.mid(3)), u';');
-    QCOMPARE(rows.size(), 4);
-    QCOMPARE(rows[1][Sale::Societe], u"Caf\u00E9; Th\u00E9"_s);
-    QCOMPARE(rows[1][Sale::Nom], u"Dupont, \"le grand\""_s);
-    // What a spreadsheet would run as a formula is kept as text; numbers stay numbers.
-    QCOMPARE(rows[2][Sale::Prenom], u"'=HYPERLINK(\"http://example.org\")"_s);
-    QCOMPARE(rows[2][Sale::Telephone], u"'+33 1 23 45 67 89"_s);
-    QCOMPARE(rows[2][Sale::NetARecevoir], u"-12.50"_s);
-    QCOMPARE(QDir(m_scratch->path()).entryList({u"ventes.csv*"_s}), QStringList{u"ventes.csv"_s});
-
-    // A failed export leaves the earlier file whole.
-    QVERIFY(QFile::remove(SalesDatabase::fileIn(m_home)));
-    QCOMPARE(tool({u"export-csv"_s, target}).status, 1);
-    QCOMPARE(readAll(target), bytes);
-}
-
 void TestKadrunTool::checkCountsAHealthyDatabase()
 {
     makeDatabase();
