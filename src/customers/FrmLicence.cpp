@@ -47,7 +47,8 @@ FrmLicence::FrmLicence(AppContext &ctx, SettingsStore &settings, const QStringLi
     buildWidgets(customer);
     if (ctx.DressWindow)
         ctx.DressWindow(this);
-    WindowLook::setCaption(this, ctx.phrases.LabelPhrases[LabelTitle] + QStringLiteral("  :  ") + product);
+    // This window's caption has no leading blanks: the title, two blanks, " :  " and the product.
+    setWindowTitle(ctx.phrases.LabelPhrases[LabelTitle] + QStringLiteral("   :  ") + product);
     AfficherListes();
     m_busy = false;
 }

@@ -169,6 +169,7 @@ void TestLicence::startingTheProgram()
     CustomersFixture f;
     const QString program = makeProgram(f.home, u"generateur"_s);
     FrmLicence window(f.ctx, f.settings, values(), u"Martin Anne"_s, u"Kado"_s);
+    QCOMPARE(window.windowTitle(), u"Générer une licence    :  Kado"_s);
     f.interaction.fileAnswers.push_back(program);
     QTest::mouseClick(window.NomProg(), Qt::LeftButton);
     QCOMPARE(f.settings.value(Settings::LicenceProgram), program);
