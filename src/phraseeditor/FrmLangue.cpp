@@ -2,6 +2,8 @@
 
 #include "AppContext.h"
 #include "ControlFactory.h"
+#include "MailSender.h"
+#include "MailSettings.h"
 #include "QuestionBox.h"
 #include "SettingsStore.h"
 #include "Units.h"
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,6 +34,7 @@ constexpr int LabelReset = 18;    // "Initialiser"
 constexpr int LabelSend = 22;     // "Envoyer votre contribution"
 constexpr int LabelVersion = 81;  // "Version"
 constexpr int MessageTitle = 12;  // "Editeur de version"
+constexpr int MessageSubject = 9; // "Traduction pour"
 
 constexpr int KeyColumn = 0;
 constexpr int TextColumn = 1;
@@ -96,7 +100,7 @@ FrmLangue::FrmLangue(AppContext &ctx, SettingsStore &settings, const QString &ap
     WindowLook::setBandStyle(buttonBand, style);
     auto *buttons = new QHBoxLayout(buttonBand);
     buttons->setContentsMargins(4, 4, 4, 4);
-    m_send = makeButton(QStringLiteral("Envoyer"), phrases.LabelPhrases[LabelSend], nullptr);
+    m_send = makeButton(QStringLiteral("Envoyer"), phrases.LabelPhrases[LabelSend], &FrmLangue::Envoyer);
     buttons->addWidget(m_send);
     buttons->addStretch(1);
     m_init = makeButton(QStringLiteral("Init"), phrases.LabelPhrases[LabelReset], &FrmLangue::Initialiser);
@@ -104,8 +108,6 @@ FrmLangue::FrmLangue(AppContext &ctx, SettingsStore &settings, const QString &ap
     m_ok = makeButton(QStringLiteral("OK"), phrases.LabelPhrases[LabelModify], &FrmLangue::Modifier);
     buttons->addWidget(m_ok);
     column->addWidget(buttonBand);
-    // The contribution is sent once mail sending is there.
-    m_send->hide();
 
     setTabOrder(m_list, m_text);
     setTabOrder(m_text, m_ok);
@@ -201,6 +203,25 @@ void FrmLangue::Modifier()
 void FrmLangue::Initialiser()
 {
     fill(PhraseFile::entriesFromTable(m_ctx.phrases));
+}
+
+void FrmLangue::Envoyer()
+{
+    const QString path = outputPath();
+    if (!QFileInfo::exists(path))
+        return;
+    if (m_ctx.mainWindow)
+        m_ctx.mainWindow->showMinimized();
+    accept(); // written once more when changed
+    // The author's contact is kept as a "mailto:" link (the "AUTEUR" command opens it).
+    const QUrl contact(m_settings.value(Settings::AuthorContact));
+    OutgoingMail mail;
+    mail.recipientAddress = contact.scheme() == QLatin1String("mailto") ? contact.path() : contact.toString();
+    mail.subject = m_ctx.phrases.MessagePhrases[MessageSubject] + QLatin1Char(' ') + ApplicationTitle;
+    mail.attachmentPath = path;
+    const MailStatus sent = MailSender(m_ctx, MailSettings::load(m_settings), parentWidget()).send(mail);
+    if (MailSender::needsShowing(sent))
+        QuestionBox(m_ctx).inform(sent.message);
 }
 
 bool FrmLangue::writeFile()

@@ -15,7 +15,7 @@ class SettingsStore;
 // changed (bold) and writes the whole list to "langue.def" in the application folder;
 // closing the window writes it once more after a change. The phrases in use do not change:
 // only a language file loaded later changes them. A file that cannot be written is told,
-// and the list keeps every change.
+// and the list keeps every change. "Envoyer" sends the file to the author.
 class FrmLangue : public QDialog
 {
     Q_OBJECT
@@ -29,6 +29,9 @@ public:
     void Modifier();
     // "Initialiser": the list built again from the phrases in use.
     void Initialiser();
+    // "Envoyer": "langue.def", when written, sent to the author through the mail settings'
+    // way of sending, the main window minimised and the editor closed first.
+    void Envoyer();
 
     QTreeWidget *Liste() const { return m_list; }
     QLineEdit *Saisie() const { return m_text; }

@@ -2,6 +2,7 @@
 
 #include "CommandRegistry.h"
 #include "FrmLangue.h"
+#include "MailSettings.h"
 
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -16,6 +17,7 @@ private slots:
     void withoutStartFileThePhrasesInUse();
     void unwritableFileKeepsTheList();
     void closingWritesOnlyAfterAChange();
+    void contributionIsSentToTheAuthor();
     void screenshots();
 
 private:
@@ -155,6 +157,40 @@ void TestFrmLangue::closingWritesOnlyAfterAChange()
     QVERIFY(QFile::remove(path));
     editor.accept();
     QVERIFY(readFile(path).contains("\r\nA3B#:#&Imprimer\r\n"));
+}
+
+void TestFrmLangue::contributionIsSentToTheAuthor()
+{
+    MainWindowFixture f;
+    // The desktop's mail program is a script that notes its arguments.
+    const QString script = f.home + QStringLiteral("/compose.sh");
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\nprintf '%s|' \"$@\" >> \"$0.out\"\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    MailSettings mail;
+    mail.composeCommand = QStringLiteral("\"%1\" {address} {subject} {file}").arg(script);
+    mail.save(*f.settings);
+    QWidget mainWindow;
+    mainWindow.show();
+    f.ctx.mainWindow = &mainWindow;
+
+    FrmLangue editor(f.ctx, *f.settings, f.home);
+    editor.show();
+    editor.Envoyer(); // no file written yet: nothing happens
+    QVERIFY(editor.isVisible());
+    QVERIFY(!mainWindow.isMinimized());
+    QVERIFY(!QFile::exists(script + QStringLiteral(".out")));
+
+    select(editor, QStringLiteral("A5"));
+    editor.Modifier();
+    QTest::mouseClick(editor.sendButton(), Qt::LeftButton);
+    QVERIFY(!editor.isVisible());
+    QVERIFY(mainWindow.isMinimized());
+    QTRY_VERIFY(QFile::exists(script + QStringLiteral(".out")));
+    QCOMPARE(readFile(script + QStringLiteral(".out")),
+             (QStringLiteral("contact@ostrel.fr|Traduction pour Ostrel Ventes |") + editor.outputPath() + u'|').toUtf8());
 }
 
 // tests/screenshots/products.sh runs this under Xvfb.
