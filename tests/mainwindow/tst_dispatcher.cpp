@@ -317,7 +317,7 @@ void TestDispatcher::laterWindowsDoNothingYet()
 {
     MainWindowFixture f;
     FrmMain &w = f.open();
-    for (const char *key : {"DIVERSCLIENTS", "ENVOIDOCTOUS",
+    for (const char *key : {"ENVOIDOCTOUS",
                             "FILE", "TOOLS:FILE:SEPARATOR"}) {
         CommandItem *item = w.commands().item(QString::fromLatin1(key));
         QVERIFY2(item, key);
