@@ -1039,6 +1039,19 @@ DbResult<QHash<QString, qint64>> SalesDatabase::countSalesByProduct(const QStrin
     return DbResult<QHash<QString, qint64>>::success(std::move(counts));
 }
 
+DbResult<QList<std::pair<QString, qint64>>> SalesDatabase::countSalesPerProduct(const QString &year, int month)
+{
+    const auto [from, to] = periodBounds(year, month);
+    QList<std::pair<QString, qint64>> counts;
+    const DbStatus status = read(
+        "SELECT p.Nom, (SELECT count(*) FROM Ventes v WHERE v.DesignationProduit = CAST(p.NProd AS TEXT) "
+        "AND v.DateAchat > ?1 AND v.DateAchat < ?2) FROM Produits p ORDER BY p.Nom COLLATE NOCASE, p.NProd",
+        {from, to}, [&](const SqlStatement &row) { counts.append({row.text(0), row.integer(1)}); });
+    if (!status)
+        return DbResult<QList<std::pair<QString, qint64>>>::failure(status);
+    return DbResult<QList<std::pair<QString, qint64>>>::success(std::move(counts));
+}
+
 DbResult<QList<Product>> SalesDatabase::products()
 {
     QList<Product> list;

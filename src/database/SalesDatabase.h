@@ -149,6 +149,9 @@ public:
     DbResult<qint64> countProductSales(const QString &productKey, const QString &year, int month = 12);
     // The same count for every product at once: product number as stored -> sales.
     DbResult<QHash<QString, qint64>> countSalesByProduct(const QString &year, int month = 12);
+    // Every product by name with that count, in one statement that seeks each product's
+    // sales in the (product, date) index: the monthly chart's figures.
+    DbResult<QList<std::pair<QString, qint64>>> countSalesPerProduct(const QString &year, int month = 12);
 
     // Products, ordered by name.
     DbResult<QList<Product>> products();

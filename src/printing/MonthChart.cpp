@@ -9,16 +9,12 @@ QString MonthChart::Column::label() const
 
 DbResult<QList<MonthChart::Column>> MonthChart::columns(SalesDatabase &database, const QString &year, int month)
 {
-    const auto products = database.products();
-    if (!products)
-        return DbResult<QList<Column>>::failure(products.status);
-    const auto counts = database.countSalesByProduct(year, month);
+    const auto counts = database.countSalesPerProduct(year, month);
     if (!counts)
         return DbResult<QList<Column>>::failure(counts.status);
     QList<Column> columns;
-    columns.reserve(products.value.size());
-    // A sale names its product by number, as text.
-    for (const Product &product : products.value)
-        columns.append({product.name, counts.value.value(QString::number(product.number))});
+    columns.reserve(counts.value.size());
+    for (const auto &[name, count] : counts.value)
+        columns.append({name, count});
     return DbResult<QList<Column>>::success(std::move(columns));
 }

@@ -24,6 +24,6 @@ public:
     };
 
     // month: 0..11 for January..December, 12 for the whole year; year: four digits.
-    // One grouped count for all the products.
+    // One statement for all the products.
     static DbResult<QList<Column>> columns(SalesDatabase &database, const QString &year, int month);
 };
