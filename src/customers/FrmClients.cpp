@@ -363,6 +363,8 @@ void FrmClients::selectCustomer(int row)
         inform(read.status.message);
         return;
     }
+    if (!read.value) // deleted since the list was read
+        inform(m_ctx.phrases.MessagePhrases[Messages::SaleGone].arg(m_customers->saleNumber(row)));
     const Sale sale = read.value.value_or(Sale());
     for (int i = 0; i < FieldCount; ++i) {
         m_fields[size_t(i)]->setText(sale[FieldColumns[size_t(i)]]);
@@ -513,6 +515,10 @@ void FrmClients::Valider()
                     return updated;
             }
         }
+        // A customer whose sale was gone when it was loaded names no sales: blank names would
+        // match the sales of nobody in particular.
+        if (m_loadedName.trimmed().isEmpty() || m_loadedFirstName.trimmed().isEmpty())
+            return DbStatus::success();
         const auto found = m_database.customerSales(m_loadedName, m_loadedFirstName, m_loadedEmail);
         if (!found)
             return found.status;

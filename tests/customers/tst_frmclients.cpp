@@ -26,6 +26,7 @@ private slots:
     void emptyDatabaseDisablesEditing();
     void pickListsCopyIntoTheirField();
     void damagedDatabaseIsTold();
+    void customerDeletedMeanwhile();
     void screenshots();
 };
 
@@ -256,6 +257,26 @@ void TestFrmClients::damagedDatabaseIsTold()
     QVERIFY(!window.load());
     QCOMPARE(f.messages.size(), 1);
     QVERIFY(!f.messages[0].isEmpty());
+}
+
+void TestFrmClients::customerDeletedMeanwhile()
+{
+    CustomersFixture f;
+    const qint64 kado = f.addProduct(QStringLiteral("Kado"));
+    const qint64 gone = f.addSale(QStringLiteral("Martin"), QStringLiteral("Anne"), QStringLiteral("a@b.fr"), kado);
+    const qint64 nameless = f.addSale(QString(""), QString(""), QString(""), kado);
+    FrmClients window(f.ctx, f.settings, *f.database, &f.menus);
+    QVERIFY(window.load());
+    QVERIFY(f.database->SupprimerVente(gone));
+    f.expectMessage();
+    window.selectCustomer(0);
+    QCOMPARE(f.messages.value(0), f.ctx.phrases.MessagePhrases[Messages::SaleGone].arg(gone));
+    for (int field : {FrmClients::Name, FrmClients::FirstName, FrmClients::Email, FrmClients::Address1,
+                      FrmClients::Postcode, FrmClients::Town, FrmClients::Country})
+        window.Saisie(field)->setText(QStringLiteral("Rempli"));
+    window.Valider();
+    QCOMPARE(f.stored(nameless)[Sale::Nom], QString(""));
+    QCOMPARE(f.messages.size(), 1);
 }
 
 void TestFrmClients::screenshots()
