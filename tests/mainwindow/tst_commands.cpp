@@ -61,7 +61,7 @@ void TestCommands::menusHoldTheirItemsInOrder()
     QCOMPARE(m_commands->barItems("MENU"), (QStringList{"FILE", "ACTIONS", "OPTIONS", "HELP"}));
     QCOMPARE(m_commands->barItems("FILEMENU"),
              (QStringList{"NEW", "OPEN", "SAVE", "MOTDEPASSE", "TOOLS:FILE:SEPARATOR", "PRINT", "PRINTPREVIEW",
-                          "EXPORTPDF", "PAGESETUP", "TOOLS:PRINT:SEPARATOR", "EXIT"}));
+                          "EXPORTPDF", "PAGESETUP", "TOOLS:PRINT:SEPARATOR", "PARAMMESSAGERIE", "EXIT"}));
     QCOMPARE(m_commands->barItems("ACTIONSMANUPOPUP").size(), 15);
     // Every menu title opens its menu, and the menu shows the item's caption.
     for (const QString &title : m_commands->barItems("MENU")) {
