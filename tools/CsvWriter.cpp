@@ -2,12 +2,32 @@
 
 #include <QRegularExpression>
 
+#include <vector>
+
+namespace {
+
+// Written to the device in blocks of about this size.
+constexpr qsizetype BlockBytes = 256 * 1024;
+
+bool isFormulaStart(char c)
+{
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+} // namespace
+
 CsvWriter::CsvWriter(QIODevice &device, Dialect dialect)
     : m_neutraliseFormulas(dialect == Dialect::FrenchExcel), m_device(device),
-      m_separator(dialect == Dialect::FrenchExcel ? u';' : u',')
+      m_separator(dialect == Dialect::FrenchExcel ? ';' : ',')
 {
+    m_buffer.reserve(BlockBytes + BlockBytes / 4);
     if (dialect == Dialect::FrenchExcel)
-        m_ok = m_device.write("\xEF\xBB\xBF") == 3;
+        m_buffer.append("\xEF\xBB\xBF");
+}
+
+CsvWriter::~CsvWriter()
+{
+    finish();
 }
 
 QString CsvWriter::quoted(const QString &field, QChar separator)
@@ -32,14 +52,70 @@ QString CsvWriter::asSpreadsheetText(const QString &field)
 
 bool CsvWriter::writeRow(const QStringList &fields)
 {
-    QString line;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            line += m_separator;
-        line += quoted(m_neutraliseFormulas ? asSpreadsheetText(fields[i]) : fields[i], m_separator);
+    std::vector<QByteArray> bytes;
+    std::vector<std::string_view> views;
+    bytes.reserve(std::size_t(fields.size()));
+    for (const QString &field : fields) {
+        bytes.push_back(field.toUtf8());
+        views.emplace_back(bytes.back().constData(), std::size_t(bytes.back().size()));
     }
-    line += QStringLiteral("\r\n");
-    const QByteArray bytes = line.toUtf8();
-    m_ok = m_ok && m_device.write(bytes) == bytes.size();
+    return writeUtf8Row(views.data(), qsizetype(views.size()));
+}
+
+bool CsvWriter::writeUtf8Row(const std::string_view *fields, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0)
+            m_buffer.append(m_separator);
+        appendField(fields[i]);
+    }
+    m_buffer.append("\r\n", 2);
+    return flushWhenFull();
+}
+
+void CsvWriter::appendField(std::string_view field)
+{
+    // One look at the bytes: most fields are plain ASCII that needs no quotes.
+    bool needsQuotes = false;
+    bool ascii = true;
+    for (const char c : field) {
+        if (c == m_separator || c == '"' || c == '\r' || c == '\n')
+            needsQuotes = true;
+        else if (static_cast<unsigned char>(c) >= 0x80)
+            ascii = false;
+    }
+    const bool formula = m_neutraliseFormulas && !field.empty() && isFormulaStart(field.front());
+    if (!ascii || formula) {
+        // Rare: through QString, which checks the UTF-8 and knows the formulas.
+        QString text = QString::fromUtf8(field.data(), qsizetype(field.size()));
+        if (formula)
+            text = asSpreadsheetText(text);
+        m_buffer.append(quoted(text, QLatin1Char(m_separator)).toUtf8());
+        return;
+    }
+    if (!needsQuotes) {
+        m_buffer.append(field.data(), qsizetype(field.size()));
+        return;
+    }
+    m_buffer.append('"');
+    for (const char c : field) {
+        if (c == '"')
+            m_buffer.append('"');
+        m_buffer.append(c);
+    }
+    m_buffer.append('"');
+}
+
+bool CsvWriter::flushWhenFull()
+{
+    return m_buffer.size() < BlockBytes ? m_ok : finish();
+}
+
+bool CsvWriter::finish()
+{
+    if (!m_buffer.isEmpty()) {
+        m_ok = m_ok && m_device.write(m_buffer) == m_buffer.size();
+        m_buffer.resize(0); // keeps its room for the next block
+    }
     return m_ok;
 }

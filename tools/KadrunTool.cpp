@@ -19,8 +19,10 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <array>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -133,13 +135,16 @@ bool isHelp(const QString &argument)
 
 // A number stored as text (DesignationProduit, TypeProduit) replaced by the name it stands
 // for; kept as it is when it names nothing.
-QString nameFor(const QString &stored, const QHash<qint64, QString> &names)
+// The name of the product or type whose number is stored, or the stored text when it
+// names none.
+std::string_view nameFor(std::string_view stored, const QHash<qint64, QByteArray> &names)
 {
     bool isNumber = false;
-    const qint64 number = stored.trimmed().toLongLong(&isNumber);
+    const qint64 number = QByteArrayView(stored.data(), qsizetype(stored.size())).trimmed().toLongLong(&isNumber);
     if (!isNumber)
         return stored;
-    return names.value(number, stored);
+    const auto found = names.constFind(number);
+    return found == names.cend() ? stored : std::string_view(found->constData(), std::size_t(found->size()));
 }
 
 } // namespace
@@ -462,12 +467,12 @@ int KadrunTool::exportCsv(const QString &target, bool frenchExcel)
     const auto types = database.types();
     if (!types)
         return fail(types.status.message);
-    QHash<qint64, QString> productNames;
+    QHash<qint64, QByteArray> productNames;
     for (const Product &product : products.value)
-        productNames.insert(product.number, product.name);
-    QHash<qint64, QString> typeNames;
+        productNames.insert(product.number, product.name.toUtf8());
+    QHash<qint64, QByteArray> typeNames;
     for (const ProductType &type : types.value)
-        typeNames.insert(type.number, type.name);
+        typeNames.insert(type.number, type.name.toUtf8());
 
     // A file is written beside the old one and renamed over it only when complete.
     QSaveFile file(target);
@@ -481,13 +486,18 @@ int KadrunTool::exportCsv(const QString &target, bool frenchExcel)
     for (const char *name : Sale::columnNames())
         header << QString::fromLatin1(name);
     bool written = csv.writeRow(header);
-    const DbStatus read = database.readAllSales([&](Sale &&sale) {
-        sale[Sale::DesignationProduit] = nameFor(sale[Sale::DesignationProduit], productNames);
-        sale[Sale::TypeProduit] = nameFor(sale[Sale::TypeProduit], typeNames);
-        written = csv.writeRow(QStringList(sale.fields.begin(), sale.fields.end())) && written;
+    // The engine's UTF-8 goes to the file as it is: no QString per field on the way.
+    std::array<std::string_view, Sale::ColumnCount> fields;
+    const DbStatus read = database.readAllSalesUtf8([&](const SqlStatement &row) {
+        for (int c = 0; c < Sale::ColumnCount; ++c)
+            fields[std::size_t(c)] = row.utf8(c);
+        fields[Sale::DesignationProduit] = nameFor(fields[Sale::DesignationProduit], productNames);
+        fields[Sale::TypeProduit] = nameFor(fields[Sale::TypeProduit], typeNames);
+        written = csv.writeUtf8Row(fields.data(), qsizetype(fields.size())) && written;
     });
     if (!read)
         return fail(read.message);
+    written = csv.finish() && written;
     const QString where = target.isEmpty() ? u"la sortie standard"_s : target;
     if (!written)
         return fail(u"impossible d'\u00E9crire %1 : %2"_s.arg(where, device.errorString()));

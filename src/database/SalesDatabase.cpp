@@ -847,6 +847,12 @@ DbStatus SalesDatabase::readAllSales(const std::function<void(Sale &&)> &sink)
     return read(sql.constData(), {}, [&](const SqlStatement &row) { sink(saleFromRow(row)); });
 }
 
+DbStatus SalesDatabase::readAllSalesUtf8(const std::function<void(const SqlStatement &)> &onRow)
+{
+    static const QByteArray sql = selectSales("ORDER BY NumVente");
+    return read(sql.constData(), {}, onRow);
+}
+
 DbStatus SalesDatabase::readSalesOfChannel(const QString &channel, const std::function<void(Sale &&)> &sink)
 {
     static const QByteArray sql = selectSales("WHERE Partenaire = ?1 ORDER BY NumVente");

@@ -109,6 +109,9 @@ public:
     DbResult<std::optional<Sale>> readSale(qint64 saleNumber);
     // Every sale by ascending number (export, checks).
     DbStatus readAllSales(const std::function<void(Sale &&)> &sink);
+    // The same rows as the engine's UTF-8 texts, for writers that need no QString (export):
+    // the row's columns are in Sale's order and valid only during the call.
+    DbStatus readAllSalesUtf8(const std::function<void(const SqlStatement &)> &onRow);
     // The sales of one channel ("1" the web shop, "0" any other), by ascending number.
     DbStatus readSalesOfChannel(const QString &channel, const std::function<void(Sale &&)> &sink);
     // Adds a sale with the next number (its own number is ignored); gives that number.

@@ -4,6 +4,7 @@
 #include "MailSettings.h"
 #include "SettingsStore.h"
 #include "SqlConnection.h"
+#include "DatabaseScript.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -170,6 +172,7 @@ private slots:
     void importReadsTheConfiguredInbox();
     void exportCsvWritesEverySaleWithNames();
     void exportCsvForFrenchSpreadsheetsReplacesTheFile();
+    void exportCsvCopesWithOddBytesAndLongFields();
     void checkCountsAHealthyDatabase();
     void checkRefusesBadDatabases_data();
     void checkRefusesBadDatabases();
@@ -552,6 +555,29 @@ void TestKadrunTool::exportCsvForFrenchSpreadsheetsReplacesTheFile()
     QVERIFY(QFile::remove(SalesDatabase::fileIn(m_home)));
     QCOMPARE(tool({u"export-csv"_s, target}).status, 1);
     QCOMPARE(readAll(target), bytes);
+}
+
+// Written by another program: bytes that are not UTF-8, a missing value, and a field
+// longer than the blocks the export writes in.
+void TestKadrunTool::exportCsvCopesWithOddBytesAndLongFields()
+{
+    makeDatabase();
+    {
+        SalesDatabase database(m_home);
+        execOn(database, "UPDATE Ventes SET Nom = CAST(X'4475C3FF' AS TEXT), Ville = NULL, "
+                         "Adresse2 = replace(hex(zeroblob(150000)), '00', 'a\"') WHERE NumVente = 1");
+    }
+    const Run run = tool({u"export-csv"_s});
+    QCOMPARE(run.status, 0);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(run.out);
+    QVERIFY2(!utf8.hasError(), "the export is UTF-8 whatever the base holds");
+    const QList<QStringList> rows = readCsv(text, u',');
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[1][Sale::Nom], QString::fromUtf8("Du\xC3\xFF")); // as the program shows it
+    QCOMPARE(rows[1][Sale::Ville], QString());
+    QCOMPARE(rows[1][Sale::Adresse2], u"a\""_s.repeated(150000));
+    QCOMPARE(rows[3][Sale::Nom], u"Durand"_s);
 }
 
 void TestKadrunTool::checkCountsAHealthyDatabase()
