@@ -29,35 +29,48 @@
 namespace {
 
 // KADRUN_EXIT_AFTER_FIRST_PAINT=1 (the start-up benchmark): at the main window's first
-// paint, print the time and the peak memory, then end.
+// paint, and again once the grid shows the sales, print the time and the peak memory; end
+// after both.
 class FirstPaintProbe : public QObject
 {
 public:
     using QObject::QObject;
 
+    void salesLoaded()
+    {
+        m_loaded = true;
+        report("grid-filled-epoch-ms");
+    }
+
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !m_done) {
-            m_done = true;
-            QFile status(QStringLiteral("/proc/self/status"));
-            QByteArray peak = "?";
-            if (status.open(QIODevice::ReadOnly)) {
-                for (const QByteArray &line : status.readAll().split('\n'))
-                    if (line.startsWith("VmHWM:"))
-                        peak = line.mid(6).trimmed();
-            }
-            std::printf("first-paint-epoch-ms %lld peak %s\n",
-                        static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
-                        peak.constData());
-            std::fflush(stdout);
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            report("first-paint-epoch-ms");
         }
         return false;
     }
 
 private:
-    bool m_done = false;
+    void report(const char *what)
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        QByteArray peak = "?";
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("VmHWM:"))
+                    peak = line.mid(6).trimmed();
+        }
+        std::printf("%s %lld peak %s\n", what, static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
+                    peak.constData());
+        std::fflush(stdout);
+        if (m_painted && m_loaded)
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    }
+
+    bool m_painted = false;
+    bool m_loaded = false;
 };
 
 } // namespace
@@ -111,10 +124,13 @@ int main(int argc, char *argv[])
     std::thread opening([&database] { database.OpenSalesDatabase(); });
     FrmMain window(ctx, settings, database, folder.path());
     opening.join();
-    window.loadSales();
     FirstPaintProbe firstPaint;
-    if (qEnvironmentVariableIntValue("KADRUN_EXIT_AFTER_FIRST_PAINT") == 1)
+    if (qEnvironmentVariableIntValue("KADRUN_EXIT_AFTER_FIRST_PAINT") == 1) {
         window.installEventFilter(&firstPaint);
+        QObject::connect(&window, &FrmMain::salesLoaded, &firstPaint, &FirstPaintProbe::salesLoaded);
+    }
+    // The window shows at once; the sales come in while it answers.
+    window.loadSales(FrmMain::Fill::InBackground);
     window.show();
     // KADRUN_SCREENSHOT=<file.png> (tests/screenshots): once the window has settled, save
     // the whole screen, with the menu named by KADRUN_SCREENSHOT_MENU open, then end.

@@ -1,9 +1,11 @@
-// bench_startup [runs] [sales ...]
+// bench_startup [--program PATH] [runs] [sales ...]
 // Starts Kadrun headless (offscreen) on an application folder holding the given number of
 // sales (0: an empty folder) and reports, as the median of several runs, the time from
-// the process start to the main window's first paint (the grid is filled before it) and
-// the process's peak memory. Databases are built once and kept under
-// $KADRUN_BENCH_DIR (default: ./bench-startup) for the next runs.
+// the process start to the main window's first paint, the time until the grid shows the
+// sales (a program that fills the grid before it shows the window gives no second time:
+// both are then the first paint's) and the process's peak memory. Databases are built once and kept under
+// $KADRUN_BENCH_DIR (default: ./bench-startup) for the next runs. --program times another
+// build of Kadrun (an older one, to compare) instead of this build's.
 
 #ifdef KADRUN_HAVE_SAMPLE_SALES
 #include "SalesDatabase.h"
@@ -26,30 +28,37 @@ namespace {
 struct Run
 {
     qint64 milliseconds = -1;
+    qint64 filledMilliseconds = -1;
     qint64 peakKb = -1;
 };
 
-Run runOnce(const QString &home)
+Run runOnce(const QString &program, const QString &home)
 {
     QTemporaryDir config;
-    QProcess program;
+    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("KADRUN_HOME"), home);
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     environment.insert(QStringLiteral("KADRUN_EXIT_AFTER_FIRST_PAINT"), QStringLiteral("1"));
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
-    program.start(QStringLiteral(KADRUN_PROGRAM), {});
-    if (!program.waitForFinished(300'000))
-        program.kill();
-    const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    process.start(program, {});
+    if (!process.waitForFinished(300'000))
+        process.kill();
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
     static const QRegularExpression line(QStringLiteral("first-paint-epoch-ms (\\d+) peak (\\d+)"));
+    static const QRegularExpression filledLine(QStringLiteral("grid-filled-epoch-ms (\\d+) peak (\\d+)"));
     const QRegularExpressionMatch match = line.match(out);
     if (!match.hasMatch())
         return {};
-    return {match.captured(1).toLongLong() - start, match.captured(2).toLongLong()};
+    Run run{match.captured(1).toLongLong() - start, -1, match.captured(2).toLongLong()};
+    const QRegularExpressionMatch filled = filledLine.match(out);
+    run.filledMilliseconds = filled.hasMatch() ? filled.captured(1).toLongLong() - start : run.milliseconds;
+    if (filled.hasMatch())
+        run.peakKb = std::max(run.peakKb, filled.captured(2).toLongLong());
+    return run;
 }
 
 bool prepare(const QString &home, int sales)
@@ -73,6 +82,11 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
+    QString program = QStringLiteral(KADRUN_PROGRAM);
+    if (arguments.size() >= 2 && arguments.first() == QLatin1String("--program")) {
+        program = arguments.at(1);
+        arguments = arguments.mid(2);
+    }
     const int runs = arguments.isEmpty() ? 7 : arguments.takeFirst().toInt();
     QList<int> sizes;
     for (const QString &size : arguments)
@@ -82,7 +96,7 @@ int main(int argc, char *argv[])
     const QString root = qEnvironmentVariable("KADRUN_BENCH_DIR",
                                               QDir::currentPath() + QStringLiteral("/bench-startup"));
 
-    std::printf("%10s %12s %14s\n", "sales", "median ms", "peak MB");
+    std::printf("%10s %16s %16s %10s\n", "sales", "first paint ms", "grid filled ms", "peak MB");
     for (const int sales : sizes) {
         const QString home = root + QStringLiteral("/sales-") + QString::number(sales);
         if (sales == 0)
@@ -92,23 +106,26 @@ int main(int argc, char *argv[])
             continue;
         }
         QList<qint64> times;
+        QList<qint64> filledTimes;
         qint64 peak = 0;
         for (int i = 0; i < runs; ++i) {
             if (sales == 0)
                 QDir(home).removeRecursively();
-            const Run run = runOnce(home);
+            const Run run = runOnce(program, home);
             if (run.milliseconds < 0) {
                 std::printf("%10d  run %d gave no time\n", sales, i);
                 continue;
             }
             times << run.milliseconds;
+            filledTimes << run.filledMilliseconds;
             peak = std::max(peak, run.peakKb);
         }
         if (times.isEmpty())
             continue;
         std::sort(times.begin(), times.end());
-        std::printf("%10d %12lld %14.1f\n", sales, static_cast<long long>(times[times.size() / 2]),
-                    double(peak) / 1024.0);
+        std::sort(filledTimes.begin(), filledTimes.end());
+        std::printf("%10d %16lld %16lld %10.1f\n", sales, static_cast<long long>(times[times.size() / 2]),
+                    static_cast<long long>(filledTimes[filledTimes.size() / 2]), double(peak) / 1024.0);
         std::fflush(stdout);
     }
     return 0;

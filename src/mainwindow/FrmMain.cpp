@@ -223,7 +223,7 @@ void FrmMain::applyStoredChoices()
         commands.setChecked(Channels[channel], true);
 }
 
-void FrmMain::loadSales()
+void FrmMain::loadSales(Fill fill)
 {
     m_salesList = new cBugList(m_ctx, m_settings, m_database, this);
     m_salesList->Initialise(m_grid, m_settings.value(Settings::SortKey), 0);
@@ -231,17 +231,17 @@ void FrmMain::loadSales()
     m_rowActions = std::make_unique<RowActions>(*m_salesList, *m_commands, m_database, m_settings);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FrmMain::onGridSelectionChanged);
-    const bool filled = m_salesList->FillSalesGrid();
-    m_commands->setEnabled(CommandKeys::SendDocumentToAll, filled);
-    m_commands->setEnabled(CommandKeys::Print, filled);
-    if (filled) {
-        m_salesList->SortByColumn(10);
-        m_salesList->expandAllGroups();
-    } else if (!m_salesList->lastStatus()) {
-        // Tell once the window is up: a box before it would stand alone on the screen.
-        QMetaObject::invokeMethod(this, &FrmMain::showDatabaseFailure, Qt::QueuedConnection);
+    if (fill == Fill::InBackground) {
+        m_commands->setEnabled(CommandKeys::SendDocumentToAll, false);
+        m_commands->setEnabled(CommandKeys::Print, false);
+        m_grid->setCursor(Qt::BusyCursor);
+        m_salesList->FillSalesGridInBackground([this](bool filled) {
+            m_grid->unsetCursor();
+            salesFilled(filled);
+        });
+    } else {
+        salesFilled(m_salesList->FillSalesGrid());
     }
-    updateRowActions();
 
     // The month is written at the first start, so that it is found in the settings after.
     if (m_settings.value(QString::fromLatin1(Settings::Month.section),
@@ -258,6 +258,21 @@ void FrmMain::loadSales()
     m_monthRibbon->fillYears(years ? years.value : QStringList{QString::number(thisYear)},
                              m_settings.intValue(Settings::YearPosition), m_salesList->filterYear());
 
+}
+
+void FrmMain::salesFilled(bool filled)
+{
+    m_commands->setEnabled(CommandKeys::SendDocumentToAll, filled);
+    m_commands->setEnabled(CommandKeys::Print, filled);
+    if (filled) {
+        m_salesList->SortByColumn(10);
+        m_salesList->expandAllGroups();
+    } else if (!m_salesList->lastStatus()) {
+        // Tell once the window is up: a box before it would stand alone on the screen.
+        QMetaObject::invokeMethod(this, &FrmMain::showDatabaseFailure, Qt::QueuedConnection);
+    }
+    updateRowActions();
+    emit salesLoaded();
 }
 
 void FrmMain::showDatabaseFailure()

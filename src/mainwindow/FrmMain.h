@@ -43,7 +43,10 @@ public:
     SalesDatabase &database() const { return m_database; }
 
     // Fills the grid from the database, presses the stored month and lists the years.
-    void loadSales();
+    // InBackground (the start): the window answers while a thread reads the sales, and
+    // salesLoaded() tells when the grid shows them.
+    enum class Fill { Now, InBackground };
+    void loadSales(Fill fill = Fill::Now);
 
     QFrame *ribbonPanel() const { return m_ribbonPanel; }
     MonthRibbon *monthRibbon() const { return m_monthRibbon; }
@@ -80,7 +83,13 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
+signals:
+    void salesLoaded();
+
 private:
+    // What the grid's first fill decides: the commands that need sales, the order, the
+    // row's actions, a failed read told.
+    void salesFilled(bool filled);
     void buildWidgets();
     void applyStoredChoices();
     void updateRowActions();

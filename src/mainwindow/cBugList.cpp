@@ -37,7 +37,11 @@ cBugList::cBugList(AppContext &ctx, SettingsStore &settings, SalesDatabase &data
     });
 }
 
-cBugList::~cBugList() = default;
+cBugList::~cBugList()
+{
+    if (m_reader.joinable())
+        m_reader.join();
+}
 
 void cBugList::Initialise(QTreeView *grd, const QString &TypeTri, int Indicateur)
 {
@@ -131,12 +135,54 @@ QString cBugList::filterYear() const
 
 bool cBugList::FillSalesGrid()
 {
+    ++m_fillNumber; // a background read still under way is now stale
     m_lastFilter = storedFilter();
+    return fillWith([this](const std::function<void(GridSale &&)> &sink) {
+        return m_database.readGridSales(m_lastFilter, sink);
+    });
+}
+
+void cBugList::FillSalesGridInBackground(std::function<void(bool found)> filled)
+{
+    if (m_reader.joinable())
+        m_reader.join();
+    const quint64 fill = ++m_fillNumber;
+    m_lastFilter = storedFilter();
+    // The window's database object stays the window thread's: the thread opens the same
+    // file through its own, and hands the rows over through the event queue.
+    m_reader = std::thread([this, fill, filled = std::move(filled), filter = m_lastFilter,
+                            file = m_database.filePath(), password = m_database.password()] {
+        auto rows = std::make_shared<std::vector<GridSale>>();
+        DbStatus status;
+        {
+            SalesDatabase database(file, password, SalesDatabase::Missing::Fail);
+            status = database.readGridSales(filter, [&rows](GridSale &&sale) { rows->push_back(std::move(sale)); });
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, fill, filled, rows, status] {
+                if (fill != m_fillNumber) { // a later fill's rows stay
+                    filled(m_model->saleCount() > 0);
+                    return;
+                }
+                const bool found = fillWith([&](const std::function<void(GridSale &&)> &sink) {
+                    for (GridSale &sale : *rows)
+                        sink(std::move(sale));
+                    return status;
+                });
+                rows->clear();
+                filled(found);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+bool cBugList::fillWith(const std::function<DbStatus(const std::function<void(GridSale &&)> &)> &read)
+{
     if (m_grid)
         m_grid->setUpdatesEnabled(false);
     m_model->beginFill(sortKey() == QLatin1String("TRI:3"));
-    m_lastStatus = m_database.readGridSales(
-        m_lastFilter, [this](GridSale &&sale) { m_model->append(std::move(sale)); });
+    m_lastStatus = read([this](GridSale &&sale) { m_model->append(std::move(sale)); });
     m_model->endFill();
     if (!m_lastStatus)
         m_model->clear(); // never a part of the sales

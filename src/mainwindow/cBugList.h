@@ -10,6 +10,9 @@
 #include <QString>
 #include <QTreeView>
 
+#include <functional>
+#include <thread>
+
 struct AppContext;
 class QColor;
 class QLabel;
@@ -47,6 +50,11 @@ public:
     // Returns whether rows were found; the grid is hidden when none were (or the read
     // failed: lastStatus() then says why) and the notice says why it is.
     bool FillSalesGrid();
+    // As FillSalesGrid, with the sales read on a thread through a connection of its own, so
+    // that the window answers meanwhile; filled(found) runs on this object's thread once the
+    // grid shows them. A fill begun in between replaces this one: its rows are dropped and
+    // filled tells what the grid shows.
+    void FillSalesGridInBackground(std::function<void(bool found)> filled);
     // Empties the grid and fills it again.
     bool RefreshSalesGrid();
     // Groups by the product type, then by the column of the stored sort key; expands all.
@@ -95,6 +103,8 @@ public:
 private:
     QString sortKey() const;
     SalesFilter storedFilter() const;
+    // Fills the model from read(sink), then groups and shows the rows or the notice.
+    bool fillWith(const std::function<DbStatus(const std::function<void(GridSale &&)> &)> &read);
     void showGridOrNotice(bool found);
     void applyColumnWidths();
     // The width of a column without a stored one, group indentation left out.
@@ -112,4 +122,7 @@ private:
     SalesFilter m_lastFilter;
     SalesGridNotice::Reason m_noticeReason = SalesGridNotice::Reason::None;
     bool m_applyingWidths = false;
+    // Counts the fills begun: a background read whose number is no longer the last is stale.
+    quint64 m_fillNumber = 0;
+    std::thread m_reader;
 };

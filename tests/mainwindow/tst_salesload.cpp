@@ -1,0 +1,161 @@
+#include "tst_frmmain_fixture.h"
+
+#include "CommandRegistry.h"
+#include "MonthRibbon.h"
+#include "cBugList.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTreeView>
+
+// The grid filled on a thread at the start: the same rows as a fill at once, a fill begun
+// meanwhile wins, a failed read is told as the fill at once tells it.
+class TestSalesLoad : public QObject
+{
+    Q_OBJECT
+private slots:
+    void backgroundFillShowsWhatTheFillAtOnceShows_data();
+    void backgroundFillShowsWhatTheFillAtOnceShows();
+    void aFillBegunMeanwhileDropsTheBackgroundRows();
+    void failedBackgroundReadIsToldAndShowsNoRow();
+    void windowLoadingInBackgroundEndsAsTheLoadAtOnce();
+
+private:
+    // Sales of 2025 and 2026 on both channels.
+    static void addSales(MainWindowFixture &f);
+    // Every row's eleven cells, in display order.
+    static QList<QStringList> rows(const cBugList &list);
+};
+
+void TestSalesLoad::addSales(MainWindowFixture &f)
+{
+    f.addSales({{QStringLiteral("20260105"), QStringLiteral("1"), QStringLiteral("Dupont")},
+                {QStringLiteral("20250310"), QStringLiteral("0"), QStringLiteral("Martin")},
+                {QStringLiteral("20260107"), QStringLiteral("0"), QStringLiteral("Albert")},
+                {QStringLiteral("20260320"), QStringLiteral("1"), QStringLiteral("Bernard")}});
+}
+
+QList<QStringList> TestSalesLoad::rows(const cBugList &list)
+{
+    QList<QStringList> cells;
+    for (int row = 1; row <= list.rowCount(); ++row) {
+        QStringList line;
+        for (int col = 1; col <= 11; ++col)
+            line << list.cellText(row, col);
+        cells << line;
+    }
+    return cells;
+}
+
+void TestSalesLoad::backgroundFillShowsWhatTheFillAtOnceShows_data()
+{
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("channel");
+    QTest::newRow("all months, all channels") << QStringLiteral("12") << QStringLiteral("2");
+    QTest::newRow("January 2026, web shop") << QStringLiteral("0") << QStringLiteral("1");
+    QTest::newRow("a month without sales") << QStringLiteral("5") << QStringLiteral("2");
+}
+
+void TestSalesLoad::backgroundFillShowsWhatTheFillAtOnceShows()
+{
+    QFETCH(QString, month);
+    QFETCH(QString, channel);
+    MainWindowFixture f;
+    addSales(f);
+    f.settings->setValue(Settings::Month, month);
+    f.settings->setValue(Settings::YearText, QStringLiteral("2026"));
+    f.settings->setValue(Settings::ChannelFilter, channel);
+    SalesDatabase database(f.home);
+    QTreeView grid;
+    QLabel notice;
+
+    cBugList atOnce(f.ctx, *f.settings, database);
+    atOnce.Initialise(&grid, QStringLiteral("TRI:6"));
+    atOnce.setNotice(&notice);
+    const bool found = atOnce.FillSalesGrid();
+    const QList<QStringList> expected = rows(atOnce);
+    const QString expectedNotice = notice.text();
+
+    QTreeView backgroundGrid;
+    cBugList inBackground(f.ctx, *f.settings, database);
+    inBackground.Initialise(&backgroundGrid, QStringLiteral("TRI:6"));
+    inBackground.setNotice(&notice);
+    QList<bool> filled;
+    inBackground.FillSalesGridInBackground([&filled](bool rowsFound) { filled << rowsFound; });
+    QTRY_COMPARE(filled.size(), 1);
+    QCOMPARE(filled[0], found);
+    QCOMPARE(rows(inBackground), expected);
+    QCOMPARE(inBackground.noticeReason(), atOnce.noticeReason());
+    QCOMPARE(notice.text(), expectedNotice);
+    QVERIFY(inBackground.lastStatus());
+}
+
+// A fill at once while the thread reads (a month pressed at the start) must not be
+// overwritten by the older rows when they arrive; the caller still hears that the load
+// is over.
+void TestSalesLoad::aFillBegunMeanwhileDropsTheBackgroundRows()
+{
+    MainWindowFixture f;
+    addSales(f);
+    f.settings->setValue(Settings::Month, QStringLiteral("12"));
+    SalesDatabase database(f.home);
+    QTreeView grid;
+    cBugList list(f.ctx, *f.settings, database);
+    list.Initialise(&grid, QStringLiteral("TRI:6"));
+
+    QList<bool> staleCalls;
+    list.FillSalesGridInBackground([&staleCalls](bool found) { staleCalls << found; });
+    f.settings->setValue(Settings::Month, QStringLiteral("2"));
+    f.settings->setValue(Settings::YearText, QStringLiteral("2026"));
+    QVERIFY(list.FillSalesGrid());
+    const QList<QStringList> march = rows(list);
+    QVERIFY(!march.isEmpty());
+
+    QTRY_COMPARE(staleCalls.size(), 1);
+    QVERIFY(staleCalls[0]); // told what the grid shows: March's rows
+    QCOMPARE(rows(list), march);
+}
+
+void TestSalesLoad::failedBackgroundReadIsToldAndShowsNoRow()
+{
+    MainWindowFixture f;
+    addSales(f);
+    SalesDatabase wrongPassword(f.home, QStringLiteral("pas le bon"));
+    QTreeView grid;
+    QLabel notice;
+    cBugList list(f.ctx, *f.settings, wrongPassword);
+    list.Initialise(&grid, QStringLiteral("TRI:6"));
+    list.setNotice(&notice);
+    QList<bool> filled;
+    list.FillSalesGridInBackground([&filled](bool rowsFound) { filled << rowsFound; });
+    QTRY_COMPARE(filled.size(), 1);
+    QVERIFY(!filled[0]);
+    QVERIFY(!list.lastStatus());
+    QVERIFY(!list.lastStatus().message.isEmpty());
+    QCOMPARE(list.noticeReason(), SalesGridNotice::Reason::ReadFailed);
+    QCOMPARE(list.rowCount(), 0);
+}
+
+void TestSalesLoad::windowLoadingInBackgroundEndsAsTheLoadAtOnce()
+{
+    MainWindowFixture f;
+    addSales(f);
+    const QList<QStringList> expected = rows(f.open().salesList());
+    QVERIFY(!expected.isEmpty());
+    const int years = f.window->monthRibbon()->yearList()->count();
+    f.window.reset();
+
+    FrmMain window(f.ctx, *f.settings, *f.database, f.home);
+    QSignalSpy loaded(&window, &FrmMain::salesLoaded);
+    window.loadSales(FrmMain::Fill::InBackground);
+    // Until the rows are in, nothing offers to print an empty list.
+    QVERIFY(!window.commands().isEnabled("PRINT"));
+    QCOMPARE(window.monthRibbon()->yearList()->count(), years);
+    QTRY_COMPARE(loaded.count(), 1);
+    QCOMPARE(rows(window.salesList()), expected);
+    QVERIFY(window.commands().isEnabled("PRINT"));
+}
+
+QTEST_MAIN(TestSalesLoad)
+#include "tst_salesload.moc"
