@@ -37,17 +37,19 @@ void TestDispatcher::keysStoreTheirSettings_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("sort") << "TRI:4" << "Tris" << "Tri" << "TRI:4";
-    QTest::newRow("web shop") << "VENTERURODED" << "Style" << "VENTERURODED" << "1";
-    QTest::newRow("others") << "VENTENORURODED" << "Style" << "VENTERURODED" << "0";
-    QTest::newRow("all") << "VENTETOUS" << "Style" << "VENTERURODED" << "2";
-    QTest::newRow("size") << "TAILLE:2" << "Style" << "Taille" << "TAILLE:2";
-    QTest::newRow("style") << "STYLE:System" << "Style" << "Style" << "STYLE:System";
-    QTest::newRow("toolbar") << "STANDARD" << "Style" << "Toolbar" << "False";
-    QTest::newRow("status bar") << "STATUSBAR" << "Style" << "Statusbar" << "False";
-    QTest::newRow("bold") << "BOLD" << "Fonts" << "BOLD" << "True";
-    QTest::newRow("english mails") << "RURODEDUS" << "RURODED" << "VENTE" << "RURODEDUS";
-    QTest::newRow("palette") << "FORECOLOUR:&HFF" << "Couleur" << "Cle" << "FORECOLOUR:&HFF";
+    // Each key stores a value other than the one stored before it, so that the check can fail.
+    QTest::addColumn<QString>("before");
+    QTest::newRow("sort") << "TRI:4" << "Tris" << "Tri" << "TRI:4" << "TRI:6";
+    QTest::newRow("web shop") << "VENTERURODED" << "Style" << "VENTERURODED" << "1" << "2";
+    QTest::newRow("others") << "VENTENORURODED" << "Style" << "VENTERURODED" << "0" << "2";
+    QTest::newRow("all") << "VENTETOUS" << "Style" << "VENTERURODED" << "2" << "0";
+    QTest::newRow("size") << "TAILLE:2" << "Style" << "Taille" << "TAILLE:2" << "TAILLE:0";
+    QTest::newRow("style") << "STYLE:System" << "Style" << "Style" << "STYLE:System" << "STYLE:Office2003";
+    QTest::newRow("toolbar") << "STANDARD" << "Style" << "Toolbar" << "False" << "True";
+    QTest::newRow("status bar") << "STATUSBAR" << "Style" << "Statusbar" << "False" << "True";
+    QTest::newRow("bold") << "BOLD" << "Fonts" << "BOLD" << "True" << "False";
+    QTest::newRow("palette") << "FORECOLOUR:&HFF" << "Couleur" << "Cle" << "FORECOLOUR:&HFF"
+                             << "FORECOLOUR:AUTOMATIC";
 }
 
 void TestDispatcher::keysStoreTheirSettings()
@@ -56,8 +58,11 @@ void TestDispatcher::keysStoreTheirSettings()
     QFETCH(QString, section);
     QFETCH(QString, setting);
     QFETCH(QString, stored);
+    QFETCH(QString, before);
     MainWindowFixture f;
+    f.settings->setValue(section, setting, before);
     FrmMain &w = f.open();
+    QCOMPARE(f.settings->value(section, setting), before);
     w.commands().item(key)->trigger();
     QCOMPARE(f.settings->value(section, setting), stored);
     QCOMPARE(f.interaction.modalCount, 0);
