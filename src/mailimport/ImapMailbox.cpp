@@ -1,5 +1,6 @@
 #include "ImapMailbox.h"
 
+#include "CertificateTrust.h"
 #include "MailLimits.h"
 
 #include <QCryptographicHash>
@@ -47,39 +48,6 @@ bool isAddress(const QByteArray &host)
 void nameTheServer(mailstream_ssl_context *context, void *host)
 {
     mailstream_ssl_set_server_name(context, static_cast<char *>(host));
-}
-
-// Why OpenSSL refused the certificate, in the seller's words for the usual cases.
-QString certificateProblem(int error)
-{
-    switch (error) {
-    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
-    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
-        return u"certificat auto-sign\u00E9"_s;
-    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
-    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
-    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
-        return u"autorit\u00E9 de certification inconnue"_s;
-    case X509_V_ERR_CERT_HAS_EXPIRED:
-        return u"certificat expir\u00E9"_s;
-    case X509_V_ERR_CERT_NOT_YET_VALID:
-        return u"certificat pas encore valide"_s;
-    case X509_V_ERR_HOSTNAME_MISMATCH:
-    case X509_V_ERR_IP_ADDRESS_MISMATCH:
-        return u"le certificat est celui d'un autre serveur"_s;
-    default:
-        return QString::fromUtf8(X509_verify_cert_error_string(error));
-    }
-}
-
-QString normalisedFingerprint(const QString &text)
-{
-    QString hex;
-    for (const QChar c : text) {
-        if (c.isLetterOrNumber())
-            hex += c.toLower();
-    }
-    return hex;
 }
 
 QString serverName(const ImapAccount &account)
@@ -314,7 +282,7 @@ MailStatus ImapMailbox::checkCertificate()
             X509_VERIFY_PARAM_set1_host(parameters, host.constData(), size_t(host.size()));
         valid = X509_verify_cert(context) == 1;
         if (!valid)
-            why = certificateProblem(X509_STORE_CTX_get_error(context));
+            why = CertificateTrust::problem(X509_STORE_CTX_get_error(context));
         X509_STORE_CTX_free(context);
         X509_STORE_free(store);
         X509_free(leaf);
@@ -323,7 +291,7 @@ MailStatus ImapMailbox::checkCertificate()
 
     if (valid)
         return MailStatus::success();
-    const QString accepted = normalisedFingerprint(m_account.acceptedFingerprint);
+    const QString accepted = CertificateTrust::normalisedFingerprint(m_account.acceptedFingerprint);
     if (!accepted.isEmpty() && accepted == m_seenFingerprint)
         return MailStatus::success();
     return MailStatus::failure(

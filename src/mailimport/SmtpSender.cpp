@@ -1,5 +1,6 @@
 #include "SmtpSender.h"
 
+#include "CertificateTrust.h"
 #include "OutgoingMail.h"
 
 #include <QCryptographicHash>
@@ -28,39 +29,6 @@ void initCurl()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-QString normalisedFingerprint(const QString &text)
-{
-    QString hex;
-    for (const QChar c : text) {
-        if (c.isLetterOrNumber())
-            hex += c.toLower();
-    }
-    return hex;
-}
-
-// Why OpenSSL refuses the certificate, in the seller's words for the usual cases.
-QString certificateProblem(int error)
-{
-    switch (error) {
-    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
-    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
-        return u"certificat auto-sign\u00E9"_s;
-    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
-    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
-    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
-        return u"autorit\u00E9 de certification inconnue"_s;
-    case X509_V_ERR_CERT_HAS_EXPIRED:
-        return u"certificat expir\u00E9"_s;
-    case X509_V_ERR_CERT_NOT_YET_VALID:
-        return u"certificat pas encore valide"_s;
-    case X509_V_ERR_HOSTNAME_MISMATCH:
-    case X509_V_ERR_IP_ADDRESS_MISMATCH:
-        return u"le certificat est celui d'un autre serveur"_s;
-    default:
-        return QString::fromUtf8(X509_verify_cert_error_string(error));
-    }
 }
 
 // The DER bytes of a "Cert:" entry of curl's certificate information (PEM text).
@@ -116,7 +84,7 @@ QString chainProblem(const QList<QByteArray> &chain, const QString &host)
     if (X509_VERIFY_PARAM_set1_ip_asc(parameters, name.constData()) != 1)
         X509_VERIFY_PARAM_set1_host(parameters, name.constData(), size_t(name.size()));
     const QString why = X509_verify_cert(context) == 1 ? u"certificat non reconnu"_s
-                                                        : certificateProblem(X509_STORE_CTX_get_error(context));
+                                                        : CertificateTrust::problem(X509_STORE_CTX_get_error(context));
     X509_STORE_CTX_free(context);
     X509_STORE_free(store);
     sk_X509_free(others);
@@ -207,7 +175,7 @@ MailStatus SmtpSender::run(const QByteArray *message, const QString &recipient)
     QString why;
     if (const MailStatus probed = probeCertificate(pin, why); !probed)
         return probed;
-    const QString accepted = normalisedFingerprint(m_account.acceptedFingerprint);
+    const QString accepted = CertificateTrust::normalisedFingerprint(m_account.acceptedFingerprint);
     if (accepted.isEmpty() || accepted != m_seenFingerprint || pin.isEmpty())
         return MailStatus::failure(
             Code::CertificateUntrusted,
