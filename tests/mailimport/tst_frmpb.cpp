@@ -7,6 +7,7 @@
 #include "FrmWorking.h"
 #include "ImapMailbox.h"
 #include "LocalMailbox.h"
+#include "MailFixtures.h"
 #include "MailSettings.h"
 #include "SaleFieldGrid.h"
 #include "SalesDatabase.h"
@@ -25,14 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray fixture(const QString &name)
-{
-    QFile file(qEnvironmentVariable("KADRUN_TEST_DATA") + u"/mailimport/"_s + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(file.fileName()));
-    return file.readAll();
-}
 
 const QByteArray NotAnOrder = "From: ami@example.org\r\nSubject: Bonjour\r\n\r\nA bientot.\r\n";
 
@@ -59,16 +52,7 @@ class TestFrmPB : public QObject
     // A Maildir of the test holding these messages, delivered in this order.
     QString maildir(const QList<QByteArray> &messages)
     {
-        const QString path = home + u"/Maildir"_s;
-        QDir(path).removeRecursively();
-        for (const char *sub : {"cur", "new", "tmp"})
-            QDir().mkpath(path + u'/' + QLatin1String(sub));
-        for (qsizetype i = 0; i < messages.size(); ++i) {
-            QFile file(path + u"/new/%1.M%2.test"_s.arg(1700000000 + i).arg(i));
-            if (!file.open(QIODevice::WriteOnly) || file.write(messages[i]) != messages[i].size())
-                qFatal("cannot write %s", qPrintable(file.fileName()));
-        }
-        return path;
+        return writeMaildir(home + u"/Maildir"_s, messages);
     }
 
     MailStatus read(std::unique_ptr<MailClient> inbox)
@@ -148,7 +132,7 @@ private slots:
         settings->setValue(Settings::OrderMailLayout, u"RURODEDFR"_s);
         review(u"Non"_s);
 
-        const QString path = maildir({NotAnOrder, NotAnOrder, fixture(u"notification-fr.eml"_s), NotAnOrder});
+        const QString path = maildir({NotAnOrder, NotAnOrder, mailFixture(u"notification-fr.eml"_s), NotAnOrder});
         FrmPB progress(*ctx, *settings, *database, std::make_unique<LocalMailbox>(path), mainWindow.get());
         progress.show();
         QVERIFY(!mainWindow->isVisible());
@@ -175,7 +159,7 @@ private slots:
         ctx->MailCaption = u"avant"_s;
         review(u"Non"_s);
         review(u"Non"_s);
-        QVERIFY(readMaildir({fixture(u"notification-fr.eml"_s), fixture(u"notification-en.eml"_s)}));
+        QVERIFY(readMaildir({mailFixture(u"notification-fr.eml"_s), mailFixture(u"notification-en.eml"_s)}));
         QCOMPARE(seen.size(), 2);
         QCOMPARE(seen[0].caption, u"avant"_s);
         QVERIFY(seen[1].caption != u"avant"_s);
@@ -196,7 +180,7 @@ private slots:
         QFETCH(int, sales);
         for (const QString &button : buttons)
             review(button);
-        QVERIFY(readMaildir({fixture(u"notification-fr.eml"_s), fixture(u"notification-en.eml"_s)}));
+        QVERIFY(readMaildir({mailFixture(u"notification-fr.eml"_s), mailFixture(u"notification-en.eml"_s)}));
         QCOMPARE(seen.size(), buttons.size());
         QCOMPARE(saleCount(*database), sales);
         QCOMPARE(ctx->SalesImported, sales > 0);
@@ -205,7 +189,7 @@ private slots:
     // Closing the progress window during a review ends the reading after it.
     void closingTheWindowStops()
     {
-        const QByteArray fr = fixture(u"notification-fr.eml"_s);
+        const QByteArray fr = mailFixture(u"notification-fr.eml"_s);
         review(u"Non"_s, [] {
             for (QWidget *window : QApplication::topLevelWidgets())
                 if (auto *progress = qobject_cast<FrmPB *>(window))
@@ -228,14 +212,14 @@ private slots:
     // With the option, a notification whose sale is stored opens no review.
     void skipsStoredSalesWhenAsked()
     {
-        const QByteArray fr = fixture(u"notification-fr.eml"_s);
+        const QByteArray fr = mailFixture(u"notification-fr.eml"_s);
         review(u"OK"_s);
         QVERIFY(readMaildir({fr}));
         MailSettings mail = MailSettings::load(*settings);
         mail.skipStoredSales = true;
         mail.save(*settings);
         review(u"Non"_s); // the English one only
-        QVERIFY(readMaildir({fr, fixture(u"notification-en.eml"_s)}));
+        QVERIFY(readMaildir({fr, mailFixture(u"notification-en.eml"_s)}));
         QCOMPARE(seen.size(), 2);
         QCOMPARE(saleCount(*database), 1);
     }
@@ -250,7 +234,7 @@ private slots:
         DovecotServer server;
         if (const QString why = server.start(); !why.isEmpty())
             QFAIL(qPrintable(why));
-        server.deliver(fixture(u"notification-fr.eml"_s));
+        server.deliver(mailFixture(u"notification-fr.eml"_s));
         ImapAccount account;
         account.host = u"127.0.0.1"_s;
         account.port = server.imapsPort();
@@ -285,7 +269,7 @@ private slots:
             progress->grab().save(folder + u"/progress.png"_s);
             return int(QDialog::Rejected);
         });
-        QVERIFY(readMaildir({NotAnOrder, fixture(u"notification-fr.eml"_s), NotAnOrder}));
+        QVERIFY(readMaildir({NotAnOrder, mailFixture(u"notification-fr.eml"_s), NotAnOrder}));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "CommandRegistry.h"
 #include "FrmMailSettings.h"
 #include "FrmWorking.h"
+#include "MailFixtures.h"
 #include "MailSettings.h"
 #include "SaleFieldGrid.h"
 #include "cBugList.h"
@@ -23,24 +24,13 @@ namespace {
 
 QByteArray notification()
 {
-    QFile file(qEnvironmentVariable("KADRUN_TEST_DATA") + u"/mailimport/notification-fr.eml"_s);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(file.fileName()));
-    return file.readAll();
+    return mailFixture(u"notification-fr.eml"_s);
 }
 
 // A Maildir under the scratch folder with these messages.
 QString maildir(const QString &home, const QList<QByteArray> &messages)
 {
-    const QString path = home + u"/Maildir"_s;
-    for (const char *sub : {"cur", "new", "tmp"})
-        QDir().mkpath(path + u'/' + QLatin1String(sub));
-    for (qsizetype i = 0; i < messages.size(); ++i) {
-        QFile file(path + u"/new/%1.M%2.test"_s.arg(1700000000 + i).arg(i));
-        if (!file.open(QIODevice::WriteOnly) || file.write(messages[i]) != messages[i].size())
-            qFatal("cannot write %s", qPrintable(file.fileName()));
-    }
-    return path;
+    return writeMaildir(home + u"/Maildir"_s, messages);
 }
 
 } // namespace
