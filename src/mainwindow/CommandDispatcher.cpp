@@ -35,6 +35,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUrlQuery>
@@ -369,6 +370,20 @@ void CommandDispatcher::addPrintCommands()
         envelopes.setPrinter(&printing->printer());
         if (envelopes.ChargerAdresseVente(sale))
             ctx.interaction->runModal(envelopes);
+    });
+    // The customer shown in the customers window, from its fields as they stand.
+    m_table.add(EnvelopeOne, [this, printing](CommandItem &) {
+        FrmClients *customers = openCustomers();
+        if (!customers)
+            return;
+        const auto field = [customers](int i) { return customers->Saisie(i)->text().trimmed(); };
+        AppContext &ctx = m_window.context();
+        m_window.settings().setValue(Settings::EnvelopeAll, QString());
+        FrmEtiquette envelopes(ctx, m_window.settings(), m_window.database(), customers);
+        envelopes.setPrinter(&printing->printer());
+        envelopes.RechargerInfoEtiquette2(PostalAddress{field(3), field(0), field(1), field(4), field(5),
+                                                        field(6), field(7), field(8), field(9)});
+        ctx.interaction->runModal(envelopes);
     });
     m_table.add(EnvelopeAll, [this, printing](CommandItem &) {
         AppContext &ctx = m_window.context();

@@ -2,6 +2,7 @@
 
 #include "CommandRegistry.h"
 #include "FrmClients.h"
+#include "FrmEtiquette.h"
 #include "FrmLicence.h"
 #include "MailSettings.h"
 #include "cBugList.h"
@@ -49,6 +50,7 @@ void TestCustomerCommands::customersWindowAndItsCommands()
     FrmMain &w = f.open();
     bool hiddenMeanwhile = false;
     QString source;
+    QString envelopeText;
     f.interaction.answerNext([&](QDialog &dialog) {
         auto &window = dynamic_cast<FrmClients &>(dialog);
         window.Saisie(FrmClients::Name)->setText(u"martin-durand"_s);
@@ -72,11 +74,21 @@ void TestCustomerCommands::customersWindowAndItsCommands()
         w.commands().item(u"GENERERLICENCE1"_s)->trigger();
         if (!window.isVisible())
             QTest::qFail("the customers window stays hidden", __FILE__, __LINE__);
+        // The envelope of the customer shown, from the fields as they stand.
+        f.interaction.answerNext([&](QDialog &dialog) {
+            if (auto *envelope = dynamic_cast<FrmEtiquette *>(&dialog))
+                for (const QString &line : envelope->lines())
+                    envelopeText += line + u'|';
+            return int(QDialog::Rejected);
+        });
+        window.Saisie(FrmClients::Town)->setText(u"  Lyon  "_s);
+        w.commands().item(u"CREERETIQUETTE1"_s)->trigger();
         return int(QDialog::Rejected);
     });
     w.commands().item(u"DIVERSCLIENTS"_s)->trigger();
-    QCOMPARE(f.interaction.modalCount, 2);
+    QCOMPARE(f.interaction.modalCount, 3);
     QVERIFY(hiddenMeanwhile);
+    QVERIFY2(envelopeText.contains(u"75001 Lyon|"_s), qPrintable(envelopeText));
     QCOMPARE(source, u"C"_s);
     QFile out(script + u".out"_s);
     QVERIFY(out.open(QIODevice::ReadOnly));
