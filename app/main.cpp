@@ -26,6 +26,8 @@
 #include <cstdio>
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // KADRUN_EXIT_AFTER_FIRST_PAINT=1 (the start-up benchmark): at the main window's first
@@ -55,15 +57,15 @@ protected:
 private:
     void report(const char *what)
     {
-        QFile status(QStringLiteral("/proc/self/status"));
+        QFile status(u"/proc/self/status"_s);
         QByteArray peak = "?";
         if (status.open(QIODevice::ReadOnly)) {
             for (const QByteArray &line : status.readAll().split('\n'))
                 if (line.startsWith("VmHWM:"))
                     peak = line.mid(6).trimmed();
         }
-        std::printf("%s %lld peak %s\n", what, static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
-                    peak.constData());
+        std::printf("%s %lld peak %s\n", what,
+                    static_cast<long long>(QDateTime::currentMSecsSinceEpoch()), peak.constData());
         std::fflush(stdout);
         if (m_painted && m_loaded)
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
@@ -78,9 +80,9 @@ private:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kadrun"));
+    QApplication::setApplicationName(u"Kadrun"_s);
     // Outside a desktop session no icon theme is named; the common one still has the icons.
-    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    QIcon::setFallbackThemeName(u"Adwaita"_s);
 
     AppContext ctx;
     DesktopInteraction interaction;
@@ -100,8 +102,7 @@ int main(int argc, char *argv[])
 
     SettingsStore settings;
     settings.onWriteFailure([&ctx](const QString &message) { QuestionBox(ctx).inform(message); });
-    settings.write(RunningMarkerApplication, QStringLiteral("Param"), QStringLiteral("ok"),
-                   QStringLiteral("ok"));
+    settings.write(RunningMarkerApplication, u"Param"_s, u"ok"_s, u"ok"_s);
 
     const PhraseFileStatus phrases = LanguageFiles(folder.path()).loadStartPhrases(ctx.phrases);
     // Join: the column names of Ventes and the order parser's label tables are built into
@@ -119,15 +120,17 @@ int main(int argc, char *argv[])
     // window is built, which does not touch the database before loadSales().
     // The password the seller chose is kept in the desktop keyring; else the setting's.
     SecretStore keyring;
-    SalesDatabase database(folder.path(),
-                           DatabasePassword::current(keyring, settings, SalesDatabase::fileIn(folder.path())));
+    SalesDatabase database(
+        folder.path(),
+        DatabasePassword::current(keyring, settings, SalesDatabase::fileIn(folder.path())));
     std::thread opening([&database] { database.OpenSalesDatabase(); });
     FrmMain window(ctx, settings, database, folder.path());
     opening.join();
     FirstPaintProbe firstPaint;
     if (qEnvironmentVariableIntValue("KADRUN_EXIT_AFTER_FIRST_PAINT") == 1) {
         window.installEventFilter(&firstPaint);
-        QObject::connect(&window, &FrmMain::salesLoaded, &firstPaint, &FirstPaintProbe::salesLoaded);
+        QObject::connect(&window, &FrmMain::salesLoaded, &firstPaint,
+                         &FirstPaintProbe::salesLoaded);
     }
     // The window shows at once; the sales come in while it answers.
     window.loadSales(FrmMain::Fill::InBackground);

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Written to the device in blocks of about this size.
@@ -32,20 +34,20 @@ CsvWriter::~CsvWriter()
 
 QString CsvWriter::quoted(const QString &field, QChar separator)
 {
-    const bool needsQuotes = field.contains(separator) || field.contains(u'"')
-                             || field.contains(u'\r') || field.contains(u'\n');
+    const bool needsQuotes = field.contains(separator) || field.contains(u'"') ||
+                             field.contains(u'\r') || field.contains(u'\n');
     if (!needsQuotes)
         return field;
     QString escaped = field;
-    escaped.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    escaped.replace(u"\""_s, u"\"\""_s);
     return u'"' + escaped + u'"';
 }
 
 QString CsvWriter::asSpreadsheetText(const QString &field)
 {
-    static const QRegularExpression plainNumber(QStringLiteral("^[+-]?[0-9]+([.,][0-9]+)?$"));
-    if (field.isEmpty() || !QStringView(u"=+-@\t\r").contains(field.front())
-        || plainNumber.match(field).hasMatch())
+    static const QRegularExpression plainNumber(u"^[+-]?[0-9]+([.,][0-9]+)?$"_s);
+    if (field.isEmpty() || !QStringView(u"=+-@\t\r").contains(field.front()) ||
+        plainNumber.match(field).hasMatch())
         return field;
     return u'\'' + field;
 }

@@ -12,10 +12,11 @@
 class CsvWriter
 {
 public:
-    enum class Dialect {
-        Standard,      // commas
-        FrenchExcel,   // semicolons and a byte-order mark, as French spreadsheets expect;
-                       // a value that a spreadsheet would run as a formula is kept as text
+    enum class Dialect
+    {
+        Standard,    // commas
+        FrenchExcel, // semicolons and a byte-order mark, as French spreadsheets expect;
+                     // a value that a spreadsheet would run as a formula is kept as text
     };
 
     // The device stays the caller's; the byte-order mark, when due, comes first.

@@ -9,8 +9,8 @@
 #include "NotificationText.h"
 #include "OrderMailParser.h"
 #include "PhraseTable.h"
-#include "SecretStore.h"
 #include "SalesDatabase.h"
+#include "SecretStore.h"
 #include "SettingsStore.h"
 
 #include <QHash>
@@ -31,7 +31,8 @@ namespace {
 // No notification comes near this; a bigger file is refused before it fills the memory.
 constexpr qint64 MaxNotificationBytes = 64 * 1024 * 1024;
 
-const QString GeneralHelp = u"Usage : kadrun-tool COMMANDE [OPTIONS] [ARGUMENTS]\n"
+const QString GeneralHelp =
+    u"Usage : kadrun-tool COMMANDE [OPTIONS] [ARGUMENTS]\n"
     "Compagnon en ligne de commande de Kadrun, sur le dossier de l'application\n"
     "(KADRUN_HOME s'il est d\u00E9fini, sinon le dossier de donn\u00E9es de l'utilisateur).\n"
     "\n"
@@ -47,18 +48,21 @@ const QString GeneralHelp = u"Usage : kadrun-tool COMMANDE [OPTIONS] [ARGUMENTS]
     "\n"
     "kadrun-tool COMMANDE --help d\u00E9crit une commande.\n"_s;
 
-const QString ParseHelp = u"Usage : kadrun-tool parse FICHIER...\n"
+const QString ParseHelp =
+    u"Usage : kadrun-tool parse FICHIER...\n"
     "Passe le texte de chaque fichier, dans l'ordre donn\u00E9, au reconnaisseur des\n"
     "notifications de commande, comme le fait Kadrun pour chaque message : la monnaie\n"
     "d'une notification reste connue pour les suivantes. Le texte est lu en UTF-8, ou en\n"
     "Windows-1252 s'il n'est pas de l'UTF-8 valide ; ses fins de ligne deviennent CR LF.\n"
     "\n"
     "Pour chaque fichier, une ligne JSON :\n"
-    "  {\"file\": NOM, \"recognised\": true|false, \"layout\": \"VF\"|\"US\", \"values\": [40 textes]}\n"
+    "  {\"file\": NOM, \"recognised\": true|false, \"layout\": \"VF\"|\"US\", \"values\": [40 "
+    "textes]}\n"
     "layout est la disposition essay\u00E9e en dernier ; values, les 40 champs tels qu'ils\n"
     "sont gard\u00E9s (blanc final compris), le dernier \u00E9tant la monnaie de la vente.\n"_s;
 
-const QString ImportHelp = u"Usage : kadrun-tool import --type NOM [--on-duplicate skip|update]\n"
+const QString ImportHelp =
+    u"Usage : kadrun-tool import --type NOM [--on-duplicate skip|update]\n"
     "                          [--inbox] [--mbox FICHIER] [--maildir DOSSIER] [FICHIER...]\n"
     "Lit chaque fichier comme parse (fichier texte ou e-mail .eml, dans l'ordre donn\u00E9,\n"
     "la monnaie d'une notification restant connue pour les suivantes), puis chaque message\n"
@@ -77,7 +81,8 @@ const QString ImportHelp = u"Usage : kadrun-tool import --type NOM [--on-duplica
     "  --mbox FICHIER        lit une bo\u00EEte aux lettres au format mbox\n"
     "  --maildir DOSSIER     lit une bo\u00EEte aux lettres au format Maildir\n"
     "                        (ces deux options peuvent \u00EAtre r\u00E9p\u00E9t\u00E9es)\n"
-    "  --inbox               lit la bo\u00EEte de r\u00E9ception des param\u00E8tres de messagerie\n"
+    "  --inbox               lit la bo\u00EEte de r\u00E9ception des param\u00E8tres de "
+    "messagerie\n"
     "                        (le mot de passe IMAP est celui du trousseau)\n"
     "\n"
     "Pour chaque fichier ou message lu, une ligne JSON (un message est nomm\u00E9\n"
@@ -93,7 +98,8 @@ const QString ImportHelp = u"Usage : kadrun-tool import --type NOM [--on-duplica
     "s'arr\u00EAte alors),\n"
     "2 pour une erreur d'utilisation.\n"_s;
 
-const QString ExportHelp = u"Usage : kadrun-tool export-csv [--excel-fr] [FICHIER]\n"
+const QString ExportHelp =
+    u"Usage : kadrun-tool export-csv [--excel-fr] [FICHIER]\n"
     "Exporte toutes les ventes, une ligne chacune, par num\u00E9ro croissant, avec le nom du\n"
     "produit et du type de produit \u00E0 la place de leur num\u00E9ro. CSV (RFC 4180) en UTF-8,\n"
     "avec une premi\u00E8re ligne des noms de colonnes. Sans FICHIER, sur la sortie standard ;\n"
@@ -103,12 +109,15 @@ const QString ExportHelp = u"Usage : kadrun-tool export-csv [--excel-fr] [FICHIE
     "  --excel-fr   points-virgules et marque d'ordre des octets, pour les tableurs\n"
     "               en fran\u00E7ais\n"_s;
 
-const QString CheckHelp = u"Usage : kadrun-tool check\n"
-    "Ouvre la base de ventes avec le mot de passe des r\u00E9glages, v\u00E9rifie son int\u00E9grit\u00E9\n"
+const QString CheckHelp =
+    u"Usage : kadrun-tool check\n"
+    "Ouvre la base de ventes avec le mot de passe des r\u00E9glages, v\u00E9rifie son "
+    "int\u00E9grit\u00E9\n"
     "et compte ses ventes, produits et types de produit. Le statut de sortie n'est nul\n"
     "que si tout va bien.\n"_s;
 
-const QString PrintListHelp = u"Usage : kadrun-tool print-list --pdf FICHIER [--month 1..12|all] [--year AAAA]\n"
+const QString PrintListHelp =
+    u"Usage : kadrun-tool print-list --pdf FICHIER [--month 1..12|all] [--year AAAA]\n"
     "                              [--channel all|shop|other] [--sort TRI:1..7]\n"
     "\u00C9crit la liste des ventes d'un mois ou d'une ann\u00E9e dans un fichier PDF, avec la\n"
     "mise en page de l'impression de Kadrun : A4 paysage, ventes group\u00E9es par type de\n"
@@ -116,8 +125,10 @@ const QString PrintListHelp = u"Usage : kadrun-tool print-list --pdf FICHIER [--
     "\n"
     "Options :\n"
     "  --pdf FICHIER     le fichier PDF \u00E0 \u00E9crire (obligatoire)\n"
-    "  --month N|all     le mois, de 1 \u00E0 12, ou all pour toute l'ann\u00E9e (par d\u00E9faut)\n"
-    "  --year AAAA       l'ann\u00E9e du titre et du mois (par d\u00E9faut l'ann\u00E9e en cours) ;\n"
+    "  --month N|all     le mois, de 1 \u00E0 12, ou all pour toute l'ann\u00E9e (par "
+    "d\u00E9faut)\n"
+    "  --year AAAA       l'ann\u00E9e du titre et du mois (par d\u00E9faut l'ann\u00E9e en cours) "
+    ";\n"
     "                    avec --month all, toutes les ventes sont list\u00E9es, comme dans Kadrun\n"
     "  --channel all     toutes les ventes (par d\u00E9faut) ; shop : les ventes Ruroded! ;\n"
     "                    other : les autres ventes\n"
@@ -140,11 +151,13 @@ bool isHelp(const QString &argument)
 std::string_view nameFor(std::string_view stored, const QHash<qint64, QByteArray> &names)
 {
     bool isNumber = false;
-    const qint64 number = QByteArrayView(stored.data(), qsizetype(stored.size())).trimmed().toLongLong(&isNumber);
+    const qint64 number =
+        QByteArrayView(stored.data(), qsizetype(stored.size())).trimmed().toLongLong(&isNumber);
     if (!isNumber)
         return stored;
     const auto found = names.constFind(number);
-    return found == names.cend() ? stored : std::string_view(found->constData(), std::size_t(found->size()));
+    return found == names.cend() ? stored
+                                 : std::string_view(found->constData(), std::size_t(found->size()));
 }
 
 } // namespace
@@ -234,9 +247,9 @@ int KadrunTool::run(const QStringList &arguments)
                                                          : MailboxSource::Kind::Maildir});
         } else if (argument == u"--inbox" && command == u"import") {
             mailboxes.append({QString(), MailboxSource::Kind::Inbox});
-        } else if (command == u"print-list"
-                   && (option == u"--pdf" || option == u"--month" || option == u"--year"
-                       || option == u"--channel" || option == u"--sort")) {
+        } else if (command == u"print-list" &&
+                   (option == u"--pdf" || option == u"--month" || option == u"--year" ||
+                    option == u"--channel" || option == u"--sort")) {
             const std::optional<QString> given = value();
             if (!given || given->isEmpty())
                 return fail(u"%1 attend une valeur.\n"_s.arg(option) + PrintListHelp, UsageError);
@@ -265,9 +278,11 @@ int KadrunTool::run(const QStringList &arguments)
     }
     if (command == u"import") {
         if (!typeName || typeName->trimmed().isEmpty())
-            return fail(u"import attend un type de produit (--type NOM).\n"_s + ImportHelp, UsageError);
+            return fail(u"import attend un type de produit (--type NOM).\n"_s + ImportHelp,
+                        UsageError);
         if (operands.isEmpty() && mailboxes.isEmpty())
-            return fail(u"import attend au moins un fichier ou une bo\u00EEte aux lettres.\n"_s + ImportHelp,
+            return fail(u"import attend au moins un fichier ou une bo\u00EEte aux lettres.\n"_s +
+                            ImportHelp,
                         UsageError);
         return importFiles(*typeName, onDuplicate == u"update", operands, mailboxes);
     }
@@ -280,7 +295,8 @@ int KadrunTool::run(const QStringList &arguments)
         if (!operands.isEmpty())
             return fail(u"print-list n'attend aucun argument."_s, UsageError);
         if (listOptions.pdf.isEmpty())
-            return fail(u"print-list attend le fichier \u00E0 \u00E9crire (--pdf FICHIER).\n"_s + PrintListHelp,
+            return fail(u"print-list attend le fichier \u00E0 \u00E9crire (--pdf FICHIER).\n"_s +
+                            PrintListHelp,
                         UsageError);
         return printList(listOptions);
     }
@@ -297,8 +313,8 @@ bool KadrunTool::readNotification(const QString &name, QByteArray &bytes)
         return false;
     }
     if (file.size() > MaxNotificationBytes) {
-        fail(u"%1 d\u00E9passe %2 Mo : ce n'est pas une notification."_s.arg(name)
-                 .arg(MaxNotificationBytes / (1024 * 1024)));
+        fail(u"%1 d\u00E9passe %2 Mo : ce n'est pas une notification."_s.arg(name).arg(
+            MaxNotificationBytes / (1024 * 1024)));
         return false;
     }
     bytes = file.read(MaxNotificationBytes + 1);
@@ -338,8 +354,8 @@ int KadrunTool::parse(const QStringList &files)
 
 // Each recognised notification is saved as the review window's "Valider" saves it
 // unedited, during a mailbox reading; a sale already stored is answered by the option.
-int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, const QStringList &files,
-                            const QList<MailboxSource> &mailboxes)
+int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates,
+                            const QStringList &files, const QList<MailboxSource> &mailboxes)
 {
     SalesDatabase database(SalesDatabase::fileIn(AppFolder::location()), databasePassword(),
                            SalesDatabase::Missing::Fail);
@@ -358,9 +374,12 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, cons
     OrderMailParser parser(values, labels);
     int status = Success;
     // One line for one text; false when the database refused and the run must stop.
-    const auto importText = [&](const QString &name, const QString &text, const QString &unreadable) {
+    const auto importText = [&](const QString &name, const QString &text,
+                                const QString &unreadable) {
         const bool recognised = unreadable.isEmpty() && parser.RecognizeOrderMail(text);
-        QJsonObject line{{u"file"_s, name}, {u"recognised"_s, recognised}, {u"action"_s, u"skipped"_s},
+        QJsonObject line{{u"file"_s, name},
+                         {u"recognised"_s, recognised},
+                         {u"action"_s, u"skipped"_s},
                          {u"sale"_s, QJsonValue::Null}};
         if (!unreadable.isEmpty())
             line[u"message"_s] = unreadable;
@@ -369,12 +388,13 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, cons
             draft.fields = values;
             draft.typeText = typeName;
             draft.currencyText = values[39];
-            const SaveResult saved =
-                save.save(draft, true, [updateDuplicates](const QString &) { return updateDuplicates; });
+            const SaveResult saved = save.save(
+                draft, true, [updateDuplicates](const QString &) { return updateDuplicates; });
             switch (saved.outcome) {
             case SaveResult::Outcome::Created:
             case SaveResult::Outcome::Updated:
-                line[u"action"_s] = saved.outcome == SaveResult::Outcome::Created ? u"created"_s : u"updated"_s;
+                line[u"action"_s] =
+                    saved.outcome == SaveResult::Outcome::Created ? u"created"_s : u"updated"_s;
                 line[u"sale"_s] = saved.saleNumber;
                 break;
             case SaveResult::Outcome::Declined:
@@ -382,7 +402,8 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, cons
             case SaveResult::Outcome::Stay:
                 // Without a field to fix, the database refused: the next sales would fail too.
                 if (saved.focus == SaveResult::NoFocus) {
-                    fail(u"%1 n'a pas \u00E9t\u00E9 enregistr\u00E9 : %2"_s.arg(name, saved.message));
+                    fail(u"%1 n'a pas \u00E9t\u00E9 enregistr\u00E9 : %2"_s.arg(name,
+                                                                                saved.message));
                     return false;
                 }
                 line[u"action"_s] = u"refused"_s;
@@ -405,7 +426,8 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, cons
     // A mailbox is read one message at a time, as the program reads an inbox.
     for (const MailboxSource &source : mailboxes) {
         const std::unique_ptr<MailClient> mailbox = openMailbox(source);
-        MailStatus opened = mailbox ? mailbox->signOn() : MailStatus::failure(MailStatus::Code::NotSignedOn, {});
+        MailStatus opened =
+            mailbox ? mailbox->signOn() : MailStatus::failure(MailStatus::Code::NotSignedOn, {});
         if (opened)
             opened = mailbox->fetch();
         if (!opened) {
@@ -440,11 +462,12 @@ std::unique_ptr<MailClient> KadrunTool::openMailbox(const MailboxSource &source)
     const MailSettings settings = MailSettings::load(SettingsStore());
     QString password;
     if (settings.inbox == MailSettings::Inbox::Imap) {
-        const std::optional<QString> kept = SecretStore().read(MailSettings::passwordKey(settings.imap));
+        const std::optional<QString> kept =
+            SecretStore().read(MailSettings::passwordKey(settings.imap));
         if (!kept) {
             fail(u"aucun mot de passe n'est gard\u00E9 pour %1@%2 dans le trousseau : "
-                 u"enregistrez-le dans les param\u00E8tres de messagerie de Kadrun."_s
-                     .arg(settings.imap.user, settings.imap.host));
+                 u"enregistrez-le dans les param\u00E8tres de messagerie de Kadrun."_s.arg(
+                     settings.imap.user, settings.imap.host));
             return nullptr;
         }
         password = *kept;
@@ -480,8 +503,8 @@ int KadrunTool::exportCsv(const QString &target, bool frenchExcel)
     if (!target.isEmpty() && !file.open(QIODevice::WriteOnly))
         return fail(u"impossible d'\u00E9crire %1 : %2"_s.arg(target, file.errorString()));
 
-    CsvWriter csv(device, frenchExcel ? CsvWriter::Dialect::FrenchExcel
-                                      : CsvWriter::Dialect::Standard);
+    CsvWriter csv(device,
+                  frenchExcel ? CsvWriter::Dialect::FrenchExcel : CsvWriter::Dialect::Standard);
     QStringList header;
     for (const char *name : Sale::columnNames())
         header << QString::fromLatin1(name);
@@ -535,12 +558,14 @@ int KadrunTool::check()
 int KadrunTool::printList(const ListPrintCommand::Options &options)
 {
     int pages = 0;
-    const QString error = ListPrintCommand::run(options, SalesDatabase::fileIn(AppFolder::location()),
-                                                databasePassword(), &pages);
+    const QString error = ListPrintCommand::run(
+        options, SalesDatabase::fileIn(AppFolder::location()), databasePassword(), &pages);
     if (!error.isEmpty())
         return fail(error);
     if (pages == 0) {
-        m_err.write(u"kadrun-tool : aucune vente dans cette s\u00E9lection, aucun PDF \u00E9crit.\n"_s.toUtf8());
+        m_err.write(
+            u"kadrun-tool : aucune vente dans cette s\u00E9lection, aucun PDF \u00E9crit.\n"_s
+                .toUtf8());
         return Success;
     }
     print(u"%1 : %2 page(s)\n"_s.arg(options.pdf).arg(pages));

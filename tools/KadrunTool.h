@@ -14,7 +14,12 @@
 class KadrunTool
 {
 public:
-    enum Status { Success = 0, Failure = 1, UsageError = 2 };
+    enum Status
+    {
+        Success = 0,
+        Failure = 1,
+        UsageError = 2
+    };
 
     KadrunTool();
 
@@ -24,8 +29,14 @@ public:
 private:
     int parse(const QStringList &files);
     // A mailbox named by --mbox or --maildir, or the inbox of the mail settings (--inbox).
-    struct MailboxSource {
-        enum class Kind { Mbox, Maildir, Inbox };
+    struct MailboxSource
+    {
+        enum class Kind
+        {
+            Mbox,
+            Maildir,
+            Inbox
+        };
         QString path;
         Kind kind;
     };

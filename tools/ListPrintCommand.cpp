@@ -54,14 +54,15 @@ QString ListPrintCommand::setSort(Options &options, const QString &value)
     return {};
 }
 
-QString ListPrintCommand::run(const Options &options, const QString &databaseFile, const QString &password,
-                              int *pages)
+QString ListPrintCommand::run(const Options &options, const QString &databaseFile,
+                              const QString &password, int *pages)
 {
     SalesDatabase database(databaseFile, password, SalesDatabase::Missing::Fail);
     SalesFilter filter;
     filter.month = options.month;
     filter.channel = options.channel;
-    const QString year = options.year.isEmpty() ? QString::number(QDate::currentDate().year()) : options.year;
+    const QString year =
+        options.year.isEmpty() ? QString::number(QDate::currentDate().year()) : options.year;
     filter.year = year;
 
     // The grid's own rows and headers, as the main window would show them.
@@ -70,10 +71,12 @@ QString ListPrintCommand::run(const Options &options, const QString &databaseFil
     const QString &net = phrases.LabelPhrases[66];
     SalesGridModel model;
     model.setHeaders({phrases.LabelPhrases[49], phrases.LabelPhrases[50], phrases.LabelPhrases[51],
-                      phrases.LabelPhrases[options.sortKey == u"TRI:3" ? 52 : 115], phrases.LabelPhrases[53],
-                      phrases.LabelPhrases[54], phrases.LabelPhrases[55], phrases.LabelPhrases[56], net, net, net});
+                      phrases.LabelPhrases[options.sortKey == u"TRI:3" ? 52 : 115],
+                      phrases.LabelPhrases[53], phrases.LabelPhrases[54], phrases.LabelPhrases[55],
+                      phrases.LabelPhrases[56], net, net, net});
     model.beginFill(options.sortKey == u"TRI:3");
-    const DbStatus read = database.readGridSales(filter, [&model](GridSale &&sale) { model.append(std::move(sale)); });
+    const DbStatus read = database.readGridSales(
+        filter, [&model](GridSale &&sale) { model.append(std::move(sale)); });
     model.endFill();
     if (!read)
         return read.message;
@@ -91,7 +94,8 @@ QString ListPrintCommand::run(const Options &options, const QString &databaseFil
     const bool done = PagePrinter::writePdf(
         options.pdf, PagePrinter::listPdfLayout(),
         [&](QSize printable) {
-            auto laidOut = SalesListLayout(printable).layout(rows, phrases.LabelPhrases[112], year, grouped);
+            auto laidOut =
+                SalesListLayout(printable).layout(rows, phrases.LabelPhrases[112], year, grouped);
             written = int(laidOut.size());
             return laidOut;
         },

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+using namespace Qt::StringLiterals;
+
 // kadrun-tool print-list: the sales list of a month or a year written as a PDF, with the
 // layout the program prints it with.
 class ListPrintCommand
@@ -10,10 +12,10 @@ public:
     struct Options
     {
         QString pdf;
-        int month = 12;                  // 0..11, or 12 for every month
-        QString year;                    // four digits; empty: the current year
-        int channel = 2;                 // 0 other sales, 1 web-shop sales, 2 all
-        QString sortKey = QStringLiteral("TRI:6");
+        int month = 12;  // 0..11, or 12 for every month
+        QString year;    // four digits; empty: the current year
+        int channel = 2; // 0 other sales, 1 web-shop sales, 2 all
+        QString sortKey = u"TRI:6"_s;
     };
 
     // Reads the option's value into `options`; an error text when the value is not one the
@@ -25,5 +27,6 @@ public:
 
     // Writes the PDF; an error text when it could not, empty otherwise. `pages` gets the
     // number of pages written: 0 when the selection holds no sale (then no file is written).
-    static QString run(const Options &options, const QString &databaseFile, const QString &password, int *pages);
+    static QString run(const Options &options, const QString &databaseFile, const QString &password,
+                       int *pages);
 };

@@ -3,15 +3,17 @@
 #include "MailDecoder.h"
 #include "PhraseFile.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString savedText(const QByteArray &bytes)
 {
     // The phrase files follow the same rule: byte-order mark, else UTF-8, else Windows-1252.
     QString text = PhraseFile::decode(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u'\r', u'\n');
+    text.replace(u'\n', u"\r\n"_s);
     return text;
 }
 
@@ -32,7 +34,7 @@ QString notificationText(const QByteArray &bytes)
 
 QString notificationText(const QByteArray &bytes, const QString &fileName)
 {
-    if (fileName.endsWith(QStringLiteral(".eml"), Qt::CaseInsensitive))
+    if (fileName.endsWith(u".eml"_s, Qt::CaseInsensitive))
         return decodedOrSaved(bytes);
     return notificationText(bytes);
 }

@@ -8,8 +8,9 @@
 // Opening: making FrmClients, loading its lists and first customer, showing it and
 // processing events until its first paint; the database opened once beforehand, as the
 // program keeps its connection for the run. Saving: "Valider" for a customer with 50 sales
-// (added to a copy of the sample, where the 5 000 customers get names of their own), which rewrites the 50 sales in one transaction and reads
-// the customers list again. Prints medians of 21 runs (after one not counted).
+// (added to a copy of the sample, where the 5 000 customers get names of their own), which rewrites
+// the 50 sales in one transaction and reads the customers list again. Prints medians of 21 runs
+// (after one not counted).
 
 #include "AppContext.h"
 #include "CcLients.h"
@@ -30,6 +31,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int Repeats = 21;
@@ -46,7 +49,7 @@ bool ensureSample(const QString &file, int n)
         return true;
     std::printf("building %d sample sales in %s ...\n", n, qPrintable(file));
     std::fflush(stdout);
-    const QString partial = file + QStringLiteral(".part");
+    const QString partial = file + u".part"_s;
     QFile::remove(partial);
     {
         SalesDatabase db(partial);
@@ -79,7 +82,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 
     QStringList arguments = app.arguments().mid(1);
-    QString folder = QDir(QDir::tempPath()).filePath(QStringLiteral("kadrun-bench-grid"));
+    QString folder = QDir(QDir::tempPath()).filePath(u"kadrun-bench-grid"_s);
     if (arguments.size() >= 2 && arguments.first() == u"--folder") {
         folder = arguments.at(1);
         arguments = arguments.mid(2);
@@ -94,14 +97,14 @@ int main(int argc, char **argv)
         }
     }
     QDir().mkpath(folder);
-    const QString sample = QDir(folder).filePath(QStringLiteral("ventes-%1.ven").arg(n));
+    const QString sample = QDir(folder).filePath(u"ventes-%1.ven"_s.arg(n));
     if (!ensureSample(sample, n)) {
         std::fprintf(stderr, "could not build the sample database\n");
         return 1;
     }
     // The save writes: it works on a copy, with one more customer of 50 sales.
     QTemporaryDir scratch;
-    const QString file = scratch.filePath(QStringLiteral("Vente.ven"));
+    const QString file = scratch.filePath(u"Vente.ven"_s);
     if (!QFile::copy(sample, file)) {
         std::fprintf(stderr, "could not copy the sample database\n");
         return 1;
@@ -124,7 +127,7 @@ int main(int argc, char **argv)
         for (QChar c : email.left(email.indexOf(u'@')))
             if (c.isDigit())
                 digits += c;
-        sale[Sale::Nom] += QLatin1Char('-') + digits;
+        sale[Sale::Nom] += u'-' + digits;
         renamed << std::move(sale);
     });
     if (!read || !database.updateSales(renamed)) {
@@ -136,15 +139,15 @@ int main(int argc, char **argv)
     QList<Sale> fifty;
     for (int i = 0; i < 50; ++i) {
         Sale sale;
-        sale[Sale::Nom] = QStringLiteral("Aaberg");
-        sale[Sale::Prenom] = QStringLiteral("Aase");
-        sale[Sale::EmailDuClient] = QStringLiteral("aase@example.no");
-        sale[Sale::Adresse1] = QStringLiteral("1 Storgata");
-        sale[Sale::CodePostal] = QStringLiteral("0155");
-        sale[Sale::Ville] = QStringLiteral("Oslo");
-        sale[Sale::Pays] = QStringLiteral("Norvège");
-        sale[Sale::DateAchat] = QStringLiteral("20240101");
-        sale[Sale::DesignationProduit] = QStringLiteral("1");
+        sale[Sale::Nom] = u"Aaberg"_s;
+        sale[Sale::Prenom] = u"Aase"_s;
+        sale[Sale::EmailDuClient] = u"aase@example.no"_s;
+        sale[Sale::Adresse1] = u"1 Storgata"_s;
+        sale[Sale::CodePostal] = u"0155"_s;
+        sale[Sale::Ville] = u"Oslo"_s;
+        sale[Sale::Pays] = u"Norvège"_s;
+        sale[Sale::DateAchat] = u"20240101"_s;
+        sale[Sale::DesignationProduit] = u"1"_s;
         fifty << sale;
     }
     if (!database.addSales(fifty)) {
@@ -171,7 +174,7 @@ int main(int argc, char **argv)
 
         // "Aase, Aaberg" sorts first.
         window.selectCustomer(0);
-        window.Saisie(FrmClients::Town)->setText(i % 2 ? QStringLiteral("Bergen") : QStringLiteral("Oslo"));
+        window.Saisie(FrmClients::Town)->setText(i % 2 ? u"Bergen"_s : u"Oslo"_s);
         clock.restart();
         window.Valider();
         if (i > 0)
@@ -179,9 +182,9 @@ int main(int argc, char **argv)
         window.hide();
         QCoreApplication::processEvents();
     }
-    std::printf("customers window opening at %d sales, %d customers (median of %d): %.1f ms\n", n, customers,
-                Repeats, median(opening));
-    std::printf("saving an address across 50 sales, the list read again (median of %d): %.1f ms\n", Repeats,
-                median(saving));
+    std::printf("customers window opening at %d sales, %d customers (median of %d): %.1f ms\n", n,
+                customers, Repeats, median(opening));
+    std::printf("saving an address across 50 sales, the list read again (median of %d): %.1f ms\n",
+                Repeats, median(saving));
     return 0;
 }

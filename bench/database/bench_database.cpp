@@ -10,16 +10,16 @@
 // statement is the median processor time of a whole shell run (start, key derivation,
 // schema) with that statement, minus the median of the same run with a trivial statement
 // that reads the first page. Each repeat closes our connection and runs our side, then the
-// shell's, so that both start cold and meet the same load. The shell's rows go to /dev/null, so it still formats every value as
-// text, as we turn every value into a QString.
+// shell's, so that both start cold and meet the same load. The shell's rows go to /dev/null, so it
+// still formats every value as text, as we turn every value into a QString.
 
 #include "SalesDatabase.h"
 #include "SampleSales.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -46,8 +46,8 @@ double childrenMs()
 {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 double median(std::vector<double> times)
@@ -76,18 +76,21 @@ public:
     // Median time of one shell run of the statements, in milliseconds.
     double run(const QByteArray &statements, int repeats) const
     {
-        const QByteArray script = "PRAGMA key='" + SalesDatabase::defaultPassword().toUtf8()
-                                  + "';\n.output /dev/null\n" + statements + ";\n";
-        return medianMs(repeats, [&] {
-            QProcess process;
-            process.start(m_program, {m_file});
-            process.waitForStarted();
-            process.write(script);
-            process.closeWriteChannel();
-            process.waitForFinished(-1);
-            if (process.exitCode() != 0 || !process.readAllStandardError().isEmpty())
-                std::fprintf(stderr, "shell failed on: %s\n", statements.constData());
-        }, childrenMs);
+        const QByteArray script = "PRAGMA key='" + SalesDatabase::defaultPassword().toUtf8() +
+                                  "';\n.output /dev/null\n" + statements + ";\n";
+        return medianMs(
+            repeats,
+            [&] {
+                QProcess process;
+                process.start(m_program, {m_file});
+                process.waitForStarted();
+                process.write(script);
+                process.closeWriteChannel();
+                process.waitForFinished(-1);
+                if (process.exitCode() != 0 || !process.readAllStandardError().isEmpty())
+                    std::fprintf(stderr, "shell failed on: %s\n", statements.constData());
+            },
+            childrenMs);
     }
 
 private:
@@ -106,11 +109,13 @@ void row(const char *what, double ours, double shell)
 bool measure(int n, const QString &keepFolder)
 {
     QTemporaryDir temporary;
-    const QString path = keepFolder.isEmpty() ? SalesDatabase::fileIn(temporary.path())
-                                              : QDir(keepFolder).filePath(u"ventes-%1.ven"_qs.arg(n));
+    const QString path = keepFolder.isEmpty()
+                             ? SalesDatabase::fileIn(temporary.path())
+                             : QDir(keepFolder).filePath(u"ventes-%1.ven"_s.arg(n));
     const int repeats = n >= 1000000 ? 3 : 5;
     if (QFileInfo::exists(path)) {
-        std::printf("\n%d sales: reusing %s, file %.1f MB\n", n, qPrintable(path), double(QFileInfo(path).size()) / 1e6);
+        std::printf("\n%d sales: reusing %s, file %.1f MB\n", n, qPrintable(path),
+                    double(QFileInfo(path).size()) / 1e6);
     } else {
         SalesDatabase db(path);
         QElapsedTimer timer;
@@ -119,14 +124,17 @@ bool measure(int n, const QString &keepFolder)
             std::fprintf(stderr, "building %d sales failed\n", n);
             return false;
         }
-        std::printf("\n%d sales: built in %.1f s, file %.1f MB\n", n, double(timer.elapsed()) / 1000,
-                    double(QFileInfo(path).size()) / 1e6);
+        std::printf("\n%d sales: built in %.1f s, file %.1f MB\n", n,
+                    double(timer.elapsed()) / 1000, double(QFileInfo(path).size()) / 1e6);
     }
 
-    const QString program = QStandardPaths::findExecutable(u"sqlcipher"_qs);
+    const QString program = QStandardPaths::findExecutable(u"sqlcipher"_s);
     const Shell shell(program, path);
     // Each repeat runs our side then the shell's, so both meet the same load on the machine.
-    struct Pair { std::vector<double> ours, shell; };
+    struct Pair
+    {
+        std::vector<double> ours, shell;
+    };
     auto both = [&](Pair &pair, const std::function<void()> &ours, const QByteArray &statements) {
         const double start = processMs();
         ours();
@@ -135,15 +143,17 @@ bool measure(int n, const QString &keepFolder)
             pair.shell.push_back(shell.run(statements, 1));
     };
     auto result = [](const Pair &pair, const Pair &base) {
-        return std::pair{median(pair.ours), pair.shell.empty() ? 0.0 : median(pair.shell) - median(base.shell)};
+        return std::pair{median(pair.ours),
+                         pair.shell.empty() ? 0.0 : median(pair.shell) - median(base.shell)};
     };
 
     Pair open, grid, gridMonth, years, distinct, count;
     SalesDatabase db(path);
     std::size_t allRows = 0, monthRows = 0;
-    std::vector<GridSale> sales; // kept as the grid's model keeps them; freeing is not part of a read
+    std::vector<GridSale>
+        sales; // kept as the grid's model keeps them; freeing is not part of a read
     const SalesFilter all{12, {}, 2};
-    const SalesFilter month{2, u"2020"_qs, 1};
+    const SalesFilter month{2, u"2020"_s, 1};
     QByteArray monthSql = SalesDatabase::gridStatement(month);
     monthSql.replace("?1", "'1'").replace("?2", "'20200300'").replace("?3", "'20200332'");
     // Rows freed by one read are handed back to the system before the next measurement:
@@ -155,34 +165,53 @@ bool measure(int n, const QString &keepFolder)
     for (int i = 0; i < repeats; ++i) {
         db.close();
         freeRows();
-        both(open, [&] { db.OpenSalesDatabase(); }, "SELECT count(*) FROM sqlite_master");
-        both(grid, [&] { db.readGridSales(all, [&](GridSale &&sale) { sales.push_back(std::move(sale)); }); },
-             SalesDatabase::gridStatement(all));
+        both(
+            open, [&] { db.OpenSalesDatabase(); }, "SELECT count(*) FROM sqlite_master");
+        both(
+            grid,
+            [&] {
+                db.readGridSales(all, [&](GridSale &&sale) { sales.push_back(std::move(sale)); });
+            },
+            SalesDatabase::gridStatement(all));
         allRows = sales.size();
         freeRows();
-        both(gridMonth, [&] { db.readGridSales(month, [&](GridSale &&sale) { sales.push_back(std::move(sale)); }); },
-             monthSql);
+        both(
+            gridMonth,
+            [&] {
+                db.readGridSales(month, [&](GridSale &&sale) { sales.push_back(std::move(sale)); });
+            },
+            monthSql);
         monthRows = sales.size();
-        both(years, [&] { db.FillYearList(); }, "SELECT DISTINCT DateAchat FROM Ventes");
-        both(distinct, [&] {
-            for (auto column : {SalesDatabase::DistinctColumn::Titles, SalesDatabase::DistinctColumn::CustomerCurrencies,
-                                SalesDatabase::DistinctColumn::Cities, SalesDatabase::DistinctColumn::Countries})
-                db.FillDistinctList(column);
-        }, "SELECT DISTINCT CiviliteClient FROM Ventes ORDER BY 1 COLLATE NOCASE;"
-           "SELECT DISTINCT MonnaieClient FROM Ventes ORDER BY 1 COLLATE NOCASE;"
-           "SELECT DISTINCT Ville FROM Ventes ORDER BY 1 COLLATE NOCASE;"
-           "SELECT DISTINCT Pays FROM Ventes ORDER BY 1 COLLATE NOCASE");
-        both(count, [&] { db.countProductSales(u"7"_qs, u"2020"_qs); },
-             "SELECT count(*) FROM Ventes WHERE DesignationProduit = '7' "
-             "AND DateAchat > '20200000' AND DateAchat < '20201232'");
+        both(
+            years, [&] { db.FillYearList(); }, "SELECT DISTINCT DateAchat FROM Ventes");
+        both(
+            distinct,
+            [&] {
+                for (auto column : {SalesDatabase::DistinctColumn::Titles,
+                                    SalesDatabase::DistinctColumn::CustomerCurrencies,
+                                    SalesDatabase::DistinctColumn::Cities,
+                                    SalesDatabase::DistinctColumn::Countries})
+                    db.FillDistinctList(column);
+            },
+            "SELECT DISTINCT CiviliteClient FROM Ventes ORDER BY 1 COLLATE NOCASE;"
+            "SELECT DISTINCT MonnaieClient FROM Ventes ORDER BY 1 COLLATE NOCASE;"
+            "SELECT DISTINCT Ville FROM Ventes ORDER BY 1 COLLATE NOCASE;"
+            "SELECT DISTINCT Pays FROM Ventes ORDER BY 1 COLLATE NOCASE");
+        both(
+            count, [&] { db.countProductSales(u"7"_s, u"2020"_s); },
+            "SELECT count(*) FROM Ventes WHERE DesignationProduit = '7' "
+            "AND DateAchat > '20200000' AND DateAchat < '20201232'");
     }
-    std::printf("| %-38s | %10s | %10s | %6s |\n", "processor ms, median", "ours", "shell", "ratio");
-    std::printf("|%s|%s|%s|%s|\n", "----------------------------------------", "------------", "------------", "--------");
-    row("open (key derivation, tables check)", median(open.ours), open.shell.empty() ? 0.0 : median(open.shell));
+    std::printf("| %-38s | %10s | %10s | %6s |\n", "processor ms, median", "ours", "shell",
+                "ratio");
+    std::printf("|%s|%s|%s|%s|\n", "----------------------------------------", "------------",
+                "------------", "--------");
+    row("open (key derivation, tables check)", median(open.ours),
+        open.shell.empty() ? 0.0 : median(open.shell));
     const auto [gridOurs, gridShell] = result(grid, open);
-    row(qPrintable(u"grid, all months, all channels (%1)"_qs.arg(allRows)), gridOurs, gridShell);
+    row(qPrintable(u"grid, all months, all channels (%1)"_s.arg(allRows)), gridOurs, gridShell);
     const auto [monthOurs, monthShell] = result(gridMonth, open);
-    row(qPrintable(u"grid, March 2020, web shop (%1)"_qs.arg(monthRows)), monthOurs, monthShell);
+    row(qPrintable(u"grid, March 2020, web shop (%1)"_s.arg(monthRows)), monthOurs, monthShell);
     const auto [yearsOurs, yearsShell] = result(years, open);
     row("year list (shell: distinct DateAchat)", yearsOurs, yearsShell);
     const auto [distinctOurs, distinctShell] = result(distinct, open);

@@ -36,8 +36,8 @@ double childrenMs()
 {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 double median(std::vector<double> times)
@@ -68,7 +68,8 @@ bool timed(QProcess &process, const QString &program, const QStringList &argumen
     times.elapsed.push_back(double(clock.nsecsElapsed()) / 1e6);
     times.processor.push_back(childrenMs() - before);
     const QByteArray errors = process.readAllStandardError();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !errors.isEmpty()) {
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 ||
+        !errors.isEmpty()) {
         std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), errors.constData());
         return false;
     }
@@ -89,14 +90,14 @@ QByteArray joinStatement()
             value = "coalesce(T.Nom, V.TypeProduit)";
         columns += (columns.isEmpty() ? "" : ", ") + value + " AS " + column;
     }
-    return "SELECT " + columns
-           + " FROM Ventes V LEFT JOIN Produits P ON P.NProd = V.DesignationProduit"
-             " LEFT JOIN TypeProduit T ON T.NTProd = V.TypeProduit ORDER BY V.NumVente";
+    return "SELECT " + columns +
+           " FROM Ventes V LEFT JOIN Produits P ON P.NProd = V.DesignationProduit"
+           " LEFT JOIN TypeProduit T ON T.NTProd = V.TypeProduit ORDER BY V.NumVente";
 }
 
 bool measure(int n, const QString &root, const QString &toolProgram)
 {
-    const QString home = QDir(root).filePath(u"sales-%1"_qs.arg(n));
+    const QString home = QDir(root).filePath(u"sales-%1"_s.arg(n));
     QDir().mkpath(home);
     const QString path = SalesDatabase::fileIn(home);
     if (!QFileInfo::exists(path)) {
@@ -110,25 +111,25 @@ bool measure(int n, const QString &root, const QString &toolProgram)
     }
 
     QTemporaryDir scratch;
-    const QString ours = scratch.filePath(u"ours.csv"_qs);
-    const QString theirs = scratch.filePath(u"shell.csv"_qs);
+    const QString ours = scratch.filePath(u"ours.csv"_s);
+    const QString theirs = scratch.filePath(u"shell.csv"_s);
     QProcess tool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"KADRUN_HOME"_qs, home);
-    environment.insert(u"XDG_CONFIG_HOME"_qs, scratch.filePath(u"config"_qs));
-    environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    environment.insert(u"KADRUN_HOME"_s, home);
+    environment.insert(u"XDG_CONFIG_HOME"_s, scratch.filePath(u"config"_s));
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     tool.setProcessEnvironment(environment);
 
-    const QString shellProgram = QStandardPaths::findExecutable(u"sqlcipher"_qs);
+    const QString shellProgram = QStandardPaths::findExecutable(u"sqlcipher"_s);
     QProcess shell;
-    const QByteArray script = "PRAGMA key='" + SalesDatabase::defaultPassword().toUtf8()
-                              + "';\n.headers on\n.mode csv\n.output " + theirs.toUtf8() + "\n"
-                              + joinStatement() + ";\n";
+    const QByteArray script = "PRAGMA key='" + SalesDatabase::defaultPassword().toUtf8() +
+                              "';\n.headers on\n.mode csv\n.output " + theirs.toUtf8() + "\n" +
+                              joinStatement() + ";\n";
 
     Times toolTimes, shellTimes;
     const int repeats = n >= 1000000 ? 3 : 7;
     for (int i = 0; i < repeats; ++i) {
-        if (!timed(tool, toolProgram, {u"export-csv"_qs, ours}, {}, toolTimes))
+        if (!timed(tool, toolProgram, {u"export-csv"_s, ours}, {}, toolTimes))
             return false;
         if (!shellProgram.isEmpty() && !timed(shell, shellProgram, {path}, script, shellTimes))
             return false;
@@ -136,15 +137,16 @@ bool measure(int n, const QString &root, const QString &toolProgram)
     std::printf("\n%d sales, CSV %.1f MB\n", n, double(QFileInfo(ours).size()) / 1e6);
     std::printf("| %-28s | %10s | %10s |\n", "median ms", "processor", "elapsed");
     std::printf("|------------------------------|------------|------------|\n");
-    std::printf("| %-28s | %10.0f | %10.0f |\n", "kadrun-tool export-csv", median(toolTimes.processor),
-                median(toolTimes.elapsed));
+    std::printf("| %-28s | %10.0f | %10.0f |\n", "kadrun-tool export-csv",
+                median(toolTimes.processor), median(toolTimes.elapsed));
     if (shellTimes.processor.empty()) {
         std::printf("(no sqlcipher shell on the PATH)\n");
         return true;
     }
-    std::printf("| %-28s | %10.0f | %10.0f |\n", "sqlcipher shell, .mode csv", median(shellTimes.processor),
-                median(shellTimes.elapsed));
-    std::printf("| %-28s | %10.2f | %10.2f |\n", "ratio", median(toolTimes.processor) / median(shellTimes.processor),
+    std::printf("| %-28s | %10.0f | %10.0f |\n", "sqlcipher shell, .mode csv",
+                median(shellTimes.processor), median(shellTimes.elapsed));
+    std::printf("| %-28s | %10.2f | %10.2f |\n", "ratio",
+                median(toolTimes.processor) / median(shellTimes.processor),
                 median(toolTimes.elapsed) / median(shellTimes.elapsed));
     std::fflush(stdout);
     return true;
@@ -156,9 +158,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
-    QString root = QDir::currentPath() + u"/bench-export"_qs;
+    QString root = QDir::currentPath() + u"/bench-export"_s;
     QString toolProgram = QString::fromUtf8(KADRUN_TOOL);
-    while (arguments.size() >= 2 && (arguments.first() == u"--folder" || arguments.first() == u"--tool")) {
+    while (arguments.size() >= 2 &&
+           (arguments.first() == u"--folder" || arguments.first() == u"--tool")) {
         (arguments.first() == u"--folder" ? root : toolProgram) = arguments.at(1);
         arguments = arguments.mid(2);
     }
@@ -167,7 +170,8 @@ int main(int argc, char **argv)
         bool ok = false;
         const int n = argument.toInt(&ok);
         if (!ok || n <= 0) {
-            std::fprintf(stderr, "usage: bench_export [--folder DIR] [--tool PATH] [number of sales ...]\n");
+            std::fprintf(
+                stderr, "usage: bench_export [--folder DIR] [--tool PATH] [number of sales ...]\n");
             return 2;
         }
         counts << n;

@@ -31,6 +31,8 @@
 #include <functional>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 double processMs()
@@ -69,7 +71,8 @@ Times measure(const std::function<void()> &prepare, const std::function<bool()> 
 
 void print(const char *what, const Times &times)
 {
-    std::printf("%-52s %9.0f ms elapsed %9.0f ms processor\n", what, times.elapsedMs, times.processMs);
+    std::printf("%-52s %9.0f ms elapsed %9.0f ms processor\n", what, times.elapsedMs,
+                times.processMs);
 }
 
 bool replace(const QString &from, const QString &to)
@@ -85,7 +88,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
     QString folder;
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("--folder")); at >= 0 && at + 1 < arguments.size()) {
+    if (const qsizetype at = arguments.indexOf(u"--folder"_s);
+        at >= 0 && at + 1 < arguments.size()) {
         folder = arguments[at + 1];
         arguments.remove(at, 2);
     }
@@ -95,7 +99,7 @@ int main(int argc, char *argv[])
         folder = scratch.path();
     QDir().mkpath(folder);
 
-    const QString master = QDir(folder).filePath(QStringLiteral("ventes-%1.ven").arg(n));
+    const QString master = QDir(folder).filePath(u"ventes-%1.ven"_s.arg(n));
     if (!QFileInfo::exists(master)) {
         SalesDatabase db(master);
         if (!buildSampleDatabase(db, n)) {
@@ -103,7 +107,7 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    const QString home = scratch.filePath(QStringLiteral("home"));
+    const QString home = scratch.filePath(u"home"_s);
     QDir().mkpath(home);
     const QString base = SalesDatabase::fileIn(home);
     const QString password = SalesDatabase::defaultPassword();
@@ -117,39 +121,41 @@ int main(int argc, char *argv[])
         database = std::make_unique<SalesDatabase>(home);
         database->OpenSalesDatabase();
     };
-    const QString target = scratch.filePath(QStringLiteral("copie.ven"));
-    print("SAVE: copy of the open base", measure(fresh, [&] { return bool(database->backupTo(target)); }));
+    const QString target = scratch.filePath(u"copie.ven"_s);
+    print("SAVE: copy of the open base",
+          measure(fresh, [&] { return bool(database->backupTo(target)); }));
 
     SafetyCopies safety(home);
     const QDateTime when = QDateTime::currentDateTime();
     print("NEW: safety copy", measure(fresh, [&] { return bool(safety.write(*database, when)); }));
     print("NEW: emptying the sales", measure(fresh, [&] { return bool(database->emptySales()); }));
 
-    const QString chosen = scratch.filePath(QStringLiteral("autre.ven"));
+    const QString chosen = scratch.filePath(u"autre.ven"_s);
     replace(master, chosen);
-    print("OPEN: check of the chosen file", measure([] {}, [&] {
-              return bool(DatabaseCopies::checkSalesFile(chosen, password));
-          }));
+    print("OPEN: check of the chosen file",
+          measure([] {}, [&] { return bool(DatabaseCopies::checkSalesFile(chosen, password)); }));
     print("OPEN: copy over the base, same password", measure(fresh, [&] {
               database->close();
               return bool(DatabaseCopies::copyFile(chosen, password, base, password));
           }));
-    const QString other = scratch.filePath(QStringLiteral("secret.ven"));
+    const QString other = scratch.filePath(u"secret.ven"_s);
     {
         replace(master, other);
         SalesDatabase keyed(other);
-        keyed.changePassword(QStringLiteral("un autre"));
+        keyed.changePassword(u"un autre"_s);
     }
     print("OPEN: copy over the base, another password", measure(fresh, [&] {
               database->close();
-              return bool(DatabaseCopies::copyFile(other, QStringLiteral("un autre"), base, password));
+              return bool(DatabaseCopies::copyFile(other, u"un autre"_s, base, password));
           }));
     print("OPEN: whole (check, safety copy, copy)", measure(fresh, [&] {
-              return DatabaseCopies::checkSalesFile(chosen, password) && safety.write(*database, when)
-                     && (database->close(), DatabaseCopies::copyFile(chosen, password, base, password));
+              return DatabaseCopies::checkSalesFile(chosen, password) &&
+                     safety.write(*database, when) &&
+                     (database->close(),
+                      DatabaseCopies::copyFile(chosen, password, base, password));
           }));
     print("Password: key change of the open base", measure(fresh, [&] {
-              return bool(database->changePassword(QStringLiteral("nouveau mot de passe")));
+              return bool(database->changePassword(u"nouveau mot de passe"_s));
           }));
     return 0;
 }

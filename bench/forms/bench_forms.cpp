@@ -33,6 +33,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int Repeats = 21;
@@ -56,7 +58,7 @@ bool ensureSample(const QString &file, int n)
         return true;
     std::printf("building %d sample sales in %s ...\n", n, qPrintable(file));
     std::fflush(stdout);
-    const QString partial = file + QStringLiteral(".part");
+    const QString partial = file + u".part"_s;
     QFile::remove(partial);
     {
         SalesDatabase db(partial);
@@ -90,7 +92,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 
     QStringList arguments = app.arguments().mid(1);
-    QString folder = QDir(QDir::tempPath()).filePath(QStringLiteral("kadrun-bench-grid"));
+    QString folder = QDir(QDir::tempPath()).filePath(u"kadrun-bench-grid"_s);
     if (arguments.size() >= 2 && arguments.first() == u"--folder") {
         folder = arguments.at(1);
         arguments = arguments.mid(2);
@@ -105,13 +107,13 @@ int main(int argc, char **argv)
         }
     }
     QDir().mkpath(folder);
-    const QString file = QDir(folder).filePath(QStringLiteral("ventes-%1.ven").arg(n));
+    const QString file = QDir(folder).filePath(u"ventes-%1.ven"_s.arg(n));
     if (!ensureSample(file, n)) {
         std::fprintf(stderr, "could not build the sample database\n");
         return 1;
     }
 
-    QFile mail(QStringLiteral(KADRUN_NOTIFICATION));
+    QFile mail(QString::fromUtf8(KADRUN_NOTIFICATION));
     if (!mail.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "missing %s\n", KADRUN_NOTIFICATION);
         return 1;
@@ -135,7 +137,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the notification is not recognised\n");
             return 1;
         }
-        ctx.MailCaption = QStringLiteral("Ruroded! 2024031512345");
+        ctx.MailCaption = u"Ruroded! 2024031512345"_s;
         QElapsedTimer clock;
         clock.start();
         const double cpuStart = processMs();
@@ -163,8 +165,9 @@ int main(int argc, char **argv)
             lists.push_back(double(listClock.nsecsElapsed()) / 1e6);
         }
     }
-    std::printf("review window opening at %d sales (median of %d): %.1f ms wall, %.1f ms processor; "
-                "reading its lists: %.1f ms\n",
-                n, Repeats, median(wall), median(cpu), median(lists));
+    std::printf(
+        "review window opening at %d sales (median of %d): %.1f ms wall, %.1f ms processor; "
+        "reading its lists: %.1f ms\n",
+        n, Repeats, median(wall), median(cpu), median(lists));
     return 0;
 }

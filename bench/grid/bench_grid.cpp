@@ -38,6 +38,8 @@
 #include <functional>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 double processMs()
@@ -62,7 +64,7 @@ double medianMs(int repeats, const std::function<void()> &work)
 // Peak resident memory of this process, in MB.
 double peakMb()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(u"/proc/self/status"_s);
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
@@ -74,7 +76,7 @@ double peakMb()
 
 QString sampleFile(const QString &folder, int n)
 {
-    return QDir(folder).filePath(QStringLiteral("ventes-%1.ven").arg(n));
+    return QDir(folder).filePath(u"ventes-%1.ven"_s.arg(n));
 }
 
 bool ensureSample(const QString &folder, int n)
@@ -84,7 +86,7 @@ bool ensureSample(const QString &folder, int n)
         return true;
     std::printf("building %d sample sales in %s ...\n", n, qPrintable(file));
     std::fflush(stdout);
-    const QString partial = file + QStringLiteral(".part");
+    const QString partial = file + u".part"_s;
     QFile::remove(partial);
     {
         SalesDatabase db(partial);
@@ -121,9 +123,8 @@ int measureOne(const QString &file, int n)
     const double peakAfterFill = peakMb();
 
     const int repeats = n >= 1000000 ? 3 : 5;
-    const double raw = medianMs(repeats, [&] {
-        database.readGridSales(SalesFilter{}, [](GridSale &&) {});
-    });
+    const double raw =
+        medianMs(repeats, [&] { database.readGridSales(SalesFilter{}, [](GridSale &&) {}); });
     const double refresh = medianMs(repeats, [&] { list.RefreshSalesGrid(); });
     QApplication::processEvents();
     const double peakAfterRefreshes = peakMb();
@@ -134,13 +135,15 @@ int measureOne(const QString &file, int n)
         list.expandAllGroups();
         view.viewport()->repaint();
     });
-    const double sort = medianMs(repeats, [&] {
-        list.SortByColumn(4);
-        list.SortByColumn(10);
-    }) / 2;
+    const double sort = medianMs(repeats,
+                                 [&] {
+                                     list.SortByColumn(4);
+                                     list.SortByColumn(10);
+                                 }) /
+                        2;
 
     // Grouped by the customer's name: a text to compare for every sale.
-    settings.setValue(Settings::SortKey, QStringLiteral("TRI:4"));
+    settings.setValue(Settings::SortKey, u"TRI:4"_s);
     const double refreshByName = medianMs(repeats, [&] { list.RefreshSalesGrid(); });
     const int rowsByName = list.rowCount();
 
@@ -163,8 +166,8 @@ int measureOne(const QString &file, int n)
     std::printf("%9s expand all %7.1f ms | sort in groups %7.1f ms | scroll %d jumps %7.1f ms,"
                 " worst jump %5.1f ms\n",
                 "", expand, sort, Jumps, scroll, worstJump);
-    std::printf("%9s grouped by customer (TRI:4): refresh %8.1f ms, ratio %4.2f, %d grid rows\n", "",
-                refreshByName, refreshByName / raw, rowsByName);
+    std::printf("%9s grouped by customer (TRI:4): refresh %8.1f ms, ratio %4.2f, %d grid rows\n",
+                "", refreshByName, refreshByName / raw, rowsByName);
     std::fflush(stdout);
     return 0;
 }
@@ -182,7 +185,7 @@ int main(int argc, char **argv)
     if (arguments.size() == 3 && arguments.first() == u"--one")
         return measureOne(arguments.at(1), arguments.at(2).toInt());
 
-    QString folder = QDir(QDir::tempPath()).filePath(QStringLiteral("kadrun-bench-grid"));
+    QString folder = QDir(QDir::tempPath()).filePath(u"kadrun-bench-grid"_s);
     if (arguments.size() >= 2 && arguments.first() == u"--folder") {
         folder = arguments.at(1);
         arguments = arguments.mid(2);
@@ -207,7 +210,7 @@ int main(int argc, char **argv)
         }
         std::fflush(stdout);
         const int code = QProcess::execute(QCoreApplication::applicationFilePath(),
-                                           {QStringLiteral("--one"), sampleFile(folder, n), QString::number(n)});
+                                           {u"--one"_s, sampleFile(folder, n), QString::number(n)});
         if (code != 0)
             return 1;
     }

@@ -10,8 +10,8 @@
 #include "OrderMailParser.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -26,7 +26,7 @@ namespace {
 
 QByteArray fixture(const char *name)
 {
-    QFile file(QStringLiteral(KADRUN_MAIL_FIXTURES "/") + QLatin1StringView(name));
+    QFile file(QString::fromUtf8(KADRUN_MAIL_FIXTURES "/") + QLatin1StringView(name));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", qPrintable(file.fileName()));
     return file.readAll();
@@ -38,33 +38,42 @@ QByteArray message(int i)
 {
     static const QByteArray french = fixture("notification-fr.eml");
     static const QByteArray english = fixture("notification-en.eml");
-    const QByteArray headers = "From: someone" + QByteArray::number(i % 97) + "@example.com\r\n"
+    const QByteArray headers = "From: someone" + QByteArray::number(i % 97) +
+                               "@example.com\r\n"
                                "To: seller@example.com\r\nDate: Mon, 1 Jan 2024 10:00:00 +0100\r\n"
-                               "Message-ID: <" + QByteArray::number(i) + "@example.com>\r\n";
+                               "Message-ID: <" +
+                               QByteArray::number(i) + "@example.com>\r\n";
     if (i % 20 == 0)
-        return headers + "Subject: Commande\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
-               + (i % 40 == 0 ? french : english);
+        return headers + "Subject: Commande\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" +
+               (i % 40 == 0 ? french : english);
     QByteArray text;
     while (text.size() < 2500)
         text += "Bonjour, voici les nouvelles de la semaine : le projet avance, la r=C3=A9union "
                 "est mardi.\r\nA bient=C3=B4t.\r\n";
     if (i % 3 == 0)
-        return headers + "Subject: Nouvelles " + QByteArray::number(i)
-               + "\r\nMIME-Version: 1.0\r\nContent-Type: multipart/alternative; boundary=\"b\"\r\n\r\n"
-                 "--b\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
-               + text + "\r\n--b\r\nContent-Type: text/html; charset=utf-8\r\n\r\n<p>Bonjour</p>\r\n--b--\r\n";
-    return headers + "Subject: Nouvelles " + QByteArray::number(i)
-           + "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
-           + text;
+        return headers + "Subject: Nouvelles " + QByteArray::number(i) +
+               "\r\nMIME-Version: 1.0\r\nContent-Type: multipart/alternative; "
+               "boundary=\"b\"\r\n\r\n"
+               "--b\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: "
+               "quoted-printable\r\n\r\n" +
+               text +
+               "\r\n--b\r\nContent-Type: text/html; "
+               "charset=utf-8\r\n\r\n<p>Bonjour</p>\r\n--b--\r\n";
+    return headers + "Subject: Nouvelles " + QByteArray::number(i) +
+           "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: "
+           "quoted-printable\r\n\r\n" +
+           text;
 }
 
 QByteArray mboxEntry(int i)
 {
-    return "From someone@example.com Mon Jan  1 10:00:00 2024\n" + QByteArray(message(i)).replace("\r\n", "\n") + "\n";
+    return "From someone@example.com Mon Jan  1 10:00:00 2024\n" +
+           QByteArray(message(i)).replace("\r\n", "\n") + "\n";
 }
 
 // Reads every message as the mailbox reading does, reviews excluded.
-struct Reading {
+struct Reading
+{
     qint64 messages = 0;
     qint64 recognised = 0;
     qint64 failed = 0;
@@ -98,9 +107,11 @@ Reading readAll(MailClient &client)
 
 void print(const char *what, const Reading &reading)
 {
-    std::printf("%-34s %7lld messages, %5lld recognised, %lld unreadable: %.2f s, %8.0f messages/s\n", what,
-                static_cast<long long>(reading.messages), static_cast<long long>(reading.recognised),
-                static_cast<long long>(reading.failed), reading.seconds, reading.messages / reading.seconds);
+    std::printf(
+        "%-34s %7lld messages, %5lld recognised, %lld unreadable: %.2f s, %8.0f messages/s\n", what,
+        static_cast<long long>(reading.messages), static_cast<long long>(reading.recognised),
+        static_cast<long long>(reading.failed), reading.seconds,
+        reading.messages / reading.seconds);
 }
 
 // The process's own peak resident memory (VmHWM); unlike getrusage's, it starts afresh
@@ -159,7 +170,8 @@ void imap()
         account.port = port;
         ImapMailbox box(account);
         print(name, readAll(box));
-        std::printf("%-34s %7d IMAP commands (log-on and log-off included)\n", "", box.commandCount());
+        std::printf("%-34s %7d IMAP commands (log-on and log-off included)\n", "",
+                    box.commandCount());
     }
 }
 
@@ -192,9 +204,11 @@ int readOne(const QString &path)
     const Reading reading = readAll(box);
     const qint64 size = QFileInfo(path).size();
     char what[64];
-    std::snprintf(what, sizeof what, "mbox of %lld MB", static_cast<long long>(size / (1024 * 1024)));
+    std::snprintf(what, sizeof what, "mbox of %lld MB",
+                  static_cast<long long>(size / (1024 * 1024)));
     print(what, reading);
-    std::printf("%-34s peak memory %ld MB (%ld MB before the reading)\n", "", peakKilobytes() / 1024, before / 1024);
+    std::printf("%-34s peak memory %ld MB (%ld MB before the reading)\n", "",
+                peakKilobytes() / 1024, before / 1024);
     return 0;
 }
 

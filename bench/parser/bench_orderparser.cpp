@@ -13,7 +13,7 @@ namespace {
 
 QString fixture(const char *name)
 {
-    QFile file(QStringLiteral(KADRUN_MAIL_FIXTURES "/") + QLatin1StringView(name));
+    QFile file(QString::fromUtf8(KADRUN_MAIL_FIXTURES "/") + QLatin1StringView(name));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", qPrintable(file.fileName()));
     return QString::fromUtf8(file.readAll());

@@ -101,8 +101,9 @@ int main(int argc, char *argv[])
     }
 
     QTemporaryDir scratch;
-    const QString sample = keepFolder.isEmpty() ? scratch.filePath(u"sample.ven"_s)
-                                                : QDir(keepFolder).filePath(u"ventes-%1.ven"_s.arg(sales));
+    const QString sample = keepFolder.isEmpty()
+                               ? scratch.filePath(u"sample.ven"_s)
+                               : QDir(keepFolder).filePath(u"ventes-%1.ven"_s.arg(sales));
     if (!QFileInfo::exists(sample)) {
         SalesDatabase db(sample);
         const double ms = elapsedMs([&] {
@@ -133,13 +134,15 @@ int main(int argc, char *argv[])
         for (int repeat = 0; repeat < 21; ++repeat) {
             values = 0;
             lists.push_back(elapsedMs([&] {
-                for (auto column : {SalesDatabase::DistinctColumn::Titles, SalesDatabase::DistinctColumn::CustomerCurrencies,
-                                    SalesDatabase::DistinctColumn::Cities, SalesDatabase::DistinctColumn::Countries})
+                for (auto column : {SalesDatabase::DistinctColumn::Titles,
+                                    SalesDatabase::DistinctColumn::CustomerCurrencies,
+                                    SalesDatabase::DistinctColumn::Cities,
+                                    SalesDatabase::DistinctColumn::Countries})
                     values += db.FillDistinctList(column).value.size();
             }));
         }
-        std::printf("four value lists (%lld values), median     : %8.2f ms\n", static_cast<long long>(values),
-                    median(lists));
+        std::printf("four value lists (%lld values), median     : %8.2f ms\n",
+                    static_cast<long long>(values), median(lists));
 
         std::vector<double> imported;
         std::vector<double> manual;
@@ -147,12 +150,13 @@ int main(int argc, char *argv[])
         ManualSaleSave form(db, phrases);
         for (int i = 0; i < 51; ++i) {
             imported.push_back(elapsedMs([&] {
-                if (review.save(draftNumber(i), true, [](const QString &) { return false; }).outcome
-                    != SaveResult::Outcome::Created)
+                if (review.save(draftNumber(i), true, [](const QString &) { return false; })
+                        .outcome != SaveResult::Outcome::Created)
                     std::fprintf(stderr, "review save failed\n");
             }));
             manual.push_back(elapsedMs([&] {
-                if (form.save(draftNumber(1000 + i), 0, true).outcome != SaveResult::Outcome::Created)
+                if (form.save(draftNumber(1000 + i), 0, true).outcome !=
+                    SaveResult::Outcome::Created)
                     std::fprintf(stderr, "sale form save failed\n");
             }));
         }
@@ -163,7 +167,7 @@ int main(int argc, char *argv[])
     // kadrun-tool import into a fresh copy, the files named shortly in their own folder.
     if (!copyFile(sample, path))
         return 1;
-    QFile notification(QStringLiteral(KADRUN_NOTIFICATION));
+    QFile notification(QString::fromUtf8(KADRUN_NOTIFICATION));
     if (!notification.open(QIODevice::ReadOnly))
         return 1;
     const QByteArray text = notification.readAll();
@@ -173,7 +177,8 @@ int main(int argc, char *argv[])
     for (int i = 0; i < files; ++i) {
         const QString name = u"n%1.txt"_s.arg(i, 5, 10, QChar(u'0'));
         QByteArray one = text;
-        one.replace("claire.martin@exemple.fr", QByteArray("client" + QByteArray::number(i) + "@exemple.fr"));
+        one.replace("claire.martin@exemple.fr",
+                    QByteArray("client" + QByteArray::number(i) + "@exemple.fr"));
         one.replace("2024031512345", QByteArray::number(2024031500000LL + i));
         QFile file(QDir(folder).filePath(name));
         if (!file.open(QIODevice::WriteOnly) || file.write(one) != one.size())
@@ -188,7 +193,8 @@ int main(int argc, char *argv[])
     tool.setWorkingDirectory(folder);
     tool.setStandardOutputFile(scratch.filePath(u"import.jsonl"_s));
     const double ms = elapsedMs([&] {
-        tool.start(QStringLiteral(KADRUN_TOOL), QStringList{u"import"_s, u"--type"_s, u"Logiciel"_s} + names);
+        tool.start(QString::fromUtf8(KADRUN_TOOL),
+                   QStringList{u"import"_s, u"--type"_s, u"Logiciel"_s} + names);
         tool.waitForFinished(-1);
     });
     QFile output(scratch.filePath(u"import.jsonl"_s));
@@ -196,8 +202,9 @@ int main(int argc, char *argv[])
     const qsizetype created = output.readAll().count("\"action\":\"created\"");
     if (tool.exitCode() != 0 || created != files)
         std::fprintf(stderr, "import: status %d, %lld of %d created\n%s", tool.exitCode(),
-                     static_cast<long long>(created), files, tool.readAllStandardError().constData());
-    std::printf("kadrun-tool import of %d files             : %8.1f s, %.0f sales/s\n", files, ms / 1000,
-                double(created) / (ms / 1000));
+                     static_cast<long long>(created), files,
+                     tool.readAllStandardError().constData());
+    std::printf("kadrun-tool import of %d files             : %8.1f s, %.0f sales/s\n", files,
+                ms / 1000, double(created) / (ms / 1000));
     return 0;
 }

@@ -14,6 +14,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int Zoom = 4;
@@ -79,11 +81,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    const QStringList lookNames{QStringLiteral("Au repos"), QStringLiteral("Survolé"),
-                                QStringLiteral("Focus"), QStringLiteral("Enfoncé"),
-                                QStringLiteral("Inactif")};
+    const QStringList lookNames{u"Au repos"_s, u"Survolé"_s, u"Focus"_s, u"Enfoncé"_s,
+                                u"Inactif"_s};
     QWidget window;
-    window.setWindowTitle(QStringLiteral("Tavimo"));
+    window.setWindowTitle(u"Tavimo"_s);
     auto *grid = new QGridLayout(&window);
     QList<QWidget *> buttons;
     for (int look = 0; look < lookNames.size(); ++look) {
@@ -94,7 +95,7 @@ int main(int argc, char **argv)
             return 1;
         }
         button->setFixedSize(ButtonSize);
-        ControlFactory::setCaption(button, QStringLiteral("&Valider"));
+        ControlFactory::setCaption(button, u"&Valider"_s);
         button->setProperty("Picture", checkMark());
         button->setProperty("XPicture", 5);
         button->setProperty("YPicture", 3);
@@ -139,8 +140,8 @@ int main(int argc, char **argv)
     const int rowWidth = faces.size() * (ButtonSize.width() + gap) + gap;
     const int zoomWidth = ButtonSize.width() * Zoom + 2 * gap;
     const int width = qMax(rowWidth, zoomWidth);
-    const int height = gap + labelHeight + ButtonSize.height() + gap
-        + faces.size() * (labelHeight + ButtonSize.height() * Zoom + gap);
+    const int height = gap + labelHeight + ButtonSize.height() + gap +
+                       faces.size() * (labelHeight + ButtonSize.height() * Zoom + gap);
     // On a high-density screen the sheet has the screen's scale, so no pixel is lost.
     const qreal scale = faces.first().devicePixelRatio();
     QImage sheet(QSize(width, height) * scale, QImage::Format_RGB32);
@@ -150,13 +151,14 @@ int main(int argc, char **argv)
     painter.setPen(Qt::black);
     for (int look = 0; look < faces.size(); ++look) {
         const int x = gap + look * (ButtonSize.width() + gap);
-        painter.drawText(QRect(x, gap, ButtonSize.width(), labelHeight), Qt::AlignLeft, lookNames[look]);
+        painter.drawText(QRect(x, gap, ButtonSize.width(), labelHeight), Qt::AlignLeft,
+                         lookNames[look]);
         painter.drawImage(QPoint(x, gap + labelHeight), faces[look]);
     }
     int y = 2 * gap + labelHeight + ButtonSize.height();
     for (int look = 0; look < faces.size(); ++look) {
         painter.drawText(QRect(gap, y, zoomWidth, labelHeight), Qt::AlignLeft,
-                         lookNames[look] + QStringLiteral(" (x%1)").arg(Zoom));
+                         lookNames[look] + u" (x%1)"_s.arg(Zoom));
         painter.drawImage(QPoint(gap, y + labelHeight), enlarged(faces[look]));
         y += labelHeight + ButtonSize.height() * Zoom + gap;
     }

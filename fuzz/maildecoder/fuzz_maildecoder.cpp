@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void require(bool condition, const char *what)
@@ -58,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     QMimeData message;
-    message.setData(QStringLiteral("message/rfc822"), bytes);
+    message.setData(u"message/rfc822"_s, bytes);
     const DroppedMail dropped = readDroppedMail(message);
     require(dropped.hasText == mail.ok && dropped.text == mail.body, "drop and decoder disagree");
 

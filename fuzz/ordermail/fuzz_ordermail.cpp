@@ -35,7 +35,8 @@ void checkText(const QString &text)
                 "labels are not those of the layout used");
 
     // A parse equals emptying slots 0-38 and extracting every slot with its own searches.
-    for (const OrderMailLayout *layout : {&OrderMailLayout::french(), &OrderMailLayout::english()}) {
+    for (const OrderMailLayout *layout :
+         {&OrderMailLayout::french(), &OrderMailLayout::english()}) {
         OrderSlots parsed = values;
         OrderSlots parsedLabels;
         OrderMailParser(parsed, parsedLabels).ParseOrderMail(text, layout->code());
@@ -56,8 +57,8 @@ void checkText(const QString &text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data),
-                                                     qsizetype(size));
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     checkText(QString::fromUtf8(bytes));
     // As single bytes too, so that a lone CR, LF or colon lands exactly where it was put.
     checkText(QString::fromLatin1(bytes));

@@ -18,6 +18,8 @@
 #include <optional>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr short LeftButton = 1;
@@ -137,61 +139,79 @@ short buttonCode(Qt::MouseButton button)
 
 short buttonsCode(Qt::MouseButtons buttons)
 {
-    return short((buttons & Qt::LeftButton ? LeftButton : 0)
-                 | (buttons & Qt::RightButton ? RightButton : 0)
-                 | (buttons & Qt::MiddleButton ? MiddleButton : 0));
+    return short((buttons & Qt::LeftButton ? LeftButton : 0) |
+                 (buttons & Qt::RightButton ? RightButton : 0) |
+                 (buttons & Qt::MiddleButton ? MiddleButton : 0));
 }
 
 short shiftCode(Qt::KeyboardModifiers modifiers)
 {
-    return short((modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
-                 | (modifiers & Qt::AltModifier ? 4 : 0));
+    return short((modifiers & Qt::ShiftModifier ? 1 : 0) |
+                 (modifiers & Qt::ControlModifier ? 2 : 0) | (modifiers & Qt::AltModifier ? 4 : 0));
 }
 
 // The desktop's virtual key codes, which the key events carry.
 short keyCode(const QKeyEvent *event)
 {
     const int key = event->key();
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)
-        || key == Qt::Key_Space)
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9) ||
+        key == Qt::Key_Space)
         return short(key);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
         return short(112 + key - Qt::Key_F1);
     switch (key) {
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Backspace:
+        return 8;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Backtab:
+        return 9;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return VkEnter;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_CapsLock: return 20;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return VkLeft;
-    case Qt::Key_Up: return VkUp;
-    case Qt::Key_Right: return VkRight;
-    case Qt::Key_Down: return VkDown;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
+    case Qt::Key_Enter:
+        return VkEnter;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Pause:
+        return 19;
+    case Qt::Key_CapsLock:
+        return 20;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return VkLeft;
+    case Qt::Key_Up:
+        return VkUp;
+    case Qt::Key_Right:
+        return VkRight;
+    case Qt::Key_Down:
+        return VkDown;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        return 0;
     }
 }
 
 } // namespace
 
 Tavimo::Tavimo(QWidget *parent)
-    : QWidget(parent)
-    , m_foreColor(palette().color(QPalette::WindowText))
-    , m_foreHover(Qt::black)
-    , m_pictureBox(new TavimoPicture(this))
+    : QWidget(parent), m_foreColor(palette().color(QPalette::WindowText)), m_foreHover(Qt::black),
+      m_pictureBox(new TavimoPicture(this))
 {
-    m_pictureBox->setObjectName(QStringLiteral("Img"));
+    m_pictureBox->setObjectName(u"Img"_s);
     m_pictureBox->setGeometry(8, 8, 33, 33);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -220,10 +240,10 @@ void Tavimo::readProperties(TavimoPropertyStore *host)
         parentWidget() ? parentWidget()->palette().color(QPalette::WindowText) : m_foreColor;
     const QFont hostFont = parentWidget() ? parentWidget()->font() : font();
 
-    m_enabled = host->readProperty(QStringLiteral("Enabled"), true).toBool();
-    setFont(fontFromStored(host->readProperty(QStringLiteral("Font"), hostFont), hostFont));
-    m_caption = host->readProperty(QStringLiteral("Caption"), objectName()).toString();
-    m_picture = pixmapFromStored(host->readProperty(QStringLiteral("Image"), QVariant()));
+    m_enabled = host->readProperty(u"Enabled"_s, true).toBool();
+    setFont(fontFromStored(host->readProperty(u"Font"_s, hostFont), hostFont));
+    m_caption = host->readProperty(u"Caption"_s, objectName()).toString();
+    m_picture = pixmapFromStored(host->readProperty(u"Image"_s, QVariant()));
     m_pictureBox->setPixmap(m_picture);
     for (int field = 0; field < GeometryFieldCount; ++field) {
         const GeometryProperty &property = geometryProperties[field];
@@ -232,10 +252,9 @@ void Tavimo::readProperties(TavimoPropertyStore *host)
             refuseValue();
     }
     DessinerEtat(-1);
-    m_foreColor = colourFromStored(host->readProperty(QStringLiteral("ForeColor"), hostForeground),
-                                   hostForeground);
-    m_foreHover = colourFromStored(host->readProperty(QStringLiteral("ForeHover"), m_foreColor),
-                                   m_foreColor);
+    m_foreColor =
+        colourFromStored(host->readProperty(u"ForeColor"_s, hostForeground), hostForeground);
+    m_foreHover = colourFromStored(host->readProperty(u"ForeHover"_s, m_foreColor), m_foreColor);
     setEnabled(m_enabled);
     MajToucheAcces();
 }
@@ -248,13 +267,13 @@ void Tavimo::writeProperties(TavimoPropertyStore *store) const
         parentWidget() ? parentWidget()->palette().color(QPalette::WindowText) : m_foreColor;
     const QFont hostFont = parentWidget() ? parentWidget()->font() : font();
 
-    store->writeProperty(QStringLiteral("Enabled"), m_enabled, true);
-    store->writeProperty(QStringLiteral("Font"), font(), hostFont);
-    store->writeProperty(QStringLiteral("Caption"), m_caption, objectName());
-    store->writeProperty(QStringLiteral("ForeColor"), m_foreColor, QVariant());
-    store->writeProperty(QStringLiteral("ForeHover"), m_foreHover, hostForeground);
-    store->writeProperty(QStringLiteral("Image"),
-                         m_picture.isNull() ? QVariant() : QVariant(m_picture), QVariant());
+    store->writeProperty(u"Enabled"_s, m_enabled, true);
+    store->writeProperty(u"Font"_s, font(), hostFont);
+    store->writeProperty(u"Caption"_s, m_caption, objectName());
+    store->writeProperty(u"ForeColor"_s, m_foreColor, QVariant());
+    store->writeProperty(u"ForeHover"_s, m_foreHover, hostForeground);
+    store->writeProperty(u"Image"_s, m_picture.isNull() ? QVariant() : QVariant(m_picture),
+                         QVariant());
     for (int field = 0; field < GeometryFieldCount; ++field) {
         const GeometryProperty &property = geometryProperties[field];
         store->writeProperty(QLatin1String(property.name), geometryValue(GeometryField(field)),
@@ -267,7 +286,7 @@ void Tavimo::setEnabledProperty(bool enabled)
     m_enabled = enabled;
     setEnabled(enabled);
     DessinerEtat(0);
-    report(QStringLiteral("Enabled"));
+    report(u"Enabled"_s);
 }
 
 void Tavimo::setFontProperty(const QFont &font)
@@ -275,7 +294,7 @@ void Tavimo::setFontProperty(const QFont &font)
     setFont(font);
     DessinerEtat(0);
     updateGeometry();
-    report(QStringLiteral("Font"));
+    report(u"Font"_s);
 }
 
 void Tavimo::setCaption(const QString &caption)
@@ -284,27 +303,27 @@ void Tavimo::setCaption(const QString &caption)
     DessinerEtat(0);
     MajToucheAcces();
     updateGeometry();
-    report(QStringLiteral("Caption"));
+    report(u"Caption"_s);
 }
 
 void Tavimo::setForeColor(const QColor &colour)
 {
     m_foreColor = colour;
     DessinerEtat(0);
-    report(QStringLiteral("ForeColor"));
+    report(u"ForeColor"_s);
 }
 
 void Tavimo::setForeHover(const QColor &colour)
 {
     m_foreHover = colour;
-    report(QStringLiteral("ForeHover"));
+    report(u"ForeHover"_s);
 }
 
 void Tavimo::setPicture(const QPixmap &picture)
 {
     m_picture = picture;
     m_pictureBox->setPixmap(picture);
-    report(QStringLiteral("Image"));
+    report(u"Image"_s);
 }
 
 QVariant Tavimo::geometryValue(GeometryField field) const
@@ -357,7 +376,7 @@ bool Tavimo::assignGeometry(GeometryField field, const QVariant &value)
 
 void Tavimo::refuseValue()
 {
-    const QString text = QStringLiteral("Veuillez saisir une valeur numérique");
+    const QString text = u"Veuillez saisir une valeur numérique"_s;
     if (isSignalConnected(QMetaMethod::fromSignal(&Tavimo::messageRequested)))
         emit messageRequested(text);
     else
@@ -373,7 +392,7 @@ void Tavimo::report(const QString &storageName)
 QSize Tavimo::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    const QString text = QString(m_textIndent, QLatin1Char(' ')) + m_caption;
+    const QString text = QString(m_textIndent, u' ') + m_caption;
     const int width = metrics.boundingRect(QRect(), Qt::TextShowMnemonic, text).width() + 8;
     return QSize(qMax(75, width), qMax(23, metrics.height() + 8));
 }
@@ -415,7 +434,8 @@ void Tavimo::DecouperCoins()
     if (w <= 0 || h <= 0)
         return;
     QRegion region(0, 0, w, h);
-    for (const QPoint corner : {QPoint(0, 0), QPoint(0, h - 1), QPoint(w - 1, 0), QPoint(w - 1, h - 1)})
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(0, h - 1), QPoint(w - 1, 0), QPoint(w - 1, h - 1)})
         region -= QRegion(corner.x(), corner.y(), 1, 1);
     if (mask() != region)
         setMask(region);
@@ -433,7 +453,7 @@ void Tavimo::MajToucheAcces()
 {
     m_accessKey.clear();
     const QString &text = m_caption;
-    const QChar amp(QLatin1Char('&'));
+    const QChar amp(u'&');
     const qsizetype first = text.indexOf(amp);
     if (text.size() > 1 && first >= 0 && first < text.size() - 1) {
         if (text[first + 1] != amp) {
@@ -473,8 +493,8 @@ void Tavimo::endHover()
 
 bool Tavimo::event(QEvent *event)
 {
-    if (event->type() == QEvent::Shortcut
-        && static_cast<QShortcutEvent *>(event)->shortcutId() == m_shortcutId) {
+    if (event->type() == QEvent::Shortcut &&
+        static_cast<QShortcutEvent *>(event)->shortcutId() == m_shortcutId) {
         m_lastButton = LeftButton;
         clickAction();
         return true;
@@ -486,8 +506,8 @@ void Tavimo::paintEvent(QPaintEvent *)
 {
     // The drawing lives in the bitmap; a move to a screen of another scale redraws it.
     const QImage &bitmap = m_face.bitmap();
-    if (bitmap.devicePixelRatio() != devicePixelRatioF()
-        || bitmap.deviceIndependentSize().toSize() != size())
+    if (bitmap.devicePixelRatio() != devicePixelRatioF() ||
+        bitmap.deviceIndependentSize().toSize() != size())
         renderLook(m_lastDrawing);
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), m_face.bitmap());
@@ -549,8 +569,8 @@ void Tavimo::mouseReleaseEvent(QMouseEvent *event)
     QPointer<Tavimo> self(this);
     emit MouseUp(buttonCode(event->button()), shiftCode(event->modifiers()),
                  float(event->position().x()), float(event->position().y()));
-    if (self && event->button() == Qt::LeftButton && !secondOfDoubleClick
-        && rect().contains(event->position().toPoint()))
+    if (self && event->button() == Qt::LeftButton && !secondOfDoubleClick &&
+        rect().contains(event->position().toPoint()))
         clickAction();
 }
 

@@ -98,7 +98,15 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    enum GeometryField { XPicture, YPicture, WPicture, HPicture, XTexte, GeometryFieldCount };
+    enum GeometryField
+    {
+        XPicture,
+        YPicture,
+        WPicture,
+        HPicture,
+        XTexte,
+        GeometryFieldCount
+    };
 
     QVariant geometryValue(GeometryField field) const;
     void setGeometryValue(GeometryField field, const QVariant &value);

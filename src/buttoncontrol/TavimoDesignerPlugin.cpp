@@ -4,19 +4,21 @@
 
 #include <QIcon>
 
+using namespace Qt::StringLiterals;
+
 QString TavimoDesignerPlugin::name() const
 {
-    return QStringLiteral("Tavimo");
+    return u"Tavimo"_s;
 }
 
 QString TavimoDesignerPlugin::group() const
 {
-    return QStringLiteral("Buttons");
+    return u"Buttons"_s;
 }
 
 QString TavimoDesignerPlugin::toolTip() const
 {
-    return QStringLiteral("Push button with a picture and a caption");
+    return u"Push button with a picture and a caption"_s;
 }
 
 QString TavimoDesignerPlugin::whatsThis() const
@@ -26,7 +28,7 @@ QString TavimoDesignerPlugin::whatsThis() const
 
 QString TavimoDesignerPlugin::includeFile() const
 {
-    return QStringLiteral("Tavimo.h");
+    return u"Tavimo.h"_s;
 }
 
 QIcon TavimoDesignerPlugin::icon() const
@@ -42,17 +44,16 @@ bool TavimoDesignerPlugin::isContainer() const
 QWidget *TavimoDesignerPlugin::createWidget(QWidget *parent)
 {
     auto *button = new Tavimo(parent);
-    button->setCaption(QStringLiteral("Tavimo"));
+    button->setCaption(u"Tavimo"_s);
     return button;
 }
 
 QString TavimoDesignerPlugin::domXml() const
 {
-    return QStringLiteral(
-        "<ui language=\"c++\">\n"
-        " <widget class=\"Tavimo\" name=\"tavimo\">\n"
-        "  <property name=\"geometry\"><rect><x>0</x><y>0</y><width>75</width>"
-        "<height>23</height></rect></property>\n"
-        " </widget>\n"
-        "</ui>\n");
+    return u"<ui language=\"c++\">\n"
+           " <widget class=\"Tavimo\" name=\"tavimo\">\n"
+           "  <property name=\"geometry\"><rect><x>0</x><y>0</y><width>75</width>"
+           "<height>23</height></rect></property>\n"
+           " </widget>\n"
+           "</ui>\n"_s;
 }

@@ -218,5 +218,5 @@ void TavimoFace::DessinerTexte(QPainter &p, const State &state)
     const int bottom = static_cast<int>(std::nearbyint(H / 2.0 + h / 2.0));
     const QRect box(0, top, W, bottom - top);
     p.drawText(box, Qt::AlignLeft | Qt::AlignTop | flags,
-               QString(state.textIndent, QLatin1Char(' ')) + state.caption);
+               QString(state.textIndent, u' ') + state.caption);
 }

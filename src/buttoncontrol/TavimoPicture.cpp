@@ -2,8 +2,7 @@
 
 #include <QPainter>
 
-TavimoPicture::TavimoPicture(QWidget *button)
-    : QWidget(button)
+TavimoPicture::TavimoPicture(QWidget *button) : QWidget(button)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

@@ -7,11 +7,13 @@
 #include <array>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 // The application title: window captions, the settings' application name and the end of
 // the quit question. The trailing blank is part of it.
-inline const QString ApplicationTitle = QStringLiteral("Ostrel Ventes ");
+inline const QString ApplicationTitle = u"Ostrel Ventes "_s;
 // The application name under which the running marker lives.
-inline const QString RunningMarkerApplication = QStringLiteral("Ostrel");
+inline const QString RunningMarkerApplication = u"Ostrel"_s;
 
 // The 40 text slots of a parsed order notification (values, or the start labels found).
 // Slot i (0..38) is field i of the review and sale windows and column i + 1 of Ventes;

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+using namespace Qt::StringLiterals;
+
 AppFolder::AppFolder(const QString &path) : m_path(path.isEmpty() ? location() : path)
 {
     m_path = QDir::cleanPath(m_path);
@@ -21,7 +23,7 @@ QString AppFolder::location()
     // The data location is named after the application; make it "Kadrun" whatever the
     // caller set, so the program and its tools share one folder.
     const QString before = QCoreApplication::applicationName();
-    QCoreApplication::setApplicationName(QStringLiteral("Kadrun"));
+    QCoreApplication::setApplicationName(u"Kadrun"_s);
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QCoreApplication::setApplicationName(before);
     return QDir::cleanPath(folder);
@@ -30,12 +32,12 @@ QString AppFolder::location()
 QString AppFolder::installedDataFolder()
 {
     if (QCoreApplication::instance()) {
-        const QString installed = QCoreApplication::applicationDirPath()
-                                  + QStringLiteral("/../") + QStringLiteral(KADRUN_INSTALL_DATADIR);
+        const QString installed = QCoreApplication::applicationDirPath() + u"/../"_s +
+                                  QString::fromUtf8(KADRUN_INSTALL_DATADIR);
         if (QFileInfo(installed).isDir())
             return QDir::cleanPath(installed);
     }
-    const QString source = QStringLiteral(KADRUN_SOURCE_DATA_DIR);
+    const QString source = QString::fromUtf8(KADRUN_SOURCE_DATA_DIR);
     return QFileInfo(source).isDir() ? source : QString();
 }
 
@@ -44,19 +46,19 @@ AppFolder::State AppFolder::prepare(const QString &dataFolder)
     m_error.clear();
     const QFileInfo info(m_path);
     if (info.exists() && !info.isDir()) {
-        m_error = QStringLiteral("Le dossier de l'application « %1 » est un fichier, pas un dossier.")
-                      .arg(QDir::toNativeSeparators(m_path));
+        m_error = u"Le dossier de l'application « %1 » est un fichier, pas un dossier."_s.arg(
+            QDir::toNativeSeparators(m_path));
         return m_state = State::Unavailable;
     }
     if (!QDir().mkpath(m_path)) {
-        m_error = QStringLiteral("Le dossier de l'application « %1 » ne peut pas être créé.")
-                      .arg(QDir::toNativeSeparators(m_path));
+        m_error = u"Le dossier de l'application « %1 » ne peut pas être créé."_s.arg(
+            QDir::toNativeSeparators(m_path));
         return m_state = State::Unavailable;
     }
     if (!QFileInfo(m_path).isWritable()) {
-        m_error = QStringLiteral("Le dossier de l'application « %1 » est en lecture seule : "
-                                 "les modifications ne pourront pas être enregistrées.")
-                      .arg(QDir::toNativeSeparators(m_path));
+        m_error = u"Le dossier de l'application « %1 » est en lecture seule : "
+                  "les modifications ne pourront pas être enregistrées."_s.arg(
+                      QDir::toNativeSeparators(m_path));
         return m_state = State::ReadOnly;
     }
     m_state = State::Ready;
@@ -65,28 +67,27 @@ AppFolder::State AppFolder::prepare(const QString &dataFolder)
     const bool firstStart = !QFileInfo(languageFolder()).isDir();
     const QDir data(dataFolder);
     const QString languages = data.filePath(LanguageFiles::FolderName);
-    const QStringList lngFiles = dataFolder.isEmpty()
-                                     ? QStringList()
-                                     : QDir(languages).entryList({QStringLiteral("*.lng")},
-                                                                 QDir::Files, QDir::Name);
+    const QStringList lngFiles =
+        dataFolder.isEmpty() ? QStringList()
+                             : QDir(languages).entryList({u"*.lng"_s}, QDir::Files, QDir::Name);
     if (lngFiles.isEmpty()) {
         // Without them the program runs on its built-in French texts, with no other language
         // and no help page: an incomplete installation the user should hear of once.
         if (firstStart)
-            m_error = QStringLiteral("Les fichiers de langue et l'aide du programme sont introuvables "
-                                     "(%1) : Kadrun fonctionne avec ses textes français intégrés, "
-                                     "sans autre langue ni aide. Réinstallez-le pour les retrouver.")
-                          .arg(QDir::toNativeSeparators(languages));
+            m_error = u"Les fichiers de langue et l'aide du programme sont introuvables "
+                      "(%1) : Kadrun fonctionne avec ses textes français intégrés, "
+                      "sans autre langue ni aide. Réinstallez-le pour les retrouver."_s.arg(
+                          QDir::toNativeSeparators(languages));
         return m_state;
     }
     if (!lngFiles.isEmpty())
         QDir().mkpath(languageFolder());
     for (const QString &name : lngFiles)
-        copyMissing(languages + QLatin1Char('/') + name, languageFolder() + name);
-    copyMissingTree(data.filePath(QStringLiteral("aide")), file(QStringLiteral("aide")));
+        copyMissing(languages + u'/' + name, languageFolder() + name);
+    copyMissingTree(data.filePath(u"aide"_s), file(u"aide"_s));
     // A first start gets the full French texts, captions included. Later, a missing
     // "defaut.lng" means the built-in French texts, so it is not brought back.
-    const QString french = languages + QStringLiteral("/Francais.lng");
+    const QString french = languages + u"/Francais.lng"_s;
     if (firstStart && QFileInfo::exists(french))
         copyMissing(french, defaultPhraseFile());
     return m_state;
@@ -103,10 +104,9 @@ bool AppFolder::copyMissing(const QString &from, const QString &to)
         return true;
     }
     if (!m_error.isEmpty())
-        m_error += QLatin1Char('\n');
-    m_error += QStringLiteral("« %1 » ne peut pas être copié vers « %2 » : %3")
-                   .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to),
-                        source.errorString());
+        m_error += u'\n';
+    m_error += u"« %1 » ne peut pas être copié vers « %2 » : %3"_s.arg(
+        QDir::toNativeSeparators(from), QDir::toNativeSeparators(to), source.errorString());
     return false;
 }
 
@@ -118,7 +118,7 @@ void AppFolder::copyMissingTree(const QString &from, const QString &to)
     QDir().mkpath(to);
     const auto entries = source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
-        const QString target = to + QLatin1Char('/') + entry.fileName();
+        const QString target = to + u'/' + entry.fileName();
         if (entry.isDir() && !entry.isSymLink())
             copyMissingTree(entry.filePath(), target);
         else if (entry.isFile())
@@ -128,15 +128,30 @@ void AppFolder::copyMissingTree(const QString &from, const QString &to)
 
 QString AppFolder::file(const QString &name) const
 {
-    return m_path + QLatin1Char('/') + name;
+    return m_path + u'/' + name;
 }
 
-QString AppFolder::databaseFile() const { return file(QStringLiteral("Vente.ven")); }
-QString AppFolder::defaultPhraseFile() const { return file(LanguageFiles::DefaultFileName); }
-QString AppFolder::languageFolder() const { return file(LanguageFiles::FolderName + QLatin1Char('/')); }
+QString AppFolder::databaseFile() const
+{
+    return file(u"Vente.ven"_s);
+}
+QString AppFolder::defaultPhraseFile() const
+{
+    return file(LanguageFiles::DefaultFileName);
+}
+QString AppFolder::languageFolder() const
+{
+    return file(LanguageFiles::FolderName + u'/');
+}
 QString AppFolder::languageFile(const QString &name) const
 {
-    return languageFolder() + name + QStringLiteral(".lng");
+    return languageFolder() + name + u".lng"_s;
 }
-QString AppFolder::editedPhraseFile() const { return file(QStringLiteral("langue.def")); }
-QString AppFolder::helpPage() const { return file(QStringLiteral("aide/index.htm")); }
+QString AppFolder::editedPhraseFile() const
+{
+    return file(u"langue.def"_s);
+}
+QString AppFolder::helpPage() const
+{
+    return file(u"aide/index.htm"_s);
+}

@@ -9,7 +9,8 @@
 class AppFolder
 {
 public:
-    enum class State {
+    enum class State
+    {
         Ready,       // exists and can be written
         ReadOnly,    // exists but cannot be written: the program runs, saving fails
         Unavailable, // could not be created (or is not a folder)
@@ -34,12 +35,12 @@ public:
     QString errorString() const { return m_error; }
 
     QString path() const { return m_path; }
-    QString databaseFile() const;     // "Vente.ven"
-    QString defaultPhraseFile() const; // "defaut.lng", loaded at start-up
-    QString languageFolder() const;   // "Langues/", the language menu's files
+    QString databaseFile() const;                    // "Vente.ven"
+    QString defaultPhraseFile() const;               // "defaut.lng", loaded at start-up
+    QString languageFolder() const;                  // "Langues/", the language menu's files
     QString languageFile(const QString &name) const; // "Langues/" + name + ".lng"
-    QString editedPhraseFile() const; // "langue.def", written by the phrase editor
-    QString helpPage() const;         // "aide/index.htm"
+    QString editedPhraseFile() const;                // "langue.def", written by the phrase editor
+    QString helpPage() const;                        // "aide/index.htm"
 
 private:
     QString file(const QString &name) const;

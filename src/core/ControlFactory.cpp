@@ -9,10 +9,12 @@
 #include <QPointer>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString ButtonIdentifier = QStringLiteral("Korrin.Tavimo");
-const QString PluginFileName = QStringLiteral("libtavimo.so");
+const QString ButtonIdentifier = u"Korrin.Tavimo"_s;
+const QString PluginFileName = u"libtavimo.so"_s;
 
 // The folder that holds the button's plugin: the one named by KADRUN_PLUGIN_DIR when set;
 // otherwise the build tree's when the program runs from there, else the installed one
@@ -23,11 +25,11 @@ QString pluginFolder()
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     const QString programFolder = QCoreApplication::applicationDirPath();
-    const QString buildPlugins = QStringLiteral(KADRUN_BUILD_PLUGINDIR);
+    const QString buildPlugins = QString::fromUtf8(KADRUN_BUILD_PLUGINDIR);
     const QString buildTree = QFileInfo(buildPlugins).absolutePath();
-    if (QDir::cleanPath(programFolder).startsWith(QDir::cleanPath(buildTree) + QLatin1Char('/')))
+    if (QDir::cleanPath(programFolder).startsWith(QDir::cleanPath(buildTree) + u'/'))
         return buildPlugins;
-    return QDir::cleanPath(programFolder + QStringLiteral("/../") + QStringLiteral(KADRUN_INSTALL_PLUGINDIR));
+    return QDir::cleanPath(programFolder + u"/../"_s + QString::fromUtf8(KADRUN_INSTALL_PLUGINDIR));
 }
 
 // The plugin's object that makes buttons, or nullptr with the reason in *error.
@@ -36,18 +38,18 @@ QObject *buttonFactory(QString *error)
     const QString path = QDir(pluginFolder()).filePath(PluginFileName);
     const auto fail = [&](const QString &why) -> QObject * {
         if (error)
-            *error = QStringLiteral("Le contrôle bouton %1 ne peut pas être chargé depuis « %2 » : %3. "
-                                    "L'installation du programme est incomplète.")
-                         .arg(ButtonIdentifier, QDir::toNativeSeparators(path), why);
+            *error = u"Le contrôle bouton %1 ne peut pas être chargé depuis « %2 » : %3. "
+                     "L'installation du programme est incomplète."_s.arg(
+                         ButtonIdentifier, QDir::toNativeSeparators(path), why);
         return nullptr;
     };
     if (!QFileInfo::exists(path))
-        return fail(QStringLiteral("fichier introuvable"));
+        return fail(u"fichier introuvable"_s);
     QPluginLoader loader(path);
     // The identifier is read from the file without running any of its code.
-    if (loader.metaData().value(QLatin1String("IID")).toString() != ButtonIdentifier)
+    if (loader.metaData().value(u"IID"_s).toString() != ButtonIdentifier)
         return fail(loader.metaData().isEmpty() ? loader.errorString()
-                                                : QStringLiteral("ce n'est pas le contrôle attendu"));
+                                                : u"ce n'est pas le contrôle attendu"_s);
     QObject *factory = loader.instance();
     if (!factory)
         return fail(loader.errorString());
@@ -79,13 +81,12 @@ QWidget *ControlFactory::createButton(QWidget *parent, QString *error)
     if (!factory)
         return nullptr;
     QWidget *button = nullptr;
-    const bool made = QMetaObject::invokeMethod(factory, "create", Qt::DirectConnection,
-                                                Q_RETURN_ARG(QWidget *, button),
-                                                Q_ARG(QWidget *, parent));
+    const bool made =
+        QMetaObject::invokeMethod(factory, "create", Qt::DirectConnection,
+                                  Q_RETURN_ARG(QWidget *, button), Q_ARG(QWidget *, parent));
     if (!made || !button) {
         if (error)
-            *error = QStringLiteral("Le contrôle bouton %1 ne sait pas créer de bouton.")
-                         .arg(ButtonIdentifier);
+            *error = u"Le contrôle bouton %1 ne sait pas créer de bouton."_s.arg(ButtonIdentifier);
         return nullptr;
     }
     return button;

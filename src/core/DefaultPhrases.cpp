@@ -3,6 +3,8 @@
 
 #include <iterator>
 
+using namespace Qt::StringLiterals;
+
 // The French texts the program shows when no "defaut.lng" is present. Trailing blanks and
 // spellings are part of the texts: captions are built by appending to some of them, and
 // stored settings (the licence window's field labels) hold them as they are.
@@ -141,9 +143,10 @@ constexpr const char16_t *BuiltInLabels[] = {
     /* 127 */ u"ventes Ruroded!",
     /* 128 */ u"autres ventes",
     /* 129 */ u"toutes les ventes",
-    /* 130 */ u"Aucune vente pour l'instant : importez les e-mails de commande de la boutique "
-              u"Ruroded! ou ajoutez une vente à la main (menu %1), ou déposez un de ces e-mails "
-              u"sur cette fenêtre.",
+    /* 130 */
+    u"Aucune vente pour l'instant : importez les e-mails de commande de la boutique "
+    u"Ruroded! ou ajoutez une vente à la main (menu %1), ou déposez un de ces e-mails "
+    u"sur cette fenêtre.",
     // The compose window and the password question (markers: PhraseTable.h).
     /* 131 */ u"Nouveau message",
     /* 132 */ u"Destinataire :",
@@ -154,8 +157,9 @@ constexpr const char16_t *BuiltInLabels[] = {
     /* 137 */ u"Annuler",
     /* 138 */ u"Mot de passe",
     /* 139 */ u"Mot de passe de %1 :",
-    /* 140 */ u"Aucun trousseau de clés ne répond : ce mot de passe est gardé jusqu'à la fermeture "
-              u"du programme seulement.",
+    /* 140 */
+    u"Aucun trousseau de clés ne répond : ce mot de passe est gardé jusqu'à la fermeture "
+    u"du programme seulement.",
     /* 141 */ u"Aperçu avant impression",
     /* 142 */ u"Exporter en PDF…",
     /* 143 */ u"Enregistrer l'image…",
@@ -238,20 +242,27 @@ constexpr const char16_t *BuiltInMessages[] = {
     /*  40 */ u"L'imprimante %1 n'a pas pu commencer l'impression.",
     // The products window, the file commands, the password and the phrase editor.
     /*  41 */ u"Un autre produit porte déjà ce nom : choisissez-en un autre.",
-    /*  42 */ u"Les ventes ont été effacées. La base d'avant est gardée dans la copie de sécurité %1.",
+    /*  42 */
+    u"Les ventes ont été effacées. La base d'avant est gardée dans la copie de sécurité %1.",
     /*  43 */ u"La copie de sécurité de la base n'a pas pu être faite : %1",
     /*  44 */ u"%1 La base de ventes actuelle n'a pas été modifiée.",
     /*  45 */ u"Les deux nouveaux mots de passe ne sont pas identiques.",
     /*  46 */ u"Veuillez renseigner le nouveau mot de passe !",
     /*  47 */ u"Le mot de passe actuel est incorrect.",
-    /*  48 */ u"Le mot de passe de la base a été changé. Il est gardé dans le trousseau de clés du bureau.",
-    /*  49 */ u"Aucun trousseau de clés ne répond : le nouveau mot de passe serait perdu à la fermeture du programme. Le mot de passe n'a pas été changé.",
-    /*  50 */ u"Le nouveau mot de passe n'a pas pu être gardé dans le trousseau de clés (%1). Le mot de passe de la base n'a pas été changé.",
+    /*  48 */
+    u"Le mot de passe de la base a été changé. Il est gardé dans le trousseau de clés du bureau.",
+    /*  49 */
+    u"Aucun trousseau de clés ne répond : le nouveau mot de passe serait perdu à la fermeture du "
+    u"programme. Le mot de passe n'a pas été changé.",
+    /*  50 */
+    u"Le nouveau mot de passe n'a pas pu être gardé dans le trousseau de clés (%1). Le mot de "
+    u"passe de la base n'a pas été changé.",
     /*  51 */ u"Le fichier %1 n'a pas pu être écrit : %2. Vos modifications restent dans la liste.",
     /* 52 */ u"La boîte de réception contient %1 message(s).",
     /* 53 */ u"Le serveur d'envoi accepte la connexion.",
-    /* 54 */ u"Le certificat de %1 n'est garanti par aucune autorité connue. "
-              u"Empreinte SHA-256 : %2. L'accepter pour ce serveur ?",
+    /* 54 */
+    u"Le certificat de %1 n'est garanti par aucune autorité connue. "
+    u"Empreinte SHA-256 : %2. L'accepter pour ce serveur ?",
     /* 55 */ u"Le programme %1 n'a pas pu démarrer.",
     /* 56 */ u"L'envoi s'est arrêté à la vente n° %1 : %2",
 };
@@ -267,7 +278,7 @@ void PhraseTable::LoadDefaultPhrases()
         LabelPhrases[i] = QString::fromUtf16(BuiltInLabels[i]);
     for (int i = 0; i < MessageCount; ++i)
         MessagePhrases[i] = BuiltInMessages[i] ? QString::fromUtf16(BuiltInMessages[i]) : QString();
-    MessagePhrases[0] = QStringLiteral("Voulez vous vraiement quitter ") + ApplicationTitle + QLatin1Char('?');
+    MessagePhrases[0] = u"Voulez vous vraiement quitter "_s + ApplicationTitle + u'?';
 }
 
 void PhraseTable::LoadAddedPhrases()

@@ -42,7 +42,8 @@ QString DesktopInteraction::chooseSaveFile(QWidget *parent, const QString &capti
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
 }
 
-std::optional<QString> DesktopInteraction::askPassword(QWidget *parent, const QString &title, const QString &prompt,
+std::optional<QString> DesktopInteraction::askPassword(QWidget *parent, const QString &title,
+                                                       const QString &prompt,
                                                        const QString &cancelCaption)
 {
     QInputDialog dialog(parent);

@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QUrl>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // Design sizes and places, in twips.
 constexpr int BoxWidth = 6120;
@@ -21,27 +23,26 @@ constexpr int MessageAbout = 7;
 constexpr int MessageMotto = 19;
 
 // The link strip's tag: an underline under the title while the pointer is over it.
-const QString LinkTag = QString(36, QLatin1Char('_'));
+const QString LinkTag = QString(36, u'_');
 } // namespace
 
 FrmAP::FrmAP(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
 {
-    setObjectName(QStringLiteral("FrmAP"));
+    setObjectName(u"FrmAP"_s);
     WindowLook::makeToolWindow(this, BoxWidth, BoxHeight, /*onTop=*/false);
     WindowLook::setBackground(this, Qt::white, /*withPicture=*/false);
     WindowLook::addLeftStrip(this, StripHeight);
 
     auto *title = new QLabel(this);
-    title->setObjectName(QStringLiteral("Titre"));
+    title->setObjectName(u"Titre"_s);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     title->setAlignment(Qt::AlignCenter);
-    title->setText(ApplicationTitle + QStringLiteral(" : ")
-                   + m_ctx.phrases.MessagePhrases[MessageMotto]);
+    title->setText(ApplicationTitle + u" : "_s + m_ctx.phrases.MessagePhrases[MessageMotto]);
     WindowLook::place(title, 600, 240, 5300, 1300);
 
     m_link = new QLabel(this);
-    m_link->setObjectName(QStringLiteral("Ss"));
+    m_link->setObjectName(u"Ss"_s);
     m_link->setTextFormat(Qt::PlainText);
     m_link->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_link->setCursor(Qt::PointingHandCursor);
@@ -77,8 +78,8 @@ bool FrmAP::eventFilter(QObject *watched, QEvent *event)
             break;
         case QEvent::MouseButtonRelease: {
             const auto *mouse = static_cast<QMouseEvent *>(event);
-            if (mouse->button() == Qt::LeftButton
-                && m_link->rect().contains(mouse->position().toPoint()))
+            if (mouse->button() == Qt::LeftButton &&
+                m_link->rect().contains(mouse->position().toPoint()))
                 openWebSite();
             break;
         }

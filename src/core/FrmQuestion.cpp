@@ -20,6 +20,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // Design sizes and places, in twips.
 constexpr int BoxWidth = 5205;
@@ -44,13 +46,12 @@ constexpr int LabelNo = 64;
 
 bool isQuestionMode(const QString &mode)
 {
-    return mode == QLatin1String("Q") || mode == QLatin1String("R") || mode == QLatin1String("X");
+    return mode == u"Q"_s || mode == u"R"_s || mode == u"X"_s;
 }
 
 QIcon modeIcon(const QWidget *box, bool question)
 {
-    const QString themeName = question ? QStringLiteral("dialog-question")
-                                       : QStringLiteral("dialog-information");
+    const QString themeName = question ? u"dialog-question"_s : u"dialog-information"_s;
     if (QIcon::hasThemeIcon(themeName))
         return QIcon::fromTheme(themeName);
     // Qt's own drawn icons when the desktop has no theme.
@@ -61,24 +62,24 @@ QIcon modeIcon(const QWidget *box, bool question)
 
 FrmQuestion::FrmQuestion(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
 {
-    setObjectName(QStringLiteral("FrmQuestion"));
+    setObjectName(u"FrmQuestion"_s);
     WindowLook::makeToolWindow(this, BoxWidth, BoxHeight, /*onTop=*/true);
     WindowLook::setBackground(this, QColor(224, 224, 224), /*withPicture=*/true);
     WindowLook::addLeftStrip(this, StripHeight);
 
     m_message = new QLabel(this);
-    m_message->setObjectName(QStringLiteral("Message"));
+    m_message->setObjectName(u"Message"_s);
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     m_message->setTextFormat(Qt::PlainText);
     WindowLook::place(m_message, MessageLeft, MessageTop, MessageWidth, MessageHeight);
 
     m_icon = new QLabel(this);
-    m_icon->setObjectName(QStringLiteral("Icone"));
+    m_icon->setObjectName(u"Icone"_s);
     WindowLook::place(m_icon, 600, 240, 480, 480);
 
-    m_ok = makeButton(QStringLiteral("OK"), [this] { onFirstButton(); });
-    m_non = makeButton(QStringLiteral("Non"), [this] { reject(); });
+    m_ok = makeButton(u"OK"_s, [this] { onFirstButton(); });
+    m_non = makeButton(u"Non"_s, [this] { reject(); });
 
     // The box comes back where the user last closed it.
     SettingsStore settings;
@@ -137,9 +138,10 @@ void FrmQuestion::fitMessage()
     const QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
     const QFontMetrics metrics(m_message->font());
     int longestWord = 0;
-    for (const QString &word : m_message->text().split(QRegularExpression(QStringLiteral("\\s+")),
-                                                       Qt::SkipEmptyParts))
-        longestWord = std::max(longestWord, metrics.horizontalAdvance(word) + metrics.averageCharWidth());
+    for (const QString &word :
+         m_message->text().split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts))
+        longestWord =
+            std::max(longestWord, metrics.horizontalAdvance(word) + metrics.averageCharWidth());
     m_extraWidth = std::clamp(longestWord - label.width(), 0,
                               std::max(0, screenArea.width() * ScreenShare / 100 - box.width()));
     const int labelWidth = label.width() + m_extraWidth;
@@ -175,7 +177,7 @@ void FrmQuestion::PrepareQuestion()
         m_ok->move(buttonLeft(FirstButtonLeft), m_ok->y());
     } else {
         m_non->hide();
-        setButtonCaption(m_ok, QStringLiteral("OK"));
+        setButtonCaption(m_ok, u"OK"_s);
         m_ok->move(buttonLeft(LoneButtonLeft), m_ok->y());
     }
     m_ok->show();
@@ -184,14 +186,14 @@ void FrmQuestion::PrepareQuestion()
 void FrmQuestion::onFirstButton()
 {
     const QString mode = m_ctx.QuestionCode;
-    if (mode == QLatin1String("Q")) {
+    if (mode == u"Q"_s) {
         endProgram();
-    } else if (mode == QLatin1String("X")) {
+    } else if (mode == u"X"_s) {
         saveMainWindowGeometry();
-        m_ctx.QuestionCode = QStringLiteral("XX");
+        m_ctx.QuestionCode = u"XX"_s;
         accept();
     } else {
-        m_ctx.QuestionCode = QStringLiteral("O");
+        m_ctx.QuestionCode = u"O"_s;
         accept();
     }
 }

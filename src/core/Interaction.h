@@ -25,13 +25,14 @@ public:
     virtual std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial) = 0;
     virtual std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial) = 0;
     // Empty when cancelled.
-    virtual QString chooseOpenFile(QWidget *parent, const QString &caption,
-                                   const QString &folder, const QString &filter) = 0;
-    virtual QString chooseSaveFile(QWidget *parent, const QString &caption,
-                                   const QString &folder, const QString &filter) = 0;
+    virtual QString chooseOpenFile(QWidget *parent, const QString &caption, const QString &folder,
+                                   const QString &filter) = 0;
+    virtual QString chooseSaveFile(QWidget *parent, const QString &caption, const QString &folder,
+                                   const QString &filter) = 0;
     // A password typed in a masked field; nothing when cancelled. cancelCaption: the
     // cancel button's text in the user's language (empty: Qt's own).
-    virtual std::optional<QString> askPassword(QWidget *parent, const QString &title, const QString &prompt,
+    virtual std::optional<QString> askPassword(QWidget *parent, const QString &title,
+                                               const QString &prompt,
                                                const QString &cancelCaption = QString()) = 0;
     virtual bool openUrl(const QUrl &url) = 0;
     // Starts a program without a shell; false when it could not start.

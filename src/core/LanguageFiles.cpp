@@ -7,14 +7,16 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString LanguageExtension = QStringLiteral(".lng");
+const QString LanguageExtension = u".lng"_s;
 
 QStringList languageFileNames(const QString &folder)
 {
     QDir dir(folder);
-    dir.setNameFilters({QStringLiteral("*.lng")}); // letter case aside
+    dir.setNameFilters({u"*.lng"_s}); // letter case aside
     dir.setFilter(QDir::Files | QDir::Readable);
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
     return dir.entryList();
@@ -22,10 +24,7 @@ QStringList languageFileNames(const QString &folder)
 
 } // namespace
 
-LanguageFiles::LanguageFiles(const QString &appFolder)
-    : m_appFolder(appFolder)
-{
-}
+LanguageFiles::LanguageFiles(const QString &appFolder) : m_appFolder(appFolder) {}
 
 QString LanguageFiles::defaultFilePath() const
 {
@@ -68,16 +67,14 @@ PhraseFileStatus LanguageFiles::loadStartPhrases(PhraseTable &table) const
     if (!stored) {
         table.LoadDefaultPhrases();
         return PhraseFileStatus::failure(
-            QStringLiteral("Le fichier de langue « %1 » ne peut pas être lu : "
-                           "les textes français d'origine sont utilisés.")
-                .arg(QDir::toNativeSeparators(path)));
+            u"Le fichier de langue « %1 » ne peut pas être lu : "
+            "les textes français d'origine sont utilisés."_s.arg(QDir::toNativeSeparators(path)));
     }
     if (*stored == 0) {
         table.LoadDefaultPhrases();
         return PhraseFileStatus::failure(
-            QStringLiteral("Le fichier de langue « %1 » ne contient aucune phrase : "
-                           "les textes français d'origine sont utilisés.")
-                .arg(QDir::toNativeSeparators(path)));
+            u"Le fichier de langue « %1 » ne contient aucune phrase : "
+            "les textes français d'origine sont utilisés."_s.arg(QDir::toNativeSeparators(path)));
     }
     table = fromFile;
     return PhraseFileStatus::success();
@@ -95,9 +92,9 @@ PhraseFileStatus LanguageFiles::switchLanguage(const QString &itemKey, const QSt
             break;
         }
     }
-    const QString missing = QStringLiteral("Le fichier de langue « %1 » est introuvable dans "
-                                           "le dossier « %2 » : la langue actuelle est conservée.")
-                                .arg(caption + LanguageExtension, QDir::toNativeSeparators(folder));
+    const QString missing = u"Le fichier de langue « %1 » est introuvable dans "
+                            "le dossier « %2 » : la langue actuelle est conservée."_s.arg(
+                                caption + LanguageExtension, QDir::toNativeSeparators(folder));
     if (sourceName.isEmpty())
         return PhraseFileStatus::failure(missing);
 
@@ -110,11 +107,11 @@ PhraseFileStatus LanguageFiles::switchLanguage(const QString &itemKey, const QSt
 
     // Written beside and renamed over: "defaut.lng" is either the old file or the new one.
     QSaveFile target(defaultFilePath());
-    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size()
-        || !target.commit()) {
+    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() ||
+        !target.commit()) {
         return PhraseFileStatus::failure(
-            QStringLiteral("Impossible de remplacer « %1 » : %2. La langue actuelle est conservée.")
-                .arg(QDir::toNativeSeparators(defaultFilePath()), target.errorString()));
+            u"Impossible de remplacer « %1 » : %2. La langue actuelle est conservée."_s.arg(
+                QDir::toNativeSeparators(defaultFilePath()), target.errorString()));
     }
 
     PhraseFile::loadPhraseText(bytes, table);

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+using namespace Qt::StringLiterals;
+
 class SettingsStore;
 
 // One entry of the language menu: command key "VERSION:" + n (n from 1) and the language
@@ -25,9 +27,9 @@ class LanguageFiles
 public:
     explicit LanguageFiles(const QString &appFolder);
 
-    static inline const QString DefaultFileName = QStringLiteral("defaut.lng");
-    static inline const QString FolderName = QStringLiteral("Langues");
-    static inline const QString KeyPrefix = QStringLiteral("VERSION:");
+    static inline const QString DefaultFileName = u"defaut.lng"_s;
+    static inline const QString FolderName = u"Langues"_s;
+    static inline const QString KeyPrefix = u"VERSION:"_s;
 
     QString defaultFilePath() const;
     // The language folder; found whatever the case of its name, "Langues" when absent.

@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The notice that passwords are not kept beyond this run is given once per run.
@@ -12,9 +14,13 @@ std::atomic<bool> noticeGiven{false};
 
 } // namespace
 
-PasswordKeeper::PasswordKeeper(AppContext &ctx, const SecretStore &store) : m_ctx(ctx), m_store(store) {}
+PasswordKeeper::PasswordKeeper(AppContext &ctx, const SecretStore &store)
+    : m_ctx(ctx), m_store(store)
+{
+}
 
-std::optional<QString> PasswordKeeper::password(const QString &key, const QString &account, QWidget *parent)
+std::optional<QString> PasswordKeeper::password(const QString &key, const QString &account,
+                                                QWidget *parent)
 {
     if (std::optional<QString> kept = m_store.read(key))
         return kept;
@@ -23,11 +29,11 @@ std::optional<QString> PasswordKeeper::password(const QString &key, const QStrin
     const PhraseTable &phrases = m_ctx.phrases;
     QString prompt = phrases.newLabel(Labels::PasswordPrompt).arg(account);
     if (SecretStore::keptInMemory() && !noticeGiven.exchange(true))
-        prompt += QStringLiteral("\n\n") + phrases.newLabel(Labels::PasswordNotKept);
+        prompt += u"\n\n"_s + phrases.newLabel(Labels::PasswordNotKept);
     // Window captions start with two blanks.
-    std::optional<QString> typed = m_ctx.interaction->askPassword(
-        parent, QStringLiteral("  ") + phrases.newLabel(Labels::PasswordTitle), prompt,
-        phrases.newLabel(Labels::ComposeCancel));
+    std::optional<QString> typed =
+        m_ctx.interaction->askPassword(parent, u"  "_s + phrases.newLabel(Labels::PasswordTitle),
+                                       prompt, phrases.newLabel(Labels::ComposeCancel));
     // An empty answer is used once but not kept: the next use asks again.
     if (typed && !typed->isEmpty())
         m_store.write(key, *typed);

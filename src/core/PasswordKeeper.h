@@ -21,7 +21,8 @@ public:
 
     // account: how the question names it ("vendeur@smtp.example.com"). Nothing when the
     // user cancels the question.
-    std::optional<QString> password(const QString &key, const QString &account, QWidget *parent = nullptr);
+    std::optional<QString> password(const QString &key, const QString &account,
+                                    QWidget *parent = nullptr);
     // Keeps a password typed elsewhere (a settings window); false when only in memory.
     bool keep(const QString &key, const QString &password);
     // Forgets a password that the server refused, so that the next call asks again.

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Windows-1252 differs from Latin-1 only in 0x80..0x9F. The five bytes Windows leaves
@@ -28,7 +30,8 @@ QString decodeWindows1252(const QByteArray &bytes)
     QChar *out = text.data();
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        *out++ = (byte >= 0x80 && byte < 0xA0) ? QChar(Windows1252High[byte - 0x80]) : QChar(byte);
+        *out++ = (byte >= 0x80 && byte < 0xA0) ? QChar(Windows1252High[byte - 0x80])
+                                               : QChar(char16_t{byte});
     }
     return text;
 }
@@ -135,7 +138,7 @@ bool storePhrase(QStringView line, PhraseTable &table)
         QString message = withoutTabs(text);
         // A file holds only the start of the quit question; the title is the program's.
         if (index == 1)
-            message += QLatin1Char(' ') + ApplicationTitle + QStringLiteral(" ?");
+            message += u' ' + ApplicationTitle + u" ?"_s;
         table.MessagePhrases[index - 1] = message;
     }
     return true;
@@ -155,7 +158,7 @@ std::optional<QByteArray> readWholeFile(const QString &path)
 // A key or text must stay on its line.
 QString oneLine(QString text)
 {
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(u"\r\n"_s, u" "_s);
     text.replace(u'\r', u' ');
     text.replace(u'\n', u' ');
     return text;
@@ -249,11 +252,11 @@ QList<PhraseEntry> PhraseFile::entriesFromTable(const PhraseTable &table)
             entries.append({key, text, false});
     };
     for (int i = 0; i < PhraseTable::LabelCount; ++i)
-        add(QLatin1Char('A') + QString::number(i), table.LabelPhrases[i]);
+        add(u'A' + QString::number(i), table.LabelPhrases[i]);
     for (int i = 0; i < PhraseTable::MessageCount; ++i)
-        add(QLatin1Char('B') + QString::number(i + 1), table.MessagePhrases[i]);
+        add(u'B' + QString::number(i + 1), table.MessagePhrases[i]);
     for (int i = 0; i < PhraseTable::CaptionCount; ++i)
-        add(QLatin1Char('C') + QString::number(i), table.CaptionPhrases[i]);
+        add(u'C' + QString::number(i), table.CaptionPhrases[i]);
     return entries;
 }
 
@@ -261,20 +264,20 @@ PhraseFileStatus PhraseFile::writeEntries(const QString &path, const QList<Phras
 {
     QString text;
     for (const PhraseEntry &entry : entries) {
-        text += oneLine(entry.key) + (entry.changed ? ChangedSeparator : Separator)
-                + oneLine(entry.text) + QLatin1String("\r\n");
+        text += oneLine(entry.key) + (entry.changed ? ChangedSeparator : Separator) +
+                oneLine(entry.text) + u"\r\n"_s;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return PhraseFileStatus::failure(
-            QStringLiteral("Impossible d'écrire le fichier de phrases « %1 » : %2")
-                .arg(path, file.errorString()));
+            u"Impossible d'écrire le fichier de phrases « %1 » : %2"_s.arg(path,
+                                                                           file.errorString()));
     }
     file.write(encode(text));
     if (!file.commit()) {
         return PhraseFileStatus::failure(
-            QStringLiteral("Impossible d'écrire le fichier de phrases « %1 » : %2")
-                .arg(path, file.errorString()));
+            u"Impossible d'écrire le fichier de phrases « %1 » : %2"_s.arg(path,
+                                                                           file.errorString()));
     }
     return PhraseFileStatus::success();
 }

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 // Outcome of a phrase-file operation. Nothing here shows anything: the window that called
 // decides how to show a failure's message.
 struct PhraseFileStatus
@@ -41,8 +43,8 @@ struct PhraseEntry
 class PhraseFile
 {
 public:
-    static inline const QString Separator = QStringLiteral("#:#");
-    static inline const QString ChangedSeparator = QStringLiteral("B#:#");
+    static inline const QString Separator = u"#:#"_s;
+    static inline const QString ChangedSeparator = u"B#:#"_s;
 
     // Reads a phrase file into the table; phrases the file does not name keep their
     // content, malformed lines are skipped. Returns the number of phrases stored, or

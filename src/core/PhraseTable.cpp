@@ -5,5 +5,5 @@ QString PhraseTable::plainLabel(int index) const
     if (index < 0 || index >= LabelCount)
         return {};
     QString text = LabelPhrases[index];
-    return text.remove(QLatin1Char('&'));
+    return text.remove(u'&');
 }

@@ -7,9 +7,9 @@
 // built-in French texts, overwritten in place by a language switch.
 struct PhraseTable
 {
-    static constexpr int LabelCount = 170;   // "A" keys 0..169
-    static constexpr int MessageCount = 57;  // "B" keys 1..57 land on 0..56
-    static constexpr int CaptionCount = 12;  // "C" keys 0..11 (C12, C13 are the two single texts)
+    static constexpr int LabelCount = 170;  // "A" keys 0..169
+    static constexpr int MessageCount = 57; // "B" keys 1..57 land on 0..56
+    static constexpr int CaptionCount = 12; // "C" keys 0..11 (C12, C13 are the two single texts)
 
     std::array<QString, LabelCount> LabelPhrases;
     std::array<QString, MessageCount> MessagePhrases;
@@ -41,9 +41,9 @@ namespace Labels {
 inline constexpr int NoSaleInMonth = 125;
 // "Aucune vente, tous mois confondus (%4)": same markers, every month.
 inline constexpr int NoSaleInAnyMonth = 126;
-inline constexpr int ChannelRuroded = 127;  // "ventes Ruroded!"
-inline constexpr int ChannelOthers = 128;   // "autres ventes"
-inline constexpr int ChannelAll = 129;      // "toutes les ventes"
+inline constexpr int ChannelRuroded = 127; // "ventes Ruroded!"
+inline constexpr int ChannelOthers = 128;  // "autres ventes"
+inline constexpr int ChannelAll = 129;     // "toutes les ventes"
 // How sales come in, when the database holds none; %1 the Actions menu's caption.
 inline constexpr int NoSaleYet = 130;
 // The compose window.
@@ -55,43 +55,44 @@ inline constexpr int ComposeText = 135;       // "Votre texte (facultatif) :"
 inline constexpr int ComposeSend = 136;       // "Envoyer"
 inline constexpr int ComposeCancel = 137;     // "Annuler"
 // The password question: its title, and its prompt where %1 names the account.
-inline constexpr int PasswordTitle = 138;     // "Mot de passe"
-inline constexpr int PasswordPrompt = 139;    // "Mot de passe de %1 :"
+inline constexpr int PasswordTitle = 138;  // "Mot de passe"
+inline constexpr int PasswordPrompt = 139; // "Mot de passe de %1 :"
 // Told once when no keyring answers and a password is kept for this run only.
 inline constexpr int PasswordNotKept = 140;
 // The printing commands beyond the printer itself, and saving the monthly chart.
-inline constexpr int PrintPreview = 141;    // "Aperçu avant impression"
-inline constexpr int ExportPdf = 142;       // "Exporter en PDF…"
-inline constexpr int SaveChartImage = 143;  // "Enregistrer l'image…"
+inline constexpr int PrintPreview = 141;   // "Aperçu avant impression"
+inline constexpr int ExportPdf = 142;      // "Exporter en PDF…"
+inline constexpr int SaveChartImage = 143; // "Enregistrer l'image…"
 // The database password command and its window.
-inline constexpr int DatabasePasswordCommand = 144;  // "Mot de passe de la base…"
-inline constexpr int CurrentPassword = 145;  // "Mot de passe actuel :"
-inline constexpr int NewPassword = 146;  // "Nouveau mot de passe :"
-inline constexpr int ConfirmPassword = 147;  // "Confirmez le nouveau mot de passe :"
+inline constexpr int DatabasePasswordCommand = 144; // "Mot de passe de la base…"
+inline constexpr int CurrentPassword = 145;         // "Mot de passe actuel :"
+inline constexpr int NewPassword = 146;             // "Nouveau mot de passe :"
+inline constexpr int ConfirmPassword = 147;         // "Confirmez le nouveau mot de passe :"
 // The mail settings window.
-inline constexpr int MailSettingsTitle = 148;  // "Paramètres de messagerie"
-inline constexpr int MailInbox = 149;  // "Boîte de réception"
-inline constexpr int MailLocalBox = 150;  // "Boîte aux lettres de cet ordinateur"
-inline constexpr int MailImapAccount = 151;  // "Compte IMAP"
-inline constexpr int MailServer = 152;  // "Serveur :"
-inline constexpr int MailPort = 153;  // "Port :"
-inline constexpr int MailSecurity = 154;  // "Sécurité :"
-inline constexpr int MailUser = 155;  // "Utilisateur :"
-inline constexpr int MailPassword = 156;  // "Mot de passe :"
-inline constexpr int MailFolder = 157;  // "Dossier :"
-inline constexpr int MailChoose = 158;  // "Choisir…"
-inline constexpr int MailSending = 159;  // "Envoi des messages"
-inline constexpr int MailByDesktop = 160;  // "Par le programme de messagerie du bureau"
-inline constexpr int MailBySmtp = 161;  // "Par Kadrun, avec un serveur SMTP"
-inline constexpr int MailCommand = 162;  // "Commande :"
-inline constexpr int MailFrom = 163;  // "Adresse de l'expéditeur :"
-inline constexpr int MailSkipStored = 164;  // "Ne pas présenter les notifications des ventes déjà enregistrées"
-inline constexpr int MailTest = 165;  // "Tester"
-inline constexpr int MailSave = 166;  // "Enregistrer"
-inline constexpr int MailNoEncryption = 167;  // "Aucune"
-inline constexpr int MailBoxPath = 168;  // "Boîte :"
+inline constexpr int MailSettingsTitle = 148; // "Paramètres de messagerie"
+inline constexpr int MailInbox = 149;         // "Boîte de réception"
+inline constexpr int MailLocalBox = 150;      // "Boîte aux lettres de cet ordinateur"
+inline constexpr int MailImapAccount = 151;   // "Compte IMAP"
+inline constexpr int MailServer = 152;        // "Serveur :"
+inline constexpr int MailPort = 153;          // "Port :"
+inline constexpr int MailSecurity = 154;      // "Sécurité :"
+inline constexpr int MailUser = 155;          // "Utilisateur :"
+inline constexpr int MailPassword = 156;      // "Mot de passe :"
+inline constexpr int MailFolder = 157;        // "Dossier :"
+inline constexpr int MailChoose = 158;        // "Choisir…"
+inline constexpr int MailSending = 159;       // "Envoi des messages"
+inline constexpr int MailByDesktop = 160;     // "Par le programme de messagerie du bureau"
+inline constexpr int MailBySmtp = 161;        // "Par Kadrun, avec un serveur SMTP"
+inline constexpr int MailCommand = 162;       // "Commande :"
+inline constexpr int MailFrom = 163;          // "Adresse de l'expéditeur :"
+inline constexpr int MailSkipStored =
+    164; // "Ne pas présenter les notifications des ventes déjà enregistrées"
+inline constexpr int MailTest = 165;         // "Tester"
+inline constexpr int MailSave = 166;         // "Enregistrer"
+inline constexpr int MailNoEncryption = 167; // "Aucune"
+inline constexpr int MailBoxPath = 168;      // "Boîte :"
 // The customers window: the buttons that clear an attached file.
-inline constexpr int ClearAttachment = 169;  // "Effacer"
+inline constexpr int ClearAttachment = 169; // "Effacer"
 } // namespace Labels
 
 // Messages added after the original ones, by name.

@@ -6,6 +6,8 @@
 #include "SettingsStore.h"
 #include "WindowGeometry.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr int QuitQuestion = 0;
 }
@@ -43,7 +45,7 @@ bool QuestionBox::showPending()
 {
     if (!hasMessage())
         return false;
-    m_ctx.QuestionCode = QStringLiteral("I");
+    m_ctx.QuestionCode = u"I"_s;
     show();
     return true;
 }
@@ -51,7 +53,7 @@ bool QuestionBox::showPending()
 void QuestionBox::inform(const QString &text)
 {
     setMessage(text);
-    m_ctx.QuestionCode = QStringLiteral("I");
+    m_ctx.QuestionCode = u"I"_s;
     show();
 }
 
@@ -59,27 +61,27 @@ bool QuestionBox::ask(const QString &text)
 {
     setMessage(text);
     ShowQuestion();
-    return m_ctx.QuestionCode == QLatin1String("O");
+    return m_ctx.QuestionCode == u"O"_s;
 }
 
 void QuestionBox::ShowQuestion()
 {
-    m_ctx.QuestionCode = QStringLiteral("R");
+    m_ctx.QuestionCode = u"R"_s;
     show();
 }
 
 void QuestionBox::AskQuit()
 {
-    m_ctx.QuestionCode = QStringLiteral("Q");
+    m_ctx.QuestionCode = u"Q"_s;
     setMessage(m_ctx.phrases.MessagePhrases[QuitQuestion]);
     show();
 }
 
 int QuestionBox::ConfirmClose()
 {
-    m_ctx.QuestionCode = QStringLiteral("X");
+    m_ctx.QuestionCode = u"X"_s;
     setMessage(m_ctx.phrases.MessagePhrases[QuitQuestion]);
-    if (show() != QLatin1String("XX"))
+    if (show() != u"XX"_s)
         return 1;
     SettingsStore().remove(RunningMarkerApplication);
     UnhookMinimumSize(m_ctx.mainWindow);

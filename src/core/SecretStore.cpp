@@ -12,7 +12,8 @@
 namespace {
 
 // The secrets of this run when there is no keyring, shared by every store.
-struct Memory {
+struct Memory
+{
     std::mutex mutex;
     QHash<QString, QString> secrets;
     bool noKeyring = false;
@@ -24,7 +25,8 @@ Memory &memory()
     return shared;
 }
 
-struct Answer {
+struct Answer
+{
     bool finished = false;
     QKeychain::Error error = QKeychain::OtherError;
     QString text;
@@ -59,7 +61,10 @@ Answer runJob(std::unique_ptr<QKeychain::Job> job, int timeoutMs)
 
 } // namespace
 
-SecretStore::SecretStore(const QString &service, int timeoutMs) : m_service(service), m_timeoutMs(timeoutMs) {}
+SecretStore::SecretStore(const QString &service, int timeoutMs)
+    : m_service(service), m_timeoutMs(timeoutMs)
+{
+}
 
 bool SecretStore::keptInMemory()
 {
@@ -69,7 +74,7 @@ bool SecretStore::keptInMemory()
 
 QString SecretStore::memoryKey(const QString &key) const
 {
-    return m_service + QLatin1Char('\n') + key;
+    return m_service + u'\n' + key;
 }
 
 std::optional<QString> SecretStore::read(const QString &key)
@@ -119,7 +124,8 @@ namespace {
 // kept for the run, rather than asked again at every use.
 bool isMissingKeyring(const Answer &answer)
 {
-    return !answer.finished || (answer.error != QKeychain::NoError && answer.error != QKeychain::EntryNotFound);
+    return !answer.finished ||
+           (answer.error != QKeychain::NoError && answer.error != QKeychain::EntryNotFound);
 }
 
 } // namespace
@@ -142,7 +148,8 @@ SecretStore::Outcome SecretStore::writeKeyring(const QString &key, const QString
     auto job = std::make_unique<QKeychain::WritePasswordJob>(m_service);
     job->setKey(key);
     job->setTextData(secret);
-    return isMissingKeyring(runJob(std::move(job), m_timeoutMs)) ? Outcome::NoKeyring : Outcome::Done;
+    return isMissingKeyring(runJob(std::move(job), m_timeoutMs)) ? Outcome::NoKeyring
+                                                                 : Outcome::Done;
 }
 
 SecretStore::Outcome SecretStore::removeKeyring(const QString &key)

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 // Secrets (passwords) kept in the desktop keyring, under the service "Kadrun" and a key of
 // the caller's choice. Calls are synchronous: each waits for the keyring's answer.
 //
@@ -14,7 +16,7 @@
 class SecretStore
 {
 public:
-    static inline const QString DefaultService = QStringLiteral("Kadrun");
+    static inline const QString DefaultService = u"Kadrun"_s;
 
     explicit SecretStore(const QString &service = DefaultService, int timeoutMs = 120000);
 
@@ -31,7 +33,12 @@ public:
     static bool keptInMemory();
 
 private:
-    enum class Outcome { Done, NotFound, NoKeyring };
+    enum class Outcome
+    {
+        Done,
+        NotFound,
+        NoKeyring
+    };
     Outcome readKeyring(const QString &key, QString &secret);
     Outcome writeKeyring(const QString &key, const QString &secret);
     Outcome removeKeyring(const QString &key);

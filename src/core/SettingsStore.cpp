@@ -6,18 +6,20 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QString groupKey(const QString &section, const QString &key)
 {
-    return section + QLatin1Char('/') + key;
+    return section + u'/' + key;
 }
 } // namespace
 
 SettingsStore::SettingsStore(const QString &folder) : m_folder(folder)
 {
     if (m_folder.isEmpty())
-        m_folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                   + QStringLiteral("/Kadrun");
+        m_folder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/Kadrun"_s;
     QDir().mkpath(m_folder);
 }
 
@@ -28,28 +30,27 @@ QSettings &SettingsStore::file(const QString &application) const
     auto it = m_files.find(application);
     if (it == m_files.end()) {
         // "Ostrel Ventes " keeps its trailing blank as a name but not in the file name.
-        const QString path = m_folder + QLatin1Char('/') + application.trimmed()
-                             + QStringLiteral(".ini");
+        const QString path = m_folder + u'/' + application.trimmed() + u".ini"_s;
         it = m_files.emplace(application, std::make_unique<QSettings>(path, QSettings::IniFormat))
                  .first;
     }
     return *it->second;
 }
 
-QString SettingsStore::read(const QString &application, const QString &section,
-                            const QString &key, const QString &defaultValue) const
+QString SettingsStore::read(const QString &application, const QString &section, const QString &key,
+                            const QString &defaultValue) const
 {
     const QVariant stored = file(application).value(groupKey(section, key));
     if (!stored.isValid())
         return defaultValue;
     // A hand-edited file may hold a list ("a, b"); read it back as the text it was.
     if (stored.typeId() == QMetaType::QStringList)
-        return stored.toStringList().join(QStringLiteral(", "));
+        return stored.toStringList().join(u", "_s);
     return stored.toString();
 }
 
-void SettingsStore::write(const QString &application, const QString &section,
-                          const QString &key, const QString &value)
+void SettingsStore::write(const QString &application, const QString &section, const QString &key,
+                          const QString &value)
 {
     QSettings &settings = file(application);
     settings.setValue(groupKey(section, key), value);
@@ -68,9 +69,9 @@ void SettingsStore::reportFailure(const QSettings &settings)
         return;
     // Once per run: every later change would fail the same way.
     m_writeFailureTold = true;
-    m_tellWriteFailure(QStringLiteral("Les réglages ne peuvent pas être enregistrés dans « %1 » : "
-                                      "les changements de cette session seront perdus à la fermeture.")
-                           .arg(QDir::toNativeSeparators(settings.fileName())));
+    m_tellWriteFailure(u"Les réglages ne peuvent pas être enregistrés dans « %1 » : "
+                       "les changements de cette session seront perdus à la fermeture."_s.arg(
+                           QDir::toNativeSeparators(settings.fileName())));
 }
 
 void SettingsStore::remove(const QString &application)
@@ -132,11 +133,10 @@ void SettingsStore::setBool(const SettingKey &key, bool value)
 bool SettingsStore::toBool(const QString &text)
 {
     const QString t = text.trimmed();
-    return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QLatin1String("-1")
-           || t == QLatin1String("1");
+    return t.compare(u"true"_s, Qt::CaseInsensitive) == 0 || t == u"-1"_s || t == u"1"_s;
 }
 
 QString SettingsStore::fromBool(bool value)
 {
-    return value ? QStringLiteral("True") : QStringLiteral("False");
+    return value ? u"True"_s : u"False"_s;
 }

@@ -99,7 +99,8 @@ public:
 
     // Shorthands for the application title "Ostrel Ventes ".
     QString value(const SettingKey &key) const;
-    QString value(const QString &section, const QString &key, const QString &defaultValue = {}) const;
+    QString value(const QString &section, const QString &key,
+                  const QString &defaultValue = {}) const;
     void setValue(const SettingKey &key, const QString &value);
     void setValue(const QString &section, const QString &key, const QString &value);
     bool boolValue(const SettingKey &key) const;

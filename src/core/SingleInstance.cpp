@@ -6,13 +6,15 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QString defaultLockFolder()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                 + QStringLiteral("/Kadrun");
+        folder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/Kadrun"_s;
     return folder;
 }
 
@@ -32,8 +34,7 @@ QString folderKey(const QString &applicationFolder)
 SingleInstance::SingleInstance(const QString &applicationFolder, const QString &lockFolder)
 {
     const QString folder = lockFolder.isEmpty() ? defaultLockFolder() : lockFolder;
-    m_path = folder + QStringLiteral("/kadrun-") + folderKey(applicationFolder)
-             + QStringLiteral(".lock");
+    m_path = folder + u"/kadrun-"_s + folderKey(applicationFolder) + u".lock"_s;
 }
 
 SingleInstance::~SingleInstance() = default;
@@ -54,9 +55,8 @@ bool SingleInstance::tryLock()
     }
     if (lock->error() == QLockFile::LockFailedError)
         return false;
-    m_error = QStringLiteral("Le fichier de verrou « %1 » ne peut pas être créé : un second "
-                             "lancement du programme ne sera pas détecté.")
-                  .arg(QDir::toNativeSeparators(m_path));
+    m_error = u"Le fichier de verrou « %1 » ne peut pas être créé : un second "
+              "lancement du programme ne sera pas détecté."_s.arg(QDir::toNativeSeparators(m_path));
     return true;
 }
 

@@ -11,7 +11,12 @@
 #include <cmath>
 
 namespace {
-enum StoredWindowState { Normal = 0, Minimised = 1, Maximised = 2 };
+enum StoredWindowState
+{
+    Normal = 0,
+    Minimised = 1,
+    Maximised = 2
+};
 
 // Far beyond any screen, well inside what a pixel count can hold.
 constexpr double LargestTwips = 10'000'000.0;
@@ -50,8 +55,10 @@ void keepOnScreen(QWidget *window)
     if (!nearest)
         return;
     const QRect area = nearest->availableGeometry();
-    window->move(std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
-                 std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+    window->move(
+        std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
+        std::clamp(frame.y(), area.top(),
+                   std::max(area.top(), area.bottom() + 1 - frame.height())));
 }
 
 double stored(const SettingsStore &settings, const SettingKey &key, double fallback)
@@ -89,11 +96,11 @@ void WindowGeometry::restoreMainWindow(QWidget *window, const SettingsStore &set
     const double screenHeight = Twips::fromPixels(screen.height(), window);
     // The centred place comes from the size the window has now, before the stored one.
     const double left = stored(settings, Settings::WindowLeft,
-                               Twips::fromPixels(screen.x(), window)
-                                   + (screenWidth - Twips::fromPixels(window->width(), window)) / 2);
+                               Twips::fromPixels(screen.x(), window) +
+                                   (screenWidth - Twips::fromPixels(window->width(), window)) / 2);
     const double top = stored(settings, Settings::WindowTop,
-                              Twips::fromPixels(screen.y(), window)
-                                  + (screenHeight - Twips::fromPixels(window->height(), window)) / 2);
+                              Twips::fromPixels(screen.y(), window) +
+                                  (screenHeight - Twips::fromPixels(window->height(), window)) / 2);
     const double width = stored(settings, Settings::WindowWidth, 12000);
     const double height = stored(settings, Settings::WindowHeight, 8000);
     window->setWindowState(Qt::WindowNoState);
@@ -108,7 +115,7 @@ void WindowGeometry::saveMainWindow(const QWidget *window, SettingsStore &settin
 {
     if (!window)
         return;
-    const int state = window->isMaximized() ? Maximised
+    const int state = window->isMaximized()   ? Maximised
                       : window->isMinimized() ? Minimised
                                               : Normal;
     settings.setValue(Settings::WindowState, QString::number(state));

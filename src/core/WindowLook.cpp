@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QRadialGradient>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr int StripLeft = 30;
 constexpr int StripTop = 30;
@@ -34,8 +36,8 @@ const StyleColours Styles[] = {
 
 void WindowLook::makeToolWindow(QDialog *window, int widthTwips, int heightTwips, bool onTop)
 {
-    Qt::WindowFlags flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                            | Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags =
+        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (onTop)
         flags |= Qt::WindowStaysOnTopHint;
     window->setWindowFlags(flags);
@@ -44,7 +46,7 @@ void WindowLook::makeToolWindow(QDialog *window, int widthTwips, int heightTwips
 
 void WindowLook::setCaption(QWidget *window, const QString &text)
 {
-    window->setWindowTitle(QStringLiteral("  ") + text);
+    window->setWindowTitle(u"  "_s + text);
 }
 
 void WindowLook::place(QWidget *child, int left, int top, int width, int height)
@@ -56,7 +58,7 @@ void WindowLook::place(QWidget *child, int left, int top, int width, int height)
 QLabel *WindowLook::addLeftStrip(QWidget *window, int heightTwips)
 {
     auto *strip = new QLabel(window);
-    strip->setObjectName(QStringLiteral("PP"));
+    strip->setObjectName(u"PP"_s);
     strip->setFrameShape(QFrame::Panel);
     strip->setFrameShadow(QFrame::Sunken);
     strip->setScaledContents(true);
@@ -90,7 +92,7 @@ QPixmap WindowLook::stylePicture(int style, const QSize &size)
 
 bool WindowLook::setStripStyle(QWidget *window, int style)
 {
-    auto *strip = window ? window->findChild<QLabel *>(QStringLiteral("PP")) : nullptr;
+    auto *strip = window ? window->findChild<QLabel *>(u"PP"_s) : nullptr;
     if (!strip || style < 0 || style >= int(std::size(Styles)))
         return false;
     strip->setPixmap(stylePicture(style, strip->size()));

@@ -2,6 +2,8 @@
 
 #include "SalesGridView.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // The columns of the main grid that the messages read.
 constexpr int CustomerColumn = 4;
@@ -13,16 +15,17 @@ QString AttachmentMail::subject(Kind kind, const QString &product)
 {
     switch (kind) {
     case Kind::Document:
-        return QStringLiteral("Document : ") + product;
+        return u"Document : "_s + product;
     case Kind::Licence:
-        return QStringLiteral("Licence : ") + product;
+        return u"Licence : "_s + product;
     case Kind::DocumentToAll:
-        return QStringLiteral("Document pour ") + product;
+        return u"Document pour "_s + product;
     }
     return product;
 }
 
-OutgoingMail AttachmentMail::forGridRow(const SalesGridView &grid, int row, Kind kind, const QString &path)
+OutgoingMail AttachmentMail::forGridRow(const SalesGridView &grid, int row, Kind kind,
+                                        const QString &path)
 {
     OutgoingMail mail;
     mail.recipientName = grid.cellText(row, CustomerColumn);
@@ -32,11 +35,12 @@ OutgoingMail AttachmentMail::forGridRow(const SalesGridView &grid, int row, Kind
     return mail;
 }
 
-OutgoingMail AttachmentMail::forCustomer(const QString &name, const QString &firstName, const QString &email,
-                                         const QString &product, Kind kind, const QString &path)
+OutgoingMail AttachmentMail::forCustomer(const QString &name, const QString &firstName,
+                                         const QString &email, const QString &product, Kind kind,
+                                         const QString &path)
 {
     OutgoingMail mail;
-    mail.recipientName = name.trimmed() + QLatin1Char(' ') + firstName.trimmed();
+    mail.recipientName = name.trimmed() + u' ' + firstName.trimmed();
     mail.recipientAddress = email.trimmed();
     mail.subject = subject(kind, product);
     mail.attachmentPath = path.trimmed();

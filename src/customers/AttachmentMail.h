@@ -8,7 +8,8 @@ class SalesGridView;
 // naming the product, and the file. No text: the user may add some in the compose window.
 namespace AttachmentMail {
 
-enum class Kind {
+enum class Kind
+{
     Document,      // "Document : " + product
     Licence,       // "Licence : " + product
     DocumentToAll, // "Document pour " + product

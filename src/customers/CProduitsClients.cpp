@@ -7,7 +7,8 @@
 
 CProduitsClients::CProduitsClients(QObject *parent) : QAbstractTableModel(parent) {}
 
-DbStatus CProduitsClients::load(SalesDatabase &database, const QString &lastName, const QString &firstName)
+DbStatus CProduitsClients::load(SalesDatabase &database, const QString &lastName,
+                                const QString &firstName)
 {
     const auto purchases = database.customerPurchases(lastName, firstName);
     if (!purchases)

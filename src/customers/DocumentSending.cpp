@@ -29,7 +29,8 @@ bool DocumentSending::sendFromGrid(const SalesGridView &grid, SalesDatabase::Sal
         return false;
     }
     const Kind kind = which == SalesDatabase::SaleFile::Document ? Kind::Document : Kind::Licence;
-    const MailStatus status = m_sender.send(AttachmentMail::forGridRow(grid, row, kind, path.value));
+    const MailStatus status =
+        m_sender.send(AttachmentMail::forGridRow(grid, row, kind, path.value));
     if (MailSender::needsShowing(status)) {
         show(status.message);
         return false;
@@ -45,7 +46,8 @@ bool DocumentSending::sendFromCustomers(const FrmClients &window, SalesDatabase:
     const OutgoingMail mail = AttachmentMail::forCustomer(
         window.Saisie(FrmClients::Name)->text(), window.Saisie(FrmClients::FirstName)->text(),
         window.Saisie(FrmClients::Email)->text(), window.selectedProduct(),
-        document ? Kind::Document : Kind::Licence, document ? window.documentPath() : window.licencePath());
+        document ? Kind::Document : Kind::Licence,
+        document ? window.documentPath() : window.licencePath());
     const MailStatus status = m_sender.send(mail);
     if (MailSender::needsShowing(status)) {
         show(status.message);
@@ -60,16 +62,20 @@ bool DocumentSending::SendDocumentToAll(const SalesGridView &grid)
         const qint64 sale = grid.saleNumber(row);
         if (sale <= 0)
             continue; // a group row
-        const DbResult<QString> path = m_database.ReadSaleFile(sale, SalesDatabase::SaleFile::Document);
+        const DbResult<QString> path =
+            m_database.ReadSaleFile(sale, SalesDatabase::SaleFile::Document);
         if (!path) {
-            show(m_ctx.phrases.MessagePhrases[Messages::SendingStopped].arg(sale).arg(path.status.message));
+            show(m_ctx.phrases.MessagePhrases[Messages::SendingStopped].arg(sale).arg(
+                path.status.message));
             return false;
         }
         if (path.value.isEmpty() || !QFileInfo(path.value).isFile())
             continue;
-        const MailStatus status = m_sender.send(AttachmentMail::forGridRow(grid, row, Kind::DocumentToAll, path.value));
+        const MailStatus status =
+            m_sender.send(AttachmentMail::forGridRow(grid, row, Kind::DocumentToAll, path.value));
         if (MailSender::needsShowing(status)) {
-            show(m_ctx.phrases.MessagePhrases[Messages::SendingStopped].arg(sale).arg(status.message));
+            show(m_ctx.phrases.MessagePhrases[Messages::SendingStopped].arg(sale).arg(
+                status.message));
             return false;
         }
     }

@@ -28,6 +28,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // Design sizes, in twips.
 constexpr int WindowWidth = 11400;
@@ -35,8 +37,8 @@ constexpr int WindowHeight = 7800;
 constexpr int ListWidth = 3600;
 constexpr int BandHeight = 375;
 
-constexpr int LabelReference = 49;  // "Référence"
-constexpr int LabelType = 50;       // "Type de Produit "
+constexpr int LabelReference = 49; // "Référence"
+constexpr int LabelType = 50;      // "Type de Produit "
 constexpr int LabelValider = 16;
 constexpr int LabelTitle = 72;
 constexpr int LabelCustomerList = 79; // "Liste des clients"
@@ -50,12 +52,12 @@ constexpr std::array<int, FrmClients::FieldCount> FieldColumns = {
 
 // Required fields and their messages, in the order they are checked.
 constexpr std::array<std::pair<int, int>, 7> RequiredFields = {{{FrmClients::Name, 25},
-                                                                 {FrmClients::FirstName, 26},
-                                                                 {FrmClients::Email, 27},
-                                                                 {FrmClients::Address1, 29},
-                                                                 {FrmClients::Postcode, 30},
-                                                                 {FrmClients::Town, 31},
-                                                                 {FrmClients::Country, 32}}};
+                                                                {FrmClients::FirstName, 26},
+                                                                {FrmClients::Email, 27},
+                                                                {FrmClients::Address1, 29},
+                                                                {FrmClients::Postcode, 30},
+                                                                {FrmClients::Town, 31},
+                                                                {FrmClients::Country, 32}}};
 
 QTreeView *makeList(QWidget *parent, const char *name)
 {
@@ -80,12 +82,12 @@ QString existingFile(const QString &path)
 }
 } // namespace
 
-FrmClients::FrmClients(AppContext &ctx, SettingsStore &settings, SalesDatabase &database, CommandMenus *menus,
-                       QWidget *parent)
+FrmClients::FrmClients(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
+                       CommandMenus *menus, QWidget *parent)
     : QDialog(parent), m_ctx(ctx), m_settings(settings), m_database(database), m_menus(menus),
       m_customers(new CcLients(this)), m_purchases(new CProduitsClients(this))
 {
-    setObjectName(QStringLiteral("FrmClients"));
+    setObjectName(u"FrmClients"_s);
     WindowLook::makeToolWindow(this, WindowWidth, WindowHeight, /*onTop=*/true);
     buildWidgets();
     if (ctx.DressWindow)
@@ -100,8 +102,8 @@ void FrmClients::buildWidgets()
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
 
-    auto *band = new QLabel(QStringLiteral("  ") + phrases.LabelPhrases[LabelCustomerList], this);
-    band->setObjectName(QStringLiteral("AAAA"));
+    auto *band = new QLabel(u"  "_s + phrases.LabelPhrases[LabelCustomerList], this);
+    band->setObjectName(u"AAAA"_s);
     band->setFrameShape(QFrame::StyledPanel);
     band->setMinimumHeight(Twips::toPixels(BandHeight, this));
     WindowLook::setBandStyle(band, style);
@@ -125,8 +127,9 @@ void FrmClients::buildWidgets()
             });
     left->addWidget(m_customerView, 1);
     m_namesFirst = new QCheckBox(phrases.CaptionNP, this);
-    m_namesFirst->setObjectName(QStringLiteral("NP"));
-    connect(m_namesFirst, &QCheckBox::clicked, this, [this](bool checked) { setNamesFirst(checked); });
+    m_namesFirst->setObjectName(u"NP"_s);
+    connect(m_namesFirst, &QCheckBox::clicked, this,
+            [this](bool checked) { setNamesFirst(checked); });
     left->addWidget(m_namesFirst);
     body->addLayout(left);
 
@@ -135,22 +138,23 @@ void FrmClients::buildWidgets()
     grid->setColumnStretch(1, 1);
     for (int i = 0; i < FieldCount; ++i) {
         auto *field = new QLineEdit(this);
-        field->setObjectName(QStringLiteral("Saisie%1").arg(i));
+        field->setObjectName(u"Saisie%1"_s.arg(i));
         field->installEventFilter(this);
         connect(field, &QLineEdit::returnPressed, this, &FrmClients::Valider);
-        auto *caption = new QLabel(i < PhraseTable::CaptionCount ? phrases.CaptionPhrases[i] : QString(), this);
-        caption->setObjectName(QStringLiteral("Lib%1").arg(i));
+        auto *caption =
+            new QLabel(i < PhraseTable::CaptionCount ? phrases.CaptionPhrases[i] : QString(), this);
+        caption->setObjectName(u"Lib%1"_s.arg(i));
         caption->setBuddy(field);
         grid->addWidget(caption, i, 0);
         grid->addWidget(field, i, 1);
         m_fields[size_t(i)] = field;
     }
     m_civility = new QComboBox(this);
-    m_civility->setObjectName(QStringLiteral("ListeCiv"));
+    m_civility->setObjectName(u"ListeCiv"_s);
     m_civility->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_civility->setMinimumContentsLength(10);
     auto *civilityCaption = new QLabel(phrases.CaptionLib2, this);
-    civilityCaption->setObjectName(QStringLiteral("Lib2"));
+    civilityCaption->setObjectName(u"Lib2"_s);
     civilityCaption->setBuddy(m_civility);
     grid->addWidget(civilityCaption, FieldCount, 0);
     grid->addWidget(m_civility, FieldCount, 1);
@@ -164,10 +168,11 @@ void FrmClients::buildWidgets()
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->hide();
-        connect(box, &QComboBox::currentTextChanged, this, [this, box, target](const QString &text) {
-            if (box->isVisible())
-                m_fields[size_t(target)]->setText(text);
-        });
+        connect(box, &QComboBox::currentTextChanged, this,
+                [this, box, target](const QString &text) {
+                    if (box->isVisible())
+                        m_fields[size_t(target)]->setText(text);
+                });
         return box;
     };
     m_towns = pickList("ListeVille", Town);
@@ -190,8 +195,9 @@ void FrmClients::buildWidgets()
     right->addWidget(m_purchaseView, 1);
 
     const auto attachmentRow = [&](const char *chooseName, int chooseLabel, const char *pathName,
-                                   const char *clearName, QWidget *&choose, QPushButton *&path, QPushButton *&clear,
-                                   void (FrmClients::*onChoose)(), void (FrmClients::*onClear)()) {
+                                   const char *clearName, QWidget *&choose, QPushButton *&path,
+                                   QPushButton *&clear, void (FrmClients::*onChoose)(),
+                                   void (FrmClients::*onClear)()) {
         const QString caption = phrases.LabelPhrases[chooseLabel];
         choose = ControlFactory::createButton(this);
         if (choose) {
@@ -208,7 +214,7 @@ void FrmClients::buildWidgets()
         path = new QPushButton(this);
         path->setObjectName(QString::fromLatin1(pathName));
         path->setAutoDefault(false);
-        path->setStyleSheet(QStringLiteral("text-align: left; padding: 2px 4px;"));
+        path->setStyleSheet(u"text-align: left; padding: 2px 4px;"_s);
         path->setMinimumWidth(Twips::toPixels(ListWidth, this) / 2);
         path->setMaximumWidth(Twips::toPixels(ListWidth, this));
         connect(path, &QPushButton::clicked, this, onChoose);
@@ -222,14 +228,16 @@ void FrmClients::buildWidgets()
         right->addLayout(row);
         right->addWidget(path);
     };
-    attachmentRow("LibDocumentA", LabelDocument, "DocumentA", "supprDoc", m_chooseDocument, m_documentButton,
-                  m_clearDocument, &FrmClients::chooseDocument, &FrmClients::clearDocument);
-    attachmentRow("LibLicnce", LabelLicence, "Licence", "SupprLicence", m_chooseLicence, m_licenceButton,
-                  m_clearLicence, &FrmClients::chooseLicence, &FrmClients::clearLicence);
+    attachmentRow("LibDocumentA", LabelDocument, "DocumentA", "supprDoc", m_chooseDocument,
+                  m_documentButton, m_clearDocument, &FrmClients::chooseDocument,
+                  &FrmClients::clearDocument);
+    attachmentRow("LibLicnce", LabelLicence, "Licence", "SupprLicence", m_chooseLicence,
+                  m_licenceButton, m_clearLicence, &FrmClients::chooseLicence,
+                  &FrmClients::clearLicence);
     body->addLayout(right);
 
     auto *buttonBand = new QFrame(this);
-    buttonBand->setObjectName(QStringLiteral("BBBB"));
+    buttonBand->setObjectName(u"BBBB"_s);
     buttonBand->setFrameShape(QFrame::StyledPanel);
     WindowLook::setBandStyle(buttonBand, style);
     auto *buttonRow = new QHBoxLayout(buttonBand);
@@ -246,7 +254,7 @@ void FrmClients::buildWidgets()
         connect(plain, &QPushButton::clicked, this, &FrmClients::Valider);
         m_ok = plain;
     }
-    m_ok->setObjectName(QStringLiteral("OK"));
+    m_ok->setObjectName(u"OK"_s);
     m_ok->setMinimumWidth(Twips::toPixels(1455, this));
     m_ok->setMinimumHeight(Twips::toPixels(450, this));
     buttonRow->addWidget(m_ok);
@@ -385,7 +393,8 @@ void FrmClients::selectCustomer(int row)
     m_civility->setCurrentIndex(at);
 
     m_loading = true;
-    const DbStatus purchases = m_purchases->load(m_database, CurrentCustomerName, CurrentCustomerFirstName);
+    const DbStatus purchases =
+        m_purchases->load(m_database, CurrentCustomerName, CurrentCustomerFirstName);
     m_loading = false;
     if (!purchases) {
         m_purchases->clear();
@@ -420,7 +429,7 @@ void FrmClients::selectPurchase(int row)
 
 void FrmClients::setNamesFirst(bool namesFirst)
 {
-    m_settings.setValue(Settings::CustomersNP, namesFirst ? QStringLiteral("1") : QStringLiteral("0"));
+    m_settings.setValue(Settings::CustomersNP, namesFirst ? u"1"_s : u"0"_s);
     if (m_namesFirst->isChecked() != namesFirst)
         m_namesFirst->setChecked(namesFirst);
     const qint64 shown = m_customers->saleNumber(selectedCustomer());
@@ -455,16 +464,16 @@ void FrmClients::setLicencePath(const QString &path)
 
 void FrmClients::chooseDocument()
 {
-    const QString chosen = m_ctx.interaction->chooseOpenFile(this, m_ctx.phrases.LabelPhrases[LabelDocument],
-                                                             m_documentPath, QString());
+    const QString chosen = m_ctx.interaction->chooseOpenFile(
+        this, m_ctx.phrases.LabelPhrases[LabelDocument], m_documentPath, QString());
     if (!chosen.isEmpty())
         setDocumentPath(chosen);
 }
 
 void FrmClients::chooseLicence()
 {
-    const QString chosen = m_ctx.interaction->chooseOpenFile(this, m_ctx.phrases.LabelPhrases[LabelLicence],
-                                                             m_licencePath, QString());
+    const QString chosen = m_ctx.interaction->chooseOpenFile(
+        this, m_ctx.phrases.LabelPhrases[LabelLicence], m_licencePath, QString());
     if (!chosen.isEmpty())
         setLicencePath(chosen);
 }
@@ -499,7 +508,7 @@ void FrmClients::Valider()
     const auto text = [this](int field) { return m_fields[size_t(field)]->text().trimmed(); };
     // Optional parts of the address keep one blank when empty.
     const auto optional = [](const QString &value) {
-        return value.isEmpty() ? QStringLiteral(" ") : toProperCase(value);
+        return value.isEmpty() ? u" "_s : toProperCase(value);
     };
     const qint64 attachedSale = selectedSaleNumber();
     const DbStatus written = m_database.inTransaction([&]() -> DbStatus {
@@ -552,10 +561,10 @@ void FrmClients::customersMouseReleased(Qt::MouseButton button, const QPoint &sc
     selectCustomer(std::max(0, selectedCustomer()));
     if (!m_menus)
         return;
-    m_menus->setCommandEnabled(QStringLiteral("CREERETIQUETTE1"), true);
-    m_menus->setCommandEnabled(QStringLiteral("CREERETIQUETTEALL"), true);
+    m_menus->setCommandEnabled(u"CREERETIQUETTE1"_s, true);
+    m_menus->setCommandEnabled(u"CREERETIQUETTEALL"_s, true);
     if (button == Qt::RightButton)
-        m_menus->popup(QStringLiteral("ACTIONSMANUPOPUP2"), screenPoint);
+        m_menus->popup(u"ACTIONSMANUPOPUP2"_s, screenPoint);
 }
 
 void FrmClients::purchasesMouseReleased(Qt::MouseButton button, const QPoint &screenPoint)
@@ -568,11 +577,11 @@ void FrmClients::purchasesMouseReleased(Qt::MouseButton button, const QPoint &sc
     selectPurchase(std::max(0, selectedPurchase()));
     if (!m_menus)
         return;
-    m_menus->setCommandEnabled(QStringLiteral("ENVOIDOC1"), !existingFile(m_documentPath).isEmpty());
-    m_menus->setCommandEnabled(QStringLiteral("ENVOILICENCE1"), !existingFile(m_licencePath).isEmpty());
-    m_menus->setCommandEnabled(QStringLiteral("GENERERLICENCE1"), true);
+    m_menus->setCommandEnabled(u"ENVOIDOC1"_s, !existingFile(m_documentPath).isEmpty());
+    m_menus->setCommandEnabled(u"ENVOILICENCE1"_s, !existingFile(m_licencePath).isEmpty());
+    m_menus->setCommandEnabled(u"GENERERLICENCE1"_s, true);
     if (button == Qt::RightButton)
-        m_menus->popup(QStringLiteral("ACTIONSMANUPOPUP3"), screenPoint);
+        m_menus->popup(u"ACTIONSMANUPOPUP3"_s, screenPoint);
 }
 
 void FrmClients::fieldClicked(int i)
@@ -582,7 +591,8 @@ void FrmClients::fieldClicked(int i)
     if (!list)
         return;
     QLineEdit *field = m_fields[size_t(i)];
-    list->setGeometry(QRect(field->mapTo(this, QPoint(0, 0)), QSize(field->width(), list->sizeHint().height())));
+    list->setGeometry(
+        QRect(field->mapTo(this, QPoint(0, 0)), QSize(field->width(), list->sizeHint().height())));
     const QString typed = field->text();
     list->setEditText(typed);
     list->show();
@@ -598,9 +608,10 @@ void FrmClients::RendreInvisile()
 
 void FrmClients::enableAttachments(bool flag)
 {
-    for (QWidget *control : {m_chooseDocument, static_cast<QWidget *>(m_documentButton), m_chooseLicence,
-                             static_cast<QWidget *>(m_licenceButton), static_cast<QWidget *>(m_clearDocument),
-                             static_cast<QWidget *>(m_clearLicence)})
+    for (QWidget *control :
+         {m_chooseDocument, static_cast<QWidget *>(m_documentButton), m_chooseLicence,
+          static_cast<QWidget *>(m_licenceButton), static_cast<QWidget *>(m_clearDocument),
+          static_cast<QWidget *>(m_clearLicence)})
         control->setEnabled(flag);
     for (QWidget *button : {m_chooseDocument, m_chooseLicence})
         if (!qobject_cast<QPushButton *>(button))

@@ -27,11 +27,24 @@ class FrmClients : public QDialog
     Q_OBJECT
 public:
     // The fields, in the order of Saisie 0 to 9.
-    enum Field { Name, FirstName, Email, Company, Address1, Address2, Postcode, Town, State, Country, FieldCount };
+    enum Field
+    {
+        Name,
+        FirstName,
+        Email,
+        Company,
+        Address1,
+        Address2,
+        Postcode,
+        Town,
+        State,
+        Country,
+        FieldCount
+    };
 
     // menus: the command items of the two context menus; may be null (no menus).
-    FrmClients(AppContext &ctx, SettingsStore &settings, SalesDatabase &database, CommandMenus *menus,
-               QWidget *parent = nullptr);
+    FrmClients(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
+               CommandMenus *menus, QWidget *parent = nullptr);
 
     // Fills the lists and loads the first customer. A database that cannot be read is told
     // to the seller and gives false: the window is not to be shown.

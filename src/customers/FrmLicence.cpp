@@ -20,6 +20,8 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr int WindowWidth = 6600;
 constexpr int WindowHeight = 6900;
@@ -33,11 +35,11 @@ constexpr int MessageNoProgram = 36;
 constexpr std::array<int, 9> FieldLabels = {49, 50, 51, 52, 53, 54, 55, 56, 66};
 } // namespace
 
-FrmLicence::FrmLicence(AppContext &ctx, SettingsStore &settings, const QStringList &values, const QString &customer,
-                       const QString &product, QWidget *parent)
+FrmLicence::FrmLicence(AppContext &ctx, SettingsStore &settings, const QStringList &values,
+                       const QString &customer, const QString &product, QWidget *parent)
     : QDialog(parent), m_ctx(ctx), m_settings(settings)
 {
-    setObjectName(QStringLiteral("FrmLicence"));
+    setObjectName(u"FrmLicence"_s);
     m_busy = true;
     QStringList labels;
     for (int index : FieldLabels)
@@ -48,7 +50,7 @@ FrmLicence::FrmLicence(AppContext &ctx, SettingsStore &settings, const QStringLi
     if (ctx.DressWindow)
         ctx.DressWindow(this);
     // This window's caption has no leading blanks: the title, two blanks, " :  " and the product.
-    setWindowTitle(ctx.phrases.LabelPhrases[LabelTitle] + QStringLiteral("   :  ") + product);
+    setWindowTitle(ctx.phrases.LabelPhrases[LabelTitle] + u"   :  "_s + product);
     AfficherListes();
     m_busy = false;
 }
@@ -80,8 +82,8 @@ void FrmLicence::buildWidgets(const QString &customer)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
 
-    auto *band = new QLabel(QStringLiteral("  ") + customer, this);
-    band->setObjectName(QStringLiteral("AAAA"));
+    auto *band = new QLabel(u"  "_s + customer, this);
+    band->setObjectName(u"AAAA"_s);
     band->setToolTip(customer);
     band->setFrameShape(QFrame::StyledPanel);
     band->setMinimumHeight(Twips::toPixels(375, this));
@@ -91,12 +93,12 @@ void FrmLicence::buildWidgets(const QString &customer)
     outer->addWidget(band);
 
     auto *frame = new QGroupBox(phrases.CaptionPhrases[CaptionProgram], this);
-    frame->setObjectName(QStringLiteral("Label1"));
+    frame->setObjectName(u"Label1"_s);
     auto *frameLayout = new QVBoxLayout(frame);
     m_program = new QPushButton(frame);
-    m_program->setObjectName(QStringLiteral("NomProg"));
+    m_program->setObjectName(u"NomProg"_s);
     m_program->setAutoDefault(false);
-    m_program->setStyleSheet(QStringLiteral("text-align: left; padding: 2px 4px;"));
+    m_program->setStyleSheet(u"text-align: left; padding: 2px 4px;"_s);
     m_program->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_program->setText(m_parameters->program());
     m_program->setToolTip(m_parameters->program());
@@ -107,16 +109,17 @@ void FrmLicence::buildWidgets(const QString &customer)
     auto *grid = new QGridLayout;
     grid->setColumnStretch(2, 1);
     for (int i = 0; i < LicenceParameters::SlotCount; ++i) {
-        auto *number = new QLabel(QStringLiteral("%1)").arg(i + 1), this);
-        number->setObjectName(QStringLiteral("L%1").arg(i));
+        auto *number = new QLabel(u"%1)"_s.arg(i + 1), this);
+        number->setObjectName(u"L%1"_s.arg(i));
         auto *box = new QCheckBox(this);
-        box->setObjectName(QStringLiteral("coix%1").arg(i));
+        box->setObjectName(u"coix%1"_s.arg(i));
         auto *list = new QComboBox(this);
-        list->setObjectName(QStringLiteral("Liste%1").arg(i));
+        list->setObjectName(u"Liste%1"_s.arg(i));
         list->setMinimumContentsLength(24);
         list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         connect(box, &QCheckBox::clicked, this, [this, i](bool ticked) { slotTicked(i, ticked); });
-        connect(list, &QComboBox::activated, this, [this, i, list](int) { labelChosen(i, list->currentText()); });
+        connect(list, &QComboBox::activated, this,
+                [this, i, list](int) { labelChosen(i, list->currentText()); });
         grid->addWidget(number, i, 0);
         grid->addWidget(box, i, 1);
         grid->addWidget(list, i, 2);
@@ -127,7 +130,7 @@ void FrmLicence::buildWidgets(const QString &customer)
     outer->addStretch(1);
 
     auto *buttonBand = new QFrame(this);
-    buttonBand->setObjectName(QStringLiteral("BBBB"));
+    buttonBand->setObjectName(u"BBBB"_s);
     buttonBand->setFrameShape(QFrame::StyledPanel);
     WindowLook::setBandStyle(buttonBand, style);
     auto *buttonRow = new QHBoxLayout(buttonBand);
@@ -185,9 +188,9 @@ void FrmLicence::labelChosen(int slot, const QString &label)
 
 void FrmLicence::chooseProgram()
 {
-    const QString chosen = m_ctx.interaction->chooseOpenFile(this, m_ctx.phrases.CaptionPhrases[CaptionProgram],
-                                                             m_parameters->program(),
-                                                             QStringLiteral("Tous les ex\u00E9cutables (*)"));
+    const QString chosen = m_ctx.interaction->chooseOpenFile(
+        this, m_ctx.phrases.CaptionPhrases[CaptionProgram], m_parameters->program(),
+        u"Tous les ex\u00E9cutables (*)"_s);
     if (chosen.isEmpty())
         return; // cancelled: the previous program stays
     m_parameters->setProgram(chosen);
@@ -199,7 +202,7 @@ void FrmLicence::Voir()
 {
     const QString parameters = AfficherListes();
     m_ok->hide();
-    inform(m_ctx.phrases.MessagePhrases[MessageParameters] + QStringLiteral("\r\n\r\n") + parameters);
+    inform(m_ctx.phrases.MessagePhrases[MessageParameters] + u"\r\n\r\n"_s + parameters);
     m_ok->show();
 }
 
@@ -215,7 +218,7 @@ void FrmLicence::generate()
     bool started = false;
     if (file.suffix().compare(u"exe", Qt::CaseInsensitive) == 0) {
         // A Windows program runs through wine, when there is one.
-        const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
+        const QString wine = QStandardPaths::findExecutable(u"wine"_s);
         if (wine.isEmpty()) {
             inform(m_ctx.phrases.MessagePhrases[MessageNoProgram]);
             return;

@@ -21,8 +21,8 @@ class FrmLicence : public QDialog
     Q_OBJECT
 public:
     // values: the nine field values of the sale; customer and product: the titles.
-    FrmLicence(AppContext &ctx, SettingsStore &settings, const QStringList &values, const QString &customer,
-               const QString &product, QWidget *parent = nullptr);
+    FrmLicence(AppContext &ctx, SettingsStore &settings, const QStringList &values,
+               const QString &customer, const QString &product, QWidget *parent = nullptr);
     ~FrmLicence() override;
 
     // Refills the nine lists from the settings; gives the parameter string.
@@ -44,7 +44,8 @@ public:
 
 private:
     void buildWidgets(const QString &customer);
-    QWidget *makeButton(QWidget *parent, const QString &caption, const char *name, void (FrmLicence::*onClick)());
+    QWidget *makeButton(QWidget *parent, const QString &caption, const char *name,
+                        void (FrmLicence::*onClick)());
     void inform(const QString &text);
 
     AppContext &m_ctx;

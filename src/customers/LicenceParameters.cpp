@@ -2,11 +2,14 @@
 
 #include "SettingsStore.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
-const QString Section = QStringLiteral("Licence");
+const QString Section = u"Licence"_s;
 } // namespace
 
-LicenceParameters::LicenceParameters(SettingsStore &settings, const QStringList &labels, const QStringList &values)
+LicenceParameters::LicenceParameters(SettingsStore &settings, const QStringList &labels,
+                                     const QStringList &values)
     : m_settings(settings), m_labels(labels), m_values(values)
 {
     while (m_values.size() < m_labels.size())
@@ -15,22 +18,22 @@ LicenceParameters::LicenceParameters(SettingsStore &settings, const QStringList 
 
 QString LicenceParameters::labelKey(int slot)
 {
-    return QLatin1Char(' ') + QString::number(slot);
+    return u' ' + QString::number(slot);
 }
 
 QString LicenceParameters::useKey(int slot)
 {
-    return QStringLiteral("E ") + QString::number(slot);
+    return u"E "_s + QString::number(slot);
 }
 
 bool LicenceParameters::inUse(int slot) const
 {
-    return m_settings.value(Section, useKey(slot), QStringLiteral("1")).trimmed() != u"0";
+    return m_settings.value(Section, useKey(slot), u"1"_s).trimmed() != u"0";
 }
 
 void LicenceParameters::setInUse(int slot, bool used)
 {
-    m_settings.setValue(Section, useKey(slot), used ? QStringLiteral("1") : QStringLiteral("0"));
+    m_settings.setValue(Section, useKey(slot), used ? u"1"_s : u"0"_s);
     if (!used)
         m_settings.setValue(Section, labelKey(slot), QString());
 }
@@ -72,7 +75,7 @@ QString LicenceParameters::parameterString() const
         const QString chosen = label(slot);
         const qsizetype field = chosen.isEmpty() ? -1 : m_labels.indexOf(chosen);
         if (slot > 0)
-            text += QLatin1Char(',');
+            text += u',';
         text += quoted(field >= 0 ? m_values[field] : QString());
     }
     return text;
@@ -91,6 +94,6 @@ void LicenceParameters::setProgram(const QString &path)
 QString LicenceParameters::quoted(const QString &value)
 {
     QString inner = value;
-    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
+    inner.replace(u'"', u"\"\""_s);
+    return u'"' + inner + u'"';
 }

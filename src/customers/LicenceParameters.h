@@ -17,7 +17,8 @@ public:
     static constexpr int SlotCount = 9;
 
     // labels and values: the nine fields, in field order.
-    LicenceParameters(SettingsStore &settings, const QStringList &labels, const QStringList &values);
+    LicenceParameters(SettingsStore &settings, const QStringList &labels,
+                      const QStringList &values);
 
     // A slot is in use unless its "E" setting is "0".
     bool inUse(int slot) const;

@@ -4,6 +4,8 @@
 #include "SalesDatabase.h"
 #include "SalesGridView.h"
 
+using namespace Qt::StringLiterals;
+
 QStringList LicenceValues::fromGridRow(const SalesGridView &grid, int row)
 {
     QStringList values;
@@ -31,14 +33,16 @@ DbResult<QStringList> LicenceValues::fromSale(SalesDatabase &database, qint64 sa
             values[1] = toProperCase(type.value->name).trimmed();
     }
     const QString date = sale[Sale::DateAchat].trimmed();
-    values[2] = date.size() == 8 ? date.mid(6, 2) + u'/' + date.mid(4, 2) + u'/' + date.left(4) : date;
+    values[2] =
+        date.size() == 8 ? date.mid(6, 2) + u'/' + date.mid(4, 2) + u'/' + date.left(4) : date;
     values[3] = sale[Sale::Nom];
     if (!sale[Sale::Prenom].isNull())
-        values[3] += QStringLiteral(", ") + sale[Sale::Prenom];
+        values[3] += u", "_s + sale[Sale::Prenom];
     values[4] = sale[Sale::EmailDuClient];
-    values[5] = QStringLiteral(" ");
+    values[5] = u" "_s;
     if (!sale.isBlank(Sale::DesignationProduit)) {
-        const auto product = database.product(sale[Sale::DesignationProduit].trimmed().toLongLong());
+        const auto product =
+            database.product(sale[Sale::DesignationProduit].trimmed().toLongLong());
         if (!product)
             return DbResult<QStringList>::failure(product.status);
         if (product.value)
@@ -47,7 +51,7 @@ DbResult<QStringList> LicenceValues::fromSale(SalesDatabase &database, qint64 sa
     QStringList address;
     for (int column = Sale::Adresse1; column <= Sale::Pays; ++column)
         address << sale[column];
-    values[6] = address.join(QLatin1Char(' '));
+    values[6] = address.join(u' ');
     values[7] = sale[Sale::PrixUnitaire];
     values[8] = sale[Sale::NetARecevoir];
     return DbResult<QStringList>::success(std::move(values));

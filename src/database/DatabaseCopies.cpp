@@ -13,13 +13,15 @@
 
 #include <filesystem>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Code = DbFileStatus::Code;
 
 QString quoted(const QString &path)
 {
-    return QStringLiteral("« ") + QDir::toNativeSeparators(path) + QStringLiteral(" »");
+    return u"« "_s + QDir::toNativeSeparators(path) + u" »"_s;
 }
 
 // One connection, closed when it goes.
@@ -52,7 +54,8 @@ struct Connection
         while (code == SQLITE_OK || code == SQLITE_ROW) {
             code = sqlite3_step(statement);
             if (code == SQLITE_ROW) {
-                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, index));
+                const auto *text =
+                    reinterpret_cast<const char *>(sqlite3_column_text(statement, index));
                 values << QString::fromUtf8(text ? text : "");
             }
         }
@@ -67,21 +70,24 @@ DbFileStatus readFailure(int code, const Connection &connection, const QString &
     const QString file = quoted(path);
     switch (code & 0xff) {
     case SQLITE_NOTADB:
-        return DbFileStatus::failure(Code::NotOpened, QStringLiteral("Le fichier %1 ne s'ouvre pas avec ce mot de passe, "
-                                                                     "ou ce n'est pas une base de ventes.").arg(file));
+        return DbFileStatus::failure(Code::NotOpened,
+                                     u"Le fichier %1 ne s'ouvre pas avec ce mot de passe, "
+                                     "ou ce n'est pas une base de ventes."_s.arg(file));
     case SQLITE_CORRUPT:
-        return DbFileStatus::failure(Code::Damaged, QStringLiteral("Le fichier %1 est endommagé.").arg(file));
+        return DbFileStatus::failure(Code::Damaged, u"Le fichier %1 est endommagé."_s.arg(file));
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return DbFileStatus::failure(Code::Busy, QStringLiteral("Le fichier %1 est utilisé par un autre programme. "
-                                                                "Réessayez dans un instant.").arg(file));
+        return DbFileStatus::failure(Code::Busy,
+                                     u"Le fichier %1 est utilisé par un autre programme. "
+                                     "Réessayez dans un instant."_s.arg(file));
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
-        return DbFileStatus::failure(Code::Missing, QStringLiteral("Impossible d'ouvrir le fichier %1 : il est absent "
-                                                                   "ou illisible.").arg(file));
+        return DbFileStatus::failure(Code::Missing,
+                                     u"Impossible d'ouvrir le fichier %1 : il est absent "
+                                     "ou illisible."_s.arg(file));
     default:
-        return DbFileStatus::failure(Code::Damaged, QStringLiteral("Impossible de lire le fichier %1 : %2")
-                                                        .arg(file, connection.error()));
+        return DbFileStatus::failure(Code::Damaged, u"Impossible de lire le fichier %1 : %2"_s.arg(
+                                                        file, connection.error()));
     }
 }
 
@@ -89,7 +95,7 @@ DbFileStatus readFailure(int code, const Connection &connection, const QString &
 DbFileStatus writeFailure(const QString &target, const QString &why)
 {
     return DbFileStatus::failure(Code::WriteFailed,
-                                 QStringLiteral("La copie vers %1 a échoué : %2").arg(quoted(target), why));
+                                 u"La copie vers %1 a échoué : %2"_s.arg(quoted(target), why));
 }
 
 const QStringList &expectedColumns(const QString &table)
@@ -100,12 +106,12 @@ const QStringList &expectedColumns(const QString &table)
             names << QString::fromLatin1(name);
         return names;
     }();
-    static const QStringList products = {QStringLiteral("NProd"), QStringLiteral("Nom"), QStringLiteral("CouleurLigne"),
-                                         QStringLiteral("Licence"), QStringLiteral("Version")};
-    static const QStringList types = {QStringLiteral("NTProd"), QStringLiteral("Nom")};
-    if (table == QLatin1String("Ventes"))
+    static const QStringList products = {u"NProd"_s, u"Nom"_s, u"CouleurLigne"_s, u"Licence"_s,
+                                         u"Version"_s};
+    static const QStringList types = {u"NTProd"_s, u"Nom"_s};
+    if (table == u"Ventes"_s)
         return sales;
-    return table == QLatin1String("Produits") ? products : types;
+    return table == u"Produits"_s ? products : types;
 }
 
 } // namespace
@@ -115,19 +121,20 @@ DbFileStatus DatabaseCopies::checkSalesFile(const QString &path, const QString &
     const QFileInfo info(path);
     const QString file = quoted(path);
     if (!info.isFile())
-        return DbFileStatus::failure(Code::Missing, QStringLiteral("Le fichier %1 n'existe pas.").arg(file));
+        return DbFileStatus::failure(Code::Missing, u"Le fichier %1 n'existe pas."_s.arg(file));
     // What is plainly no database is said so without asking for a password: the engine
     // would take an empty file for an empty base, and anything else for another password.
     QFile bytes(path);
     if (!bytes.open(QIODevice::ReadOnly))
-        return DbFileStatus::failure(Code::Missing, QStringLiteral("Impossible de lire le fichier %1 : %2")
-                                                        .arg(file, bytes.errorString()));
+        return DbFileStatus::failure(Code::Missing, u"Impossible de lire le fichier %1 : %2"_s.arg(
+                                                        file, bytes.errorString()));
     const QByteArray head = bytes.read(16);
-    const QString notSales = QStringLiteral("Le fichier %1 n'est pas une base de ventes.").arg(file);
+    const QString notSales = u"Le fichier %1 n'est pas une base de ventes."_s.arg(file);
     if (info.size() == 0 || info.size() % 512 != 0)
         return DbFileStatus::failure(Code::NotSalesBase, notSales);
     if (head == QByteArray("SQLite format 3\0", 16))
-        return DbFileStatus::failure(Code::NotSalesBase, notSales + QStringLiteral(" C'est une base de données sans mot de passe."));
+        return DbFileStatus::failure(Code::NotSalesBase,
+                                     notSales + u" C'est une base de données sans mot de passe."_s);
     bytes.close();
 
     Connection connection;
@@ -137,9 +144,10 @@ DbFileStatus DatabaseCopies::checkSalesFile(const QString &path, const QString &
         code = connection.column("SELECT name FROM sqlite_master WHERE type = 'table'", tables);
     if (code != SQLITE_OK)
         return readFailure(code, connection, path);
-    for (const QString &table : {QStringLiteral("Ventes"), QStringLiteral("Produits"), QStringLiteral("TypeProduit")}) {
+    for (const QString &table : {u"Ventes"_s, u"Produits"_s, u"TypeProduit"_s}) {
         QStringList rows;
-        code = connection.column(QByteArray("PRAGMA table_info(" + table.toLatin1() + ")").constData(), rows, 1);
+        code = connection.column(
+            QByteArray("PRAGMA table_info(" + table.toLatin1() + ")").constData(), rows, 1);
         if (code != SQLITE_OK)
             return readFailure(code, connection, path);
         const QStringList &expected = expectedColumns(table);
@@ -147,16 +155,17 @@ DbFileStatus DatabaseCopies::checkSalesFile(const QString &path, const QString &
         for (qsizetype i = 0; same && i < rows.size(); ++i)
             same = rows[i].compare(expected[i], Qt::CaseInsensitive) == 0;
         if (!same)
-            return DbFileStatus::failure(Code::NotSalesBase,
-                                         notSales + QStringLiteral(" La table %1 manque ou n'a pas les colonnes attendues.").arg(table));
+            return DbFileStatus::failure(
+                Code::NotSalesBase,
+                notSales + u" La table %1 manque ou n'a pas les colonnes attendues."_s.arg(table));
     }
     QStringList problems;
     code = connection.column("PRAGMA quick_check", problems);
     if (code != SQLITE_OK)
         return readFailure(code, connection, path);
-    if (problems != QStringList{QStringLiteral("ok")})
-        return DbFileStatus::failure(Code::Damaged, QStringLiteral("Le fichier %1 est endommagé : %2")
-                                                        .arg(file, problems.mid(0, 3).join(QStringLiteral("; "))));
+    if (problems != QStringList{u"ok"_s})
+        return DbFileStatus::failure(Code::Damaged, u"Le fichier %1 est endommagé : %2"_s.arg(
+                                                        file, problems.mid(0, 3).join(u"; "_s)));
     return DbFileStatus::success();
 }
 
@@ -169,7 +178,7 @@ DbFileStatus DatabaseCopies::copyFile(const QString &sourcePath, const QString &
     if (code != SQLITE_OK)
         return readFailure(code, source, sourcePath);
 
-    QTemporaryFile temporary(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
+    QTemporaryFile temporary(target.absoluteDir().filePath(target.fileName() + u".XXXXXX"_s));
     if (!temporary.open())
         return writeFailure(targetPath, temporary.errorString());
     temporary.close();
@@ -185,7 +194,8 @@ DbFileStatus DatabaseCopies::copyFile(const QString &sourcePath, const QString &
         sqlite3_backup_finish(backup);
         if (code != SQLITE_DONE) {
             // A failure of the source is told as such; anything else is the copy's.
-            if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_BUSY)
+            if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB ||
+                (code & 0xff) == SQLITE_BUSY)
                 return readFailure(code, source, sourcePath);
             return writeFailure(targetPath, copy.error());
         }

@@ -6,14 +6,15 @@
 // password to ask for, a file to refuse) and the words the seller reads.
 struct DbFileStatus
 {
-    enum class Code {
+    enum class Code
+    {
         Ok,
-        Missing,       // no such file
-        NotOpened,     // another password, or no database at all: the engine cannot tell
-        NotSalesBase,  // a database without the sales tables
+        Missing,      // no such file
+        NotOpened,    // another password, or no database at all: the engine cannot tell
+        NotSalesBase, // a database without the sales tables
         Damaged,
-        Busy,          // held by another program
-        WriteFailed,   // read-only place, full disk, rename refused...
+        Busy,        // held by another program
+        WriteFailed, // read-only place, full disk, rename refused...
     };
     Code code = Code::Ok;
     QString message;

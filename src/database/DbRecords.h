@@ -10,11 +10,11 @@
 // single blank once cleared.
 struct Product
 {
-    qint64 number = 0;                  // NProd
-    QString name;                       // Nom
-    std::optional<qint64> colour;       // CouleurLigne: red + 256 × green + 65536 × blue
-    QString licence;                    // Licence
-    QString version;                    // Version
+    qint64 number = 0;            // NProd
+    QString name;                 // Nom
+    std::optional<qint64> colour; // CouleurLigne: red + 256 × green + 65536 × blue
+    QString licence;              // Licence
+    QString version;              // Version
 
     // Red 225, green 237, blue 226: the row colour of a new product.
     static constexpr qint64 DefaultColour = 225 + 256 * 237 + 65536 * 226;

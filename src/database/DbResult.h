@@ -6,8 +6,7 @@
 
 // A value read from the database together with the outcome of the read. When the status
 // is a failure the value is the default one (an empty list, no sale, 0).
-template <typename T>
-struct DbResult
+template <typename T> struct DbResult
 {
     DbStatus status;
     T value{};

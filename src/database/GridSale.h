@@ -25,9 +25,9 @@ struct GridSale
     QString email;       // EmailDuClient
     QString productKey;  // DesignationProduit trimmed (the NProd as text)
     QString productName; // Produits' Nom; empty when not found
-    QString address;     // Adresse1, Adresse2, CodePostal, Ville, EtatProvince, Pays joined by blanks
-    QString grossAmount; // PrixUnitEnDevise
-    QString netAmount;   // NetARecevoir
-    QString currency;    // MonnaieVente
+    QString address; // Adresse1, Adresse2, CodePostal, Ville, EtatProvince, Pays joined by blanks
+    QString grossAmount;                 // PrixUnitEnDevise
+    QString netAmount;                   // NetARecevoir
+    QString currency;                    // MonnaieVente
     std::optional<qint64> productColour; // the product's CouleurLigne, when found and set
 };

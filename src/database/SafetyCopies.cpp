@@ -9,11 +9,13 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QRegularExpression &copyName()
 {
-    static const QRegularExpression pattern(QStringLiteral("^Vente-(\\d{8}-\\d{6})(?:-(\\d{1,4}))?\\.ven$"));
+    static const QRegularExpression pattern(u"^Vente-(\\d{8}-\\d{6})(?:-(\\d{1,4}))?\\.ven$"_s);
     return pattern;
 }
 
@@ -54,11 +56,11 @@ DbResult<QString> SafetyCopies::write(SalesDatabase &database, const QDateTime &
         return Result::success({});
     if (!QDir().mkpath(m_folder))
         return Result::failure(DbStatus::failure(
-            QStringLiteral("impossible de créer le dossier « %1 ».").arg(QDir::toNativeSeparators(m_folder))));
-    const QString stamp = when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString path = QDir(m_folder).filePath(QStringLiteral("Vente-%1.ven").arg(stamp));
+            u"impossible de créer le dossier « %1 »."_s.arg(QDir::toNativeSeparators(m_folder))));
+    const QString stamp = when.toString(u"yyyyMMdd-HHmmss"_s);
+    QString path = QDir(m_folder).filePath(u"Vente-%1.ven"_s.arg(stamp));
     for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QDir(m_folder).filePath(QStringLiteral("Vente-%1-%2.ven").arg(stamp).arg(n));
+        path = QDir(m_folder).filePath(u"Vente-%1-%2.ven"_s.arg(stamp).arg(n));
 
     DbStatus copied;
     if (database.OpenSalesDatabase()) {
@@ -69,7 +71,8 @@ DbResult<QString> SafetyCopies::write(SalesDatabase &database, const QDateTime &
         database.close();
         QFile::remove(path);
         if (!QFile::copy(database.filePath(), path))
-            copied = DbStatus::failure(QStringLiteral("la copie vers « %1 » a échoué.").arg(QDir::toNativeSeparators(path)));
+            copied = DbStatus::failure(
+                u"la copie vers « %1 » a échoué."_s.arg(QDir::toNativeSeparators(path)));
     }
     if (!copied)
         return Result::failure(copied);

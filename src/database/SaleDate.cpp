@@ -1,5 +1,7 @@
 #include "SaleDate.h"
 
+using namespace Qt::StringLiterals;
+
 namespace SaleDate {
 
 QDate fromFieldText(QStringView text)
@@ -16,12 +18,12 @@ QDate fromFieldText(QStringView text)
 
 QString toFieldText(QDate date)
 {
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return date.isValid() ? date.toString(u"dd/MM/yyyy"_s) : QString();
 }
 
 QString toStored(QDate date)
 {
-    return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString();
+    return date.isValid() ? date.toString(u"yyyyMMdd"_s) : QString();
 }
 
 QDate fromStored(QStringView text)
@@ -31,7 +33,7 @@ QDate fromStored(QStringView text)
     for (QChar c : text)
         if (c < u'0' || c > u'9')
             return {};
-    return QDate::fromString(text.toString(), QStringLiteral("yyyyMMdd"));
+    return QDate::fromString(text.toString(), u"yyyyMMdd"_s);
 }
 
 } // namespace SaleDate

@@ -18,6 +18,8 @@
 #include <string>
 #include <unordered_map>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The tables keep the column names, order and types every reader relies on. NumVente,
@@ -67,9 +69,9 @@ const QStringList &expectedColumns(const QString &table)
             names << QString::fromLatin1(name);
         return names;
     }();
-    static const QStringList products = {u"NProd"_qs, u"Nom"_qs, u"CouleurLigne"_qs,
-                                         u"Licence"_qs, u"Version"_qs};
-    static const QStringList types = {u"NTProd"_qs, u"Nom"_qs};
+    static const QStringList products = {u"NProd"_s, u"Nom"_s, u"CouleurLigne"_s, u"Licence"_s,
+                                         u"Version"_s};
+    static const QStringList types = {u"NTProd"_s, u"Nom"_s};
     if (table == u"Ventes")
         return sales;
     return table == u"Produits" ? products : types;
@@ -114,8 +116,8 @@ const QByteArray &updateSaleSql()
     static const QByteArray sql = []() -> QByteArray {
         QByteArray sets;
         for (int i = 1; i < Sale::ColumnCount; ++i)
-            sets += (i == 1 ? "" : ", ") + QByteArray(Sale::columnNames()[i]) + " = ?"
-                    + QByteArray::number(i + 1);
+            sets += (i == 1 ? "" : ", ") + QByteArray(Sale::columnNames()[i]) + " = ?" +
+                    QByteArray::number(i + 1);
         return "UPDATE Ventes SET " + sets + " WHERE NumVente = ?1";
     }();
     return sql;
@@ -139,7 +141,7 @@ Product productFromRow(const SqlStatement &row)
 std::pair<QString, QString> periodBounds(const QString &year, int month)
 {
     if (month >= 0 && month <= 11) {
-        const QString mm = u"%1"_qs.arg(month + 1, 2, 10, QLatin1Char('0'));
+        const QString mm = u"%1"_s.arg(month + 1, 2, 10, QChar(u'0'));
         return {year + mm + u"00", year + mm + u"32"};
     }
     return {year + u"0000", year + u"1232"};
@@ -161,7 +163,8 @@ public:
             return m_last->second;
         auto known = m_texts.find(bytes);
         if (known == m_texts.end()) {
-            QString text = bytes.empty() ? QStringLiteral("") : QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+            QString text =
+                bytes.empty() ? u""_s : QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
             if (m_texts.size() >= MaximumSize)
                 return text;
             known = m_texts.emplace(std::string(bytes), std::move(text)).first;
@@ -175,7 +178,10 @@ private:
     struct Hash
     {
         using is_transparent = void;
-        std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
+        std::size_t operator()(std::string_view bytes) const
+        {
+            return std::hash<std::string_view>{}(bytes);
+        }
     };
     std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
     const std::pair<const std::string, QString> *m_last = nullptr;
@@ -183,7 +189,7 @@ private:
 
 QString quotedPath(const QString &path)
 {
-    return u"« "_qs + QDir::toNativeSeparators(path) + u" »"_qs;
+    return u"« "_s + QDir::toNativeSeparators(path) + u" »"_s;
 }
 
 } // namespace
@@ -199,8 +205,7 @@ QString SalesDatabase::fileIn(const QString &folder)
 }
 
 SalesDatabase::SalesDatabase(const QString &location, const QString &password, Missing missing)
-    : m_path(QFileInfo(location).isDir() ? fileIn(location) : location),
-      m_password(password),
+    : m_path(QFileInfo(location).isDir() ? fileIn(location) : location), m_password(password),
       m_missing(missing)
 {
 }
@@ -254,8 +259,8 @@ int SalesDatabase::applyJournal(SqlConnection &connection)
     bool logged = false;
     {
         SqlStatement mode(connection.handle(), "PRAGMA journal_mode");
-        logged = mode.prepareCode() == SQLITE_OK && mode.step() == SQLITE_ROW
-                 && mode.text(0).compare(u"wal", Qt::CaseInsensitive) == 0;
+        logged = mode.prepareCode() == SQLITE_OK && mode.step() == SQLITE_ROW &&
+                 mode.text(0).compare(u"wal", Qt::CaseInsensitive) == 0;
     }
     const int code = connection.exec("PRAGMA synchronous = FULL");
     if (logged) {
@@ -292,7 +297,7 @@ DbStatus SalesDatabase::ensureOpen()
 
     const bool missing = !QFileInfo::exists(m_path);
     if (missing && m_missing == Missing::Fail)
-        return DbStatus::failure(u"La base de ventes %1 n'existe pas."_qs.arg(quotedPath(m_path)));
+        return DbStatus::failure(u"La base de ventes %1 n'existe pas."_s.arg(quotedPath(m_path)));
 
     int code = SQLITE_OK;
     QString detail;
@@ -320,7 +325,8 @@ DbStatus SalesDatabase::checkOrCreateTables(SqlConnection &connection)
     // The first read checks the key: a wrong password or a file of another kind fails here.
     qint64 tableCount = 0;
     {
-        SqlStatement count(connection.handle(), "SELECT count(*) FROM sqlite_master WHERE type = 'table'");
+        SqlStatement count(connection.handle(),
+                           "SELECT count(*) FROM sqlite_master WHERE type = 'table'");
         const int code = count.prepareCode() != SQLITE_OK ? count.prepareCode() : count.step();
         if (code != SQLITE_ROW)
             return engineFailure(code, connection);
@@ -343,9 +349,10 @@ DbStatus SalesDatabase::checkOrCreateTables(SqlConnection &connection)
         }
         return DbStatus::success();
     }
-    for (const QString &table : {u"Ventes"_qs, u"Produits"_qs, u"TypeProduit"_qs}) {
+    for (const QString &table : {u"Ventes"_s, u"Produits"_s, u"TypeProduit"_s}) {
         QStringList columns;
-        SqlStatement info(connection.handle(), QByteArray("PRAGMA table_info(" + table.toLatin1() + ")").constData());
+        SqlStatement info(connection.handle(),
+                          QByteArray("PRAGMA table_info(" + table.toLatin1() + ")").constData());
         int code = info.prepareCode();
         while (code == SQLITE_OK || code == SQLITE_ROW) {
             code = info.step();
@@ -356,14 +363,15 @@ DbStatus SalesDatabase::checkOrCreateTables(SqlConnection &connection)
             return engineFailure(code, connection);
         const QStringList &expected = expectedColumns(table);
         if (columns.isEmpty())
-            return DbStatus::failure(u"Le fichier %1 n'est pas une base de ventes : la table %2 manque."_qs
-                                         .arg(quotedPath(m_path), table));
+            return DbStatus::failure(
+                u"Le fichier %1 n'est pas une base de ventes : la table %2 manque."_s.arg(
+                    quotedPath(m_path), table));
         bool same = columns.size() == expected.size();
         for (qsizetype i = 0; same && i < columns.size(); ++i)
             same = columns[i].compare(expected[i], Qt::CaseInsensitive) == 0;
         if (!same)
             return DbStatus::failure(
-                u"Le fichier %1 n'est pas une base de ventes : la table %2 n'a pas les colonnes attendues."_qs
+                u"Le fichier %1 n'est pas une base de ventes : la table %2 n'a pas les colonnes attendues."_s
                     .arg(quotedPath(m_path), table));
     }
     addMissingIndexes(connection);
@@ -374,7 +382,8 @@ void SalesDatabase::addMissingIndexes(SqlConnection &connection)
 {
     {
         SqlStatement count(connection.handle(), CountIndexes);
-        if (count.prepareCode() != SQLITE_OK || count.step() != SQLITE_ROW || count.integer(0) == IndexCount)
+        if (count.prepareCode() != SQLITE_OK || count.step() != SQLITE_ROW ||
+            count.integer(0) == IndexCount)
             return;
     }
     // Built once, in one transaction. A file that cannot be written now (read-only, held
@@ -397,36 +406,41 @@ DbStatus SalesDatabase::engineFailure(int code, const QString &detail)
     bool fileProblem = true;
     switch (code & 0xff) {
     case SQLITE_NOTADB:
-        message = u"Impossible de lire la base de ventes %1 : le mot de passe de la base est incorrect, "
-                  u"ou ce fichier n'est pas une base de ventes."_qs.arg(file);
+        message =
+            u"Impossible de lire la base de ventes %1 : le mot de passe de la base est incorrect, "
+            u"ou ce fichier n'est pas une base de ventes."_s.arg(file);
         break;
     case SQLITE_CORRUPT:
-        message = u"La base de ventes %1 est endommagée."_qs.arg(file);
+        message = u"La base de ventes %1 est endommagée."_s.arg(file);
         break;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        message = u"La base de ventes %1 est utilisée par un autre programme. Réessayez dans un instant."_qs.arg(file);
+        message =
+            u"La base de ventes %1 est utilisée par un autre programme. Réessayez dans un instant."_s
+                .arg(file);
         fileProblem = false;
         break;
     case SQLITE_READONLY:
-        message = u"La base de ventes %1 est en lecture seule : rien n'a été modifié."_qs.arg(file);
+        message = u"La base de ventes %1 est en lecture seule : rien n'a été modifié."_s.arg(file);
         break;
     case SQLITE_CANTOPEN:
-        message = u"Impossible d'ouvrir ou de modifier la base de ventes %1 : le fichier ou son dossier "
-                  u"est absent ou en lecture seule."_qs.arg(file);
+        message =
+            u"Impossible d'ouvrir ou de modifier la base de ventes %1 : le fichier ou son dossier "
+            u"est absent ou en lecture seule."_s.arg(file);
         break;
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        message = u"Accès refusé à la base de ventes %1."_qs.arg(file);
+        message = u"Accès refusé à la base de ventes %1."_s.arg(file);
         break;
     case SQLITE_FULL:
-        message = u"Le disque est plein : la base de ventes %1 n'a pas été modifiée."_qs.arg(file);
+        message = u"Le disque est plein : la base de ventes %1 n'a pas été modifiée."_s.arg(file);
         break;
     case SQLITE_IOERR:
-        message = u"Erreur de lecture ou d'écriture de la base de ventes %1 (%2)."_qs.arg(file, detail);
+        message =
+            u"Erreur de lecture ou d'écriture de la base de ventes %1 (%2)."_s.arg(file, detail);
         break;
     default:
-        message = u"Erreur de la base de ventes %1 : %2"_qs.arg(file, detail);
+        message = u"Erreur de la base de ventes %1 : %2"_s.arg(file, detail);
         fileProblem = (code & 0xff) != SQLITE_CONSTRAINT && (code & 0xff) != SQLITE_MISMATCH;
         break;
     }
@@ -493,13 +507,14 @@ DbStatus SalesDatabase::backupTo(const QString &targetPath)
         return open;
     const QFileInfo target(targetPath);
     if (target.exists() && target.canonicalFilePath() == QFileInfo(m_path).canonicalFilePath())
-        return DbStatus::failure(u"La copie de la base de ventes ne peut pas remplacer la base elle-même."_qs);
+        return DbStatus::failure(
+            u"La copie de la base de ventes ne peut pas remplacer la base elle-même."_s);
 
     // Written beside the target, then renamed over it: the target is never half-written.
-    QTemporaryFile temporary(target.absoluteDir().filePath(target.fileName() + u".XXXXXX"_qs));
+    QTemporaryFile temporary(target.absoluteDir().filePath(target.fileName() + u".XXXXXX"_s));
     if (!temporary.open())
-        return DbStatus::failure(u"Impossible d'écrire la copie de la base de ventes %1 : %2"_qs
-                                     .arg(quotedPath(targetPath), temporary.errorString()));
+        return DbStatus::failure(u"Impossible d'écrire la copie de la base de ventes %1 : %2"_s.arg(
+            quotedPath(targetPath), temporary.errorString()));
     temporary.close();
 
     int code = SQLITE_OK;
@@ -508,7 +523,8 @@ DbStatus SalesDatabase::backupTo(const QString &targetPath)
         std::unique_ptr<SqlConnection> copy =
             SqlConnection::open(temporary.fileName(), m_password, false, code, detail);
         if (copy) {
-            sqlite3_backup *backup = sqlite3_backup_init(copy->handle(), "main", m_connection->handle(), "main");
+            sqlite3_backup *backup =
+                sqlite3_backup_init(copy->handle(), "main", m_connection->handle(), "main");
             if (!backup) {
                 code = sqlite3_errcode(copy->handle());
                 detail = copy->lastError();
@@ -525,13 +541,14 @@ DbStatus SalesDatabase::backupTo(const QString &targetPath)
     if (code != SQLITE_OK) {
         const DbStatus failure = engineFailure(code, detail);
         m_reopenNeeded = false; // the copy failed, not our file
-        return DbStatus::failure(u"La copie vers %1 a échoué. %2"_qs.arg(quotedPath(targetPath), failure.message));
+        return DbStatus::failure(
+            u"La copie vers %1 a échoué. %2"_s.arg(quotedPath(targetPath), failure.message));
     }
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(temporary.fileName()).toStdString(),
                             QFile::encodeName(target.absoluteFilePath()).toStdString(), error);
     if (error)
-        return DbStatus::failure(u"La copie vers %1 a échoué : %2"_qs.arg(
+        return DbStatus::failure(u"La copie vers %1 a échoué : %2"_s.arg(
             quotedPath(targetPath), QString::fromLocal8Bit(error.message().c_str())));
     temporary.setAutoRemove(false);
     return DbStatus::success();
@@ -540,22 +557,22 @@ DbStatus SalesDatabase::backupTo(const QString &targetPath)
 DbStatus SalesDatabase::checkIntegrity()
 {
     QStringList problems;
-    const DbStatus status = read("PRAGMA integrity_check", {}, [&](const SqlStatement &row) {
-        problems << row.text(0);
-    });
+    const DbStatus status = read("PRAGMA integrity_check", {},
+                                 [&](const SqlStatement &row) { problems << row.text(0); });
     if (!status)
         return status;
-    if (problems == QStringList{u"ok"_qs})
+    if (problems == QStringList{u"ok"_s})
         return DbStatus::success();
     m_reopenNeeded = true;
-    return DbStatus::failure(u"La base de ventes %1 est endommagée : %2"_qs.arg(
+    return DbStatus::failure(u"La base de ventes %1 est endommagée : %2"_s.arg(
         quotedPath(m_path), problems.mid(0, 5).join(u"; ")));
 }
 
 DbStatus SalesDatabase::changePassword(const QString &newPassword)
 {
     if (m_transactionDepth > 0)
-        return DbStatus::failure(u"Le mot de passe de la base ne peut pas changer pendant une modification."_qs);
+        return DbStatus::failure(
+            u"Le mot de passe de la base ne peut pas changer pendant une modification."_s);
     if (DbStatus open = ensureOpen(); !open)
         return open;
     setBulkWrites(false); // the engine changes the key of an ordinary file only
@@ -579,14 +596,16 @@ DbStatus SalesDatabase::changePassword(const QString &newPassword)
     m_password = oldPassword;
     const DbStatus reopened = ensureOpen();
     return DbStatus::failure(
-        u"Le mot de passe de la base de ventes %1 n'a pas pu être changé. %2"_qs.arg(
-            quotedPath(m_path), reopened ? u"L'ancien mot de passe reste en vigueur."_qs : reopened.message));
+        u"Le mot de passe de la base de ventes %1 n'a pas pu être changé. %2"_s.arg(
+            quotedPath(m_path),
+            reopened ? u"L'ancien mot de passe reste en vigueur."_s : reopened.message));
 }
 
 DbResult<qint64> SalesDatabase::nextNumber(const char *sql)
 {
     std::optional<qint64> maximum;
-    const DbStatus status = read(sql, {}, [&](const SqlStatement &row) { maximum = row.optionalInteger(0); });
+    const DbStatus status =
+        read(sql, {}, [&](const SqlStatement &row) { maximum = row.optionalInteger(0); });
     if (!status)
         return DbResult<qint64>::failure(status);
     return DbResult<qint64>::success(maximum ? *maximum + 1 : 1);
@@ -619,11 +638,13 @@ void keepDistinct(const QString &stored, QStringList &values, QSet<QString> &see
     }
 }
 
-DbResult<QStringList> distinctTexts(const std::function<DbStatus(const std::function<void(const SqlStatement &)> &)> &query)
+DbResult<QStringList> distinctTexts(
+    const std::function<DbStatus(const std::function<void(const SqlStatement &)> &)> &query)
 {
     QStringList values;
     QSet<QString> seen;
-    const DbStatus status = query([&](const SqlStatement &row) { keepDistinct(row.text(0), values, seen); });
+    const DbStatus status =
+        query([&](const SqlStatement &row) { keepDistinct(row.text(0), values, seen); });
     if (!status)
         return DbResult<QStringList>::failure(status);
     return DbResult<QStringList>::success(values);
@@ -650,12 +671,14 @@ DbResult<QStringList> SalesDatabase::FillDistinctList(DistinctColumn column)
     switch (column) {
     case DistinctColumn::Titles:
         sql = "WITH RECURSIVE d(v) AS (SELECT (SELECT min(CiviliteClient) FROM Ventes) UNION ALL "
-              "SELECT (SELECT CiviliteClient FROM Ventes WHERE CiviliteClient > d.v ORDER BY CiviliteClient "
+              "SELECT (SELECT CiviliteClient FROM Ventes WHERE CiviliteClient > d.v ORDER BY "
+              "CiviliteClient "
               "LIMIT 1) FROM d WHERE d.v IS NOT NULL) SELECT v FROM d WHERE v IS NOT NULL";
         break;
     case DistinctColumn::CustomerCurrencies:
         sql = "WITH RECURSIVE d(v) AS (SELECT (SELECT min(MonnaieClient) FROM Ventes) UNION ALL "
-              "SELECT (SELECT MonnaieClient FROM Ventes WHERE MonnaieClient > d.v ORDER BY MonnaieClient "
+              "SELECT (SELECT MonnaieClient FROM Ventes WHERE MonnaieClient > d.v ORDER BY "
+              "MonnaieClient "
               "LIMIT 1) FROM d WHERE d.v IS NOT NULL) SELECT v FROM d WHERE v IS NOT NULL";
         break;
     case DistinctColumn::Cities:
@@ -696,10 +719,12 @@ DbResult<QStringList> SalesDatabase::FillProductValueList(ProductValue which)
 
 DbResult<QString> SalesDatabase::ReadSaleFile(qint64 saleNumber, SaleFile which)
 {
-    const char *sql = which == SaleFile::Document ? "SELECT Document FROM Ventes WHERE NumVente = ?1"
-                                                  : "SELECT Licence FROM Ventes WHERE NumVente = ?1";
+    const char *sql = which == SaleFile::Document
+                          ? "SELECT Document FROM Ventes WHERE NumVente = ?1"
+                          : "SELECT Licence FROM Ventes WHERE NumVente = ?1";
     QString path;
-    const DbStatus status = read(sql, {saleNumber}, [&](const SqlStatement &row) { path = row.text(0).trimmed(); });
+    const DbStatus status =
+        read(sql, {saleNumber}, [&](const SqlStatement &row) { path = row.text(0).trimmed(); });
     if (!status)
         return DbResult<QString>::failure(status);
     return DbResult<QString>::success(path.isEmpty() ? QString() : path);
@@ -739,7 +764,8 @@ SELECT date FROM walk WHERE date IS NOT NULL AND length(date) > 4)";
 
 QByteArray SalesDatabase::gridStatement(const SalesFilter &filter)
 {
-    QByteArray sql = R"(SELECT v.NumVente, v.ReferenceVente, t.Nom, v.DateAchat, v.Nom, v.Prenom, v.EmailDuClient,
+    QByteArray sql =
+        R"(SELECT v.NumVente, v.ReferenceVente, t.Nom, v.DateAchat, v.Nom, v.Prenom, v.EmailDuClient,
        v.DesignationProduit, p.Nom,
        coalesce(v.Adresse1, '') || ' ' || coalesce(v.Adresse2, '') || ' ' || coalesce(v.CodePostal, '')
          || ' ' || coalesce(v.Ville, '') || ' ' || coalesce(v.EtatProvince, '') || ' ' || coalesce(v.Pays, ''),
@@ -760,7 +786,8 @@ LEFT JOIN Produits p ON p.NProd = trim(v.DesignationProduit)
     return sql;
 }
 
-DbStatus SalesDatabase::readGridSales(const SalesFilter &filter, const std::function<void(GridSale &&)> &sink)
+DbStatus SalesDatabase::readGridSales(const SalesFilter &filter,
+                                      const std::function<void(GridSale &&)> &sink)
 {
     const bool oneChannel = filter.channel == 0 || filter.channel == 1;
     const bool oneMonth = filter.month >= 0 && filter.month <= 11;
@@ -774,8 +801,9 @@ DbStatus SalesDatabase::readGridSales(const SalesFilter &filter, const std::func
     if (oneChannel)
         statement.bind(1, QString::number(filter.channel));
     if (oneMonth) {
-        const QString year = filter.year.trimmed().isEmpty() ? QString::number(QDate::currentDate().year())
-                                                             : filter.year.trimmed();
+        const QString year = filter.year.trimmed().isEmpty()
+                                 ? QString::number(QDate::currentDate().year())
+                                 : filter.year.trimmed();
         const auto [from, to] = periodBounds(year, filter.month);
         statement.bind(2, from);
         statement.bind(3, to);
@@ -783,7 +811,8 @@ DbStatus SalesDatabase::readGridSales(const SalesFilter &filter, const std::func
 
     // Few types, many sales: each type's name is put in shape once.
     QHash<QString, QString> typeNames;
-    TextPool typePool, datePool, lastNamePool, firstNamePool, productKeyPool, productNamePool, currencyPool;
+    TextPool typePool, datePool, lastNamePool, firstNamePool, productKeyPool, productNamePool,
+        currencyPool;
     int code;
     while ((code = statement.step()) == SQLITE_ROW) {
         GridSale sale;
@@ -814,7 +843,8 @@ DbStatus SalesDatabase::readGridSales(const SalesFilter &filter, const std::func
     return DbStatus::success();
 }
 
-DbResult<std::optional<Sale>> SalesDatabase::firstSale(const char *sql, std::initializer_list<SqlValue> parameters)
+DbResult<std::optional<Sale>> SalesDatabase::firstSale(const char *sql,
+                                                       std::initializer_list<SqlValue> parameters)
 {
     std::optional<Sale> sale;
     const DbStatus status = read(sql, parameters, [&](const SqlStatement &row) {
@@ -826,10 +856,12 @@ DbResult<std::optional<Sale>> SalesDatabase::firstSale(const char *sql, std::ini
     return DbResult<std::optional<Sale>>::success(std::move(sale));
 }
 
-DbResult<QList<Sale>> SalesDatabase::sales(const char *sql, std::initializer_list<SqlValue> parameters)
+DbResult<QList<Sale>> SalesDatabase::sales(const char *sql,
+                                           std::initializer_list<SqlValue> parameters)
 {
     QList<Sale> found;
-    const DbStatus status = read(sql, parameters, [&](const SqlStatement &row) { found << saleFromRow(row); });
+    const DbStatus status =
+        read(sql, parameters, [&](const SqlStatement &row) { found << saleFromRow(row); });
     if (!status)
         return DbResult<QList<Sale>>::failure(status);
     return DbResult<QList<Sale>>::success(std::move(found));
@@ -853,20 +885,24 @@ DbStatus SalesDatabase::readAllSalesUtf8(const std::function<void(const SqlState
     return read(sql.constData(), {}, onRow);
 }
 
-DbStatus SalesDatabase::readSalesOfChannel(const QString &channel, const std::function<void(Sale &&)> &sink)
+DbStatus SalesDatabase::readSalesOfChannel(const QString &channel,
+                                           const std::function<void(Sale &&)> &sink)
 {
     static const QByteArray sql = selectSales("WHERE Partenaire = ?1 ORDER BY NumVente");
-    return read(sql.constData(), {channel}, [&](const SqlStatement &row) { sink(saleFromRow(row)); });
+    return read(sql.constData(), {channel},
+                [&](const SqlStatement &row) { sink(saleFromRow(row)); });
 }
 
-DbResult<std::optional<Sale>> SalesDatabase::findImportedSale(const QString &email, const QString &date,
-                                                              const QString &time, const QString &productKey)
+DbResult<std::optional<Sale>> SalesDatabase::findImportedSale(const QString &email,
+                                                              const QString &date,
+                                                              const QString &time,
+                                                              const QString &productKey)
 {
     // Through the e-mail index ("+" keeps the others out): an import brings many sales of
     // one product on one day, each customer only a few.
-    static const QByteArray sql = selectSales(
-        "WHERE EmailDuClient = ?1 COLLATE NOCASE AND +DateAchat = ?2 AND +Heure = ?3 "
-        "AND +DesignationProduit = ?4 ORDER BY DesignationProduit, NumVente LIMIT 1");
+    static const QByteArray sql =
+        selectSales("WHERE EmailDuClient = ?1 COLLATE NOCASE AND +DateAchat = ?2 AND +Heure = ?3 "
+                    "AND +DesignationProduit = ?4 ORDER BY DesignationProduit, NumVente LIMIT 1");
     return firstSale(sql.constData(), {email, date, time, productKey});
 }
 
@@ -884,8 +920,9 @@ DbStatus SalesDatabase::writeSale(SqlStatement &statement, const Sale &sale)
             else if (text.trimmed().isEmpty())
                 statement.bind(c + 1, nullptr);
             else
-                return DbStatus::failure(u"Le type de produit « %1 » de la vente n° %2 n'est pas un numéro : "
-                                         u"rien n'a été enregistré."_qs.arg(text, sale.fields[Sale::NumVente]));
+                return DbStatus::failure(
+                    u"Le type de produit « %1 » de la vente n° %2 n'est pas un numéro : "
+                    u"rien n'a été enregistré."_s.arg(text, sale.fields[Sale::NumVente]));
         } else {
             statement.bind(c + 1, text);
         }
@@ -941,8 +978,9 @@ DbStatus SalesDatabase::updateSales(const QList<Sale> &changed)
                 return written;
             update.reset();
             if (m_connection->changes() == 0)
-                return DbStatus::failure(u"La vente n° %1 n'existe plus : rien n'a été enregistré."_qs
-                                             .arg(sale.number()));
+                return DbStatus::failure(
+                    u"La vente n° %1 n'existe plus : rien n'a été enregistré."_s.arg(
+                        sale.number()));
         }
         return DbStatus::success();
     });
@@ -960,57 +998,70 @@ DbStatus SalesDatabase::emptySales()
 
 DbResult<QList<CustomerName>> SalesDatabase::customerNames(NameOrder order)
 {
-    const char *sql = order == NameOrder::ByLastName
-        ? "SELECT Prenom, Nom FROM Ventes GROUP BY Prenom COLLATE NOCASE, Nom COLLATE NOCASE "
-          "ORDER BY Nom COLLATE NOCASE, Prenom COLLATE NOCASE"
-        : "SELECT Prenom, Nom FROM Ventes GROUP BY Prenom COLLATE NOCASE, Nom COLLATE NOCASE "
-          "ORDER BY Prenom COLLATE NOCASE, Nom COLLATE NOCASE";
+    const char *sql =
+        order == NameOrder::ByLastName
+            ? "SELECT Prenom, Nom FROM Ventes GROUP BY Prenom COLLATE NOCASE, Nom COLLATE NOCASE "
+              "ORDER BY Nom COLLATE NOCASE, Prenom COLLATE NOCASE"
+            : "SELECT Prenom, Nom FROM Ventes GROUP BY Prenom COLLATE NOCASE, Nom COLLATE NOCASE "
+              "ORDER BY Prenom COLLATE NOCASE, Nom COLLATE NOCASE";
     QList<CustomerName> names;
-    const DbStatus status = read(sql, {}, [&](const SqlStatement &row) { names.append({row.text(0), row.text(1)}); });
+    const DbStatus status = read(sql, {}, [&](const SqlStatement &row) {
+        names.append({row.text(0), row.text(1)});
+    });
     if (!status)
         return DbResult<QList<CustomerName>>::failure(status);
     return DbResult<QList<CustomerName>>::success(std::move(names));
 }
 
-DbResult<QList<qint64>> SalesDatabase::customerSaleNumbers(const QString &lastName, const QString &firstName)
+DbResult<QList<qint64>> SalesDatabase::customerSaleNumbers(const QString &lastName,
+                                                           const QString &firstName)
 {
     QList<qint64> numbers;
-    const DbStatus status = read(
-        "SELECT NumVente FROM Ventes WHERE Nom = ?1 COLLATE NOCASE AND Prenom = ?2 COLLATE NOCASE ORDER BY NumVente",
-        {lastName, firstName}, [&](const SqlStatement &row) { numbers << row.integer(0); });
+    const DbStatus status =
+        read("SELECT NumVente FROM Ventes WHERE Nom = ?1 COLLATE NOCASE AND Prenom = ?2 COLLATE "
+             "NOCASE ORDER BY NumVente",
+             {lastName, firstName}, [&](const SqlStatement &row) { numbers << row.integer(0); });
     if (!status)
         return DbResult<QList<qint64>>::failure(status);
     return DbResult<QList<qint64>>::success(std::move(numbers));
 }
 
-DbResult<QList<Purchase>> SalesDatabase::customerPurchases(const QString &lastName, const QString &firstName)
+DbResult<QList<Purchase>> SalesDatabase::customerPurchases(const QString &lastName,
+                                                           const QString &firstName)
 {
     QList<Purchase> purchases;
-    const DbStatus status = read(
-        "SELECT NumVente, DesignationProduit FROM Ventes WHERE Nom = ?1 COLLATE NOCASE "
-        "AND Prenom = ?2 COLLATE NOCASE ORDER BY NumVente",
-        {lastName, firstName}, [&](const SqlStatement &row) { purchases.append({row.integer(0), row.text(1)}); });
+    const DbStatus status =
+        read("SELECT NumVente, DesignationProduit FROM Ventes WHERE Nom = ?1 COLLATE NOCASE "
+             "AND Prenom = ?2 COLLATE NOCASE ORDER BY NumVente",
+             {lastName, firstName}, [&](const SqlStatement &row) {
+                 purchases.append({row.integer(0), row.text(1)});
+             });
     if (!status)
         return DbResult<QList<Purchase>>::failure(status);
     return DbResult<QList<Purchase>>::success(std::move(purchases));
 }
 
-DbResult<QList<Sale>> SalesDatabase::customerSales(const QString &lastName, const QString &firstName,
-                                                   const QString &email)
+DbResult<QList<Sale>> SalesDatabase::customerSales(const QString &lastName,
+                                                   const QString &firstName, const QString &email)
 {
-    static const QByteArray sql = selectSales(
-        "WHERE Nom = ?1 COLLATE NOCASE AND Prenom = ?2 COLLATE NOCASE AND EmailDuClient = ?3 COLLATE NOCASE "
-        "ORDER BY NumVente");
+    static const QByteArray sql =
+        selectSales("WHERE Nom = ?1 COLLATE NOCASE AND Prenom = ?2 COLLATE NOCASE AND "
+                    "EmailDuClient = ?3 COLLATE NOCASE "
+                    "ORDER BY NumVente");
     return sales(sql.constData(), {lastName, firstName, email});
 }
 
 DbResult<QList<SalesDatabase::CustomerEntry>> SalesDatabase::customerList(NameOrder order)
 {
     const char *sql = order == NameOrder::ByLastName
-        ? "SELECT Prenom, Nom, min(NumVente) FROM Ventes WHERE trim(Prenom) <> '' AND trim(Nom) <> '' "
-          "GROUP BY Prenom COLLATE NOCASE, Nom COLLATE NOCASE ORDER BY Nom COLLATE NOCASE, Prenom COLLATE NOCASE"
-        : "SELECT Prenom, Nom, min(NumVente) FROM Ventes WHERE trim(Prenom) <> '' AND trim(Nom) <> '' "
-          "GROUP BY Prenom COLLATE NOCASE, Nom COLLATE NOCASE ORDER BY Prenom COLLATE NOCASE, Nom COLLATE NOCASE";
+                          ? "SELECT Prenom, Nom, min(NumVente) FROM Ventes WHERE trim(Prenom) <> "
+                            "'' AND trim(Nom) <> '' "
+                            "GROUP BY Prenom COLLATE NOCASE, Nom COLLATE NOCASE ORDER BY Nom "
+                            "COLLATE NOCASE, Prenom COLLATE NOCASE"
+                          : "SELECT Prenom, Nom, min(NumVente) FROM Ventes WHERE trim(Prenom) <> "
+                            "'' AND trim(Nom) <> '' "
+                            "GROUP BY Prenom COLLATE NOCASE, Nom COLLATE NOCASE ORDER BY Prenom "
+                            "COLLATE NOCASE, Nom COLLATE NOCASE";
     QList<CustomerEntry> entries;
     const DbStatus status = read(sql, {}, [&](const SqlStatement &row) {
         entries.append({row.text(0), row.text(1), row.integer(2)});
@@ -1020,13 +1071,15 @@ DbResult<QList<SalesDatabase::CustomerEntry>> SalesDatabase::customerList(NameOr
     return DbResult<QList<CustomerEntry>>::success(std::move(entries));
 }
 
-DbResult<qint64> SalesDatabase::countProductSales(const QString &productKey, const QString &year, int month)
+DbResult<qint64> SalesDatabase::countProductSales(const QString &productKey, const QString &year,
+                                                  int month)
 {
     const auto [from, to] = periodBounds(year, month);
     qint64 count = 0;
-    const DbStatus status = read(
-        "SELECT count(*) FROM Ventes WHERE DesignationProduit = ?1 AND DateAchat > ?2 AND DateAchat < ?3",
-        {productKey.trimmed(), from, to}, [&](const SqlStatement &row) { count = row.integer(0); });
+    const DbStatus status = read("SELECT count(*) FROM Ventes WHERE DesignationProduit = ?1 AND "
+                                 "DateAchat > ?2 AND DateAchat < ?3",
+                                 {productKey.trimmed(), from, to},
+                                 [&](const SqlStatement &row) { count = row.integer(0); });
     if (!status)
         return DbResult<qint64>::failure(status);
     return DbResult<qint64>::success(count);
@@ -1045,14 +1098,18 @@ DbResult<QHash<QString, qint64>> SalesDatabase::countSalesByProduct(const QStrin
     return DbResult<QHash<QString, qint64>>::success(std::move(counts));
 }
 
-DbResult<QList<std::pair<QString, qint64>>> SalesDatabase::countSalesPerProduct(const QString &year, int month)
+DbResult<QList<std::pair<QString, qint64>>> SalesDatabase::countSalesPerProduct(const QString &year,
+                                                                                int month)
 {
     const auto [from, to] = periodBounds(year, month);
     QList<std::pair<QString, qint64>> counts;
-    const DbStatus status = read(
-        "SELECT p.Nom, (SELECT count(*) FROM Ventes v WHERE v.DesignationProduit = CAST(p.NProd AS TEXT) "
-        "AND v.DateAchat > ?1 AND v.DateAchat < ?2) FROM Produits p ORDER BY p.Nom COLLATE NOCASE, p.NProd",
-        {from, to}, [&](const SqlStatement &row) { counts.append({row.text(0), row.integer(1)}); });
+    const DbStatus status = read("SELECT p.Nom, (SELECT count(*) FROM Ventes v WHERE "
+                                 "v.DesignationProduit = CAST(p.NProd AS TEXT) "
+                                 "AND v.DateAchat > ?1 AND v.DateAchat < ?2) FROM Produits p ORDER "
+                                 "BY p.Nom COLLATE NOCASE, p.NProd",
+                                 {from, to}, [&](const SqlStatement &row) {
+                                     counts.append({row.text(0), row.integer(1)});
+                                 });
     if (!status)
         return DbResult<QList<std::pair<QString, qint64>>>::failure(status);
     return DbResult<QList<std::pair<QString, qint64>>>::success(std::move(counts));
@@ -1061,9 +1118,9 @@ DbResult<QList<std::pair<QString, qint64>>> SalesDatabase::countSalesPerProduct(
 DbResult<QList<Product>> SalesDatabase::products()
 {
     QList<Product> list;
-    const DbStatus status = read(
-        "SELECT NProd, Nom, CouleurLigne, Licence, Version FROM Produits ORDER BY Nom COLLATE NOCASE, NProd", {},
-        [&](const SqlStatement &row) { list << productFromRow(row); });
+    const DbStatus status = read("SELECT NProd, Nom, CouleurLigne, Licence, Version FROM Produits "
+                                 "ORDER BY Nom COLLATE NOCASE, NProd",
+                                 {}, [&](const SqlStatement &row) { list << productFromRow(row); });
     if (!status)
         return DbResult<QList<Product>>::failure(status);
     return DbResult<QList<Product>>::success(std::move(list));
@@ -1072,8 +1129,9 @@ DbResult<QList<Product>> SalesDatabase::products()
 DbResult<std::optional<Product>> SalesDatabase::product(qint64 number)
 {
     std::optional<Product> found;
-    const DbStatus status = read("SELECT NProd, Nom, CouleurLigne, Licence, Version FROM Produits WHERE NProd = ?1",
-                                 {number}, [&](const SqlStatement &row) { found = productFromRow(row); });
+    const DbStatus status =
+        read("SELECT NProd, Nom, CouleurLigne, Licence, Version FROM Produits WHERE NProd = ?1",
+             {number}, [&](const SqlStatement &row) { found = productFromRow(row); });
     if (!status)
         return DbResult<std::optional<Product>>::failure(status);
     return DbResult<std::optional<Product>>::success(std::move(found));
@@ -1082,10 +1140,11 @@ DbResult<std::optional<Product>> SalesDatabase::product(qint64 number)
 DbResult<std::optional<Product>> SalesDatabase::productByName(const QString &name)
 {
     std::optional<Product> found;
-    const DbStatus status = read(
-        "SELECT NProd, Nom, CouleurLigne, Licence, Version FROM Produits WHERE Nom = ?1 COLLATE NOCASE "
-        "ORDER BY NProd LIMIT 1",
-        {name}, [&](const SqlStatement &row) { found = productFromRow(row); });
+    const DbStatus status =
+        read("SELECT NProd, Nom, CouleurLigne, Licence, Version FROM Produits WHERE Nom = ?1 "
+             "COLLATE NOCASE "
+             "ORDER BY NProd LIMIT 1",
+             {name}, [&](const SqlStatement &row) { found = productFromRow(row); });
     if (!status)
         return DbResult<std::optional<Product>>::failure(status);
     return DbResult<std::optional<Product>>::success(std::move(found));
@@ -1099,7 +1158,8 @@ DbResult<qint64> SalesDatabase::addProduct(const QString &name, qint64 colour)
         if (!next)
             return next.status;
         number = next.value;
-        return run("INSERT INTO Produits (NProd, Nom, CouleurLigne) VALUES (?1, ?2, ?3)", {number, name, colour});
+        return run("INSERT INTO Produits (NProd, Nom, CouleurLigne) VALUES (?1, ?2, ?3)",
+                   {number, name, colour});
     });
     if (!status)
         return DbResult<qint64>::failure(status);
@@ -1110,13 +1170,15 @@ DbStatus SalesDatabase::updateProduct(const Product &changed)
 {
     return change([&]() -> DbStatus {
         const SqlValue colour = changed.colour ? SqlValue(*changed.colour) : SqlValue(nullptr);
-        if (DbStatus written = run("UPDATE Produits SET Nom = ?2, CouleurLigne = ?3, Licence = ?4, Version = ?5 "
-                                   "WHERE NProd = ?1",
-                                   {changed.number, changed.name, colour, changed.licence, changed.version});
+        if (DbStatus written =
+                run("UPDATE Produits SET Nom = ?2, CouleurLigne = ?3, Licence = ?4, Version = ?5 "
+                    "WHERE NProd = ?1",
+                    {changed.number, changed.name, colour, changed.licence, changed.version});
             !written)
             return written;
         if (m_connection->changes() == 0)
-            return DbStatus::failure(u"Le produit n° %1 n'existe plus : rien n'a été enregistré."_qs.arg(changed.number));
+            return DbStatus::failure(
+                u"Le produit n° %1 n'existe plus : rien n'a été enregistré."_s.arg(changed.number));
         return DbStatus::success();
     });
 }
@@ -1124,8 +1186,11 @@ DbStatus SalesDatabase::updateProduct(const Product &changed)
 DbResult<QList<ProductType>> SalesDatabase::types()
 {
     QList<ProductType> list;
-    const DbStatus status = read("SELECT NTProd, Nom FROM TypeProduit ORDER BY Nom COLLATE NOCASE, NTProd", {},
-                                 [&](const SqlStatement &row) { list.append({row.integer(0), row.text(1)}); });
+    const DbStatus status =
+        read("SELECT NTProd, Nom FROM TypeProduit ORDER BY Nom COLLATE NOCASE, NTProd", {},
+             [&](const SqlStatement &row) {
+                 list.append({row.integer(0), row.text(1)});
+             });
     if (!status)
         return DbResult<QList<ProductType>>::failure(status);
     return DbResult<QList<ProductType>>::success(std::move(list));
@@ -1135,7 +1200,9 @@ DbResult<std::optional<ProductType>> SalesDatabase::type(qint64 number)
 {
     std::optional<ProductType> found;
     const DbStatus status = read("SELECT NTProd, Nom FROM TypeProduit WHERE NTProd = ?1", {number},
-                                 [&](const SqlStatement &row) { found = ProductType{row.integer(0), row.text(1)}; });
+                                 [&](const SqlStatement &row) {
+                                     found = ProductType{row.integer(0), row.text(1)};
+                                 });
     if (!status)
         return DbResult<std::optional<ProductType>>::failure(status);
     return DbResult<std::optional<ProductType>>::success(std::move(found));

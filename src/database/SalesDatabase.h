@@ -37,7 +37,11 @@ public:
 
     // Whether a missing file is made with the empty tables (the program) or is a failure
     // (a tool pointed at a file that must be there).
-    enum class Missing { Create, Fail };
+    enum class Missing
+    {
+        Create,
+        Fail
+    };
 
     // location: an existing folder (the file "Vente.ven" in it) or the file's full path.
     explicit SalesDatabase(const QString &location, const QString &password = defaultPassword(),
@@ -82,16 +86,30 @@ public:
 
     // The distinct values of one column of Ventes that are neither null nor blank, trimmed,
     // each once whatever its letter case, sorted without regard to (ASCII) letter case.
-    enum class DistinctColumn { Titles, CustomerCurrencies, Cities, Countries };
+    enum class DistinctColumn
+    {
+        Titles,
+        CustomerCurrencies,
+        Cities,
+        Countries
+    };
     DbResult<QStringList> FillDistinctList(DistinctColumn column);
 
     // The trimmed path attached to a sale; empty when the sale or the path is missing.
-    enum class SaleFile { Document, Licence };
+    enum class SaleFile
+    {
+        Document,
+        Licence
+    };
     DbResult<QString> ReadSaleFile(qint64 saleNumber, SaleFile which = SaleFile::Document);
 
     // The distinct non-blank versions (or licence kinds) of Produits. The caller selects
     // its stored position.
-    enum class ProductValue { Version, Licence };
+    enum class ProductValue
+    {
+        Version,
+        Licence
+    };
     DbResult<QStringList> FillProductValueList(ProductValue which);
 
     // The years (first four characters) of the sale dates longer than four characters, each
@@ -131,7 +149,11 @@ public:
                                                    const QString &time, const QString &productKey);
 
     // Customers (names match without regard to case).
-    enum class NameOrder { ByLastName, ByFirstName };
+    enum class NameOrder
+    {
+        ByLastName,
+        ByFirstName
+    };
     DbResult<QList<CustomerName>> customerNames(NameOrder order = NameOrder::ByLastName);
     DbResult<QList<qint64>> customerSaleNumbers(const QString &lastName, const QString &firstName);
     DbResult<QList<Purchase>> customerPurchases(const QString &lastName, const QString &firstName);
@@ -149,12 +171,14 @@ public:
 
     // The sales of one product (its number as stored in DesignationProduit) in one year,
     // or in one month of it (0..11; 12 for the whole year).
-    DbResult<qint64> countProductSales(const QString &productKey, const QString &year, int month = 12);
+    DbResult<qint64> countProductSales(const QString &productKey, const QString &year,
+                                       int month = 12);
     // The same count for every product at once: product number as stored -> sales.
     DbResult<QHash<QString, qint64>> countSalesByProduct(const QString &year, int month = 12);
     // Every product by name with that count, in one statement that seeks each product's
     // sales in the (product, date) index: the monthly chart's figures.
-    DbResult<QList<std::pair<QString, qint64>>> countSalesPerProduct(const QString &year, int month = 12);
+    DbResult<QList<std::pair<QString, qint64>>> countSalesPerProduct(const QString &year,
+                                                                     int month = 12);
 
     // Products, ordered by name.
     DbResult<QList<Product>> products();
@@ -191,7 +215,8 @@ private:
     DbStatus change(const std::function<DbStatus()> &work);
     DbResult<qint64> nextNumber(const char *sql);
     DbStatus writeSale(SqlStatement &statement, const Sale &sale);
-    DbResult<std::optional<Sale>> firstSale(const char *sql, std::initializer_list<SqlValue> parameters);
+    DbResult<std::optional<Sale>> firstSale(const char *sql,
+                                            std::initializer_list<SqlValue> parameters);
     DbResult<QList<Sale>> sales(const char *sql, std::initializer_list<SqlValue> parameters);
     // The message for an engine failure; marks the connection for reopening when the
     // failure may have come from the file itself.

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+using namespace Qt::StringLiterals;
+
 SqlStatement::SqlStatement(sqlite3 *db, const char *sql)
 {
     m_prepareCode = sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr);
@@ -49,7 +51,7 @@ QString SqlStatement::text(int column) const
     if (!data)
         return {};
     const int size = sqlite3_column_bytes(m_statement, column);
-    return size == 0 ? QStringLiteral("") : QString::fromUtf8(data, size);
+    return size == 0 ? u""_s : QString::fromUtf8(data, size);
 }
 
 std::string_view SqlStatement::utf8(int column) const

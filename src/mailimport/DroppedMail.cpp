@@ -63,8 +63,8 @@ DroppedMail fromFile(const QString &path)
         return mail;
     }
     if (file.size() > MaxDroppedMailBytes) {
-        mail.error = u"Le fichier %1 d\u00E9passe %2 Mo : ce n'est pas un e-mail."_s.arg(name)
-                         .arg(MaxDroppedMailBytes / (1024 * 1024));
+        mail.error = u"Le fichier %1 d\u00E9passe %2 Mo : ce n'est pas un e-mail."_s.arg(name).arg(
+            MaxDroppedMailBytes / (1024 * 1024));
         return mail;
     }
     // One byte more than allowed tells a file that grew since its size was read.
@@ -74,8 +74,8 @@ DroppedMail fromFile(const QString &path)
         return mail;
     }
     if (bytes.size() > MaxDroppedMailBytes) {
-        mail.error = u"Le fichier %1 d\u00E9passe %2 Mo : ce n'est pas un e-mail."_s.arg(name)
-                         .arg(MaxDroppedMailBytes / (1024 * 1024));
+        mail.error = u"Le fichier %1 d\u00E9passe %2 Mo : ce n'est pas un e-mail."_s.arg(name).arg(
+            MaxDroppedMailBytes / (1024 * 1024));
         return mail;
     }
     mail = fromMessage(bytes);

@@ -8,7 +8,8 @@
 class QMimeData;
 
 // What the main window takes from data dropped on it.
-struct DroppedMail {
+struct DroppedMail
+{
     bool hasText = false;
     QString text;    // the e-mail's text for the recogniser, lines ended by CR LF
     QString caption; // the new MailCaption; empty keeps the previous one

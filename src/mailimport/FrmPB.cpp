@@ -18,6 +18,8 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr int MessageTitle = 8;
 constexpr int LabelMailAccess = 41;
@@ -33,9 +35,9 @@ FrmPB::FrmPB(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
     : QDialog(nullptr), m_ctx(ctx), m_settings(settings), m_database(database),
       m_mainWindow(mainWindow), m_reader(std::move(inbox))
 {
-    setObjectName(QStringLiteral("FrmPB"));
-    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    setObjectName(u"FrmPB"_s);
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     auto *layout = new QVBoxLayout(this);
     m_percent = new QLabel(this);
     m_percent->setAlignment(Qt::AlignCenter);
@@ -58,7 +60,7 @@ FrmPB::FrmPB(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
         ctx.DressWindow(this);
     setMinimumWidth(Twips::toPixels(WindowWidth, this));
     move(Twips::toPixels(WindowLeft, this), Twips::toPixels(WindowTop, this));
-    WindowLook::setCaption(this, QStringLiteral("  ") + ctx.phrases.MessagePhrases[MessageTitle]);
+    WindowLook::setCaption(this, u"  "_s + ctx.phrases.MessagePhrases[MessageTitle]);
     // A drop's import keeps the window hidden; the reading command shows it itself.
     setVisible(ctx.ImportCaller != u"FrmMain");
 }
@@ -78,7 +80,8 @@ InboxReader::Event FrmPB::nextEvent()
         // Connected before the look, so that an event that comes between the two still
         // ends the wait.
         QEventLoop wait;
-        connect(&m_reader, &InboxReader::eventReady, &wait, &QEventLoop::quit, Qt::QueuedConnection);
+        connect(&m_reader, &InboxReader::eventReady, &wait, &QEventLoop::quit,
+                Qt::QueuedConnection);
         if (std::optional<InboxReader::Event> event = m_reader.takeEvent())
             return std::move(*event);
         wait.exec();
@@ -96,8 +99,7 @@ void FrmPB::showProgress(qsizetype value, qsizetype count)
     m_bar->setValue(int(value));
     m_bar->repaint();
     // Two decimals with the user's decimal separator: "25.00%" or "25,00%".
-    m_percent->setText(QLocale().toString(double(value) / double(count) * 100.0, 'f', 2)
-                       + QLatin1Char('%'));
+    m_percent->setText(QLocale().toString(double(value) / double(count) * 100.0, 'f', 2) + u'%');
     m_percent->repaint();
 }
 
@@ -105,14 +107,15 @@ void FrmPB::takeCaption(const QString &body)
 {
     const QString layout = m_settings.value(Settings::OrderMailLayout);
     if (layout == u"RURODEDFR" || layout == u"RURODEDUS") {
-        const OrderMailLayout &labels = layout == u"RURODEDFR" ? OrderMailLayout::french()
-                                                               : OrderMailLayout::english();
+        const OrderMailLayout &labels =
+            layout == u"RURODEDFR" ? OrderMailLayout::french() : OrderMailLayout::english();
         m_captionStart = labels.startLabel(ProductSlot);
         m_captionEnd = labels.endLabel(ProductSlot);
     }
     if (m_captionStart.isEmpty())
         return;
-    if (std::optional<QString> caption = OrderMailParser::cutValue(body, m_captionStart, m_captionEnd))
+    if (std::optional<QString> caption =
+            OrderMailParser::cutValue(body, m_captionStart, m_captionEnd))
         m_ctx.MailCaption = *caption;
 }
 
@@ -140,7 +143,7 @@ bool FrmPB::review(const QString &body)
 
 MailStatus FrmPB::Export_messages()
 {
-    setLabel(QStringLiteral("Authentification en cours ..."));
+    setLabel(u"Authentification en cours ..."_s);
     m_reader.start();
     nextEvent(); // the log-on; its failure is told once the reading has ended
     setLabel(m_ctx.phrases.LabelPhrases[LabelMailAccess]);

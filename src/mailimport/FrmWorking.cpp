@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr int WindowHeight = 8400; // twips; the fields scroll inside
 constexpr int MessageTitle = 11;
@@ -26,21 +28,19 @@ FrmWorking::FrmWorking(AppContext &ctx, SettingsStore &settings, SalesDatabase &
                        QWidget *parent)
     : QDialog(parent), m_ctx(ctx), m_settings(settings), m_database(database)
 {
-    setObjectName(QStringLiteral("FrmWorking"));
-    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    setObjectName(u"FrmWorking"_s);
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_grid = new SaleFieldGrid(ctx, settings, this);
     layout->addWidget(m_grid);
 
     const PhraseTable &phrases = ctx.phrases;
-    m_ok = m_grid->addButton(QStringLiteral("OK"), phrases.LabelPhrases[LabelValider],
-                             [this] { Valider(); });
-    m_skip = m_grid->addButton(QStringLiteral("Non"), phrases.LabelPhrases[LabelPasser],
-                               [this] { Passer(); });
-    m_abandon = m_grid->addButton(QStringLiteral("Abandon"), phrases.LabelPhrases[LabelSortir],
-                                  [this] { Sortir(); });
+    m_ok = m_grid->addButton(u"OK"_s, phrases.LabelPhrases[LabelValider], [this] { Valider(); });
+    m_skip = m_grid->addButton(u"Non"_s, phrases.LabelPhrases[LabelPasser], [this] { Passer(); });
+    m_abandon =
+        m_grid->addButton(u"Abandon"_s, phrases.LabelPhrases[LabelSortir], [this] { Sortir(); });
     m_abandon->hide();
     connect(m_grid, &SaleFieldGrid::validateRequested, this, &FrmWorking::Valider);
 
@@ -83,7 +83,9 @@ void FrmWorking::Valider()
 {
     m_ctx.SalesImported = true;
     m_grid->RendreInvisile();
-    const auto askUpdate = [this](const QString &question) { return QuestionBox(m_ctx).ask(question); };
+    const auto askUpdate = [this](const QString &question) {
+        return QuestionBox(m_ctx).ask(question);
+    };
     const SaveResult result = ImportedSaleSave(m_database, m_ctx.phrases)
                                   .save(m_grid->draft(), m_ctx.MailReadInProgress, askUpdate);
     if (m_grid->reportSave(result))

@@ -31,7 +31,9 @@ void ignoreBrokenPipes()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        struct sigaction current {};
+        struct sigaction current
+        {
+        };
         if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
             std::signal(SIGPIPE, SIG_IGN);
     });
@@ -40,7 +42,8 @@ void ignoreBrokenPipes()
 bool isAddress(const QByteArray &host)
 {
     unsigned char buffer[sizeof(in6_addr)];
-    return inet_pton(AF_INET, host.constData(), buffer) == 1 || inet_pton(AF_INET6, host.constData(), buffer) == 1;
+    return inet_pton(AF_INET, host.constData(), buffer) == 1 ||
+           inet_pton(AF_INET6, host.constData(), buffer) == 1;
 }
 
 // Names the server in the TLS greeting (SNI), so that a server holding several names
@@ -55,13 +58,16 @@ QString serverName(const ImapAccount &account)
     return u"%1:%2"_s.arg(account.host).arg(account.port);
 }
 
-struct SetDeleter {
+struct SetDeleter
+{
     void operator()(mailimap_set *set) const { mailimap_set_free(set); }
 };
-struct FetchTypeDeleter {
+struct FetchTypeDeleter
+{
     void operator()(mailimap_fetch_type *type) const { mailimap_fetch_type_free(type); }
 };
-struct FetchListDeleter {
+struct FetchListDeleter
+{
     void operator()(clist *list) const { mailimap_fetch_list_free(list); }
 };
 using SetPtr = std::unique_ptr<mailimap_set, SetDeleter>;
@@ -69,7 +75,8 @@ using FetchTypePtr = std::unique_ptr<mailimap_fetch_type, FetchTypeDeleter>;
 using FetchListPtr = std::unique_ptr<clist, FetchListDeleter>;
 
 // The static items of one FETCH answer that the reader uses.
-struct FetchedItem {
+struct FetchedItem
+{
     quint32 uid = 0;
     quint32 size = 0;
     const char *body = nullptr;
@@ -116,7 +123,8 @@ void ImapMailbox::logger(mailimap *session, int type, const char *data, size_t s
     // Each command goes out in a piece that starts with its tag, the session's command
     // number; a password's piece is marked private and only its tag is looked at. A command
     // that sends a literal goes in several pieces with one tag: it is counted once.
-    if ((type != MAILSTREAM_LOG_TYPE_DATA_SENT && type != MAILSTREAM_LOG_TYPE_DATA_SENT_PRIVATE) || !data)
+    if ((type != MAILSTREAM_LOG_TYPE_DATA_SENT && type != MAILSTREAM_LOG_TYPE_DATA_SENT_PRIVATE) ||
+        !data)
         return;
     auto *self = static_cast<ImapMailbox *>(context);
     const int tag = session->imap_tag;
@@ -138,38 +146,45 @@ MailStatus ImapMailbox::failure(int error, const QString &doing)
     MailStatus status;
     switch (error) {
     case MAILIMAP_ERROR_CONNECTION_REFUSED:
-        status = MailStatus::failure(Code::ConnectionFailed,
-                                     u"Impossible de joindre le serveur de messagerie %1 : il ne r\u00E9pond pas "
-                                     "ou son nom est inconnu."_s.arg(server));
+        status = MailStatus::failure(
+            Code::ConnectionFailed,
+            u"Impossible de joindre le serveur de messagerie %1 : il ne r\u00E9pond pas "
+            "ou son nom est inconnu."_s.arg(server));
         break;
     case MAILIMAP_ERROR_LOGIN:
-        status = MailStatus::failure(Code::AuthenticationFailed,
-                                     u"Le serveur de messagerie %1 a refus\u00E9 l'identifiant ou le mot de passe"_s
-                                         .arg(server));
+        status = MailStatus::failure(
+            Code::AuthenticationFailed,
+            u"Le serveur de messagerie %1 a refus\u00E9 l'identifiant ou le mot de passe"_s.arg(
+                server));
         break;
     case MAILIMAP_ERROR_SSL:
-        status = MailStatus::failure(Code::ConnectionFailed,
-                                     u"La connexion chiffr\u00E9e (TLS) avec le serveur de messagerie %1 a "
-                                     "\u00E9chou\u00E9."_s.arg(server));
+        status = MailStatus::failure(
+            Code::ConnectionFailed,
+            u"La connexion chiffr\u00E9e (TLS) avec le serveur de messagerie %1 a "
+            "\u00E9chou\u00E9."_s.arg(server));
         break;
     case MAILIMAP_ERROR_STARTTLS:
-        status = MailStatus::failure(Code::ServerError,
-                                     u"Le serveur de messagerie %1 ne permet pas de chiffrer la connexion "
-                                     "(STARTTLS)."_s.arg(server));
+        status = MailStatus::failure(
+            Code::ServerError,
+            u"Le serveur de messagerie %1 ne permet pas de chiffrer la connexion "
+            "(STARTTLS)."_s.arg(server));
         break;
     case MAILIMAP_ERROR_STREAM:
     case MAILIMAP_ERROR_PARSE:
         // libetpan gives the same error for a cut connection and for a silent server.
-        status = MailStatus::failure(Code::ConnectionFailed,
-                                     u"La connexion avec le serveur de messagerie %1 a \u00E9t\u00E9 coup\u00E9e ou "
-                                     "le serveur ne r\u00E9pond plus (%2)."_s.arg(server, doing));
+        status = MailStatus::failure(
+            Code::ConnectionFailed,
+            u"La connexion avec le serveur de messagerie %1 a \u00E9t\u00E9 coup\u00E9e ou "
+            "le serveur ne r\u00E9pond plus (%2)."_s.arg(server, doing));
         break;
     default:
-        status = MailStatus::failure(Code::ServerError,
-                                     u"Le serveur de messagerie %1 a refus\u00E9 la commande (%2)."_s.arg(server, doing));
+        status = MailStatus::failure(
+            Code::ServerError,
+            u"Le serveur de messagerie %1 a refus\u00E9 la commande (%2)."_s.arg(server, doing));
         break;
     }
-    if (!said.isEmpty() && error != MAILIMAP_ERROR_STREAM && error != MAILIMAP_ERROR_CONNECTION_REFUSED)
+    if (!said.isEmpty() && error != MAILIMAP_ERROR_STREAM &&
+        error != MAILIMAP_ERROR_CONNECTION_REFUSED)
         status.message += u" R\u00E9ponse du serveur : \u00AB %1 \u00BB"_s.arg(said);
     else if (!status.message.endsWith(u'.'))
         status.message += u'.';
@@ -186,11 +201,13 @@ MailStatus ImapMailbox::signOn()
     ignoreBrokenPipes();
     m_seenFingerprint.clear();
     if (m_account.host.trimmed().isEmpty())
-        return MailStatus::failure(Code::NotFound, u"Aucun serveur de messagerie n'est indiqu\u00E9."_s);
+        return MailStatus::failure(Code::NotFound,
+                                   u"Aucun serveur de messagerie n'est indiqu\u00E9."_s);
 
     m_imap = mailimap_new(0, nullptr);
     if (!m_imap)
-        return MailStatus::failure(Code::ServerError, u"M\u00E9moire insuffisante pour la messagerie."_s);
+        return MailStatus::failure(Code::ServerError,
+                                   u"M\u00E9moire insuffisante pour la messagerie."_s);
     mailimap_set_timeout(m_imap, time_t(qMax(1, m_account.timeoutSeconds)));
     mailimap_set_logger(m_imap, &ImapMailbox::logger, this);
 
@@ -216,20 +233,22 @@ MailStatus ImapMailbox::connectAndCheck()
     // An address is never sent as a server name.
     void (*const sni)(mailstream_ssl_context *, void *) = isAddress(host) ? nullptr : nameTheServer;
     const bool tls = m_account.security == ImapAccount::Security::Tls;
-    int error = tls ? mailimap_ssl_connect_with_callback(m_imap, host.constData(), m_account.port, sni,
-                                                         host.data())
+    int error = tls ? mailimap_ssl_connect_with_callback(m_imap, host.constData(), m_account.port,
+                                                         sni, host.data())
                     : mailimap_socket_connect(m_imap, host.constData(), m_account.port);
     if (error != MAILIMAP_NO_ERROR_AUTHENTICATED && error != MAILIMAP_NO_ERROR_NON_AUTHENTICATED) {
         // A server that accepts the connection and then says nothing ends here.
         if (error == MAILIMAP_ERROR_STREAM)
-            return MailStatus::failure(Code::Timeout,
-                                       u"Le serveur de messagerie %1 ne r\u00E9pond pas."_s.arg(serverName(m_account)));
+            return MailStatus::failure(
+                Code::Timeout,
+                u"Le serveur de messagerie %1 ne r\u00E9pond pas."_s.arg(serverName(m_account)));
         return failure(error, u"connexion"_s);
     }
     if (m_account.security == ImapAccount::Security::StartTls) {
         error = mailimap_socket_starttls_with_callback(m_imap, sni, host.data());
         if (error != MAILIMAP_NO_ERROR)
-            return failure(error == MAILIMAP_ERROR_STREAM ? MAILIMAP_ERROR_SSL : MAILIMAP_ERROR_STARTTLS,
+            return failure(error == MAILIMAP_ERROR_STREAM ? MAILIMAP_ERROR_SSL
+                                                          : MAILIMAP_ERROR_STARTTLS,
                            u"STARTTLS"_s);
     }
     if (m_account.security == ImapAccount::Security::None)
@@ -245,8 +264,9 @@ MailStatus ImapMailbox::checkCertificate()
     if (!chain || carray_count(chain) == 0) {
         if (chain)
             mailstream_certificate_chain_free(chain);
-        return MailStatus::failure(Code::CertificateUntrusted,
-                                   u"Le serveur de messagerie %1 n'a pr\u00E9sent\u00E9 aucun certificat."_s.arg(server));
+        return MailStatus::failure(
+            Code::CertificateUntrusted,
+            u"Le serveur de messagerie %1 n'a pr\u00E9sent\u00E9 aucun certificat."_s.arg(server));
     }
     X509 *leaf = nullptr;
     STACK_OF(X509) *others = sk_X509_new_null();
@@ -297,8 +317,8 @@ MailStatus ImapMailbox::checkCertificate()
     return MailStatus::failure(
         Code::CertificateUntrusted,
         u"Le certificat du serveur de messagerie %1 n'est pas reconnu (%2). Son empreinte "
-        "SHA-256 est %3 : ne l'acceptez que si c'est bien celle de votre serveur."_s
-            .arg(server, why, m_seenFingerprint));
+        "SHA-256 est %3 : ne l'acceptez que si c'est bien celle de votre serveur."_s.arg(
+            server, why, m_seenFingerprint));
 }
 
 MailStatus ImapMailbox::fetch()
@@ -308,7 +328,8 @@ MailStatus ImapMailbox::fetch()
     if (m_broken)
         return m_brokenStatus;
     if (!m_imap)
-        return MailStatus::failure(Code::NotSignedOn, u"La connexion au serveur de messagerie n'est pas ouverte."_s);
+        return MailStatus::failure(Code::NotSignedOn,
+                                   u"La connexion au serveur de messagerie n'est pas ouverte."_s);
     const QByteArray mailbox = m_account.mailbox.toUtf8();
     if (const int error = mailimap_examine(m_imap, mailbox.constData()); error != MAILIMAP_NO_ERROR)
         return failure(error, u"ouverture de la bo\u00EEte %1"_s.arg(m_account.mailbox));
@@ -321,7 +342,8 @@ MailStatus ImapMailbox::fetch()
     mailimap_fetch_type_new_fetch_att_list_add(type.get(), mailimap_fetch_att_new_uid());
     mailimap_fetch_type_new_fetch_att_list_add(type.get(), mailimap_fetch_att_new_rfc822_size());
     clist *result = nullptr;
-    if (const int error = mailimap_uid_fetch(m_imap, all.get(), type.get(), &result); error != MAILIMAP_NO_ERROR)
+    if (const int error = mailimap_uid_fetch(m_imap, all.get(), type.get(), &result);
+        error != MAILIMAP_NO_ERROR)
         return failure(error, u"liste des messages"_s);
     FetchListPtr list(result);
     for (clistiter *at = clist_begin(list.get()); at; at = clist_next(at)) {
@@ -340,8 +362,8 @@ qsizetype ImapMailbox::messageCount() const
     return qsizetype(m_messages.size());
 }
 
-// The bodies of messages first, first + 1, ... up to BatchMessages of them and MaxBatchBytes, in one
-// UID FETCH whose set names runs of consecutive UIDs as ranges. The messages too big to read
+// The bodies of messages first, first + 1, ... up to BatchMessages of them and MaxBatchBytes, in
+// one UID FETCH whose set names runs of consecutive UIDs as ranges. The messages too big to read
 // are left out.
 MailStatus ImapMailbox::fetchBatch(qsizetype first)
 {
@@ -376,7 +398,8 @@ MailStatus ImapMailbox::fetchBatch(qsizetype first)
     mailimap_fetch_type_new_fetch_att_list_add(
         type.get(), mailimap_fetch_att_new_body_peek_section(mailimap_section_new(nullptr)));
     clist *result = nullptr;
-    if (const int error = mailimap_uid_fetch(m_imap, set.get(), type.get(), &result); error != MAILIMAP_NO_ERROR)
+    if (const int error = mailimap_uid_fetch(m_imap, set.get(), type.get(), &result);
+        error != MAILIMAP_NO_ERROR)
         return failure(error, u"lecture des messages"_s);
     FetchListPtr list(result);
     for (clistiter *at = clist_begin(list.get()); at; at = clist_next(at)) {
@@ -393,21 +416,24 @@ MailStatus ImapMailbox::rawMessage(qsizetype index, QByteArray &bytes)
     if (m_broken)
         return m_brokenStatus;
     if (!m_imap || index < 0 || index >= messageCount())
-        return MailStatus::failure(Code::NotSignedOn,
-                                   u"Le message %1 n'existe pas dans la bo\u00EEte aux lettres."_s.arg(index + 1));
+        return MailStatus::failure(
+            Code::NotSignedOn,
+            u"Le message %1 n'existe pas dans la bo\u00EEte aux lettres."_s.arg(index + 1));
     const Message &message = m_messages[size_t(index)];
     if (message.size > MaxMessageBytes)
-        return MailStatus::failure(Code::TooLarge, u"Le message %1 est trop volumineux (%2 Mo) : il est pass\u00E9."_s
-                                                       .arg(messageName(index))
-                                                       .arg(message.size / (1024 * 1024)));
+        return MailStatus::failure(
+            Code::TooLarge, u"Le message %1 est trop volumineux (%2 Mo) : il est pass\u00E9."_s
+                                .arg(messageName(index))
+                                .arg(message.size / (1024 * 1024)));
     if (!m_batch.contains(message.uid)) {
         if (const MailStatus fetched = fetchBatch(index); !fetched)
             return fetched;
     }
     const auto found = m_batch.constFind(message.uid);
     if (found == m_batch.constEnd())
-        return MailStatus::failure(Code::BadMessage,
-                                   u"Le message %1 n'est plus sur le serveur."_s.arg(messageName(index)));
+        return MailStatus::failure(
+            Code::BadMessage,
+            u"Le message %1 n'est plus sur le serveur."_s.arg(messageName(index)));
     bytes = *found;
     return MailStatus::success();
 }

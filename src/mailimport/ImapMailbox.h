@@ -8,12 +8,15 @@
 #include <atomic>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 struct mailimap;
 
 // Where and how to log on to an IMAP account.
 struct ImapAccount
 {
-    enum class Security {
+    enum class Security
+    {
         Tls,      // IMAPS: TLS from the first byte (port 993)
         StartTls, // plain connection switched to TLS before the log-on (port 143)
         None,     // no encryption at all: only where the user chose it
@@ -24,7 +27,7 @@ struct ImapAccount
     Security security = Security::Tls;
     QString user;
     QString password;
-    QString mailbox = QStringLiteral("INBOX");
+    QString mailbox = u"INBOX"_s;
     // SHA-256 of the certificate (DER) that the user accepted although no authority vouches
     // for it, in hexadecimal; colons and case do not matter. Empty: only valid certificates.
     QString acceptedFingerprint;
@@ -65,7 +68,8 @@ public:
     int commandCount() const { return m_commands.load(); }
 
 private:
-    struct Message {
+    struct Message
+    {
         quint32 uid;
         quint32 size;
     };
@@ -79,7 +83,7 @@ private:
 
     ImapAccount m_account;
     mailimap *m_imap = nullptr;
-    bool m_broken = false;    // the connection is gone: every later call fails at once
+    bool m_broken = false; // the connection is gone: every later call fails at once
     MailStatus m_brokenStatus;
     std::vector<Message> m_messages;
     QHash<quint32, QByteArray> m_batch; // the bodies of the last batch, by UID

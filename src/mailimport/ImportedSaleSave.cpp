@@ -5,6 +5,8 @@
 #include "SaleSaveRules.h"
 #include "SalesDatabase.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A field as the review stores it: trimmed and in proper case, the date in its stored form.
@@ -21,7 +23,7 @@ ImportedSaleSave::ImportedSaleSave(SalesDatabase &database, const PhraseTable &p
 }
 
 DbResult<std::optional<Sale>> ImportedSaleSave::findStored(const SaleDraft &draft, qint64 product,
-                                                          const QString &date)
+                                                           const QString &date)
 {
     // The same customer, date, time and product stored already? Compared with the values
     // as the save stores them (the e-mail without regard to case), so that a notification
@@ -30,7 +32,8 @@ DbResult<std::optional<Sale>> ImportedSaleSave::findStored(const SaleDraft &draf
         return DbResult<std::optional<Sale>>::success(std::nullopt);
     return m_database.findImportedSale(
         storedValue(Sale::EmailDuClient - 1, draft.fields[Sale::EmailDuClient - 1], date), date,
-        storedValue(Sale::Heure - 1, draft.fields[Sale::Heure - 1], date), QString::number(product));
+        storedValue(Sale::Heure - 1, draft.fields[Sale::Heure - 1], date),
+        QString::number(product));
 }
 
 DbResult<bool> ImportedSaleSave::isStored(const SaleDraft &draft)
@@ -75,8 +78,9 @@ SaveResult ImportedSaleSave::save(const SaleDraft &draft, bool mailReadInProgres
         if (write)
             sale[k] = storedValue(k - 1, text, date);
     }
-    sale[Sale::MonnaieVente] = stored ? draft.currencyText.trimmed().toUpper() : draft.fields[39].trimmed();
-    sale[Sale::Partenaire] = QStringLiteral("1");
+    sale[Sale::MonnaieVente] =
+        stored ? draft.currencyText.trimmed().toUpper() : draft.fields[39].trimmed();
+    sale[Sale::Partenaire] = u"1"_s;
 
     SaveResult result;
     const DbStatus written = m_database.inTransaction([&]() -> DbStatus {

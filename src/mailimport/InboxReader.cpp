@@ -6,8 +6,8 @@ namespace {
 bool endsTheSession(const MailStatus &status)
 {
     using Code = MailStatus::Code;
-    return status.code == Code::ConnectionFailed || status.code == Code::Timeout
-           || status.code == Code::NotSignedOn;
+    return status.code == Code::ConnectionFailed || status.code == Code::Timeout ||
+           status.code == Code::NotSignedOn;
 }
 
 } // namespace

@@ -23,7 +23,8 @@ class InboxReader : public QObject
 public:
     struct Event
     {
-        enum class Kind {
+        enum class Kind
+        {
             SignedOn, // status: the log-on's
             Fetched,  // count: the messages fetched; status: the fetch's
             Message,  // index and text of one message

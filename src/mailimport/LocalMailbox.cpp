@@ -67,9 +67,10 @@ MailStatus LocalMailbox::signOn()
 {
     signOff();
     if (m_path.isEmpty())
-        return MailStatus::failure(Code::NotFound,
-                                   u"Aucune bo\u00EEte aux lettres n'est choisie ni trouv\u00E9e sur cet "
-                                   u"ordinateur : choisissez-la dans les param\u00E8tres de messagerie."_s);
+        return MailStatus::failure(
+            Code::NotFound,
+            u"Aucune bo\u00EEte aux lettres n'est choisie ni trouv\u00E9e sur cet "
+            u"ordinateur : choisissez-la dans les param\u00E8tres de messagerie."_s);
     const QFileInfo info(m_path);
     if (!info.exists())
         return MailStatus::failure(Code::NotFound,
@@ -86,8 +87,9 @@ MailStatus LocalMailbox::signOn()
                                        u"%1 est un dossier, pas un fichier mbox."_s.arg(m_path));
         m_file.setFileName(m_path);
         if (!m_file.open(QIODevice::ReadOnly))
-            return MailStatus::failure(Code::Unreadable, u"Impossible de lire la bo\u00EEte aux "
-                                                         "lettres %1 : %2"_s.arg(m_path, m_file.errorString()));
+            return MailStatus::failure(Code::Unreadable,
+                                       u"Impossible de lire la bo\u00EEte aux "
+                                       "lettres %1 : %2"_s.arg(m_path, m_file.errorString()));
     }
     m_signedOn = true;
     return MailStatus::success();
@@ -98,7 +100,8 @@ MailStatus LocalMailbox::fetch()
     m_spans.clear();
     m_files.clear();
     if (!m_signedOn)
-        return MailStatus::failure(Code::NotSignedOn, u"La bo\u00EEte aux lettres n'est pas ouverte."_s);
+        return MailStatus::failure(Code::NotSignedOn,
+                                   u"La bo\u00EEte aux lettres n'est pas ouverte."_s);
     return m_format == Format::Mbox ? indexMbox() : listMaildir();
 }
 
@@ -113,8 +116,9 @@ MailStatus LocalMailbox::indexMbox()
     if (!stream) {
         const QString why = error ? QString::fromUtf8(error->message) : QString();
         g_clear_error(&error);
-        return MailStatus::failure(Code::Unreadable,
-                                   u"Impossible de lire la bo\u00EEte aux lettres %1 : %2"_s.arg(m_path, why));
+        return MailStatus::failure(
+            Code::Unreadable,
+            u"Impossible de lire la bo\u00EEte aux lettres %1 : %2"_s.arg(m_path, why));
     }
     GMimeParser *parser = g_mime_parser_new_with_stream(stream);
     g_mime_parser_set_format(parser, GMIME_FORMAT_MBOX);
@@ -151,7 +155,8 @@ MailStatus LocalMailbox::listMaildir()
     // Hidden files are listed for names that start with a dot; a mail program's own
     // index files there are not messages.
     files.removeIf([](const QFileInfo &file) { return file.fileName().startsWith(u'.'); });
-    struct Delivered {
+    struct Delivered
+    {
         qint64 time;
         QString name;
         QString path;
@@ -177,14 +182,15 @@ MailStatus LocalMailbox::rawMessage(qsizetype index, QByteArray &bytes)
 {
     bytes.clear();
     if (index < 0 || index >= messageCount())
-        return MailStatus::failure(Code::NotSignedOn,
-                                   u"Le message %1 n'existe pas dans la bo\u00EEte aux lettres."_s.arg(index + 1));
+        return MailStatus::failure(
+            Code::NotSignedOn,
+            u"Le message %1 n'existe pas dans la bo\u00EEte aux lettres."_s.arg(index + 1));
     const QString name = messageName(index);
     const auto tooLarge = [&](qint64 size) {
-        return MailStatus::failure(Code::TooLarge,
-                                   u"Le message %1 est trop volumineux (%2 Mo) : il est pass\u00E9."_s
-                                       .arg(name)
-                                       .arg(size / (1024 * 1024)));
+        return MailStatus::failure(
+            Code::TooLarge,
+            u"Le message %1 est trop volumineux (%2 Mo) : il est pass\u00E9."_s.arg(name).arg(
+                size / (1024 * 1024)));
     };
     if (m_format == Format::Mbox) {
         const Span span = m_spans[size_t(index)];
@@ -193,8 +199,9 @@ MailStatus LocalMailbox::rawMessage(qsizetype index, QByteArray &bytes)
             return tooLarge(size);
         if (!m_file.seek(span.begin) || (bytes = m_file.read(size)).size() != size) {
             bytes.clear();
-            return MailStatus::failure(Code::Unreadable, u"Impossible de lire le message %1 : %2"_s
-                                                             .arg(name, m_file.errorString()));
+            return MailStatus::failure(
+                Code::Unreadable,
+                u"Impossible de lire le message %1 : %2"_s.arg(name, m_file.errorString()));
         }
         // The blank line before the next "From " line is the mbox's, not the message's.
         if (bytes.endsWith("\r\n\r\n"))
@@ -206,8 +213,8 @@ MailStatus LocalMailbox::rawMessage(qsizetype index, QByteArray &bytes)
     }
     QFile file(m_files[index]);
     if (!file.open(QIODevice::ReadOnly))
-        return MailStatus::failure(Code::Unreadable,
-                                   u"Impossible de lire le message %1 : %2"_s.arg(name, file.errorString()));
+        return MailStatus::failure(Code::Unreadable, u"Impossible de lire le message %1 : %2"_s.arg(
+                                                         name, file.errorString()));
     const qint64 size = file.size();
     if (size > MaxMessageBytes)
         return tooLarge(size);
@@ -215,8 +222,8 @@ MailStatus LocalMailbox::rawMessage(qsizetype index, QByteArray &bytes)
     bytes = file.read(size);
     if (file.error() != QFileDevice::NoError) {
         bytes.clear();
-        return MailStatus::failure(Code::Unreadable,
-                                   u"Impossible de lire le message %1 : %2"_s.arg(name, file.errorString()));
+        return MailStatus::failure(Code::Unreadable, u"Impossible de lire le message %1 : %2"_s.arg(
+                                                         name, file.errorString()));
     }
     return MailStatus::success();
 }

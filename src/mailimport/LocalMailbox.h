@@ -13,7 +13,11 @@
 class LocalMailbox : public MailClient
 {
 public:
-    enum class Format { Mbox, Maildir };
+    enum class Format
+    {
+        Mbox,
+        Maildir
+    };
 
     // A folder is read as a Maildir, anything else as an mbox file.
     explicit LocalMailbox(const QString &path);
@@ -31,7 +35,8 @@ public:
     void signOff() override;
 
 private:
-    struct Span {
+    struct Span
+    {
         qint64 begin; // the first header byte, after the "From " line
         qint64 end;
     };

@@ -7,7 +7,8 @@
 // that the seller reads.
 struct MailStatus
 {
-    enum class Code {
+    enum class Code
+    {
         Ok,
         NotFound,             // the mailbox file or folder, or the server's name, does not exist
         Unreadable,           // a file that cannot be read, or is not a mailbox

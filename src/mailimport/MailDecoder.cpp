@@ -40,8 +40,8 @@ GMimeParserOptions *parserOptions()
 }
 
 // Owns one GObject reference.
-template <typename T>
-struct GRef {
+template <typename T> struct GRef
+{
     explicit GRef(T *object) : p(object) {}
     ~GRef()
     {
@@ -122,17 +122,23 @@ QString toUnicode(const QByteArray &bytes, const QByteArray &charset)
 
 // ---- HTML to text -------------------------------------------------------------------------
 
-enum class Block { None, Line, Paragraph };
+enum class Block
+{
+    None,
+    Line,
+    Paragraph
+};
 
 Block blockOf(const char *name)
 {
-    static const QByteArrayView paragraphs[] = {"p", "h1", "h2", "h3", "h4", "h5", "h6",
-                                                "blockquote", "pre", "ul", "ol", "dl",
-                                                "table", "hr"};
+    static const QByteArrayView paragraphs[] = {"p",  "h1", "h2",         "h3",  "h4",
+                                                "h5", "h6", "blockquote", "pre", "ul",
+                                                "ol", "dl", "table",      "hr"};
     static const QByteArrayView lines[] = {
-        "div", "li", "tr", "dt", "dd", "address", "article", "aside", "section", "header",
-        "footer", "nav", "main", "form", "fieldset", "figure", "figcaption", "caption",
-        "center", "details", "summary", "thead", "tbody", "tfoot", "body", "html"};
+        "div",      "li",      "tr",         "dt",      "dd",     "address", "article",
+        "aside",    "section", "header",     "footer",  "nav",    "main",    "form",
+        "fieldset", "figure",  "figcaption", "caption", "center", "details", "summary",
+        "thead",    "tbody",   "tfoot",      "body",    "html"};
     const QByteArrayView n(name);
     for (const auto &p : paragraphs)
         if (n.compare(p, Qt::CaseInsensitive) == 0)
@@ -154,9 +160,9 @@ bool isSkipped(const char *name)
 
 bool isNamed(const xmlNode *node, const char *name)
 {
-    return node->type == XML_ELEMENT_NODE && node->name
-           && QByteArrayView(reinterpret_cast<const char *>(node->name))
-                      .compare(QByteArrayView(name), Qt::CaseInsensitive) == 0;
+    return node->type == XML_ELEMENT_NODE && node->name &&
+           QByteArrayView(reinterpret_cast<const char *>(node->name))
+                   .compare(QByteArrayView(name), Qt::CaseInsensitive) == 0;
 }
 
 // Lays out text as a browser would on one column: blanks collapse outside <pre>, blocks and
@@ -168,8 +174,8 @@ public:
     void text(const QString &content)
     {
         for (const QChar c : content) {
-            if (m_preDepth == 0 && (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'
-                                    || c == u'\f')) {
+            if (m_preDepth == 0 &&
+                (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f')) {
                 m_space = true;
                 continue;
             }
@@ -217,8 +223,8 @@ QString htmlToText(const QString &html)
 {
     const QByteArray utf8 = html.toUtf8();
     // The text is already Unicode: a <meta> charset must not make libxml2 read it again.
-    const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING
-                        | HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC;
+    const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
+                        HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC;
     htmlDocPtr doc = htmlReadMemory(utf8.constData(), int(qMin<qsizetype>(utf8.size(), INT_MAX)),
                                     nullptr, "UTF-8", options);
     if (!doc)
@@ -251,8 +257,8 @@ QString htmlToText(const QString &html)
         }
         // Leave the node, and every parent whose last child it was.
         while (node) {
-            if (node->type == XML_ELEMENT_NODE && node->name
-                && !isSkipped(reinterpret_cast<const char *>(node->name))) {
+            if (node->type == XML_ELEMENT_NODE && node->name &&
+                !isSkipped(reinterpret_cast<const char *>(node->name))) {
                 out.block(blockOf(reinterpret_cast<const char *>(node->name)));
                 if (isNamed(node, "pre"))
                     out.leavePre();
@@ -274,16 +280,16 @@ QString htmlToText(const QString &html)
 // The charset named by a <meta> of an HTML part whose MIME header gave none.
 QByteArray metaCharset(const QByteArray &html)
 {
-    static const QRegularExpression pattern(
-        u"<meta[^>]*charset\\s*=\\s*[\"']?([A-Za-z0-9_.:-]+)"_s,
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(u"<meta[^>]*charset\\s*=\\s*[\"']?([A-Za-z0-9_.:-]+)"_s,
+                                            QRegularExpression::CaseInsensitiveOption);
     const auto match = pattern.match(QString::fromLatin1(html.left(4096)));
     return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray();
 }
 
 // ---- MIME tree ----------------------------------------------------------------------------
 
-struct TextParts {
+struct TextParts
+{
     GMimePart *plain = nullptr;
     GMimePart *html = nullptr;
     GMimePart *attachedPlain = nullptr;
@@ -371,9 +377,12 @@ QByteArray withoutMboxLine(const QByteArray &bytes)
 bool looksLikeMailMessage(const QByteArray &message)
 {
     static const QByteArrayView usual[] = {
-        "from", "to", "cc", "subject", "date", "message-id", "mime-version", "content-type",
-        "content-transfer-encoding", "received", "return-path", "reply-to", "sender",
-        "delivered-to", "x-mailer", "user-agent", "references", "in-reply-to"};
+        "from",         "to",           "cc",
+        "subject",      "date",         "message-id",
+        "mime-version", "content-type", "content-transfer-encoding",
+        "received",     "return-path",  "reply-to",
+        "sender",       "delivered-to", "x-mailer",
+        "user-agent",   "references",   "in-reply-to"};
     const QByteArray bytes = withoutMboxLine(message);
     bool usualSeen = false;
     qsizetype at = 0;

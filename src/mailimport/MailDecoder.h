@@ -4,7 +4,8 @@
 #include <QString>
 
 // One e-mail turned into the text the order recogniser reads.
-struct DecodedMail {
+struct DecodedMail
+{
     bool ok = false;
     QString subject; // the Subject header, encoded words decoded; empty when there is none
     QString body;    // the message's text, every line ended by CR LF

@@ -4,9 +4,11 @@
 #include "MailboxFinder.h"
 #include "SettingsStore.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString Section = QStringLiteral("Messagerie");
+const QString Section = u"Messagerie"_s;
 
 QString text(const SettingsStore &store, const char *key, const QString &fallback = {})
 {
@@ -34,18 +36,17 @@ Security security(const SettingsStore &store, const char *key, Security fallback
     return fallback;
 }
 
-template <typename Security>
-QString securityText(Security security)
+template <typename Security> QString securityText(Security security)
 {
     switch (security) {
     case Security::Tls:
-        return QStringLiteral("TLS");
+        return u"TLS"_s;
     case Security::StartTls:
-        return QStringLiteral("STARTTLS");
+        return u"STARTTLS"_s;
     case Security::None:
         break;
     }
-    return QStringLiteral("Aucune");
+    return u"Aucune"_s;
 }
 
 } // namespace
@@ -53,7 +54,8 @@ QString securityText(Security security)
 MailSettings MailSettings::load(const SettingsStore &store)
 {
     MailSettings settings;
-    settings.inbox = text(store, "Boite").trimmed().toLower() == u"imap" ? Inbox::Imap : Inbox::Local;
+    settings.inbox =
+        text(store, "Boite").trimmed().toLower() == u"imap" ? Inbox::Imap : Inbox::Local;
     settings.localMailbox = text(store, "BoiteLocale");
 
     settings.imap.host = text(store, "ImapServeur").trimmed();
@@ -61,11 +63,12 @@ MailSettings MailSettings::load(const SettingsStore &store)
     const quint16 imapPort = settings.imap.security == ImapAccount::Security::Tls ? 993 : 143;
     settings.imap.port = port(store, "ImapPort", imapPort);
     settings.imap.user = text(store, "ImapUtilisateur");
-    settings.imap.mailbox = text(store, "ImapDossier", QStringLiteral("INBOX"));
+    settings.imap.mailbox = text(store, "ImapDossier", u"INBOX"_s);
     settings.imap.acceptedFingerprint = text(store, "ImapEmpreinte");
 
-    settings.sending = text(store, "Envoi").trimmed().toLower() == u"smtp" ? Sending::Smtp
-                                                                          : Sending::DesktopProgram;
+    settings.sending = text(store, "Envoi").trimmed().toLower() == u"smtp"
+                           ? Sending::Smtp
+                           : Sending::DesktopProgram;
     settings.composeCommand = text(store, "CommandeEnvoi");
     settings.smtp.host = text(store, "SmtpServeur").trimmed();
     settings.smtp.security = security(store, "SmtpSecurite", SmtpAccount::Security::Tls);
@@ -75,7 +78,8 @@ MailSettings MailSettings::load(const SettingsStore &store)
     settings.smtp.fromAddress = text(store, "SmtpExpediteur").trimmed();
     settings.smtp.acceptedFingerprint = text(store, "SmtpEmpreinte");
 
-    settings.skipStoredSales = SettingsStore::toBool(text(store, "IgnorerVentesConnues", QStringLiteral("False")));
+    settings.skipStoredSales =
+        SettingsStore::toBool(text(store, "IgnorerVentesConnues", u"False"_s));
     return settings;
 }
 
@@ -84,7 +88,7 @@ void MailSettings::save(SettingsStore &store) const
     const auto put = [&](const char *key, const QString &value) {
         store.setValue(Section, QString::fromLatin1(key), value);
     };
-    put("Boite", inbox == Inbox::Imap ? QStringLiteral("IMAP") : QStringLiteral("Locale"));
+    put("Boite", inbox == Inbox::Imap ? u"IMAP"_s : u"Locale"_s);
     put("BoiteLocale", localMailbox);
     put("ImapServeur", imap.host);
     put("ImapPort", QString::number(imap.port));
@@ -92,7 +96,7 @@ void MailSettings::save(SettingsStore &store) const
     put("ImapUtilisateur", imap.user);
     put("ImapDossier", imap.mailbox);
     put("ImapEmpreinte", imap.acceptedFingerprint);
-    put("Envoi", sending == Sending::Smtp ? QStringLiteral("SMTP") : QStringLiteral("Programme"));
+    put("Envoi", sending == Sending::Smtp ? u"SMTP"_s : u"Programme"_s);
     put("CommandeEnvoi", composeCommand);
     put("SmtpServeur", smtp.host);
     put("SmtpPort", QString::number(smtp.port));
@@ -105,12 +109,12 @@ void MailSettings::save(SettingsStore &store) const
 
 QString MailSettings::passwordKey(const ImapAccount &account)
 {
-    return QStringLiteral("imap://%1@%2:%3").arg(account.user, account.host).arg(account.port);
+    return u"imap://%1@%2:%3"_s.arg(account.user, account.host).arg(account.port);
 }
 
 QString MailSettings::passwordKey(const SmtpAccount &account)
 {
-    return QStringLiteral("smtp://%1@%2:%3").arg(account.user, account.host).arg(account.port);
+    return u"smtp://%1@%2:%3"_s.arg(account.user, account.host).arg(account.port);
 }
 
 std::unique_ptr<MailClient> MailSettings::inboxClient(const QString &imapPassword) const

@@ -11,7 +11,8 @@ class SettingsStore;
 // Where and how to send through Kadrun's own compose window.
 struct SmtpAccount
 {
-    enum class Security {
+    enum class Security
+    {
         Tls,      // SMTPS: TLS from the first byte (port 465)
         StartTls, // plain connection switched to TLS before the log-on (port 587)
         None,     // no encryption at all: only where the user chose it
@@ -32,11 +33,13 @@ struct SmtpAccount
 // Passwords are never here: they live in the desktop keyring, under passwordKey().
 struct MailSettings
 {
-    enum class Inbox {
+    enum class Inbox
+    {
         Local, // an mbox file or a Maildir folder; an empty path takes the first one found
         Imap,
     };
-    enum class Sending {
+    enum class Sending
+    {
         DesktopProgram, // the compose command, the desktop's mail program by default
         Smtp,           // Kadrun's compose window, then SMTP
     };

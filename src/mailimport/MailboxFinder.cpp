@@ -24,7 +24,8 @@ bool isFile(const QString &path)
 void addThunderbird(const QString &root, QList<FoundMailbox> &found)
 {
     const QDir profiles(root);
-    for (const QString &profile : profiles.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    for (const QString &profile :
+         profiles.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QDir mail(profiles.filePath(profile) + u"/Mail"_s);
         QStringList accounts = mail.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         // Local Folders first: that is where a seller who moved mail by hand keeps it.
@@ -64,8 +65,8 @@ QList<FoundMailbox> findLocalMailboxes(const QString &home, const QString &user)
         const QString oldSpool = u"/var/spool/mail/"_s + user;
         mbox(spool, u"/var/mail"_s);
         // On most systems one is a link to the other: name the file once.
-        if (!isFile(spool)
-            || QFileInfo(oldSpool).canonicalFilePath() != QFileInfo(spool).canonicalFilePath())
+        if (!isFile(spool) ||
+            QFileInfo(oldSpool).canonicalFilePath() != QFileInfo(spool).canonicalFilePath())
             mbox(oldSpool, u"/var/spool/mail"_s);
     }
     return found;

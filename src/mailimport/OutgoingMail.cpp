@@ -36,12 +36,11 @@ QByteArray headerText(const QString &text)
     return flat.simplified().toUtf8();
 }
 
-template <typename T>
-struct Unref {
+template <typename T> struct Unref
+{
     void operator()(T *object) const { g_object_unref(object); }
 };
-template <typename T>
-using GPtr = std::unique_ptr<T, Unref<T>>;
+template <typename T> using GPtr = std::unique_ptr<T, Unref<T>>;
 
 } // namespace
 
@@ -51,55 +50,63 @@ bool OutgoingMail::isAddress(const QString &address)
     if (at <= 0 || at == address.size() - 1)
         return false;
     for (const QChar c : address) {
-        if (c.unicode() <= 0x20 || c.unicode() == 0x7f || c == u'<' || c == u'>' || c == u'"' || c == u','
-            || c == u';' || c == u'(' || c == u')' || c == u'\\')
+        if (c.unicode() <= 0x20 || c.unicode() == 0x7f || c == u'<' || c == u'>' || c == u'"' ||
+            c == u',' || c == u';' || c == u'(' || c == u')' || c == u'\\')
             return false;
     }
     return !address.startsWith(u'-');
 }
 
-MailStatus OutgoingMail::buildMessage(const QString &from, QByteArray &message, const QDateTime &date) const
+MailStatus OutgoingMail::buildMessage(const QString &from, QByteArray &message,
+                                      const QDateTime &date) const
 {
     message.clear();
     const QString to = recipientAddress.trimmed();
     if (!isAddress(to))
-        return MailStatus::failure(Code::BadMessage, u"L'adresse e-mail \u00AB %1 \u00BB n'est pas valide."_s.arg(to));
+        return MailStatus::failure(
+            Code::BadMessage, u"L'adresse e-mail \u00AB %1 \u00BB n'est pas valide."_s.arg(to));
     const QString sender = from.trimmed();
     if (!isAddress(sender))
-        return MailStatus::failure(Code::BadMessage,
-                                   u"L'adresse d'exp\u00E9dition \u00AB %1 \u00BB n'est pas valide : corrigez-la dans "
-                                   "les r\u00E9glages de la messagerie."_s.arg(sender));
+        return MailStatus::failure(
+            Code::BadMessage,
+            u"L'adresse d'exp\u00E9dition \u00AB %1 \u00BB n'est pas valide : corrigez-la dans "
+            "les r\u00E9glages de la messagerie."_s.arg(sender));
     const QFileInfo info(attachmentPath);
     if (!info.isFile())
-        return MailStatus::failure(Code::NotFound,
-                                   u"Le fichier \u00E0 joindre %1 n'existe pas."_s.arg(attachmentPath));
+        return MailStatus::failure(
+            Code::NotFound, u"Le fichier \u00E0 joindre %1 n'existe pas."_s.arg(attachmentPath));
     if (info.size() > MaxAttachmentBytes)
-        return MailStatus::failure(Code::TooLarge, u"Le fichier \u00E0 joindre %1 est trop volumineux (%2 Mo)."_s
-                                                       .arg(attachmentPath)
-                                                       .arg(info.size() / (1024 * 1024)));
+        return MailStatus::failure(
+            Code::TooLarge,
+            u"Le fichier \u00E0 joindre %1 est trop volumineux (%2 Mo)."_s.arg(attachmentPath)
+                .arg(info.size() / (1024 * 1024)));
     QFile file(attachmentPath);
     if (!file.open(QIODevice::ReadOnly))
-        return MailStatus::failure(Code::Unreadable, u"Le fichier \u00E0 joindre %1 ne peut pas \u00EAtre lu : %2"_s
-                                                         .arg(attachmentPath, file.errorString()));
+        return MailStatus::failure(
+            Code::Unreadable, u"Le fichier \u00E0 joindre %1 ne peut pas \u00EAtre lu : %2"_s.arg(
+                                  attachmentPath, file.errorString()));
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return MailStatus::failure(Code::Unreadable, u"Le fichier \u00E0 joindre %1 ne peut pas \u00EAtre lu : %2"_s
-                                                         .arg(attachmentPath, file.errorString()));
+        return MailStatus::failure(
+            Code::Unreadable, u"Le fichier \u00E0 joindre %1 ne peut pas \u00EAtre lu : %2"_s.arg(
+                                  attachmentPath, file.errorString()));
 
     initGMime();
     GPtr<GMimeMessage> mail(g_mime_message_new(TRUE));
     const QByteArray senderBytes = sender.toUtf8();
     const QByteArray toBytes = to.toUtf8();
-    g_mime_message_add_mailbox(mail.get(), GMIME_ADDRESS_TYPE_FROM, nullptr, senderBytes.constData());
+    g_mime_message_add_mailbox(mail.get(), GMIME_ADDRESS_TYPE_FROM, nullptr,
+                               senderBytes.constData());
     const QByteArray name = headerText(recipientName);
-    g_mime_message_add_mailbox(mail.get(), GMIME_ADDRESS_TYPE_TO, name.isEmpty() ? nullptr : name.constData(),
-                               toBytes.constData());
+    g_mime_message_add_mailbox(mail.get(), GMIME_ADDRESS_TYPE_TO,
+                               name.isEmpty() ? nullptr : name.constData(), toBytes.constData());
     g_mime_message_set_subject(mail.get(), headerText(subject).constData(), "utf-8");
 
     const QDateTime local = date.isValid() ? date : QDateTime::currentDateTime();
     GTimeZone *zone = g_time_zone_new_offset(local.offsetFromUtc());
-    GDateTime *when = g_date_time_new(zone, local.date().year(), local.date().month(), local.date().day(),
-                                      local.time().hour(), local.time().minute(), local.time().second());
+    GDateTime *when =
+        g_date_time_new(zone, local.date().year(), local.date().month(), local.date().day(),
+                        local.time().hour(), local.time().minute(), local.time().second());
     g_mime_message_set_date(mail.get(), when);
     g_date_time_unref(when);
     g_time_zone_unref(zone);
@@ -118,20 +125,23 @@ MailStatus OutgoingMail::buildMessage(const QString &from, QByteArray &message, 
         plain.replace(u"\r\n"_s, u"\n"_s);
         g_mime_text_part_set_charset(body.get(), "utf-8");
         g_mime_text_part_set_text(body.get(), plain.toUtf8().constData());
-        g_mime_part_set_content_encoding(GMIME_PART(body.get()), GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
+        g_mime_part_set_content_encoding(GMIME_PART(body.get()),
+                                         GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
         g_mime_multipart_add(mixed.get(), GMIME_OBJECT(body.get()));
     }
 
     const QMimeType type = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
-    const QByteArray typeName = type.isValid() && !type.isDefault() ? type.name().toLatin1()
-                                                                    : QByteArray("application/octet-stream");
+    const QByteArray typeName = type.isValid() && !type.isDefault()
+                                    ? type.name().toLatin1()
+                                    : QByteArray("application/octet-stream");
     const qsizetype slash = typeName.indexOf('/');
-    GPtr<GMimePart> attachment(
-        g_mime_part_new_with_type(typeName.left(slash).constData(), typeName.mid(slash + 1).constData()));
+    GPtr<GMimePart> attachment(g_mime_part_new_with_type(typeName.left(slash).constData(),
+                                                         typeName.mid(slash + 1).constData()));
     g_mime_part_set_filename(attachment.get(), info.fileName().toUtf8().constData());
-    GPtr<GMimeStream> contentStream(g_mime_stream_mem_new_with_buffer(content.constData(), size_t(content.size())));
-    GPtr<GMimeDataWrapper> wrapper(g_mime_data_wrapper_new_with_stream(contentStream.get(),
-                                                                       GMIME_CONTENT_ENCODING_DEFAULT));
+    GPtr<GMimeStream> contentStream(
+        g_mime_stream_mem_new_with_buffer(content.constData(), size_t(content.size())));
+    GPtr<GMimeDataWrapper> wrapper(
+        g_mime_data_wrapper_new_with_stream(contentStream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
     g_mime_part_set_content(attachment.get(), wrapper.get());
     g_mime_part_set_content_encoding(attachment.get(), GMIME_CONTENT_ENCODING_BASE64);
     g_mime_multipart_add(mixed.get(), GMIME_OBJECT(attachment.get()));
@@ -141,10 +151,12 @@ MailStatus OutgoingMail::buildMessage(const QString &from, QByteArray &message, 
     GMimeFormatOptions *options = g_mime_format_options_new();
     g_mime_format_options_set_newline_format(options, GMIME_NEWLINE_FORMAT_DOS);
     GPtr<GMimeStream> out(g_mime_stream_mem_new());
-    const ssize_t written = g_mime_object_write_to_stream(GMIME_OBJECT(mail.get()), options, out.get());
+    const ssize_t written =
+        g_mime_object_write_to_stream(GMIME_OBJECT(mail.get()), options, out.get());
     g_mime_format_options_free(options);
     if (written < 0)
-        return MailStatus::failure(Code::BadMessage, u"Le message n'a pas pu \u00EAtre pr\u00E9par\u00E9."_s);
+        return MailStatus::failure(Code::BadMessage,
+                                   u"Le message n'a pas pu \u00EAtre pr\u00E9par\u00E9."_s);
     const GByteArray *bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.get()));
     message = QByteArray(reinterpret_cast<const char *>(bytes->data), qsizetype(bytes->len));
     return MailStatus::success();

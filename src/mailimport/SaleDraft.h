@@ -23,11 +23,12 @@ struct SaleDraft
 // How a save ended, for the window that asked for it.
 struct SaveResult
 {
-    enum class Outcome {
-        Stay,      // a required value is missing, or the database refused: the window stays open
-        Created,   // a new sale was added
-        Updated,   // a stored sale was rewritten
-        Declined,  // the duplicate question was answered "Non": nothing written
+    enum class Outcome
+    {
+        Stay,     // a required value is missing, or the database refused: the window stays open
+        Created,  // a new sale was added
+        Updated,  // a stored sale was rewritten
+        Declined, // the duplicate question was answered "Non": nothing written
     };
     Outcome outcome = Outcome::Stay;
     // Where the focus goes when the window stays: a field index, TypeList, or NoFocus.

@@ -30,18 +30,20 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // Design places and sizes of the field grid, in twips.
 constexpr int FirstRowTop = 200;
 constexpr int RowStep = 500;
 constexpr int CaptionLefts[2] = {120, 4500};
-constexpr int CaptionToBox = 2000;   // from a caption's left to its box's left
+constexpr int CaptionToBox = 2000; // from a caption's left to its box's left
 constexpr int BoxWidth = 2000;
 constexpr int BoxAboveCaption = 30;
 constexpr int CurrencyBoxWidth = 400;
 constexpr int CurrencyListAbove = 20;
 constexpr int CurrencyListWidth = 900;
-constexpr int CaptionGap = 90;       // between a caption's text and its box
+constexpr int CaptionGap = 90; // between a caption's text and its box
 constexpr int RightMargin = 240;
 constexpr int BottomMargin = 500;
 // The bands.
@@ -62,12 +64,12 @@ constexpr const char *TagProperty = "tag";
 // "REFERENCE VENTE     :" gives "Reference Vente".
 QString captionText(const QString &label)
 {
-    return toProperCase(label).remove(QLatin1Char(':')).trimmed();
+    return toProperCase(label).remove(u':').trimmed();
 }
 
 QString layoutCode(int button)
 {
-    return button == 0 ? QStringLiteral("VF") : QStringLiteral("EN");
+    return button == 0 ? u"VF"_s : u"EN"_s;
 }
 
 bool isClick(const QEvent *event)
@@ -79,7 +81,7 @@ bool isClick(const QEvent *event)
 SaleFieldGrid::SaleFieldGrid(AppContext &ctx, SettingsStore &settings, QWidget *parent)
     : QWidget(parent), m_ctx(ctx), m_settings(settings)
 {
-    setObjectName(QStringLiteral("SaleFieldGrid"));
+    setObjectName(u"SaleFieldGrid"_s);
     buildBands();
     buildFields();
     buildEditors();
@@ -100,18 +102,18 @@ void SaleFieldGrid::buildBands()
     column->setSpacing(0);
 
     m_titleBand = new QFrame(this);
-    m_titleBand->setObjectName(QStringLiteral("AAAA"));
+    m_titleBand->setObjectName(u"AAAA"_s);
     m_titleBand->setFrameShape(QFrame::StyledPanel);
     m_titleBand->setMinimumHeight(Twips::toPixels(TitleBandHeight, this));
     auto *titleRow = new QHBoxLayout(m_titleBand);
     titleRow->setContentsMargins(8, 2, 6, 2);
     m_titleText = new QLabel(m_titleBand);
-    m_titleText->setObjectName(QStringLiteral("AAAACaption"));
+    m_titleText->setObjectName(u"AAAACaption"_s);
     m_titleText->setTextFormat(Qt::PlainText);
     titleRow->addWidget(m_titleText, 1);
     for (int k = 0; k < 2; ++k) {
         auto *button = new QToolButton(m_titleBand);
-        button->setObjectName(QStringLiteral("VersionL%1").arg(k));
+        button->setObjectName(u"VersionL%1"_s.arg(k));
         button->setText(layoutCode(k));
         button->setAutoRaise(true);
         button->setCheckable(true);
@@ -125,7 +127,7 @@ void SaleFieldGrid::buildBands()
     middle->setContentsMargins(0, 0, 0, 0);
     middle->setSpacing(0);
     m_leftStrip = new QLabel(this);
-    m_leftStrip->setObjectName(QStringLiteral("PP"));
+    m_leftStrip->setObjectName(u"PP"_s);
     m_leftStrip->setFrameShape(QFrame::Panel);
     m_leftStrip->setFrameShadow(QFrame::Sunken);
     m_leftStrip->setScaledContents(true);
@@ -133,14 +135,14 @@ void SaleFieldGrid::buildBands()
     m_leftStrip->setPixmap(WindowLook::stylePicture(1, QSize(m_leftStrip->width(), 400)));
     middle->addWidget(m_leftStrip);
     m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("SS"));
+    m_scroll->setObjectName(u"SS"_s);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidgetResizable(false);
     middle->addWidget(m_scroll, 1);
     column->addLayout(middle, 1);
 
     m_bottomBand = new QFrame(this);
-    m_bottomBand->setObjectName(QStringLiteral("BBBB"));
+    m_bottomBand->setObjectName(u"BBBB"_s);
     m_bottomBand->setFrameShape(QFrame::StyledPanel);
     m_bottomBand->setMinimumHeight(Twips::toPixels(BottomBandHeight, this));
     m_bottomRow = new QHBoxLayout(m_bottomBand);
@@ -148,17 +150,16 @@ void SaleFieldGrid::buildBands()
     m_bottomRow->setSpacing(Twips::toPixels(120, this));
 
     m_typePanel = new QFrame(m_bottomBand);
-    m_typePanel->setObjectName(QStringLiteral("TT"));
+    m_typePanel->setObjectName(u"TT"_s);
     m_typePanel->setFrameShape(QFrame::StyledPanel);
     m_typePanel->setFrameShadow(QFrame::Sunken);
     auto *typeRow = new QHBoxLayout(m_typePanel);
     typeRow->setContentsMargins(4, 2, 4, 2);
-    m_typeCaption = new QLabel(QStringLiteral("  ") + m_ctx.phrases.LabelPhrases[LabelProductType],
-                               m_typePanel);
-    m_typeCaption->setObjectName(QStringLiteral("TTCaption"));
+    m_typeCaption = new QLabel(u"  "_s + m_ctx.phrases.LabelPhrases[LabelProductType], m_typePanel);
+    m_typeCaption->setObjectName(u"TTCaption"_s);
     typeRow->addWidget(m_typeCaption);
     m_typeList = new QComboBox(m_typePanel);
-    m_typeList->setObjectName(QStringLiteral("TypeProd"));
+    m_typeList->setObjectName(u"TypeProd"_s);
     m_typeList->setEditable(true);
     m_typeList->setInsertPolicy(QComboBox::NoInsert);
     typeRow->addWidget(m_typeList, 1);
@@ -181,18 +182,18 @@ void SaleFieldGrid::buildBands()
 void SaleFieldGrid::buildFields()
 {
     m_content = new QWidget;
-    m_content->setObjectName(QStringLiteral("SSContent"));
+    m_content->setObjectName(u"SSContent"_s);
     m_content->installEventFilter(this);
     size_t amount = 0;
     for (int i = 0; i < FieldCount; ++i) {
         auto *caption = new QLabel(m_content);
-        caption->setObjectName(QStringLiteral("Libelle%1").arg(i));
+        caption->setObjectName(u"Libelle%1"_s.arg(i));
         caption->setTextFormat(Qt::PlainText);
         caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         m_captions[size_t(i)] = caption;
 
         auto *box = new QLineEdit(m_content);
-        box->setObjectName(QStringLiteral("Saisie%1").arg(i));
+        box->setObjectName(u"Saisie%1"_s.arg(i));
         box->installEventFilter(this);
         connect(box, &QLineEdit::returnPressed, this, &SaleFieldGrid::validateRequested);
         caption->setBuddy(box);
@@ -200,7 +201,7 @@ void SaleFieldGrid::buildFields()
 
         if (amount < AmountFields.size() && AmountFields[amount] == i) {
             auto *currency = new QLineEdit(m_content);
-            currency->setObjectName(QStringLiteral("SaisieMonnaie%1").arg(amount));
+            currency->setObjectName(u"SaisieMonnaie%1"_s.arg(amount));
             currency->setReadOnly(true);
             currency->setFrame(false);
             currency->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -226,12 +227,12 @@ QComboBox *SaleFieldGrid::makeOverlayList(const QString &name)
 
 void SaleFieldGrid::buildEditors()
 {
-    m_productList = makeOverlayList(QStringLiteral("ListeProd"));
-    m_currencyList = makeOverlayList(QStringLiteral("ListeMonnaie"));
-    m_customerCurrencyList = makeOverlayList(QStringLiteral("ListeMonnaieClient"));
-    m_cityList = makeOverlayList(QStringLiteral("ListeVille"));
-    m_countryList = makeOverlayList(QStringLiteral("ListePays"));
-    m_titleList = makeOverlayList(QStringLiteral("ListeCiv"));
+    m_productList = makeOverlayList(u"ListeProd"_s);
+    m_currencyList = makeOverlayList(u"ListeMonnaie"_s);
+    m_customerCurrencyList = makeOverlayList(u"ListeMonnaieClient"_s);
+    m_cityList = makeOverlayList(u"ListeVille"_s);
+    m_countryList = makeOverlayList(u"ListePays"_s);
+    m_titleList = makeOverlayList(u"ListeCiv"_s);
 
     // The product chosen or typed becomes the product name; Enter saves.
     const auto productToField = [this] {
@@ -257,7 +258,8 @@ void SaleFieldGrid::buildEditors()
     connect(m_currencyList, &QComboBox::editTextChanged, this, saleCurrency);
     connect(m_currencyList, &QComboBox::activated, this, saleCurrency);
 
-    for (auto [list, field] : {std::pair{m_cityList, CityField}, std::pair{m_countryList, CountryField}}) {
+    for (auto [list, field] :
+         {std::pair{m_cityList, CityField}, std::pair{m_countryList, CountryField}}) {
         const auto toField = [this, list, field] { writeField(field, list->currentText()); };
         connect(list, &QComboBox::editTextChanged, this, toField);
         connect(list, &QComboBox::activated, this, toField);
@@ -272,7 +274,7 @@ void SaleFieldGrid::buildEditors()
     m_titleList->lineEdit()->installEventFilter(this);
 
     m_datePanel = new QFrame(this);
-    m_datePanel->setObjectName(QStringLiteral("PanDate"));
+    m_datePanel->setObjectName(u"PanDate"_s);
     m_datePanel->setFrameShape(QFrame::Panel);
     m_datePanel->setFrameShadow(QFrame::Raised);
     m_datePanel->setAutoFillBackground(true);
@@ -280,10 +282,10 @@ void SaleFieldGrid::buildEditors()
     dateColumn->setContentsMargins(3, 3, 3, 3);
     dateColumn->setSpacing(2);
     m_datePanelCaption = new QLabel(m_datePanel);
-    m_datePanelCaption->setObjectName(QStringLiteral("PanDateCaption"));
+    m_datePanelCaption->setObjectName(u"PanDateCaption"_s);
     dateColumn->addWidget(m_datePanelCaption);
     m_calendar = new QCalendarWidget(m_datePanel);
-    m_calendar->setObjectName(QStringLiteral("Calendar1"));
+    m_calendar->setObjectName(u"Calendar1"_s);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     // Month and day names in French, as the rest of the window, whatever the system's.
     m_calendar->setLocale(QLocale(QLocale::French, QLocale::France));
@@ -314,8 +316,8 @@ void SaleFieldGrid::layoutFields()
     const int captionColumn = qMax(px(CaptionToBox), widest + px(CaptionGap) + 4);
     const int boxWidth = px(BoxWidth);
     const int lefts[2] = {px(CaptionLefts[0]),
-                          qMax(px(CaptionLefts[1]),
-                               px(CaptionLefts[0]) + captionColumn + boxWidth + px(CaptionGap) * 3)};
+                          qMax(px(CaptionLefts[1]), px(CaptionLefts[0]) + captionColumn + boxWidth +
+                                                        px(CaptionGap) * 3)};
 
     size_t amount = 0;
     int captionTop = 0;
@@ -338,8 +340,8 @@ void SaleFieldGrid::layoutFields()
     const int contentHeight = captionTop + boxHeight + px(BottomMargin);
     m_content->resize(contentWidth, contentHeight);
     // Wide enough to show both columns without scrolling sideways.
-    m_scroll->setMinimumWidth(contentWidth + m_scroll->verticalScrollBar()->sizeHint().width()
-                              + 2 * m_scroll->frameWidth());
+    m_scroll->setMinimumWidth(contentWidth + m_scroll->verticalScrollBar()->sizeHint().width() +
+                              2 * m_scroll->frameWidth());
 }
 
 void SaleFieldGrid::showEvent(QShowEvent *event)
@@ -412,10 +414,10 @@ void SaleFieldGrid::centreCaption(QWidget *button)
         return;
     const QFontMetrics metrics(button->font());
     const int text = metrics.horizontalAdvance(button->property("Caption").toString());
-    const int margin = metrics.horizontalAdvance(QLatin1Char(' ')) * 2;
+    const int margin = metrics.horizontalAdvance(u' ') * 2;
     if (text + 2 * margin > button->width())
         button->setFixedWidth(text + 2 * margin);
-    const int blank = qMax(1, metrics.horizontalAdvance(QLatin1Char(' ')));
+    const int blank = qMax(1, metrics.horizontalAdvance(u' '));
     button->setProperty("XTexte", qMax(0, (button->width() - text) / 2 / blank));
 }
 
@@ -431,7 +433,7 @@ QCheckBox *SaleFieldGrid::addShopSaleBox(const QString &caption)
 {
     if (!m_shopSaleBox) {
         m_shopSaleBox = new QCheckBox(caption, m_bottomBand);
-        m_shopSaleBox->setObjectName(QStringLiteral("VRuroded"));
+        m_shopSaleBox->setObjectName(u"VRuroded"_s);
         m_bottomRow->insertWidget(m_bottomRow->indexOf(m_typePanel) + 1, m_shopSaleBox);
     }
     return m_shopSaleBox;
@@ -450,7 +452,7 @@ DbStatus SaleFieldGrid::loadLists(SalesDatabase &database)
     const auto types = database.types();
     keep(types.status);
     for (const ProductType &type : types.value)
-        m_typeList->addItem(type.name, QString(QStringLiteral("A") + QString::number(type.number)));
+        m_typeList->addItem(type.name, QString(u"A"_s + QString::number(type.number)));
 
     {
         const QSignalBlocker quiet(m_productList);
@@ -458,15 +460,15 @@ DbStatus SaleFieldGrid::loadLists(SalesDatabase &database)
         const auto products = database.products();
         keep(products.status);
         for (const Product &product : products.value)
-            m_productList->addItem(product.name, QString(QStringLiteral("A") + QString::number(product.number)));
+            m_productList->addItem(product.name, QString(u"A"_s + QString::number(product.number)));
         m_productList->setCurrentIndex(-1);
     }
 
     using Column = SalesDatabase::DistinctColumn;
-    for (auto [list, column] : {std::pair{m_titleList, Column::Titles},
-                                std::pair{m_customerCurrencyList, Column::CustomerCurrencies},
-                                std::pair{m_cityList, Column::Cities},
-                                std::pair{m_countryList, Column::Countries}}) {
+    for (auto [list, column] :
+         {std::pair{m_titleList, Column::Titles},
+          std::pair{m_customerCurrencyList, Column::CustomerCurrencies},
+          std::pair{m_cityList, Column::Cities}, std::pair{m_countryList, Column::Countries}}) {
         const QSignalBlocker quiet(list);
         list->clear();
         const auto values = database.FillDistinctList(column);
@@ -488,14 +490,13 @@ void SaleFieldGrid::setLabels(const OrderSlots &labels)
     // A caption names its field for the keyboard, so a "&" of the label is doubled to be
     // shown rather than taken as an access key ("Shipping&handling").
     for (int i = 0; i < FieldCount; ++i)
-        m_captions[size_t(i)]->setText(
-            captionText(labels[size_t(i)]).replace(QLatin1Char('&'), QLatin1String("&&")));
+        m_captions[size_t(i)]->setText(captionText(labels[size_t(i)]).replace(u'&', u"&&"_s));
     m_datePanelCaption->setText(m_captions[DateField]->text());
 }
 
 void SaleFieldGrid::applyStoredCaptionLayout()
 {
-    switchCaptions(m_settings.value(Settings::CaptionLayout) == QLatin1String("VF") ? 0 : 1);
+    switchCaptions(m_settings.value(Settings::CaptionLayout) == u"VF"_s ? 0 : 1);
 }
 
 void SaleFieldGrid::switchCaptions(int button)
@@ -558,9 +559,9 @@ SaleDraft SaleFieldGrid::draft() const
 
 void SaleFieldGrid::focusField(int index)
 {
-    QWidget *target = index == SaveResult::TypeList                ? static_cast<QWidget *>(m_typeList)
+    QWidget *target = index == SaveResult::TypeList      ? static_cast<QWidget *>(m_typeList)
                       : index >= 0 && index < FieldCount ? m_fields[size_t(index)]
-                                                                    : nullptr;
+                                                         : nullptr;
     if (!target)
         return;
     m_scroll->ensureWidgetVisible(target);
@@ -580,7 +581,7 @@ bool SaleFieldGrid::reportSave(const SaveResult &result)
     case SaveResult::Outcome::Updated:
         if (!result.message.isEmpty()) {
             box.inform(result.message);
-            if (m_ctx.QuestionCode == QLatin1String("O") && m_ctx.RefreshSalesGrid)
+            if (m_ctx.QuestionCode == u"O"_s && m_ctx.RefreshSalesGrid)
                 m_ctx.RefreshSalesGrid();
         }
         return true;
@@ -595,10 +596,11 @@ void SaleFieldGrid::RendreInvisile()
     // The title list gives its text back when it is left, hidden included.
     if (m_titleList->isVisible())
         writeField(TitleField, m_titleList->currentText());
-    for (QWidget *editor : {static_cast<QWidget *>(m_productList), static_cast<QWidget *>(m_currencyList),
-                            static_cast<QWidget *>(m_customerCurrencyList),
-                            static_cast<QWidget *>(m_cityList), static_cast<QWidget *>(m_countryList),
-                            static_cast<QWidget *>(m_titleList), static_cast<QWidget *>(m_datePanel)})
+    for (QWidget *editor :
+         {static_cast<QWidget *>(m_productList), static_cast<QWidget *>(m_currencyList),
+          static_cast<QWidget *>(m_customerCurrencyList), static_cast<QWidget *>(m_cityList),
+          static_cast<QWidget *>(m_countryList), static_cast<QWidget *>(m_titleList),
+          static_cast<QWidget *>(m_datePanel)})
         editor->hide();
 }
 
@@ -720,7 +722,7 @@ void SaleFieldGrid::applyCurrencyRule(QComboBox *list, bool euroWhenEmpty)
     if (text.trimmed().size() > 3)
         text = list->property(TagProperty).toString();
     if (euroWhenEmpty && text.trimmed().isEmpty())
-        text = QStringLiteral("EUR");
+        text = u"EUR"_s;
     if (text != list->currentText()) {
         const QSignalBlocker quiet(list);
         list->setEditText(text);
@@ -747,8 +749,8 @@ bool SaleFieldGrid::eventFilter(QObject *watched, QEvent *event)
                 showCurrencyEditor(k);
                 return false;
             }
-        if (watched == m_titleBand || watched == m_bottomBand || watched == m_typePanel
-            || watched == m_leftStrip || watched == m_scroll->viewport() || watched == m_content)
+        if (watched == m_titleBand || watched == m_bottomBand || watched == m_typePanel ||
+            watched == m_leftStrip || watched == m_scroll->viewport() || watched == m_content)
             RendreInvisile();
         return false;
     }
@@ -756,14 +758,15 @@ bool SaleFieldGrid::eventFilter(QObject *watched, QEvent *event)
     // calendar.
     if (event->type() == QEvent::KeyPress && watched == m_fields[DateField]) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_F4 || key->key() == Qt::Key_Space
-            || (key->key() == Qt::Key_Down && key->modifiers() & Qt::AltModifier)) {
+        if (key->key() == Qt::Key_F4 || key->key() == Qt::Key_Space ||
+            (key->key() == Qt::Key_Down && key->modifiers() & Qt::AltModifier)) {
             showDatePanel();
             return true;
         }
     }
-    if (event->type() == QEvent::FocusOut
-        && (watched == m_titleList || watched == m_titleList->lineEdit()) && m_titleList->isVisible()) {
+    if (event->type() == QEvent::FocusOut &&
+        (watched == m_titleList || watched == m_titleList->lineEdit()) &&
+        m_titleList->isVisible()) {
         writeField(TitleField, m_titleList->currentText());
     }
     return QWidget::eventFilter(watched, event);

@@ -24,10 +24,12 @@ const std::array<SaleSaveRules::RequiredValue, 12> &SaleSaveRules::requiredValue
     return values;
 }
 
-std::optional<SaveResult> SaleSaveRules::missingValue(const SaleDraft &draft, const PhraseTable &phrases)
+std::optional<SaveResult> SaleSaveRules::missingValue(const SaleDraft &draft,
+                                                      const PhraseTable &phrases)
 {
     for (const RequiredValue &required : requiredValues()) {
-        const QString &text = required.field == SaveResult::TypeList ? draft.typeText : draft.fields[required.field];
+        const QString &text =
+            required.field == SaveResult::TypeList ? draft.typeText : draft.fields[required.field];
         bool missing = text.trimmed().isEmpty();
         // A date that is not one would be stored as a text that sorts nowhere.
         if (required.field == DateField && !missing)
@@ -69,7 +71,8 @@ DbResult<qint64> productNamed(SalesDatabase &database, const QString &name)
 
 } // namespace
 
-DbResult<SaleSaveRules::TypeAndProduct> SaleSaveRules::find(SalesDatabase &database, const SaleDraft &draft)
+DbResult<SaleSaveRules::TypeAndProduct> SaleSaveRules::find(SalesDatabase &database,
+                                                            const SaleDraft &draft)
 {
     TypeAndProduct found;
     found.typeName = toProperCase(draft.typeText.trimmed());

@@ -32,15 +32,16 @@ public:
     // The first required value that is empty (trimmed), or a date that is not a valid
     // day/month/year date: the result that keeps the window open with its message and
     // focus. Nothing when the draft may be saved.
-    static std::optional<SaveResult> missingValue(const SaleDraft &draft, const PhraseTable &phrases);
+    static std::optional<SaveResult> missingValue(const SaleDraft &draft,
+                                                  const PhraseTable &phrases);
 
     // The type and product of a sale. A number of 0 means "to be added" under the name.
     struct TypeAndProduct
     {
         qint64 type = 0;
-        QString typeName;     // trimmed, in proper case
+        QString typeName; // trimmed, in proper case
         qint64 product = 0;
-        QString productName;  // trimmed, in proper case
+        QString productName; // trimmed, in proper case
     };
     // Looks both up, before anything is written: the type by its name without regard to
     // case or outer blanks, the product by its name in proper case.

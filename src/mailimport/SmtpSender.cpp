@@ -18,10 +18,12 @@ namespace {
 
 using Code = MailStatus::Code;
 
-struct CurlDeleter {
+struct CurlDeleter
+{
     void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
 };
-struct ListDeleter {
+struct ListDeleter
+{
     void operator()(curl_slist *list) const { curl_slist_free_all(list); }
 };
 
@@ -54,8 +56,9 @@ QByteArray publicKeyPin(const QByteArray &der)
     unsigned char *key = nullptr;
     const int length = i2d_X509_PUBKEY(X509_get_X509_PUBKEY(certificate), &key);
     if (length > 0)
-        pin = "sha256//"
-              + QCryptographicHash::hash(QByteArrayView(key, length), QCryptographicHash::Sha256).toBase64();
+        pin = "sha256//" +
+              QCryptographicHash::hash(QByteArrayView(key, length), QCryptographicHash::Sha256)
+                  .toBase64();
     OPENSSL_free(key);
     X509_free(certificate);
     return pin;
@@ -83,8 +86,9 @@ QString chainProblem(const QList<QByteArray> &chain, const QString &host)
     const QByteArray name = host.toUtf8();
     if (X509_VERIFY_PARAM_set1_ip_asc(parameters, name.constData()) != 1)
         X509_VERIFY_PARAM_set1_host(parameters, name.constData(), size_t(name.size()));
-    const QString why = X509_verify_cert(context) == 1 ? u"certificat non reconnu"_s
-                                                        : CertificateTrust::problem(X509_STORE_CTX_get_error(context));
+    const QString why = X509_verify_cert(context) == 1
+                            ? u"certificat non reconnu"_s
+                            : CertificateTrust::problem(X509_STORE_CTX_get_error(context));
     X509_STORE_CTX_free(context);
     X509_STORE_free(store);
     sk_X509_free(others);
@@ -99,8 +103,14 @@ int watch(CURL *, curl_infotype type, char *data, size_t size, void *attempt);
 } // namespace
 
 // One connection to the server, and what it left behind.
-struct SmtpSender::Attempt {
-    enum class Tls { Verified, Unchecked, Pinned };
+struct SmtpSender::Attempt
+{
+    enum class Tls
+    {
+        Verified,
+        Unchecked,
+        Pinned
+    };
 
     const QByteArray *message = nullptr; // nothing: connect and log on only
     QString recipient;
@@ -109,8 +119,8 @@ struct SmtpSender::Attempt {
     bool logOn = true;
 
     qsizetype sent = 0;
-    QByteArray lastReply;            // the server's last answer line
-    QList<QByteArray> certificates;  // DER, the server's own first (Unchecked only)
+    QByteArray lastReply;           // the server's last answer line
+    QList<QByteArray> certificates; // DER, the server's own first (Unchecked only)
     char error[CURL_ERROR_SIZE] = {};
 };
 
@@ -167,7 +177,8 @@ MailStatus SmtpSender::run(const QByteArray *message, const QString &recipient)
     first.message = message;
     first.recipient = recipient;
     MailStatus status = perform(first);
-    if (status.code != Code::CertificateUntrusted || m_account.security == SmtpAccount::Security::None)
+    if (status.code != Code::CertificateUntrusted ||
+        m_account.security == SmtpAccount::Security::None)
         return status;
 
     // The certificate was refused before anything was said: read it without logging on.
@@ -179,7 +190,8 @@ MailStatus SmtpSender::run(const QByteArray *message, const QString &recipient)
     if (accepted.isEmpty() || accepted != m_seenFingerprint || pin.isEmpty())
         return MailStatus::failure(
             Code::CertificateUntrusted,
-            u"Le certificat du serveur d'envoi %1:%2 n'est pas reconnu (%3). Son empreinte SHA-256 est %4 : "
+            u"Le certificat du serveur d'envoi %1:%2 n'est pas reconnu (%3). Son empreinte SHA-256 "
+            u"est %4 : "
             "ne l'acceptez que si c'est bien celle de votre serveur."_s.arg(m_account.host)
                 .arg(m_account.port)
                 .arg(why, m_seenFingerprint));
@@ -199,10 +211,11 @@ MailStatus SmtpSender::probeCertificate(QByteArray &pin, QString &why)
     if (const MailStatus status = perform(probe); !status)
         return status;
     if (probe.certificates.isEmpty())
-        return MailStatus::failure(Code::CertificateUntrusted,
-                                   u"Le serveur d'envoi %1:%2 n'a pr\u00E9sent\u00E9 aucun certificat."_s
-                                       .arg(m_account.host)
-                                       .arg(m_account.port));
+        return MailStatus::failure(
+            Code::CertificateUntrusted,
+            u"Le serveur d'envoi %1:%2 n'a pr\u00E9sent\u00E9 aucun certificat."_s
+                .arg(m_account.host)
+                .arg(m_account.port));
     m_seenFingerprint = QString::fromLatin1(
         QCryptographicHash::hash(probe.certificates.front(), QCryptographicHash::Sha256).toHex());
     pin = publicKeyPin(probe.certificates.front());
@@ -215,14 +228,16 @@ MailStatus SmtpSender::perform(Attempt &attempt)
     initCurl();
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl)
-        return MailStatus::failure(Code::ServerError, u"M\u00E9moire insuffisante pour la messagerie."_s);
+        return MailStatus::failure(Code::ServerError,
+                                   u"M\u00E9moire insuffisante pour la messagerie."_s);
     CURL *c = curl.get();
 
     const QString host = m_account.host.trimmed();
     const bool smtps = m_account.security == SmtpAccount::Security::Tls;
-    const QString url = u"%1://%2:%3"_s.arg(smtps ? u"smtps"_s : u"smtp"_s,
-                                            host.contains(u':') ? u'[' + host + u']' : host)
-                            .arg(m_account.port);
+    const QString url =
+        u"%1://%2:%3"_s
+            .arg(smtps ? u"smtps"_s : u"smtp"_s, host.contains(u':') ? u'[' + host + u']' : host)
+            .arg(m_account.port);
     const QByteArray urlBytes = url.toUtf8();
     curl_easy_setopt(c, CURLOPT_URL, urlBytes.constData());
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -299,55 +314,71 @@ MailStatus SmtpSender::failure(int curlCode, const Attempt &attempt) const
     bool showReply = true;
     switch (curlCode) {
     case CURLE_COULDNT_RESOLVE_HOST:
-        status = MailStatus::failure(Code::NotFound,
-                                     u"Le serveur d'envoi %1 est introuvable : son nom est inconnu."_s.arg(server));
+        status = MailStatus::failure(
+            Code::NotFound,
+            u"Le serveur d'envoi %1 est introuvable : son nom est inconnu."_s.arg(server));
         showReply = false;
         break;
     case CURLE_COULDNT_CONNECT:
-        status = MailStatus::failure(Code::ConnectionFailed,
-                                     u"Impossible de joindre le serveur d'envoi %1 : il ne r\u00E9pond pas."_s.arg(server));
+        status = MailStatus::failure(
+            Code::ConnectionFailed,
+            u"Impossible de joindre le serveur d'envoi %1 : il ne r\u00E9pond pas."_s.arg(server));
         showReply = false;
         break;
     case CURLE_OPERATION_TIMEDOUT:
-        status = MailStatus::failure(Code::Timeout, u"Le serveur d'envoi %1 ne r\u00E9pond plus."_s.arg(server));
+        status = MailStatus::failure(Code::Timeout,
+                                     u"Le serveur d'envoi %1 ne r\u00E9pond plus."_s.arg(server));
         break;
     case CURLE_LOGIN_DENIED:
-        status = MailStatus::failure(Code::AuthenticationFailed,
-                                     u"Le serveur d'envoi %1 a refus\u00E9 l'identifiant ou le mot de passe."_s.arg(server));
+        status = MailStatus::failure(
+            Code::AuthenticationFailed,
+            u"Le serveur d'envoi %1 a refus\u00E9 l'identifiant ou le mot de passe."_s.arg(server));
         break;
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-        status = MailStatus::failure(Code::CertificateUntrusted,
-                                     u"Le certificat du serveur d'envoi %1 n'est pas reconnu."_s.arg(server));
+        status = MailStatus::failure(
+            Code::CertificateUntrusted,
+            u"Le certificat du serveur d'envoi %1 n'est pas reconnu."_s.arg(server));
         showReply = false;
         break;
     case CURLE_SSL_CONNECT_ERROR:
-        status = MailStatus::failure(Code::ConnectionFailed,
-                                     u"La connexion chiffr\u00E9e (TLS) avec le serveur d'envoi %1 a \u00E9chou\u00E9."_s.arg(server));
+        status = MailStatus::failure(
+            Code::ConnectionFailed,
+            u"La connexion chiffr\u00E9e (TLS) avec le serveur d'envoi %1 a \u00E9chou\u00E9."_s
+                .arg(server));
         showReply = false;
         break;
     case CURLE_USE_SSL_FAILED:
-        status = MailStatus::failure(Code::ServerError, u"Le serveur d'envoi %1 ne permet pas de chiffrer la "
-                                                        "connexion (STARTTLS)."_s.arg(server));
+        status = MailStatus::failure(Code::ServerError,
+                                     u"Le serveur d'envoi %1 ne permet pas de chiffrer la "
+                                     "connexion (STARTTLS)."_s.arg(server));
         break;
     default:
         if (detail.startsWith("RCPT failed")) {
-            status = MailStatus::failure(Code::ServerError, u"Le serveur d'envoi %1 a refus\u00E9 le destinataire "
-                                                            "\u00AB %2 \u00BB."_s.arg(server, attempt.recipient));
-        } else if (detail.startsWith("MAIL failed")) {
             status = MailStatus::failure(Code::ServerError,
-                                         u"Le serveur d'envoi %1 a refus\u00E9 l'adresse d'exp\u00E9dition \u00AB %2 \u00BB."_s
-                                             .arg(server, m_account.fromAddress.trimmed()));
-        } else if (curlCode == CURLE_SEND_ERROR || curlCode == CURLE_RECV_ERROR || curlCode == CURLE_GOT_NOTHING) {
-            status = MailStatus::failure(Code::ConnectionFailed,
-                                         u"La connexion avec le serveur d'envoi %1 a \u00E9t\u00E9 coup\u00E9e."_s.arg(server));
+                                         u"Le serveur d'envoi %1 a refus\u00E9 le destinataire "
+                                         "\u00AB %2 \u00BB."_s.arg(server, attempt.recipient));
+        } else if (detail.startsWith("MAIL failed")) {
+            status = MailStatus::failure(
+                Code::ServerError,
+                u"Le serveur d'envoi %1 a refus\u00E9 l'adresse d'exp\u00E9dition \u00AB %2 \u00BB."_s
+                    .arg(server, m_account.fromAddress.trimmed()));
+        } else if (curlCode == CURLE_SEND_ERROR || curlCode == CURLE_RECV_ERROR ||
+                   curlCode == CURLE_GOT_NOTHING) {
+            status = MailStatus::failure(
+                Code::ConnectionFailed,
+                u"La connexion avec le serveur d'envoi %1 a \u00E9t\u00E9 coup\u00E9e."_s.arg(
+                    server));
         } else {
-            status = MailStatus::failure(Code::ServerError, u"Le serveur d'envoi %1 n'a pas accept\u00E9 le message (%2)."_s
-                                                                .arg(server, QString::fromUtf8(curl_easy_strerror(CURLcode(curlCode)))));
+            status = MailStatus::failure(
+                Code::ServerError,
+                u"Le serveur d'envoi %1 n'a pas accept\u00E9 le message (%2)."_s.arg(
+                    server, QString::fromUtf8(curl_easy_strerror(CURLcode(curlCode)))));
         }
         break;
     }
     if (showReply && !attempt.lastReply.isEmpty())
-        status.message += u" R\u00E9ponse du serveur : \u00AB %1 \u00BB"_s.arg(QString::fromUtf8(attempt.lastReply));
+        status.message += u" R\u00E9ponse du serveur : \u00AB %1 \u00BB"_s.arg(
+            QString::fromUtf8(attempt.lastReply));
     return status;
 }

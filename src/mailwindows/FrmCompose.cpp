@@ -12,10 +12,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 FrmCompose::FrmCompose(AppContext &ctx, const OutgoingMail &mail, QWidget *parent)
     : QDialog(parent), m_mail(mail)
 {
-    setObjectName(QStringLiteral("FrmCompose"));
+    setObjectName(u"FrmCompose"_s);
     const PhraseTable &phrases = ctx.phrases;
     auto *grid = new QGridLayout(this);
 
@@ -26,24 +28,24 @@ FrmCompose::FrmCompose(AppContext &ctx, const OutgoingMail &mail, QWidget *paren
     };
 
     m_address = new QLineEdit(mail.recipientAddress.trimmed(), this);
-    m_address->setObjectName(QStringLiteral("Destinataire"));
+    m_address->setObjectName(u"Destinataire"_s);
     caption(Labels::ComposeRecipient, 0)->setBuddy(m_address);
     grid->addWidget(m_address, 0, 1);
     // The name goes with the message as it is; it is shown so the user knows who gets it.
     auto *name = new QLabel(mail.recipientName.trimmed(), this);
-    name->setObjectName(QStringLiteral("NomDestinataire"));
+    name->setObjectName(u"NomDestinataire"_s);
     name->setTextFormat(Qt::PlainText);
     name->setVisible(!mail.recipientName.trimmed().isEmpty());
     grid->addWidget(name, 1, 1);
 
     m_subject = new QLineEdit(mail.subject, this);
-    m_subject->setObjectName(QStringLiteral("Objet"));
+    m_subject->setObjectName(u"Objet"_s);
     caption(Labels::ComposeSubject, 2)->setBuddy(m_subject);
     grid->addWidget(m_subject, 2, 1);
 
     const QFileInfo file(mail.attachmentPath);
     auto *attachment = new QLabel(file.fileName(), this);
-    attachment->setObjectName(QStringLiteral("PieceJointe"));
+    attachment->setObjectName(u"PieceJointe"_s);
     attachment->setTextFormat(Qt::PlainText);
     attachment->setToolTip(file.absoluteFilePath());
     attachment->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -54,7 +56,7 @@ FrmCompose::FrmCompose(AppContext &ctx, const OutgoingMail &mail, QWidget *paren
     grid->addWidget(attachment, 3, 1);
 
     m_text = new QPlainTextEdit(mail.text, this);
-    m_text->setObjectName(QStringLiteral("Texte"));
+    m_text->setObjectName(u"Texte"_s);
     m_text->setTabChangesFocus(true);
     auto *textCaption = new QLabel(phrases.newLabel(Labels::ComposeText), this);
     textCaption->setBuddy(m_text);
@@ -65,11 +67,12 @@ FrmCompose::FrmCompose(AppContext &ctx, const OutgoingMail &mail, QWidget *paren
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_send = makeButton(QStringLiteral("Envoyer"), phrases.newLabel(Labels::ComposeSend), [this] {
+    m_send = makeButton(u"Envoyer"_s, phrases.newLabel(Labels::ComposeSend), [this] {
         if (OutgoingMail::isAddress(m_address->text().trimmed()))
             accept();
     });
-    m_cancel = makeButton(QStringLiteral("Annuler"), phrases.newLabel(Labels::ComposeCancel), [this] { reject(); });
+    m_cancel =
+        makeButton(u"Annuler"_s, phrases.newLabel(Labels::ComposeCancel), [this] { reject(); });
     buttons->addWidget(m_send);
     buttons->addWidget(m_cancel);
     grid->addLayout(buttons, 6, 0, 1, 2);
@@ -90,7 +93,8 @@ FrmCompose::FrmCompose(AppContext &ctx, const OutgoingMail &mail, QWidget *paren
     m_text->setFocus();
 }
 
-QWidget *FrmCompose::makeButton(const QString &name, const QString &caption, std::function<void()> onClick)
+QWidget *FrmCompose::makeButton(const QString &name, const QString &caption,
+                                std::function<void()> onClick)
 {
     QWidget *button = m_plainButtons ? nullptr : ControlFactory::createButton(this);
     if (button) {

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // What the user wrote in the compose window for a message that then failed, by the message
@@ -38,8 +40,9 @@ MailStatus MailSender::send(const OutgoingMail &mail)
         return MailStatus::failure(MailStatus::Code::NotFound, QString());
     if (m_settings.sending == MailSettings::Sending::Smtp)
         return sendBySmtp(mail);
-    const QString command = m_settings.composeCommand.trimmed().isEmpty() ? MailComposer::defaultCommand()
-                                                                          : m_settings.composeCommand;
+    const QString command = m_settings.composeCommand.trimmed().isEmpty()
+                                ? MailComposer::defaultCommand()
+                                : m_settings.composeCommand;
     return MailComposer(command).compose(mail.recipientAddress, mail.subject, mail.attachmentPath,
                                          mail.recipientName);
 }
@@ -47,18 +50,21 @@ MailStatus MailSender::send(const OutgoingMail &mail)
 MailStatus MailSender::sendBySmtp(const OutgoingMail &mail)
 {
     if (!m_ctx.interaction)
-        return MailStatus::failure(MailStatus::Code::NotSignedOn, QStringLiteral("Aucune fen\u00EAtre ne peut s'ouvrir."));
+        return MailStatus::failure(MailStatus::Code::NotSignedOn,
+                                   u"Aucune fen\u00EAtre ne peut s'ouvrir."_s);
     // An account that cannot send is said before the user writes anything.
     const SmtpAccount &account = m_settings.smtp;
     if (account.host.trimmed().isEmpty())
-        return MailStatus::failure(MailStatus::Code::NotFound,
-                                   QStringLiteral("Aucun serveur d'envoi n'est indiqu\u00E9 : r\u00E9glez-le dans les "
-                                                  "r\u00E9glages de la messagerie."));
+        return MailStatus::failure(
+            MailStatus::Code::NotFound,
+            u"Aucun serveur d'envoi n'est indiqu\u00E9 : r\u00E9glez-le dans les "
+            "r\u00E9glages de la messagerie."_s);
     if (!OutgoingMail::isAddress(account.fromAddress.trimmed()))
-        return MailStatus::failure(MailStatus::Code::BadMessage,
-                                   QStringLiteral("L'adresse d'exp\u00E9dition \u00AB %1 \u00BB n'est pas valide : "
-                                                  "corrigez-la dans les r\u00E9glages de la messagerie.")
-                                       .arg(account.fromAddress.trimmed()));
+        return MailStatus::failure(
+            MailStatus::Code::BadMessage,
+            u"L'adresse d'exp\u00E9dition \u00AB %1 \u00BB n'est pas valide : "
+            "corrigez-la dans les r\u00E9glages de la messagerie."_s.arg(
+                account.fromAddress.trimmed()));
 
     const QString key = draftKey(mail);
     FrmCompose window(m_ctx, unsentDrafts().value(key, mail), m_parent);
@@ -83,7 +89,7 @@ MailStatus MailSender::sendWritten(const OutgoingMail &written)
     const QString key = MailSettings::passwordKey(account);
     if (!account.user.isEmpty()) {
         const std::optional<QString> given =
-            keeper.password(key, QStringLiteral("%1@%2").arg(account.user, account.host), m_parent);
+            keeper.password(key, u"%1@%2"_s.arg(account.user, account.host), m_parent);
         // Cancelled: nothing to show, and what the user wrote is kept.
         if (!given)
             return MailStatus::failure(MailStatus::Code::NotSignedOn, QString());

@@ -27,7 +27,10 @@ public:
     MailStatus send(const OutgoingMail &mail);
 
     // True when status is a failure to show the user.
-    static bool needsShowing(const MailStatus &status) { return !status.ok() && !status.message.isEmpty(); }
+    static bool needsShowing(const MailStatus &status)
+    {
+        return !status.ok() && !status.message.isEmpty();
+    }
 
 private:
     MailStatus sendBySmtp(const OutgoingMail &mail);

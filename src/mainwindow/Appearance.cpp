@@ -10,9 +10,11 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString MonthButtonName = QStringLiteral("Bouton");
+const QString MonthButtonName = u"Bouton"_s;
 
 struct StyleLook
 {
@@ -108,30 +110,29 @@ QString Appearance::mainStyleSheet(int style)
     const QString background = colourText(backgroundColour(style));
     // A checked item with an icon (the automatic colour) and the chosen palette colour are
     // framed, as a check mark is not drawn over an icon.
-    const QString checkedFrames = QStringLiteral(
-        "QMenu::icon:checked { border: 1px solid #303030; background: rgba(255, 255, 255, 110); }"
-        "QMenu QToolButton:checked { border: 2px solid #202020; background: transparent; }");
-    return QString::fromLatin1(look(style).menuSheet) + checkedFrames
-           + QStringLiteral("QMainWindow#FrmMain, QWidget#FrmMainCentre { background: ")
-           + background + QStringLiteral("; }")
+    const QString checkedFrames =
+        u"QMenu::icon:checked { border: 1px solid #303030; background: rgba(255, 255, 255, 110); }"
+        "QMenu QToolButton:checked { border: 2px solid #202020; background: transparent; }"_s;
+    return QString::fromLatin1(look(style).menuSheet) + checkedFrames +
+           u"QMainWindow#FrmMain, QWidget#FrmMainCentre { background: "_s + background +
+           u"; }"_s
            // Only the main window's own panels: a dialog opened over it has panels of the same
            // names, which take their window's own look.
-           + QStringLiteral("#FrmMainCentre > QFrame#AAAA { background: ") + background
-           + QStringLiteral("; border-bottom: 1px solid ") + colourText(backgroundColour(style).darker(130))
-           + QStringLiteral("; }")
-           + QStringLiteral("#FrmMainCentre > QFrame#SB { background: ") + panelPicture(style)
-           + QStringLiteral("; border-top: 1px solid ") + colourText(backgroundColour(style).darker(140))
-           + QStringLiteral("; }");
+           + u"#FrmMainCentre > QFrame#AAAA { background: "_s + background +
+           u"; border-bottom: 1px solid "_s + colourText(backgroundColour(style).darker(130)) +
+           u"; }"_s + u"#FrmMainCentre > QFrame#SB { background: "_s + panelPicture(style) +
+           u"; border-top: 1px solid "_s + colourText(backgroundColour(style).darker(140)) +
+           u"; }"_s;
 }
 
 QColor Appearance::colourFromHexText(const QString &hexText)
 {
     QString digits = hexText.trimmed();
-    if (digits.startsWith(QLatin1String("FORECOLOUR:")))
+    if (digits.startsWith(u"FORECOLOUR:"_s))
         digits = digits.mid(11); // the form written by older versions for the custom colour
-    if (digits.startsWith(QLatin1String("&H"), Qt::CaseInsensitive))
+    if (digits.startsWith(u"&H"_s, Qt::CaseInsensitive))
         digits = digits.mid(2);
-    else if (digits.startsWith(QLatin1Char('&')))
+    else if (digits.startsWith(u'&'))
         digits = digits.mid(1);
     bool ok = false;
     const qint64 value = digits.toLongLong(&ok, 16);
@@ -142,14 +143,14 @@ QColor Appearance::colourFromHexText(const QString &hexText)
 
 QString Appearance::hexTextFromColour(const QColor &colour)
 {
-    return QStringLiteral("&H") + QString::number(StoredColour::fromQColor(colour), 16).toUpper();
+    return u"&H"_s + QString::number(StoredColour::fromQColor(colour), 16).toUpper();
 }
 
 QColor Appearance::textColour(const SettingsStore &settings)
 {
     const QString key = settings.value(Settings::Colour);
-    const QString choice = key.startsWith(QLatin1String("FORECOLOUR:")) ? key.mid(11) : key;
-    if (choice == QLatin1String("AUTOMATIC"))
+    const QString choice = key.startsWith(u"FORECOLOUR:"_s) ? key.mid(11) : key;
+    if (choice == u"AUTOMATIC"_s)
         return Qt::black;
     const QString custom = settings.value(Settings::CustomColour);
     const QColor colour = colourFromHexText(custom.isEmpty() ? choice : custom);
@@ -158,14 +159,14 @@ QColor Appearance::textColour(const SettingsStore &settings)
 
 int Appearance::ribbonHeightAtStart(const QString &sizeKey)
 {
-    return sizeKey == QLatin1String("TAILLE:1") ? 510 : 700;
+    return sizeKey == u"TAILLE:1"_s ? 510 : 700;
 }
 
 int Appearance::ribbonHeightByCommand(const QString &sizeKey)
 {
-    if (sizeKey == QLatin1String("TAILLE:1"))
+    if (sizeKey == u"TAILLE:1"_s)
         return 510;
-    if (sizeKey == QLatin1String("TAILLE:2"))
+    if (sizeKey == u"TAILLE:2"_s)
         return 700;
     return 440;
 }
@@ -174,7 +175,7 @@ void Appearance::ApplyAppearance(QWidget *window, const QString &key, const Sett
 {
     if (!window)
         return;
-    if (key == QLatin1String("COULEUR")) {
+    if (key == u"COULEUR"_s) {
         const QColor colour = textColour(settings);
         const QList<QWidget *> controls = controlsOf(window);
         const auto roles = {QPalette::WindowText, QPalette::Text, QPalette::ButtonText};
@@ -200,15 +201,15 @@ void Appearance::ApplyAppearance(QWidget *window, const QString &key, const Sett
         }
         return;
     }
-    const bool underline = key == QLatin1String("UNDERLINE");
+    const bool underline = key == u"UNDERLINE"_s;
     std::function<void(QFont &)> change;
-    if (key == QLatin1String("FONT")) {
+    if (key == u"FONT"_s) {
         const QString family = settings.value(Settings::FontName);
         change = [family](QFont &font) { font.setFamily(family); };
-    } else if (key == QLatin1String("BOLD")) {
+    } else if (key == u"BOLD"_s) {
         const bool on = settings.boolValue(Settings::FontBold);
         change = [on](QFont &font) { font.setBold(on); };
-    } else if (key == QLatin1String("ITALIC")) {
+    } else if (key == u"ITALIC"_s) {
         const bool on = settings.boolValue(Settings::FontItalic);
         change = [on](QFont &font) { font.setItalic(on); };
     } else if (underline) {
@@ -251,10 +252,8 @@ void Appearance::DressWindow(QWidget *window, const SettingsStore &settings)
         const QRect area = screen->geometry();
         QSize size = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
         size = size.expandedTo(window->minimumSize());
-        static const QStringList keepTheirPlace = {QStringLiteral("FrmStats"),
-                                                   QStringLiteral("FrmWorking"),
-                                                   QStringLiteral("FrmVente"),
-                                                   QStringLiteral("FrmQuestion")};
+        static const QStringList keepTheirPlace = {u"FrmStats"_s, u"FrmWorking"_s, u"FrmVente"_s,
+                                                   u"FrmQuestion"_s};
         QPoint place = window->pos();
         if (!keepTheirPlace.contains(window->objectName()))
             place = QPoint(area.x() + (area.width() - size.width()) / 2,

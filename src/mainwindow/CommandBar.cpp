@@ -10,22 +10,50 @@
 #include <QApplication>
 #include <QStyle>
 
+using namespace Qt::StringLiterals;
+
 namespace CommandBar {
 
 const PaletteColour Palette[40] = {
-    {"&H0", "Black"},          {"&H3399", "Brown"},       {"&H3333", "Olive Green"},
-    {"&H3300", "Dark Green"},  {"&H663300", "Dark Teal"}, {"&H800000", "Dark Blue"},
-    {"&H993333", "Indigo"},    {"&H333333", "Gray - 80%"}, {"&H80", "Dark Red"},
-    {"&H66FF", "Orange"},      {"&H8080", "Dark Yellow"}, {"&H8000", "Green"},
-    {"&H808000", "Teal"},      {"&HFF0000", "Blue"},      {"&H996666", "Blue-Gray"},
-    {"&H808080", "Gray - 50%"}, {"&HFF", "Red"},          {"&H99FF", "Light Orange"},
-    {"&HCC99", "Lime"},        {"&H669933", "Sea Green"}, {"&HCCCC33", "Aqua"},
-    {"&HFF6633", "Light Blue"}, {"&H800080", "Violet"},   {"&H969696", "Gray - 40%"},
-    {"&HFF00FF", "Pink"},      {"&HCCFF", "Gold"},        {"&HFFFF", "Yellow"},
-    {"&HFF00", "Bright Green"}, {"&HFFFF00", "Turquoise"}, {"&HFFCC00", "Sky Blue"},
-    {"&H663399", "Plum"},      {"&HC0C0C0", "Gray - 25%"}, {"&HCC99FF", "Rose"},
-    {"&H99CCFF", "Tan"},       {"&H99FFFF", "Light Yellow"}, {"&HCCFFCC", "Light Green"},
-    {"&HFFFFCC", "Light Turquoise"}, {"&HFFCC99", "Pale Blue"}, {"&HFF99CC", "Lavender"},
+    {"&H0", "Black"},
+    {"&H3399", "Brown"},
+    {"&H3333", "Olive Green"},
+    {"&H3300", "Dark Green"},
+    {"&H663300", "Dark Teal"},
+    {"&H800000", "Dark Blue"},
+    {"&H993333", "Indigo"},
+    {"&H333333", "Gray - 80%"},
+    {"&H80", "Dark Red"},
+    {"&H66FF", "Orange"},
+    {"&H8080", "Dark Yellow"},
+    {"&H8000", "Green"},
+    {"&H808000", "Teal"},
+    {"&HFF0000", "Blue"},
+    {"&H996666", "Blue-Gray"},
+    {"&H808080", "Gray - 50%"},
+    {"&HFF", "Red"},
+    {"&H99FF", "Light Orange"},
+    {"&HCC99", "Lime"},
+    {"&H669933", "Sea Green"},
+    {"&HCCCC33", "Aqua"},
+    {"&HFF6633", "Light Blue"},
+    {"&H800080", "Violet"},
+    {"&H969696", "Gray - 40%"},
+    {"&HFF00FF", "Pink"},
+    {"&HCCFF", "Gold"},
+    {"&HFFFF", "Yellow"},
+    {"&HFF00", "Bright Green"},
+    {"&HFFFF00", "Turquoise"},
+    {"&HFFCC00", "Sky Blue"},
+    {"&H663399", "Plum"},
+    {"&HC0C0C0", "Gray - 25%"},
+    {"&HCC99FF", "Rose"},
+    {"&H99CCFF", "Tan"},
+    {"&H99FFFF", "Light Yellow"},
+    {"&HCCFFCC", "Light Green"},
+    {"&HFFFFCC", "Light Turquoise"},
+    {"&HFFCC99", "Pale Blue"},
+    {"&HFF99CC", "Lavender"},
     {"&HFFFFFF", "White"},
 };
 
@@ -34,7 +62,8 @@ namespace {
 using Style = CommandItem::Style;
 
 // How an item's caption or tooltip comes from the label phrases.
-enum class Text {
+enum class Text
+{
     None,
     Phrase,      // the phrase as it is
     PlainPhrase, // the phrase without its "&" marks
@@ -45,8 +74,8 @@ struct ItemDefinition
 {
     const char *key;
     Text caption;
-    int phrase;            // label phrase index, or -1
-    int icon;              // small-icon index, or -1
+    int phrase; // label phrase index, or -1
+    int icon;   // small-icon index, or -1
     Style style;
     int shortcut;          // Qt key code, 0 for none
     Text tooltip;          // None, PlainPhrase (of `phrase`) or Fixed (the fixed text)
@@ -154,7 +183,7 @@ const ItemDefinition Items[] = {
 };
 
 const char *const DisabledAtStart[] = {
-    "MODIF", "SUPPR", "ENVOIDOC1", "GENERERLICENCE1", "ENVOILICENCE1",
+    "MODIF",    "SUPPR",          "ENVOIDOC1",    "GENERERLICENCE1", "ENVOILICENCE1",
     "ENVOIDOC", "GENERERLICENCE", "ENVOILICENCE", "ENVOIDOCTOUS",
 };
 
@@ -182,10 +211,17 @@ void addItem(CommandRegistry &registry, const ItemDefinition &item, const Phrase
     const QString fixed = item.fixedText ? QString::fromUtf8(item.fixedText) : QString();
     QString caption;
     switch (item.caption) {
-    case Text::Phrase: caption = phrase(phrases, item.phrase); break;
-    case Text::PlainPhrase: caption = phrases.plainLabel(item.phrase); break;
-    case Text::Fixed: caption = fixed; break;
-    case Text::None: break;
+    case Text::Phrase:
+        caption = phrase(phrases, item.phrase);
+        break;
+    case Text::PlainPhrase:
+        caption = phrases.plainLabel(item.phrase);
+        break;
+    case Text::Fixed:
+        caption = fixed;
+        break;
+    case Text::None:
+        break;
     }
     QString tooltip;
     if (item.tooltip == Text::PlainPhrase)
@@ -199,7 +235,7 @@ void addItem(CommandRegistry &registry, const ItemDefinition &item, const Phrase
 
 QString languageKey(int n)
 {
-    return QStringLiteral("VERSION:") + QString::number(n);
+    return u"VERSION:"_s + QString::number(n);
 }
 
 void addLanguageItems(CommandRegistry &registry, const QString &applicationFolder)
@@ -212,14 +248,13 @@ void addColourItems(CommandRegistry &registry, const PhraseTable &phrases,
                     const SettingsStore &settings)
 {
     const int style = Appearance::styleIndex(settings.value(Settings::Style));
-    AddAutomaticColour(registry, QStringLiteral("AUTOMATIC"),
-                       Appearance::automaticSwatch(style < 0 ? 1 : style),
-                       QStringLiteral("Automatic Colour"), phrase(phrases, 35));
-    registry.add(QStringLiteral("FORECOLOUR:SEPARATOR:1"), {}, Style::Separator);
+    AddAutomaticColour(registry, u"AUTOMATIC"_s, Appearance::automaticSwatch(style < 0 ? 1 : style),
+                       u"Automatic Colour"_s, phrase(phrases, 35));
+    registry.add(u"FORECOLOUR:SEPARATOR:1"_s, {}, Style::Separator);
     for (const PaletteColour &colour : Palette) {
         const QString hexText = l1(colour.hexText);
-        AddPaletteColour(registry, hexText, Appearance::colourFromHexText(hexText),
-                         l1(colour.name), QString());
+        AddPaletteColour(registry, hexText, Appearance::colourFromHexText(hexText), l1(colour.name),
+                         QString());
     }
 }
 
@@ -279,31 +314,31 @@ QIcon CommandIcon(int index)
 void AddPaletteColour(CommandRegistry &registry, const QString &hexText, const QColor &colour,
                       const QString &englishName, const QString &caption)
 {
-    CommandItem *item = registry.add(QStringLiteral("FORECOLOUR:") + hexText, caption,
-                                     Style::Radio, englishName);
+    CommandItem *item =
+        registry.add(u"FORECOLOUR:"_s + hexText, caption, Style::Radio, englishName);
     item->setSwatch(colour);
 }
 
 void AddAutomaticColour(CommandRegistry &registry, const QString &hexText, const QColor &colour,
                         const QString &englishName, const QString &caption)
 {
-    CommandItem *item = registry.add(QStringLiteral("FORECOLOUR:") + hexText, caption,
-                                     Style::Check, englishName);
+    CommandItem *item =
+        registry.add(u"FORECOLOUR:"_s + hexText, caption, Style::Check, englishName);
     item->setSwatch(colour);
 }
 
 void BuildColourPalette(CommandRegistry &registry, const QString &barKey)
 {
     registry.addBar(barKey);
-    registry.place(barKey, QStringLiteral("FORECOLOUR:AUTOMATIC"));
-    registry.place(barKey, QStringLiteral("FORECOLOUR:SEPARATOR:1"));
+    registry.place(barKey, u"FORECOLOUR:AUTOMATIC"_s);
+    registry.place(barKey, u"FORECOLOUR:SEPARATOR:1"_s);
     QStringList swatches;
     for (const PaletteColour &colour : Palette)
-        swatches.append(QStringLiteral("FORECOLOUR:") + l1(colour.hexText));
+        swatches.append(u"FORECOLOUR:"_s + l1(colour.hexText));
     registry.placeGrid(barKey, swatches, 8);
-    registry.place(barKey, QStringLiteral("FORECOLOUR:SEPARATOR:2"));
+    registry.place(barKey, u"FORECOLOUR:SEPARATOR:2"_s);
     // The custom colour, in no menu of old, is offered under the palette.
-    registry.place(barKey, QStringLiteral("FORECOLOUR:CUSTOM"));
+    registry.place(barKey, u"FORECOLOUR:CUSTOM"_s);
     registry.setDropDown(barKey, barKey);
 }
 
@@ -311,18 +346,18 @@ void BuildCommandBar(CommandRegistry &registry, const PhraseTable &phrases,
                      const SettingsStore &settings, const QString &applicationFolder)
 {
     for (const ItemDefinition &item : Items) {
-        if (l1(item.key) == QLatin1String("VERSION:SEPARATOR:1"))
+        if (l1(item.key) == u"VERSION:SEPARATOR:1"_s)
             addLanguageItems(registry, applicationFolder);
-        if (l1(item.key) == QLatin1String("FORECOLOUR:SEPARATOR:2"))
+        if (l1(item.key) == u"FORECOLOUR:SEPARATOR:2"_s)
             addColourItems(registry, phrases, settings);
         addItem(registry, item, phrases);
     }
-    registry.setCaption(QStringLiteral("RURODEDFR"), phrase(phrases, 82) + QStringLiteral(" (FR)"));
-    registry.setCaption(QStringLiteral("RURODEDUS"), phrase(phrases, 83) + QStringLiteral(" (US)"));
+    registry.setCaption(u"RURODEDFR"_s, phrase(phrases, 82) + u" (FR)"_s);
+    registry.setCaption(u"RURODEDUS"_s, phrase(phrases, 83) + u" (US)"_s);
     for (const char *key : DisabledAtStart)
         registry.setEnabled(l1(key), false);
-    registry.setChecked(QStringLiteral("STANDARD"), true);
-    registry.setChecked(QStringLiteral("STATUSBAR"), true);
+    registry.setChecked(u"STANDARD"_s, true);
+    registry.setChecked(u"STATUSBAR"_s, true);
 
     QStringList languages;
     for (int n = 1; registry.contains(languageKey(n)); ++n)
@@ -330,43 +365,59 @@ void BuildCommandBar(CommandRegistry &registry, const PhraseTable &phrases,
 
     const QList<BarDefinition> bars = {
         {"MENU", true, nullptr, {"FILE", "ACTIONS", "OPTIONS", "HELP"}},
-        {"FILEMENU", false, "FILE",
+        {"FILEMENU",
+         false,
+         "FILE",
          {"NEW", "OPEN", "SAVE", "MOTDEPASSE", "TOOLS:FILE:SEPARATOR", "PRINT", "PRINTPREVIEW",
           "EXPORTPDF", "PAGESETUP", "TOOLS:PRINT:SEPARATOR", "PARAMMESSAGERIE", "EXIT"}},
-        {"ACTIONS", false, "ACTIONS",
+        {"ACTIONS",
+         false,
+         "ACTIONS",
          {"LESTRIS", "EMAIL:SEPARATOR:3", "ACTIONSMAIL", "ACTIONSMANU", "ACTIONSDIVERS",
           "ACTIONSENVOIS", "EMAIL:SEPARATOR:1", "FIND"}},
         {"ACTIONSMAIL", false, "ACTIONSMAIL", {"RURODEDFR", "RURODEDUS"}},
         {"ACTIONSMANU", false, "ACTIONSMANU", {"AJOUT", "MODIF", "SUPPR"}},
-        {"ACTIONSENVOIS", false, "ACTIONSENVOIS",
+        {"ACTIONSENVOIS",
+         false,
+         "ACTIONSENVOIS",
          {"ENVOIDOC", "GENERERLICENCE", "ENVOILICENCE", "ENVOIDOCTOUS"}},
         {"ACTIONSDIVERS", false, "ACTIONSDIVERS", {"DIVERSPROD", "DIVERSCLIENTS"}},
-        {"LESTRIS", false, "LESTRIS",
+        {"LESTRIS",
+         false,
+         "LESTRIS",
          {"TRI:1", "TRI:2", "TRI:3", "TRI:4", "TRI:5", "TRI:6", "TRI:7"}},
         {"VERSIONS", false, "VERSIONS",
          languages + QStringList{"VERSION:SEPARATOR:1", "VERSION:TOOLS"}},
     };
     const QList<BarDefinition> afterOptions = {
-        {"STYLE", true, "STYLE",
+        {"STYLE",
+         true,
+         "STYLE",
          {"STYLE:OfficeXP", "STYLE:Office2003", "STYLE:Money", "STYLE:System"}},
         {"TOOLBARS", false, "TOOLBARS", {"STANDARD", "STATUSBAR"}},
         // The display settings that once lived only in the stored settings.
-        {"PARAM", false, "PARAM",
-         {"STYLE:OfficeXP", "STYLE:Office2003", "STYLE:Money", "STYLE:System",
-          "VIEW:SEPARATOR:1", "TAILLE:0", "TAILLE:1", "TAILLE:2", "FMT:FONT:SEPARATOR", "FONT",
-          "BOLD", "ITALIC", "UNDERLINE"}},
+        {"PARAM",
+         false,
+         "PARAM",
+         {"STYLE:OfficeXP", "STYLE:Office2003", "STYLE:Money", "STYLE:System", "VIEW:SEPARATOR:1",
+          "TAILLE:0", "TAILLE:1", "TAILLE:2", "FMT:FONT:SEPARATOR", "FONT", "BOLD", "ITALIC",
+          "UNDERLINE"}},
         {"HELPMENU", false, "HELP", {"HELPTOPICS", "AUTEUR", "HELP:SEPARATOR", "HELP:ABOUT"}},
-        {"ACTIONSMANUPOPUP", false, "ACTIONSMANUPOPUP",
+        {"ACTIONSMANUPOPUP",
+         false,
+         "ACTIONSMANUPOPUP",
          {"AJOUT", "MODIF", "SUPPR", "EMAIL:SEPARATOR:1", "ACTIONSMAIL", "EMAIL:SEPARATOR:2",
           "ENVOIDOC", "GENERERLICENCE", "ENVOILICENCE", "EMAIL:SEPARATOR:3", "CREERETIQUETTE",
           "FMT:FONT:SEPARATOR", "AUTEUR", "HELP:SEPARATOR", "HELP:ABOUT"}},
         {"ACTIONSMANUPOPUP2", false, "ACTIONSMANUPOPUP2", {"CREERETIQUETTE1", "CREERETIQUETTEALL"}},
-        {"ACTIONSMANUPOPUP3", false, "ACTIONSMANUPOPUP3",
+        {"ACTIONSMANUPOPUP3",
+         false,
+         "ACTIONSMANUPOPUP3",
          {"ENVOIDOC1", "GENERERLICENCE1", "ENVOILICENCE1"}},
     };
     auto build = [&registry](const BarDefinition &bar) {
         const QString key = l1(bar.key);
-        registry.addBar(key, bar.titled ? QStringLiteral("Menu") : QString());
+        registry.addBar(key, bar.titled ? u"Menu"_s : QString());
         for (const QString &item : bar.items)
             registry.place(key, item);
         if (bar.owner)
@@ -375,15 +426,15 @@ void BuildCommandBar(CommandRegistry &registry, const PhraseTable &phrases,
     for (const BarDefinition &bar : bars)
         build(bar);
 
-    const QString options = QStringLiteral("OPTIONS");
+    const QString options = u"OPTIONS"_s;
     registry.addBar(options);
-    for (const char *item : {"VENTETOUS", "VENTENORURODED", "VENTERURODED", "EMAIL:SEPARATOR:1",
-                             "STATS", "EMAIL:SEPARATOR:2", "VERSIONS", "TOOLS:FIND:SEPARATOR",
-                             "COLOUR"})
+    for (const char *item :
+         {"VENTETOUS", "VENTENORURODED", "VENTERURODED", "EMAIL:SEPARATOR:1", "STATS",
+          "EMAIL:SEPARATOR:2", "VERSIONS", "TOOLS:FIND:SEPARATOR", "COLOUR"})
         registry.place(options, l1(item));
-    BuildColourPalette(registry, QStringLiteral("COLOUR"));
-    registry.place(options, QStringLiteral("TOOLBARS"));
-    registry.place(options, QStringLiteral("PARAM"));
+    BuildColourPalette(registry, u"COLOUR"_s);
+    registry.place(options, u"TOOLBARS"_s);
+    registry.place(options, u"PARAM"_s);
     registry.setDropDown(options, options);
 
     for (const BarDefinition &bar : afterOptions)
@@ -410,32 +461,77 @@ void SetCommandCaption(CommandRegistry &registry, const QString &key, const QStr
 void RefreshCommandCaptions(CommandRegistry &registry, const PhraseTable &phrases)
 {
     static const std::pair<const char *, int> asPhrase[] = {
-        {"NEW", 0}, {"LESTRIS", 80}, {"TRI:1", 8}, {"TRI:2", 9}, {"TRI:3", 10}, {"TRI:4", 11},
-        {"TRI:5", 12}, {"TRI:6", 13}, {"TRI:7", 15}, {"VERSIONS", 81}, {"VERSION:TOOLS", 85},
-        {"FIND", 14}, {"OBJECT", 17}, {"ACTIONSMANU", 62}, {"ACTIONSMANUPOPUP", 62},
-        {"ACTIONSMANUPOPUP2", 62}, {"ACTIONSMANUPOPUP3", 62}, {"ACTIONSMAIL", 63},
-        {"ACTIONSENVOIS", 69}, {"ACTIONSDIVERS", 74}, {"AJOUT", 59}, {"MODIF", 60},
-        {"SUPPR", 61}, {"ENVOIDOC1", 67}, {"ENVOIDOC", 67}, {"GENERERLICENCE1", 65},
-        {"GENERERLICENCE", 65}, {"ENVOILICENCE1", 68}, {"ENVOILICENCE", 68},
-        {"ENVOIDOCTOUS", 70}, {"CREERETIQUETTE", 119}, {"CREERETIQUETTE1", 119},
-        {"CREERETIQUETTEALL", 122}, {"STATS", 71}, {"DIVERSPROD", 72}, {"DIVERSCLIENTS", 78},
-        {"PARAM", 26}, {"STYLE", 37}, {"STANDARD", 43}, {"STATUSBAR", 44},
-        {"VENTERURODED", 57}, {"VENTENORURODED", 111}, {"VENTETOUS", 110}, {"TAILLE:0", 45},
-        {"TAILLE:1", 46}, {"HELP:ABOUT", 20}, {"VIEW", 23}, {"OPTIONS", 25}, {"HELP", 24},
-        {"FONT", 27}, {"BOLD", 28}, {"ITALIC", 29}, {"UNDERLINE", 30}, {"COLOUR", 31},
-        {"FORECOLOUR:AUTOMATIC", 35}, {"FORECOLOUR:CUSTOM", 36}, {"PRINTPREVIEW", 141},
-        {"EXPORTPDF", 142}, {"PARAMMESSAGERIE", 148},
+        {"NEW", 0},
+        {"LESTRIS", 80},
+        {"TRI:1", 8},
+        {"TRI:2", 9},
+        {"TRI:3", 10},
+        {"TRI:4", 11},
+        {"TRI:5", 12},
+        {"TRI:6", 13},
+        {"TRI:7", 15},
+        {"VERSIONS", 81},
+        {"VERSION:TOOLS", 85},
+        {"FIND", 14},
+        {"OBJECT", 17},
+        {"ACTIONSMANU", 62},
+        {"ACTIONSMANUPOPUP", 62},
+        {"ACTIONSMANUPOPUP2", 62},
+        {"ACTIONSMANUPOPUP3", 62},
+        {"ACTIONSMAIL", 63},
+        {"ACTIONSENVOIS", 69},
+        {"ACTIONSDIVERS", 74},
+        {"AJOUT", 59},
+        {"MODIF", 60},
+        {"SUPPR", 61},
+        {"ENVOIDOC1", 67},
+        {"ENVOIDOC", 67},
+        {"GENERERLICENCE1", 65},
+        {"GENERERLICENCE", 65},
+        {"ENVOILICENCE1", 68},
+        {"ENVOILICENCE", 68},
+        {"ENVOIDOCTOUS", 70},
+        {"CREERETIQUETTE", 119},
+        {"CREERETIQUETTE1", 119},
+        {"CREERETIQUETTEALL", 122},
+        {"STATS", 71},
+        {"DIVERSPROD", 72},
+        {"DIVERSCLIENTS", 78},
+        {"PARAM", 26},
+        {"STYLE", 37},
+        {"STANDARD", 43},
+        {"STATUSBAR", 44},
+        {"VENTERURODED", 57},
+        {"VENTENORURODED", 111},
+        {"VENTETOUS", 110},
+        {"TAILLE:0", 45},
+        {"TAILLE:1", 46},
+        {"HELP:ABOUT", 20},
+        {"VIEW", 23},
+        {"OPTIONS", 25},
+        {"HELP", 24},
+        {"FONT", 27},
+        {"BOLD", 28},
+        {"ITALIC", 29},
+        {"UNDERLINE", 30},
+        {"COLOUR", 31},
+        {"FORECOLOUR:AUTOMATIC", 35},
+        {"FORECOLOUR:CUSTOM", 36},
+        {"PRINTPREVIEW", 141},
+        {"EXPORTPDF", 142},
+        {"PARAMMESSAGERIE", 148},
     };
     static const std::pair<const char *, int> asPlainPhrase[] = {
-        {"OPEN", 1}, {"SAVE", 2}, {"MOTDEPASSE", 144}, {"PRINT", 3}, {"PAGESETUP", 5}, {"EXIT", 6},
-        {"TAILLE:2", 47}, {"HELPTOPICS", 19}, {"AUTEUR", 48}, {"FILE", 21}, {"ACTIONS", 58},
+        {"OPEN", 1},      {"SAVE", 2},  {"MOTDEPASSE", 144}, {"PRINT", 3},
+        {"PAGESETUP", 5}, {"EXIT", 6},  {"TAILLE:2", 47},    {"HELPTOPICS", 19},
+        {"AUTEUR", 48},   {"FILE", 21}, {"ACTIONS", 58},
     };
     for (const auto &[key, index] : asPhrase)
         registry.setCaption(l1(key), phrase(phrases, index));
     for (const auto &[key, index] : asPlainPhrase)
         registry.setCaption(l1(key), phrases.plainLabel(index));
-    registry.setCaption(QStringLiteral("RURODEDFR"), phrase(phrases, 82) + QStringLiteral(" (FR)"));
-    registry.setCaption(QStringLiteral("RURODEDUS"), phrase(phrases, 83) + QStringLiteral(" (US)"));
+    registry.setCaption(u"RURODEDFR"_s, phrase(phrases, 82) + u" (FR)"_s);
+    registry.setCaption(u"RURODEDUS"_s, phrase(phrases, 83) + u" (US)"_s);
 }
 
 } // namespace CommandBar

@@ -11,10 +11,10 @@
 #include "FrmAP.h"
 #include "FrmClients.h"
 #include "FrmEtiquette.h"
+#include "FrmLangue.h"
 #include "FrmLicence.h"
 #include "FrmMain.h"
 #include "FrmMotDePasse.h"
-#include "FrmLangue.h"
 #include "FrmProduits.h"
 #include "FrmRecherche.h"
 #include "FrmStats.h"
@@ -23,8 +23,8 @@
 #include "ItemModelList.h"
 #include "LanguageFiles.h"
 #include "LicenceValues.h"
-#include "MailSender.h"
 #include "MailCommands.h"
+#include "MailSender.h"
 #include "MonthRibbon.h"
 #include "QuestionBox.h"
 #include "SalesGridModel.h"
@@ -39,6 +39,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUrlQuery>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int DeleteQuestion = 20;
@@ -109,7 +111,8 @@ void CommandDispatcher::addSalesCommands()
     m_table.add(DeleteSale, [this](CommandItem &) { deleteSale(); });
     m_table.add({ImportFrench, ImportEnglish},
                 [this](CommandItem &item) { MailCommands::readInbox(m_window, item.key()); });
-    m_table.add(MailSettingsWindow, [this](CommandItem &) { MailCommands::openSettings(m_window); });
+    m_table.add(MailSettingsWindow,
+                [this](CommandItem &) { MailCommands::openSettings(m_window); });
 }
 
 void CommandDispatcher::addHelpCommands()
@@ -124,22 +127,21 @@ void CommandDispatcher::addHelpCommands()
 void CommandDispatcher::chooseFont()
 {
     SettingsStore &settings = m_window.settings();
-    const QString stored = settings.value(QStringLiteral("Fonts"), QStringLiteral("Font"),
-                                          m_window.font().family());
+    const QString stored = settings.value(u"Fonts"_s, u"Font"_s, m_window.font().family());
     QFont current = m_window.font();
     current.setFamily(stored);
     m_window.setFont(current);
-    const std::optional<QFont> chosen = m_window.context().interaction->chooseFont(&m_window, current);
+    const std::optional<QFont> chosen =
+        m_window.context().interaction->chooseFont(&m_window, current);
     if (!chosen || chosen->family() == m_window.font().family())
         return;
     settings.setValue(Settings::FontName, chosen->family());
-    Appearance::ApplyAppearance(&m_window, QStringLiteral("FONT"), settings);
+    Appearance::ApplyAppearance(&m_window, u"FONT"_s, settings);
 }
 
 void CommandDispatcher::storeFontFlag(const CommandItem &item)
 {
-    m_window.settings().setValue(QStringLiteral("Fonts"), item.key(),
-                                 SettingsStore::fromBool(item.isChecked()));
+    m_window.settings().setValue(u"Fonts"_s, item.key(), SettingsStore::fromBool(item.isChecked()));
     Appearance::ApplyAppearance(&m_window, item.key(), m_window.settings());
 }
 
@@ -161,9 +163,7 @@ void CommandDispatcher::showPanel(const CommandItem &item)
 
 void CommandDispatcher::filterChannel(const QString &key)
 {
-    const QString channel = key == OtherSales  ? QStringLiteral("0")
-                            : key == ShopSales ? QStringLiteral("1")
-                                               : QStringLiteral("2");
+    const QString channel = key == OtherSales ? u"0"_s : key == ShopSales ? u"1"_s : u"2"_s;
     m_window.settings().setValue(Settings::ChannelFilter, channel);
     m_window.RefreshSalesGrid();
 }
@@ -248,7 +248,7 @@ void CommandDispatcher::chooseColour(const QString &key)
     settings.setValue(Settings::CustomColour, QString());
     settings.setValue(Settings::ColourChoice, key);
     settings.setValue(Settings::Colour, key);
-    Appearance::ApplyAppearance(&m_window, QStringLiteral("COULEUR"), settings);
+    Appearance::ApplyAppearance(&m_window, u"COULEUR"_s, settings);
 }
 
 // The custom colour is kept as a hex text of the same form as the palette's ("&H3399"),
@@ -258,8 +258,8 @@ void CommandDispatcher::chooseCustomColour()
     CommandRegistry &commands = m_window.commands();
     SettingsStore &settings = m_window.settings();
     const QString &custom = CustomColour;
-    const std::optional<QColor> chosen = m_window.context().interaction->chooseColour(
-        &m_window, Appearance::textColour(settings));
+    const std::optional<QColor> chosen =
+        m_window.context().interaction->chooseColour(&m_window, Appearance::textColour(settings));
     if (!chosen || !chosen->isValid()) {
         // Cancelled: the check mark (toggled by the pick) goes back to what is in force.
         commands.setChecked(custom, settings.value(Settings::Colour) == custom);
@@ -273,15 +273,15 @@ void CommandDispatcher::chooseCustomColour()
     settings.setValue(Settings::CustomColour, Appearance::hexTextFromColour(*chosen));
     settings.setValue(Settings::ColourChoice, custom);
     settings.setValue(Settings::Colour, custom);
-    Appearance::ApplyAppearance(&m_window, QStringLiteral("COULEUR"), settings);
+    Appearance::ApplyAppearance(&m_window, u"COULEUR"_s, settings);
 }
 
 void CommandDispatcher::switchLanguage(const CommandItem &item)
 {
     AppContext &ctx = m_window.context();
-    const PhraseFileStatus switched = LanguageFiles(m_window.applicationFolder())
-                                          .switchLanguage(item.key(), item.text(), ctx.phrases,
-                                                          &m_window.settings());
+    const PhraseFileStatus switched =
+        LanguageFiles(m_window.applicationFolder())
+            .switchLanguage(item.key(), item.text(), ctx.phrases, &m_window.settings());
     if (!switched) {
         // The pick ticked the new item; the language in force is still the stored one.
         m_window.commands().setChecked(item.key(), false);
@@ -298,7 +298,7 @@ void CommandDispatcher::contactAuthor()
 {
     QUrl link(m_window.settings().value(Settings::AuthorContact));
     QUrlQuery query(link);
-    query.addQueryItem(QStringLiteral("subject"), ApplicationTitle);
+    query.addQueryItem(u"subject"_s, ApplicationTitle);
     link.setQuery(query);
     m_window.context().interaction->openUrl(link);
 }
@@ -313,7 +313,8 @@ void CommandDispatcher::addProductCommands()
             ctx.interaction->runModal(products);
     });
     const auto fileCommands = [this] {
-        return DatabaseFileCommands(m_window.context(), m_window.database(), m_window.applicationFolder(), &m_window);
+        return DatabaseFileCommands(m_window.context(), m_window.database(),
+                                    m_window.applicationFolder(), &m_window);
     };
     m_table.add(NewBase, [fileCommands](CommandItem &) { fileCommands().newBase(); });
     m_table.add(OpenBase, [fileCommands](CommandItem &) { fileCommands().openBase(); });
@@ -339,7 +340,8 @@ void CommandDispatcher::addPrintCommands()
     // The grid as it stands: its rows, the year list's text and the sort that grouped it.
     auto withSalesList = [this](const std::function<void(const SalesListPrint::Source &)> &run) {
         const ItemModelList rows(*m_window.salesList().model());
-        run({rows, m_window.context().phrases.LabelPhrases[112], m_window.monthRibbon()->yearList()->currentText(),
+        run({rows, m_window.context().phrases.LabelPhrases[112],
+             m_window.monthRibbon()->yearList()->currentText(),
              m_window.settings().value(Settings::SortKey)});
     };
     m_table.add(PageSetup, [printing](CommandItem &) { printing->pageSetup(); });
@@ -351,7 +353,8 @@ void CommandDispatcher::addPrintCommands()
     });
     m_table.add(ExportPdf, [printing, withSalesList](CommandItem &) {
         withSalesList([&](const SalesListPrint::Source &source) {
-            printing->exportPdf(source, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+            printing->exportPdf(
+                source, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
         });
     });
     m_table.add(Stats, [this](CommandItem &) {
@@ -381,15 +384,17 @@ void CommandDispatcher::addPrintCommands()
         m_window.settings().setValue(Settings::EnvelopeAll, QString());
         FrmEtiquette envelopes(ctx, m_window.settings(), m_window.database(), customers);
         envelopes.setPrinter(&printing->printer());
-        envelopes.RechargerInfoEtiquette2(PostalAddress{field(3), field(0), field(1), field(4), field(5),
-                                                        field(6), field(7), field(8), field(9)});
+        envelopes.RechargerInfoEtiquette2(PostalAddress{field(3), field(0), field(1), field(4),
+                                                        field(5), field(6), field(7), field(8),
+                                                        field(9)});
         ctx.interaction->runModal(envelopes);
     });
     m_table.add(EnvelopeAll, [this, printing](CommandItem &) {
         AppContext &ctx = m_window.context();
         SettingsStore &settings = m_window.settings();
-        settings.setValue(Settings::EnvelopeAll, QStringLiteral("o"));
-        const DbResult<QList<qint64>> customers = FrmEtiquette::everyCustomerSale(m_window.database());
+        settings.setValue(Settings::EnvelopeAll, u"o"_s);
+        const DbResult<QList<qint64>> customers =
+            FrmEtiquette::everyCustomerSale(m_window.database());
         if (customers) {
             FrmEtiquette envelopes(ctx, settings, m_window.database(), &m_window);
             envelopes.setPrinter(&printing->printer());
@@ -410,8 +415,14 @@ class RegistryMenus : public CommandMenus
 {
 public:
     explicit RegistryMenus(CommandRegistry &commands) : m_commands(commands) {}
-    void setCommandEnabled(const QString &key, bool enabled) override { m_commands.setEnabled(key, enabled); }
-    void popup(const QString &barKey, const QPoint &screenPoint) override { m_commands.popup(barKey, screenPoint); }
+    void setCommandEnabled(const QString &key, bool enabled) override
+    {
+        m_commands.setEnabled(key, enabled);
+    }
+    void popup(const QString &barKey, const QPoint &screenPoint) override
+    {
+        m_commands.popup(barKey, screenPoint);
+    }
 
 private:
     CommandRegistry &m_commands;
@@ -423,7 +434,8 @@ void CommandDispatcher::addCustomerCommands()
 {
     m_table.add(Customers, [this](CommandItem &) {
         RegistryMenus menus(m_window.commands());
-        FrmClients window(m_window.context(), m_window.settings(), m_window.database(), &menus, &m_window);
+        FrmClients window(m_window.context(), m_window.settings(), m_window.database(), &menus,
+                          &m_window);
         if (!window.load())
             return;
         m_customers = &window;
@@ -438,19 +450,26 @@ void CommandDispatcher::addCustomerCommands()
         run(documents);
     };
     const auto fileOf = [](const CommandItem &item) {
-        return item.key() == SendDocument || item.key() == SendPurchaseDocument ? SalesDatabase::SaleFile::Document
-                                                                                : SalesDatabase::SaleFile::Licence;
+        return item.key() == SendDocument || item.key() == SendPurchaseDocument
+                   ? SalesDatabase::SaleFile::Document
+                   : SalesDatabase::SaleFile::Licence;
     };
     m_table.add({SendDocument, SendLicence}, [this, sending, fileOf](CommandItem &item) {
-        sending([&](DocumentSending &documents) { documents.sendFromGrid(m_window.salesList(), fileOf(item)); });
+        sending([&](DocumentSending &documents) {
+            documents.sendFromGrid(m_window.salesList(), fileOf(item));
+        });
     });
     m_table.add(SendDocumentToAll, [this, sending](CommandItem &) {
-        sending([&](DocumentSending &documents) { documents.SendDocumentToAll(m_window.salesList()); });
+        sending(
+            [&](DocumentSending &documents) { documents.SendDocumentToAll(m_window.salesList()); });
     });
-    m_table.add({SendPurchaseDocument, SendPurchaseLicence}, [this, sending, fileOf](CommandItem &item) {
-        if (m_customers)
-            sending([&](DocumentSending &documents) { documents.sendFromCustomers(*m_customers, fileOf(item)); });
-    });
+    m_table.add({SendPurchaseDocument, SendPurchaseLicence},
+                [this, sending, fileOf](CommandItem &item) {
+                    if (m_customers)
+                        sending([&](DocumentSending &documents) {
+                            documents.sendFromCustomers(*m_customers, fileOf(item));
+                        });
+                });
 
     m_table.add(GenerateLicence, [this](CommandItem &) {
         const cBugList &grid = m_window.salesList();
@@ -458,23 +477,25 @@ void CommandDispatcher::addCustomerCommands()
         if (grid.selectedSaleNumber() <= 0)
             return;
         AppContext &ctx = m_window.context();
-        ctx.LicenceSource = QStringLiteral("M");
-        FrmLicence window(ctx, m_window.settings(), LicenceValues::fromGridRow(grid, row), grid.cellText(row, 4),
-                          grid.cellText(row, 6), &m_window);
+        ctx.LicenceSource = u"M"_s;
+        FrmLicence window(ctx, m_window.settings(), LicenceValues::fromGridRow(grid, row),
+                          grid.cellText(row, 4), grid.cellText(row, 6), &m_window);
         ctx.interaction->runModal(window);
     });
     m_table.add(GeneratePurchaseLicence, [this](CommandItem &) {
         if (!m_customers || m_customers->selectedSaleNumber() <= 0)
             return;
         AppContext &ctx = m_window.context();
-        const auto values = LicenceValues::fromSale(m_window.database(), m_customers->selectedSaleNumber());
+        const auto values =
+            LicenceValues::fromSale(m_window.database(), m_customers->selectedSaleNumber());
         if (!values) {
             QuestionBox(ctx).inform(values.status.message);
             return;
         }
-        ctx.LicenceSource = QStringLiteral("C");
-        FrmLicence window(ctx, m_window.settings(), values.value, m_customers->selectedCustomerText(),
-                          m_customers->selectedProduct(), &m_window);
+        ctx.LicenceSource = u"C"_s;
+        FrmLicence window(ctx, m_window.settings(), values.value,
+                          m_customers->selectedCustomerText(), m_customers->selectedProduct(),
+                          &m_window);
         // QDialog's own hide would end the customers window's modal run: only the widget
         // is hidden while the licence window is open.
         QPointer<FrmClients> customers = m_customers;

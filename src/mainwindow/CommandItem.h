@@ -9,7 +9,8 @@ class CommandItem : public QAction
 {
     Q_OBJECT
 public:
-    enum class Style {
+    enum class Style
+    {
         Normal,
         Separator,
         Palette, // the item that opens the colour palette

@@ -7,7 +7,10 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
-CommandRegistry::CommandRegistry(QWidget *menuParent) : QObject(menuParent), m_menuParent(menuParent)
+using namespace Qt::StringLiterals;
+
+CommandRegistry::CommandRegistry(QWidget *menuParent)
+    : QObject(menuParent), m_menuParent(menuParent)
 {
 }
 
@@ -76,7 +79,7 @@ void CommandRegistry::placeGrid(const QString &barKey, const QStringList &itemKe
     if (!menu)
         return;
     auto *grid = new QWidget(menu);
-    grid->setObjectName(barKey + QStringLiteral(":GRID"));
+    grid->setObjectName(barKey + u":GRID"_s);
     auto *layout = new QGridLayout(grid);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(2);

@@ -25,12 +25,13 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A test logs on to a server that may be slow: it runs on a thread of its own while the
 // window waits, repainted but closed to input.
-template <typename Work>
-auto offTheWindowThread(QWidget *window, Work work)
+template <typename Work> auto offTheWindowThread(QWidget *window, Work work)
 {
     decltype(work()) result;
     QEventLoop wait;
@@ -48,18 +49,15 @@ auto offTheWindowThread(QWidget *window, Work work)
 // The three ways to secure a connection, in the order of the lists.
 QStringList securityNames(const PhraseTable &phrases)
 {
-    return {QStringLiteral("TLS"), QStringLiteral("STARTTLS"),
-            phrases.LabelPhrases[Labels::MailNoEncryption]};
+    return {u"TLS"_s, u"STARTTLS"_s, phrases.LabelPhrases[Labels::MailNoEncryption]};
 }
 
-template <typename Security>
-int securityIndex(Security security)
+template <typename Security> int securityIndex(Security security)
 {
     return security == Security::Tls ? 0 : security == Security::StartTls ? 1 : 2;
 }
 
-template <typename Security>
-Security securityAt(int index)
+template <typename Security> Security securityAt(int index)
 {
     return index == 0 ? Security::Tls : index == 1 ? Security::StartTls : Security::None;
 }
@@ -76,19 +74,19 @@ QSpinBox *portBox(QWidget *parent)
 FrmMailSettings::FrmMailSettings(AppContext &ctx, SettingsStore &settings, QWidget *parent)
     : QDialog(parent), m_ctx(ctx), m_settings(settings)
 {
-    setObjectName(QStringLiteral("FrmMailSettings"));
+    setObjectName(u"FrmMailSettings"_s);
     const PhraseTable &phrases = ctx.phrases;
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(inboxBox());
     layout->addWidget(sendingBox());
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *saveButton = buttons->addButton(phrases.LabelPhrases[Labels::MailSave],
-                                                 QDialogButtonBox::AcceptRole);
-    saveButton->setObjectName(QStringLiteral("Enregistrer"));
+    QPushButton *saveButton =
+        buttons->addButton(phrases.LabelPhrases[Labels::MailSave], QDialogButtonBox::AcceptRole);
+    saveButton->setObjectName(u"Enregistrer"_s);
     saveButton->setDefault(true);
     buttons->addButton(phrases.LabelPhrases[Labels::ComposeCancel], QDialogButtonBox::RejectRole)
-        ->setObjectName(QStringLiteral("Annuler"));
+        ->setObjectName(u"Annuler"_s);
     connect(saveButton, &QPushButton::clicked, this, &FrmMailSettings::save);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
@@ -115,8 +113,7 @@ QWidget *FrmMailSettings::inboxBox()
     m_localPath->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     pathCaption->setBuddy(m_localPath);
     for (const FoundMailbox &found : findLocalMailboxes())
-        m_localPath->addItem(QDir::toNativeSeparators(found.path) + QStringLiteral("  (")
-                                 + found.program + QLatin1Char(')'),
+        m_localPath->addItem(QDir::toNativeSeparators(found.path) + u"  ("_s + found.program + u')',
                              found.path);
     auto *choose = new QPushButton(phrases.LabelPhrases[Labels::MailChoose], box);
     connect(choose, &QPushButton::clicked, this, &FrmMailSettings::chooseMailbox);
@@ -135,9 +132,8 @@ QWidget *FrmMailSettings::inboxBox()
     m_imapPort = portBox(box);
     m_imapSecurity = new QComboBox(box);
     m_imapSecurity->addItems(securityNames(phrases));
-    connect(m_imapSecurity, &QComboBox::activated, this, [this](int index) {
-        m_imapPort->setValue(index == 0 ? 993 : 143);
-    });
+    connect(m_imapSecurity, &QComboBox::activated, this,
+            [this](int index) { m_imapPort->setValue(index == 0 ? 993 : 143); });
     m_imapUser = new QLineEdit(box);
     m_imapPassword = new QLineEdit(box);
     m_imapPassword->setEchoMode(QLineEdit::Password);
@@ -149,7 +145,8 @@ QWidget *FrmMailSettings::inboxBox()
     form->addRow(phrases.LabelPhrases[Labels::MailPassword], m_imapPassword);
     form->addRow(phrases.LabelPhrases[Labels::MailFolder], m_imapFolder);
     layout->addLayout(form);
-    m_imapFields = {m_imapHost, m_imapPort, m_imapSecurity, m_imapUser, m_imapPassword, m_imapFolder};
+    m_imapFields = {m_imapHost, m_imapPort,     m_imapSecurity,
+                    m_imapUser, m_imapPassword, m_imapFolder};
     const QList<QWidget *> imapFields = m_imapFields;
     for (QWidget *field : imapFields)
         m_imapFields.append(form->labelForField(field));
@@ -157,7 +154,7 @@ QWidget *FrmMailSettings::inboxBox()
     m_skipStored = new QCheckBox(phrases.LabelPhrases[Labels::MailSkipStored], box);
     layout->addWidget(m_skipStored);
     auto *test = new QPushButton(phrases.LabelPhrases[Labels::MailTest], box);
-    test->setObjectName(QStringLiteral("TesterReception"));
+    test->setObjectName(u"TesterReception"_s);
     connect(test, &QPushButton::clicked, this, &FrmMailSettings::testInbox);
     layout->addWidget(test, 0, Qt::AlignRight);
 
@@ -189,9 +186,8 @@ QWidget *FrmMailSettings::sendingBox()
     m_smtpPort = portBox(box);
     m_smtpSecurity = new QComboBox(box);
     m_smtpSecurity->addItems(securityNames(phrases));
-    connect(m_smtpSecurity, &QComboBox::activated, this, [this](int index) {
-        m_smtpPort->setValue(index == 0 ? 465 : 587);
-    });
+    connect(m_smtpSecurity, &QComboBox::activated, this,
+            [this](int index) { m_smtpPort->setValue(index == 0 ? 465 : 587); });
     m_smtpUser = new QLineEdit(box);
     m_smtpPassword = new QLineEdit(box);
     m_smtpPassword->setEchoMode(QLineEdit::Password);
@@ -209,7 +205,7 @@ QWidget *FrmMailSettings::sendingBox()
         m_smtpFields.append(form->labelForField(field));
 
     auto *test = new QPushButton(phrases.LabelPhrases[Labels::MailTest], box);
-    test->setObjectName(QStringLiteral("TesterEnvoi"));
+    test->setObjectName(u"TesterEnvoi"_s);
     connect(test, &QPushButton::clicked, this, &FrmMailSettings::testSending);
     layout->addWidget(test, 0, Qt::AlignRight);
 
@@ -256,12 +252,12 @@ MailSettings FrmMailSettings::chosen() const
     settings.imap.port = quint16(m_imapPort->value());
     settings.imap.security = securityAt<ImapAccount::Security>(m_imapSecurity->currentIndex());
     settings.imap.user = m_imapUser->text().trimmed();
-    settings.imap.mailbox = m_imapFolder->text().trimmed().isEmpty() ? QStringLiteral("INBOX")
-                                                                     : m_imapFolder->text().trimmed();
+    settings.imap.mailbox =
+        m_imapFolder->text().trimmed().isEmpty() ? u"INBOX"_s : m_imapFolder->text().trimmed();
     settings.imap.acceptedFingerprint = m_imapFingerprint;
     settings.skipStoredSales = m_skipStored->isChecked();
-    settings.sending = m_smtp->isChecked() ? MailSettings::Sending::Smtp
-                                           : MailSettings::Sending::DesktopProgram;
+    settings.sending =
+        m_smtp->isChecked() ? MailSettings::Sending::Smtp : MailSettings::Sending::DesktopProgram;
     settings.composeCommand = m_command->text().trimmed();
     settings.smtp.host = m_smtpHost->text().trimmed();
     settings.smtp.port = quint16(m_smtpPort->value());
@@ -315,8 +311,9 @@ void FrmMailSettings::testInbox()
     MailSettings settings = chosen();
     QString password;
     if (settings.inbox == MailSettings::Inbox::Imap) {
-        const auto given = passwordFor(MailSettings::passwordKey(settings.imap), m_imapPassword->text(),
-                                       settings.imap.user + QLatin1Char('@') + settings.imap.host);
+        const auto given =
+            passwordFor(MailSettings::passwordKey(settings.imap), m_imapPassword->text(),
+                        settings.imap.user + u'@' + settings.imap.host);
         if (!given)
             return;
         password = *given;
@@ -332,13 +329,14 @@ void FrmMailSettings::testInbox()
             inbox->signOff();
             return std::pair<MailStatus, qsizetype>(result, count);
         });
-        if (status.code == MailStatus::Code::CertificateUntrusted && imap
-            && acceptFingerprint(settings.imap.host, imap->seenFingerprint(), m_imapFingerprint)) {
+        if (status.code == MailStatus::Code::CertificateUntrusted && imap &&
+            acceptFingerprint(settings.imap.host, imap->seenFingerprint(), m_imapFingerprint)) {
             settings.imap.acceptedFingerprint = m_imapFingerprint;
             continue;
         }
         QuestionBox(m_ctx).inform(
-            status ? m_ctx.phrases.MessagePhrases[Messages::MailInboxCount].arg(count) : status.message);
+            status ? m_ctx.phrases.MessagePhrases[Messages::MailInboxCount].arg(count)
+                   : status.message);
         return;
     }
 }
@@ -350,8 +348,9 @@ void FrmMailSettings::testSending()
         return; // the desktop's program shows every message before it leaves: nothing to log on to
     QString password;
     if (!settings.smtp.user.isEmpty()) {
-        const auto given = passwordFor(MailSettings::passwordKey(settings.smtp), m_smtpPassword->text(),
-                                       settings.smtp.user + QLatin1Char('@') + settings.smtp.host);
+        const auto given =
+            passwordFor(MailSettings::passwordKey(settings.smtp), m_smtpPassword->text(),
+                        settings.smtp.user + u'@' + settings.smtp.host);
         if (!given)
             return;
         password = *given;
@@ -359,8 +358,8 @@ void FrmMailSettings::testSending()
     for (;;) {
         SmtpSender sender(settings.smtp, password);
         const MailStatus status = offTheWindowThread(this, [&sender] { return sender.test(); });
-        if (status.code == MailStatus::Code::CertificateUntrusted
-            && acceptFingerprint(settings.smtp.host, sender.seenFingerprint(), m_smtpFingerprint)) {
+        if (status.code == MailStatus::Code::CertificateUntrusted &&
+            acceptFingerprint(settings.smtp.host, sender.seenFingerprint(), m_smtpFingerprint)) {
             settings.smtp.acceptedFingerprint = m_smtpFingerprint;
             continue;
         }
@@ -377,9 +376,11 @@ void FrmMailSettings::save()
     PasswordKeeper keeper(m_ctx);
     bool kept = true;
     if (!m_imapPassword->text().isEmpty())
-        kept = keeper.keep(MailSettings::passwordKey(settings.imap), m_imapPassword->text()) && kept;
+        kept =
+            keeper.keep(MailSettings::passwordKey(settings.imap), m_imapPassword->text()) && kept;
     if (!m_smtpPassword->text().isEmpty())
-        kept = keeper.keep(MailSettings::passwordKey(settings.smtp), m_smtpPassword->text()) && kept;
+        kept =
+            keeper.keep(MailSettings::passwordKey(settings.smtp), m_smtpPassword->text()) && kept;
     if (!kept)
         QuestionBox(m_ctx).inform(m_ctx.phrases.LabelPhrases[Labels::PasswordNotKept]);
     accept();

@@ -55,7 +55,8 @@ private:
     void chooseMailbox();
     void enableFields();
     // The password typed, else the keyring's (asked when it has none); nothing if cancelled.
-    std::optional<QString> passwordFor(const QString &key, const QString &typed, const QString &account);
+    std::optional<QString> passwordFor(const QString &key, const QString &typed,
+                                       const QString &account);
     // When the test failed on a certificate: asks the user to accept its fingerprint.
     bool acceptFingerprint(const QString &host, const QString &fingerprint, QString &accepted);
 

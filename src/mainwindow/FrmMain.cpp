@@ -37,6 +37,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // The window's design size and smallest size, in twips.
 constexpr int DesignWidth = 12000;
@@ -48,8 +50,7 @@ constexpr int StatusHeight = 375;
 constexpr int GridGap = 100;
 constexpr int GridSideMargin = 60;
 
-const QString Channels[3] = {QStringLiteral("VENTENORURODED"), QStringLiteral("VENTERURODED"),
-                             QStringLiteral("VENTETOUS")};
+const QString Channels[3] = {u"VENTENORURODED"_s, u"VENTERURODED"_s, u"VENTETOUS"_s};
 } // namespace
 
 FrmMain::FrmMain(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
@@ -57,7 +58,7 @@ FrmMain::FrmMain(AppContext &ctx, SettingsStore &settings, SalesDatabase &databa
     : QMainWindow(parent), m_ctx(ctx), m_settings(settings), m_applicationFolder(applicationFolder),
       m_database(database)
 {
-    setObjectName(QStringLiteral("FrmMain"));
+    setObjectName(u"FrmMain"_s);
     m_ctx.mainWindow = this;
     m_ctx.DressWindow = [this](QWidget *window) { Appearance::DressWindow(window, m_settings); };
     m_ctx.RefreshSalesGrid = [this] { RefreshSalesGrid(); };
@@ -79,19 +80,18 @@ FrmMain::FrmMain(AppContext &ctx, SettingsStore &settings, SalesDatabase &databa
     applyStoredChoices();
 
     auto *menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("cmdBar"));
-    for (const QString &key : m_commands->barItems(QStringLiteral("MENU")))
+    menuBar->setObjectName(u"cmdBar"_s);
+    for (const QString &key : m_commands->barItems(u"MENU"_s))
         menuBar->addAction(m_commands->item(key));
     setMenuBar(menuBar);
 
     HookMinimumSize(this, DesignWidth, DesignHeight);
 
-    const QString helpPage = m_applicationFolder + QStringLiteral("/aide/index.htm");
+    const QString helpPage = m_applicationFolder + u"/aide/index.htm"_s;
     if (QFileInfo::exists(helpPage))
         m_help->setSource(QUrl::fromLocalFile(helpPage));
     else
-        m_help->setHtml(QStringLiteral("<p>Page introuvable : ") + helpPage.toHtmlEscaped()
-                        + QStringLiteral("</p>"));
+        m_help->setHtml(u"<p>Page introuvable : "_s + helpPage.toHtmlEscaped() + u"</p>"_s);
 }
 
 FrmMain::~FrmMain()
@@ -110,13 +110,13 @@ FrmMain::~FrmMain()
 void FrmMain::buildWidgets()
 {
     auto *centre = new QWidget(this);
-    centre->setObjectName(QStringLiteral("FrmMainCentre"));
+    centre->setObjectName(u"FrmMainCentre"_s);
     auto *column = new QVBoxLayout(centre);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
     m_ribbonPanel = new QFrame(centre);
-    m_ribbonPanel->setObjectName(QStringLiteral("AAAA"));
+    m_ribbonPanel->setObjectName(u"AAAA"_s);
     auto *ribbonLayout = new QHBoxLayout(m_ribbonPanel);
     ribbonLayout->setContentsMargins(0, 0, 0, 0);
     m_monthRibbon = new MonthRibbon(m_settings, m_ribbonPanel);
@@ -124,7 +124,7 @@ void FrmMain::buildWidgets()
     column->addWidget(m_ribbonPanel);
 
     m_tube = new QFrame(centre);
-    m_tube->setObjectName(QStringLiteral("Tube"));
+    m_tube->setObjectName(u"Tube"_s);
     m_tube->setFixedHeight(Twips::toPixels(TubeHeight, this));
     column->addWidget(m_tube);
 
@@ -135,32 +135,32 @@ void FrmMain::buildWidgets()
     const int gap = Twips::toPixels(GridGap, this);
     listLayout->setContentsMargins(side, gap, side, gap);
     m_grid = new QTreeView(listArea);
-    m_grid->setObjectName(QStringLiteral("Liste"));
+    m_grid->setObjectName(u"Liste"_s);
     m_grid->viewport()->installEventFilter(this);
     listLayout->addWidget(m_grid, 0, 0);
     // In the grid's place while the grid shows no sale: what is filtered, or how sales
     // come in.
     m_notice = new QLabel(listArea);
-    m_notice->setObjectName(QStringLiteral("ListeVide"));
+    m_notice->setObjectName(u"ListeVide"_s);
     m_notice->setAlignment(Qt::AlignCenter);
     m_notice->setWordWrap(true);
     m_notice->setMargin(Twips::toPixels(600, this));
     m_notice->hide();
     listLayout->addWidget(m_notice, 0, 0);
     m_help = new QTextBrowser(listArea);
-    m_help->setObjectName(QStringLiteral("Web"));
+    m_help->setObjectName(u"Web"_s);
     m_help->setOpenExternalLinks(false);
     m_help->hide();
     listLayout->addWidget(m_help, 0, 0);
     column->addWidget(listArea, 1);
 
     m_statusPanel = new QFrame(centre);
-    m_statusPanel->setObjectName(QStringLiteral("SB"));
+    m_statusPanel->setObjectName(u"SB"_s);
     m_statusPanel->setFixedHeight(Twips::toPixels(StatusHeight, this));
     auto *statusLayout = new QHBoxLayout(m_statusPanel);
     statusLayout->setContentsMargins(6, 0, 6, 0);
     m_statusLabel = new QLabel(m_statusPanel);
-    m_statusLabel->setObjectName(QStringLiteral("SBText"));
+    m_statusLabel->setObjectName(u"SBText"_s);
     statusLayout->addWidget(m_statusLabel);
     column->addWidget(m_statusPanel);
 
@@ -174,10 +174,9 @@ void FrmMain::buildWidgets()
 void FrmMain::applyStoredChoices()
 {
     CommandRegistry &commands = *m_commands;
-    Appearance::ApplyAppearance(this, QStringLiteral("FONT"), m_settings);
-    for (const QString &key : {QStringLiteral("BOLD"), QStringLiteral("ITALIC"),
-                               QStringLiteral("UNDERLINE")}) {
-        RecupererValReg(QStringLiteral("Fonts"), key);
+    Appearance::ApplyAppearance(this, u"FONT"_s, m_settings);
+    for (const QString &key : {u"BOLD"_s, u"ITALIC"_s, u"UNDERLINE"_s}) {
+        RecupererValReg(u"Fonts"_s, key);
         Appearance::ApplyAppearance(this, key, m_settings);
     }
     commands.setChecked(m_settings.value(Settings::SortKey), true);
@@ -197,7 +196,7 @@ void FrmMain::applyStoredChoices()
     }
     if (isColour)
         commands.setChecked(colourKey, true);
-    Appearance::ApplyAppearance(this, QStringLiteral("COULEUR"), m_settings);
+    Appearance::ApplyAppearance(this, u"COULEUR"_s, m_settings);
 
     const QString sizeKey = m_settings.value(Settings::RibbonSize);
     commands.setChecked(sizeKey, true);
@@ -211,10 +210,10 @@ void FrmMain::applyStoredChoices()
     }
 
     const bool ribbonShown = m_settings.boolValue(Settings::ToolbarShown);
-    commands.setChecked(QStringLiteral("STANDARD"), ribbonShown);
+    commands.setChecked(u"STANDARD"_s, ribbonShown);
     m_ribbonPanel->setVisible(ribbonShown);
     const bool statusShown = m_settings.boolValue(Settings::StatusbarShown);
-    commands.setChecked(QStringLiteral("STATUSBAR"), statusShown);
+    commands.setChecked(u"STATUSBAR"_s, statusShown);
     m_statusPanel->setVisible(statusShown);
 
     bool channelOk = false;
@@ -244,20 +243,21 @@ void FrmMain::loadSales(Fill fill)
     }
 
     // The month is written at the first start, so that it is found in the settings after.
-    if (m_settings.value(QString::fromLatin1(Settings::Month.section),
-                         QString::fromLatin1(Settings::Month.key))
+    if (m_settings
+            .value(QString::fromLatin1(Settings::Month.section),
+                   QString::fromLatin1(Settings::Month.key))
             .isEmpty())
-        m_settings.setValue(Settings::Month, QStringLiteral("12"));
+        m_settings.setValue(Settings::Month, u"12"_s);
     const int month = m_settings.intValue(Settings::Month, MonthRibbon::AllMonths);
-    m_monthRibbon->pressMonth(month >= 0 && month < MonthRibbon::ButtonCount ? month
-                                                                             : MonthRibbon::AllMonths);
+    m_monthRibbon->pressMonth(
+        month >= 0 && month < MonthRibbon::ButtonCount ? month : MonthRibbon::AllMonths);
     CommandBar::RefreshMonthTooltips(*m_monthRibbon, m_ctx.phrases);
-    const int thisYear = m_ctx.interaction ? m_ctx.interaction->now().date().year()
-                                           : QDate::currentDate().year();
+    const int thisYear =
+        m_ctx.interaction ? m_ctx.interaction->now().date().year() : QDate::currentDate().year();
     const DbResult<QStringList> years = m_database.FillYearList(thisYear);
     m_monthRibbon->fillYears(years ? years.value : QStringList{QString::number(thisYear)},
-                             m_settings.intValue(Settings::YearPosition), m_salesList->filterYear());
-
+                             m_settings.intValue(Settings::YearPosition),
+                             m_salesList->filterYear());
 }
 
 void FrmMain::salesFilled(bool filled)
@@ -374,7 +374,7 @@ void FrmMain::dropEvent(QDropEvent *event)
 
 void FrmMain::importDroppedMail(const DroppedMail &mail)
 {
-    m_ctx.ImportCaller = QStringLiteral("FrmMain");
+    m_ctx.ImportCaller = u"FrmMain"_s;
     if (!mail.error.isEmpty()) {
         QuestionBox(m_ctx).inform(mail.error);
     } else if (mail.hasText) {

@@ -45,7 +45,11 @@ public:
     // Fills the grid from the database, presses the stored month and lists the years.
     // InBackground (the start): the window answers while a thread reads the sales, and
     // salesLoaded() tells when the grid shows them.
-    enum class Fill { Now, InBackground };
+    enum class Fill
+    {
+        Now,
+        InBackground
+    };
     void loadSales(Fill fill = Fill::Now);
 
     QFrame *ribbonPanel() const { return m_ribbonPanel; }

@@ -17,42 +17,45 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
-const QString Section = QStringLiteral("Rechercher");
+const QString Section = u"Rechercher"_s;
 // The grid's selection while a match is shown: 65280 as stored colours go, green.
 constexpr qint64 MatchColour = 65280;
 } // namespace
 
-FrmRecherche::FrmRecherche(AppContext &ctx, SettingsStore &settings, cBugList &list, QWidget *parent)
+FrmRecherche::FrmRecherche(AppContext &ctx, SettingsStore &settings, cBugList &list,
+                           QWidget *parent)
     : QDialog(parent), m_ctx(ctx), m_settings(settings), m_list(list)
 {
-    setObjectName(QStringLiteral("FrmRecherche"));
+    setObjectName(u"FrmRecherche"_s);
     const PhraseTable &phrases = ctx.phrases;
-    setWindowTitle(QStringLiteral("  ") + phrases.MessagePhrases[13]);
+    setWindowTitle(u"  "_s + phrases.MessagePhrases[13]);
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
 
-    auto *band = new QLabel(QStringLiteral("  ") + phrases.LabelPhrases[94], this);
-    band->setObjectName(QStringLiteral("AAAA"));
+    auto *band = new QLabel(u"  "_s + phrases.LabelPhrases[94], this);
+    band->setObjectName(u"AAAA"_s);
     m_saisie = new QLineEdit(this);
-    m_saisie->setObjectName(QStringLiteral("Saisie"));
+    m_saisie->setObjectName(u"Saisie"_s);
     auto *criteria = new QLabel(phrases.LabelPhrases[93], this);
-    criteria->setObjectName(QStringLiteral("L"));
+    criteria->setObjectName(u"L"_s);
 
     auto *whereGroup = new QButtonGroup(this);
     auto *whereBox = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
         auto *option = new QRadioButton(phrases.LabelPhrases[87 + i], this);
-        option->setObjectName(QStringLiteral("Options"));
+        option->setObjectName(u"Options"_s);
         whereGroup->addButton(option, i);
         whereBox->addWidget(option);
         m_options[size_t(i)] = option;
     }
-    const int customerLabel = settings.value(Settings::SortKey) == QLatin1String("TRI:3") ? 52 : 115;
+    const int customerLabel = settings.value(Settings::SortKey) == u"TRI:3"_s ? 52 : 115;
     const int columnLabels[SaleSearch::ColumnCount] = {49, 50, 51, customerLabel, 53, 54, 55};
     auto *columnBox = new QGridLayout;
     for (int i = 0; i < SaleSearch::ColumnCount; ++i) {
         auto *check = new QCheckBox(phrases.LabelPhrases[columnLabels[i]], this);
-        check->setObjectName(QStringLiteral("OptRef"));
+        check->setObjectName(u"OptRef"_s);
         columnBox->addWidget(check, i / 2, i % 2);
         m_optRef[size_t(i)] = check;
     }
@@ -68,7 +71,7 @@ FrmRecherche::FrmRecherche(AppContext &ctx, SettingsStore &settings, cBugList &l
         connect(plain, &QPushButton::clicked, this, &FrmRecherche::Rechercher);
         m_button = plain;
     }
-    m_button->setObjectName(QStringLiteral("Command1"));
+    m_button->setObjectName(u"Command1"_s);
     setButtonCaption(phrases.LabelPhrases[95]);
 
     auto *layout = new QVBoxLayout(this);
@@ -85,11 +88,10 @@ FrmRecherche::FrmRecherche(AppContext &ctx, SettingsStore &settings, cBugList &l
     const int stored = settings.value(Settings::SearchOption).trimmed().toInt(&ok);
     m_options[size_t(ok && stored >= 0 && stored < 3 ? stored : 0)]->setChecked(true);
     for (int i = 0; i < SaleSearch::ColumnCount; ++i) {
-        const QString key = QStringLiteral("OptRef%1").arg(i);
-        m_optRef[size_t(i)]->setChecked(settings.value(Section, key).trimmed() == QLatin1String("1"));
-        connect(m_optRef[size_t(i)], &QCheckBox::toggled, this, [this, key](bool on) {
-            m_settings.setValue(Section, key, on ? QStringLiteral("1") : QStringLiteral("0"));
-        });
+        const QString key = u"OptRef%1"_s.arg(i);
+        m_optRef[size_t(i)]->setChecked(settings.value(Section, key).trimmed() == u"1"_s);
+        connect(m_optRef[size_t(i)], &QCheckBox::toggled, this,
+                [this, key](bool on) { m_settings.setValue(Section, key, on ? u"1"_s : u"0"_s); });
     }
     connect(whereGroup, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on)
@@ -115,9 +117,9 @@ void FrmRecherche::Rechercher()
     SaleSearch::Columns columns{};
     for (int i = 0; i < SaleSearch::ColumnCount; ++i)
         columns[size_t(i)] = m_optRef[size_t(i)]->isChecked();
-    const auto outcome = m_search.searchNext(
-        m_saisie->text(), where(), columns, m_list.rowCount(),
-        [this](int row, int column) { return m_list.cellText(row, column); });
+    const auto outcome =
+        m_search.searchNext(m_saisie->text(), where(), columns, m_list.rowCount(),
+                            [this](int row, int column) { return m_list.cellText(row, column); });
 
     switch (outcome) {
     case SaleSearch::Outcome::NoTerm:

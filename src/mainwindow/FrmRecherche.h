@@ -22,7 +22,8 @@ class FrmRecherche : public QDialog
 {
     Q_OBJECT
 public:
-    FrmRecherche(AppContext &ctx, SettingsStore &settings, cBugList &list, QWidget *parent = nullptr);
+    FrmRecherche(AppContext &ctx, SettingsStore &settings, cBugList &list,
+                 QWidget *parent = nullptr);
 
     // The button's click (Enter in the text box too).
     void Rechercher();

@@ -23,7 +23,7 @@ void MailCommands::readInbox(FrmMain &window, const QString &layoutKey)
     QString password;
     if (mail.inbox == MailSettings::Inbox::Imap) {
         const std::optional<QString> given =
-            keeper.password(passwordKey, mail.imap.user + QLatin1Char('@') + mail.imap.host, &window);
+            keeper.password(passwordKey, mail.imap.user + u'@' + mail.imap.host, &window);
         if (!given)
             return; // the question was cancelled: nothing is read
         password = *given;

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // The three looks of a month button. "stored" is false on every month but the stored
 // one, which alone never shows the hover look.
@@ -35,7 +37,7 @@ MonthRibbon::MonthRibbon(SettingsStore &settings, QWidget *parent)
     : QFrame(parent), m_settings(settings), m_group(new QButtonGroup(this)),
       m_years(new QComboBox(this))
 {
-    setObjectName(QStringLiteral("MonthRibbon"));
+    setObjectName(u"MonthRibbon"_s);
     setStyleSheet(QString::fromLatin1(ButtonLooks));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
@@ -43,7 +45,7 @@ MonthRibbon::MonthRibbon(SettingsStore &settings, QWidget *parent)
     m_group->setExclusive(true);
     for (int i = 0; i < ButtonCount; ++i) {
         auto *button = new QToolButton(this);
-        button->setObjectName(QStringLiteral("Bouton"));
+        button->setObjectName(u"Bouton"_s);
         button->setProperty("index", i);
         button->setCheckable(true);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -53,7 +55,7 @@ MonthRibbon::MonthRibbon(SettingsStore &settings, QWidget *parent)
         m_buttons[size_t(i)] = button;
     }
     layout->addStretch(1);
-    m_years->setObjectName(QStringLiteral("LAnnee"));
+    m_years->setObjectName(u"LAnnee"_s);
     m_years->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     layout->addWidget(m_years);
 
@@ -90,7 +92,8 @@ QStringList MonthRibbon::shortMonthNames(const QStringList &names)
     const auto readsLikeAnother = [&names](qsizetype self, qsizetype length) {
         const QString prefix = names[self].left(length);
         for (qsizetype other = 0; other < names.size(); ++other) {
-            if (other != self && names[other].left(length).compare(prefix, Qt::CaseInsensitive) == 0)
+            if (other != self &&
+                names[other].left(length).compare(prefix, Qt::CaseInsensitive) == 0)
                 return true;
         }
         return false;
@@ -101,7 +104,7 @@ QStringList MonthRibbon::shortMonthNames(const QStringList &names)
         qsizetype length = 3;
         while (length < name.size() && readsLikeAnother(i, length))
             ++length;
-        result.append(name.size() <= length + 1 ? name : name.left(length) + QLatin1Char('.'));
+        result.append(name.size() <= length + 1 ? name : name.left(length) + u'.');
     }
     return result;
 }
@@ -141,8 +144,9 @@ void MonthRibbon::fillYears(const QStringList &years, int storedPosition, const 
 {
     QStringList listed = years;
     if (!filterYear.isEmpty() && !listed.contains(filterYear)) {
-        const auto later = std::find_if(listed.begin(), listed.end(),
-                                        [&filterYear](const QString &year) { return year > filterYear; });
+        const auto later =
+            std::find_if(listed.begin(), listed.end(),
+                         [&filterYear](const QString &year) { return year > filterYear; });
         listed.insert(later, filterYear);
     }
     m_years->clear();

@@ -11,8 +11,14 @@
 class SaleSearch
 {
 public:
-    enum class Where { AtStart = 0, AtEnd = 1, Anywhere = 2 };
-    enum class Outcome {
+    enum class Where
+    {
+        AtStart = 0,
+        AtEnd = 1,
+        Anywhere = 2
+    };
+    enum class Outcome
+    {
         NoTerm,   // the term is blank: nothing searched
         NoColumn, // no column ticked: nothing searched
         Found,    // foundRow() matches; the next search starts after it

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <numeric>
 
+using namespace Qt::StringLiterals;
+
 const QStringList SalesGridModel::ColumnKeys = {
-    QStringLiteral("ID"),       QStringLiteral("Produits"), QStringLiteral("Author"),
-    QStringLiteral("Raised"),   QStringLiteral("Updated"),  QStringLiteral("Logiciel"),
-    QStringLiteral("Adresse"),  QStringLiteral("MontantB"), QStringLiteral("MontantN"),
-    QStringLiteral("DateCachee"), QStringLiteral("CleCachee")};
+    u"ID"_s,      u"Produits"_s, u"Author"_s,   u"Raised"_s,     u"Updated"_s,  u"Logiciel"_s,
+    u"Adresse"_s, u"MontantB"_s, u"MontantN"_s, u"DateCachee"_s, u"CleCachee"_s};
 
 // The sales' own texts, back to back in chunks of 1 Mi characters. A chunk never moves, so
 // filling never copies what is already there; one sale's texts never straddle two chunks.
@@ -58,7 +58,8 @@ public:
         }
     };
 
-    static quint32 text(QHash<QString, quint32> &known, std::vector<QString> &texts, QString &&value)
+    static quint32 text(QHash<QString, quint32> &known, std::vector<QString> &texts,
+                        QString &&value)
     {
         const auto found = known.constFind(value);
         if (found != known.cend())
@@ -142,8 +143,8 @@ void SalesGridModel::append(GridSale &&sale)
 {
     Row row{};
     row.number = sale.number;
-    const QString *own[OwnTextCount] = {&sale.reference, &sale.date,  &sale.lastName,
-                                        &sale.firstName, &sale.email, &sale.address,
+    const QString *own[OwnTextCount] = {&sale.reference,   &sale.date,     &sale.lastName,
+                                        &sale.firstName,   &sale.email,    &sale.address,
                                         &sale.grossAmount, &sale.netAmount};
     quint32 total = 0;
     for (int i = 0; i < OwnTextCount; ++i) {
@@ -232,9 +233,9 @@ QStringView SalesGridModel::saleText(quint32 sale, int column, TextBuffer &buffe
             return date;
         buffer.clear();
         buffer.append(date.data(), 4);
-        buffer.append(QLatin1Char('/'));
+        buffer.append(u'/');
         buffer.append(date.data() + 4, 2);
-        buffer.append(QLatin1Char('/'));
+        buffer.append(u'/');
         buffer.append(date.data() + 6, 2);
         return QStringView(buffer.constData(), buffer.size());
     }
@@ -327,8 +328,8 @@ void SalesGridModel::sortRange(std::vector<quint32>::iterator first,
         if (const int order = x.compare(y, Qt::CaseSensitive))
             return order < 0;
         TextBuffer first, second; // equal but for case: the exact texts decide
-        return saleText(a.sale, column, first).compare(saleText(b.sale, column, second),
-                                                       Qt::CaseSensitive) < 0;
+        return saleText(a.sale, column, first)
+                   .compare(saleText(b.sale, column, second), Qt::CaseSensitive) < 0;
     };
     if (std::is_sorted(keys.begin(), keys.end(), less))
         return;
@@ -370,7 +371,8 @@ void SalesGridModel::buildGroups()
     int displayRow = 0;
     for (const auto &[from, to] : runsOf(0, total, outer)) {
         const int outerId = int(m_groups.size());
-        m_groups.push_back({-1, int(m_outerGroups.size()), -1, 0, from, displayRow++, m_order[from], to - from});
+        m_groups.push_back(
+            {-1, int(m_outerGroups.size()), -1, 0, from, displayRow++, m_order[from], to - from});
         m_outerGroups.push_back(outerId);
         if (inner < 0) {
             if (m_sortColumn >= 0)
@@ -559,11 +561,11 @@ QVariant SalesGridModel::data(const QModelIndex &index, int role) const
         // Read from the row's start, so that the grouped column may lie anywhere.
         const int column = groupColumnOf(node.group);
         const QString value = cellText(this->index(index.row(), column, index.parent())).trimmed();
-        QStringList parts{m_headers.value(column).trimmed() + QStringLiteral(" :")};
+        QStringList parts{m_headers.value(column).trimmed() + u" :"_s};
         if (!value.isEmpty())
             parts << value;
-        parts << QStringLiteral("(%1)").arg(m_groups[size_t(node.group)].saleCount);
-        return parts.join(QLatin1Char(' '));
+        parts << u"(%1)"_s.arg(m_groups[size_t(node.group)].saleCount);
+        return parts.join(u' ');
     }
     default:
         return {};
@@ -572,7 +574,8 @@ QVariant SalesGridModel::data(const QModelIndex &index, int role) const
 
 QVariant SalesGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= ColumnCount)
         return {};
     return m_headers[section];
 }
@@ -593,12 +596,14 @@ QModelIndex SalesGridModel::indexAtDisplayRow(int displayRow, int column) const
         return {};
     if (m_groups.empty())
         return createIndex(displayRow, column, quintptr(0));
-    const auto after = std::upper_bound(m_groups.begin(), m_groups.end(), displayRow,
-                                        [](int row, const Group &group) { return row < group.displayRow; });
+    const auto after =
+        std::upper_bound(m_groups.begin(), m_groups.end(), displayRow,
+                         [](int row, const Group &group) { return row < group.displayRow; });
     const int groupId = int(after - m_groups.begin()) - 1;
     const Group &group = m_groups[size_t(groupId)];
     if (displayRow == group.displayRow)
-        return createIndex(group.position, column, quintptr(group.parent < 0 ? 0 : group.parent + 1));
+        return createIndex(group.position, column,
+                           quintptr(group.parent < 0 ? 0 : group.parent + 1));
     return createIndex(displayRow - group.displayRow - 1, column, quintptr(groupId + 1));
 }
 

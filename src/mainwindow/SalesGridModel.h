@@ -28,7 +28,8 @@ class SalesGridModel : public QAbstractItemModel
 {
     Q_OBJECT
 public:
-    enum Column {
+    enum Column
+    {
         Reference = 0, // "ID"
         Type,          // "Produits"
         Date,          // "Author": yyyy/mm/dd
@@ -44,7 +45,8 @@ public:
     };
     static const QStringList ColumnKeys;
 
-    enum Role {
+    enum Role
+    {
         IsGroupRole = Qt::UserRole + 1, // bool
         GroupLevelRole,                 // 1 outer group, 2 inner group, 0 for a sale
         SaleNumberRole,                 // qint64; 0 for a group row
@@ -52,7 +54,8 @@ public:
     };
 
     // The row colour of a product, asked once per distinct product of a fill.
-    using RowColour = std::function<QColor(const QString &productKey, std::optional<qint64> productColour)>;
+    using RowColour =
+        std::function<QColor(const QString &productKey, std::optional<qint64> productColour)>;
 
     explicit SalesGridModel(QObject *parent = nullptr);
     ~SalesGridModel() override;
@@ -94,13 +97,24 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     bool hasChildren(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
     // One sale: its own texts lie one after the other in the arena from `text`.
-    enum OwnText { RefText, DateText, LastNameText, FirstNameText, EmailText, AddressText,
-                   GrossText, NetText, OwnTextCount };
+    enum OwnText
+    {
+        RefText,
+        DateText,
+        LastNameText,
+        FirstNameText,
+        EmailText,
+        AddressText,
+        GrossText,
+        NetText,
+        OwnTextCount
+    };
     struct Row
     {
         qint64 number;
@@ -120,20 +134,20 @@ private:
     // A group row. Groups lie in display order (an outer group, then its inner groups).
     struct Group
     {
-        int parent;       // -1 for an outer group
-        int position;     // row under its parent
-        int firstChild;   // first inner group, or -1 for a group that holds sales
-        int childCount;   // inner groups, or sales for a group that holds sales
-        int firstSale;    // first of its sales in m_order
+        int parent;     // -1 for an outer group
+        int position;   // row under its parent
+        int firstChild; // first inner group, or -1 for a group that holds sales
+        int childCount; // inner groups, or sales for a group that holds sales
+        int firstSale;  // first of its sales in m_order
         int displayRow;
-        quint32 sample;   // one of its sales: its cell in the grouped column is the caption
-        int saleCount;    // its sales, those of its inner groups included
+        quint32 sample; // one of its sales: its cell in the grouped column is the caption
+        int saleCount;  // its sales, those of its inner groups included
     };
     // What an index points at: a group or a sale.
     struct Node
     {
-        int group = -1;      // >= 0 for a group row
-        quint32 sale = 0;    // the sale otherwise
+        int group = -1;   // >= 0 for a group row
+        quint32 sale = 0; // the sale otherwise
     };
     using TextBuffer = QVarLengthArray<QChar, 256>;
     class TextArena;

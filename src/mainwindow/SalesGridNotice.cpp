@@ -17,7 +17,8 @@ QString SalesGridNotice::text(const PhraseTable &phrases, Reason reason, const S
     case Reason::ReadFailed:
         return failure;
     case Reason::NoSaleYet:
-        return fillMarkers(phrases.newLabel(Labels::NoSaleYet), {phrases.plainLabel(ActionsMenuLabel)});
+        return fillMarkers(phrases.newLabel(Labels::NoSaleYet),
+                           {phrases.plainLabel(ActionsMenuLabel)});
     case Reason::NoSaleSelected:
         break;
     }
@@ -25,10 +26,12 @@ QString SalesGridNotice::text(const PhraseTable &phrases, Reason reason, const S
                              : filter.channel == 0 ? Labels::ChannelOthers
                                                    : Labels::ChannelAll;
     const bool oneMonth = filter.month >= 0 && filter.month < AllMonths;
-    const QString month = oneMonth ? phrases.plainLabel(FirstMonthLabel + filter.month).trimmed() : QString();
-    return fillMarkers(phrases.newLabel(oneMonth ? Labels::NoSaleInMonth : Labels::NoSaleInAnyMonth),
-                       {month, month.toLower(), oneMonth ? filter.year : QString(),
-                        phrases.newLabel(channelLabel).trimmed()});
+    const QString month =
+        oneMonth ? phrases.plainLabel(FirstMonthLabel + filter.month).trimmed() : QString();
+    return fillMarkers(
+        phrases.newLabel(oneMonth ? Labels::NoSaleInMonth : Labels::NoSaleInAnyMonth),
+        {month, month.toLower(), oneMonth ? filter.year : QString(),
+         phrases.newLabel(channelLabel).trimmed()});
 }
 
 QString SalesGridNotice::fillMarkers(const QString &pattern, const QStringList &values)
@@ -37,7 +40,7 @@ QString SalesGridNotice::fillMarkers(const QString &pattern, const QStringList &
     result.reserve(pattern.size() + 64);
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern[i];
-        if (c == QLatin1Char('%') && i + 1 < pattern.size()) {
+        if (c == u'%' && i + 1 < pattern.size()) {
             const int n = pattern[i + 1].digitValue();
             if (n >= 1 && n <= values.size()) {
                 result += values[n - 1];

@@ -13,7 +13,8 @@ struct PhraseTable;
 class SalesGridNotice
 {
 public:
-    enum class Reason {
+    enum class Reason
+    {
         None,           // the grid shows sales: no sentence
         NoSaleSelected, // the month, year and channel select no sale
         NoSaleYet,      // the database holds no sale at all

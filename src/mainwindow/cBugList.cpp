@@ -14,14 +14,17 @@
 #include <QLabel>
 #include <QTreeView>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // Red 225, green 237, blue 226: the colour of a sale whose product has none.
 const QColor DefaultRowColour(225, 237, 226);
-const QString LineColourSection = QStringLiteral("LineBackcolor");
+const QString LineColourSection = u"LineBackcolor"_s;
 constexpr int WidthColumns = 8; // "Liste"/"W1".."W8"
 } // namespace
 
-cBugList::cBugList(AppContext &ctx, SettingsStore &settings, SalesDatabase &database, QObject *parent)
+cBugList::cBugList(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
+                   QObject *parent)
     : QObject(parent), m_ctx(ctx), m_settings(settings), m_database(database),
       m_model(new SalesGridModel(this))
 {
@@ -68,7 +71,7 @@ void cBugList::Initialise(QTreeView *grd, const QString &TypeTri, int Indicateur
         const QString net = phrases.LabelPhrases[66];
         m_model->setHeaders({phrases.LabelPhrases[49], phrases.LabelPhrases[50],
                              phrases.LabelPhrases[51],
-                             phrases.LabelPhrases[TypeTri == QLatin1String("TRI:3") ? 52 : 115],
+                             phrases.LabelPhrases[TypeTri == u"TRI:3"_s ? 52 : 115],
                              phrases.LabelPhrases[53], phrases.LabelPhrases[54],
                              phrases.LabelPhrases[55], phrases.LabelPhrases[56], net, net, net});
         grd->setColumnHidden(SalesGridModel::StoredDate, true);
@@ -98,16 +101,15 @@ QString cBugList::sortKey() const
 
 int cBugList::groupColumnOf(const QString &sortKey)
 {
-    static const QHash<QString, int> columns = {
-        {QStringLiteral("TRI:1"), 1}, {QStringLiteral("TRI:2"), 3}, {QStringLiteral("TRI:3"), 4},
-        {QStringLiteral("TRI:4"), 4}, {QStringLiteral("TRI:5"), 5}, {QStringLiteral("TRI:6"), 6},
-        {QStringLiteral("TRI:7"), 9}};
+    static const QHash<QString, int> columns = {{u"TRI:1"_s, 1}, {u"TRI:2"_s, 3}, {u"TRI:3"_s, 4},
+                                                {u"TRI:4"_s, 4}, {u"TRI:5"_s, 5}, {u"TRI:6"_s, 6},
+                                                {u"TRI:7"_s, 9}};
     return columns.value(sortKey, 0);
 }
 
 int cBugList::testColumn() const
 {
-    return sortKey() == QLatin1String("TRI:1") ? 3 : 1;
+    return sortKey() == u"TRI:1"_s ? 3 : 1;
 }
 
 SalesFilter cBugList::storedFilter() const
@@ -127,10 +129,9 @@ QString cBugList::filterYear() const
 {
     bool ok = false;
     const int year = m_settings.value(Settings::YearText).trimmed().toInt(&ok);
-    const int currentYear = m_ctx.interaction ? m_ctx.interaction->now().date().year()
-                                              : QDate::currentDate().year();
-    return QStringLiteral("%1").arg(ok && year >= 0 && year <= 9999 ? year : currentYear, 4, 10,
-                                    QLatin1Char('0'));
+    const int currentYear =
+        m_ctx.interaction ? m_ctx.interaction->now().date().year() : QDate::currentDate().year();
+    return u"%1"_s.arg(ok && year >= 0 && year <= 9999 ? year : currentYear, 4, 10, QChar(u'0'));
 }
 
 bool cBugList::FillSalesGrid()
@@ -156,7 +157,8 @@ void cBugList::FillSalesGridInBackground(std::function<void(bool found)> filled)
         DbStatus status;
         {
             SalesDatabase database(file, password, SalesDatabase::Missing::Fail);
-            status = database.readGridSales(filter, [&rows](GridSale &&sale) { rows->push_back(std::move(sale)); });
+            status = database.readGridSales(
+                filter, [&rows](GridSale &&sale) { rows->push_back(std::move(sale)); });
         }
         QMetaObject::invokeMethod(
             this,
@@ -177,11 +179,12 @@ void cBugList::FillSalesGridInBackground(std::function<void(bool found)> filled)
     });
 }
 
-bool cBugList::fillWith(const std::function<DbStatus(const std::function<void(GridSale &&)> &)> &read)
+bool cBugList::fillWith(
+    const std::function<DbStatus(const std::function<void(GridSale &&)> &)> &read)
 {
     if (m_grid)
         m_grid->setUpdatesEnabled(false);
-    m_model->beginFill(sortKey() == QLatin1String("TRI:3"));
+    m_model->beginFill(sortKey() == u"TRI:3"_s);
     m_lastStatus = read([this](GridSale &&sale) { m_model->append(std::move(sale)); });
     m_model->endFill();
     if (!m_lastStatus)
@@ -276,9 +279,8 @@ void cBugList::applyColumnWidths()
     m_applyingWidths = true;
     for (int column = 0; column < WidthColumns; ++column) {
         bool ok = false;
-        const int stored = m_settings.value(QStringLiteral("Liste"), QStringLiteral("W%1").arg(column + 1))
-                               .trimmed()
-                               .toInt(&ok);
+        const int stored =
+            m_settings.value(u"Liste"_s, u"W%1"_s.arg(column + 1)).trimmed().toInt(&ok);
         const int width = ok && stored > 0 && stored < 100000 ? stored : defaultWidth(column);
         m_grid->setColumnWidth(column, width + treeMargin(column));
     }
@@ -289,7 +291,8 @@ int cBugList::defaultWidth(int column) const
 {
     // At least the header's width at the grid's font: a larger font or a longer phrase
     // would cut it at the fixed default.
-    return qMax(Settings::GridColumnWidthDefaults[column], m_grid->header()->sectionSizeHint(column));
+    return qMax(Settings::GridColumnWidthDefaults[column],
+                m_grid->header()->sectionSizeHint(column));
 }
 
 void cBugList::storeColumnWidth(int logicalIndex, int, int newSize)
@@ -297,7 +300,7 @@ void cBugList::storeColumnWidth(int logicalIndex, int, int newSize)
     // Column 9 follows the grid's width; only the user's own widths are kept.
     if (m_applyingWidths || logicalIndex < 0 || logicalIndex >= WidthColumns || newSize <= 0)
         return;
-    m_settings.setValue(QStringLiteral("Liste"), QStringLiteral("W%1").arg(logicalIndex + 1),
+    m_settings.setValue(u"Liste"_s, u"W%1"_s.arg(logicalIndex + 1),
                         QString::number(qMax(1, newSize - treeMargin(logicalIndex))));
 }
 
@@ -332,11 +335,10 @@ QString cBugList::cellText(int row, int col) const
 QString cBugList::statusText(int row, const QString &sortCaption) const
 {
     if (isSaleRow(row)) {
-        return QLatin1Char(' ') + cellText(row, 2) + QLatin1String(" : ") + cellText(row, 6)
-               + QLatin1String(" ==> ") + cellText(row, 3) + QLatin1String(" - ") + cellText(row, 4);
+        return u' ' + cellText(row, 2) + u" : "_s + cellText(row, 6) + u" ==> "_s +
+               cellText(row, 3) + u" - "_s + cellText(row, 4);
     }
-    return QLatin1Char(' ') + m_ctx.phrases.LabelPhrases[80].trimmed() + QLatin1Char(' ')
-           + sortCaption.trimmed();
+    return u' ' + m_ctx.phrases.LabelPhrases[80].trimmed() + u' ' + sortCaption.trimmed();
 }
 
 int cBugList::selectedRow() const

@@ -20,6 +20,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // Design sizes, in twips.
 constexpr int WindowWidth = 7935;
@@ -40,21 +42,21 @@ constexpr int KeyColumn = 0;
 constexpr int TextColumn = 1;
 constexpr int ChangedRole = Qt::UserRole;
 
-const QString StartPhraseFile = QStringLiteral("defaut.lng");
+const QString StartPhraseFile = u"defaut.lng"_s;
 } // namespace
 
 FrmLangue::FrmLangue(AppContext &ctx, SettingsStore &settings, const QString &applicationFolder,
                      QWidget *parent)
     : QDialog(parent), m_ctx(ctx), m_settings(settings), m_folder(applicationFolder)
 {
-    setObjectName(QStringLiteral("FrmLangue"));
+    setObjectName(u"FrmLangue"_s);
     WindowLook::makeToolWindow(this, WindowWidth, WindowHeight, /*onTop=*/false);
     const PhraseTable &phrases = ctx.phrases;
 
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(2, 2, 6, 6);
     auto *strip = new QLabel(this);
-    strip->setObjectName(QStringLiteral("PP"));
+    strip->setObjectName(u"PP"_s);
     strip->setFrameShape(QFrame::Panel);
     strip->setFrameShadow(QFrame::Sunken);
     strip->setScaledContents(true);
@@ -65,17 +67,17 @@ FrmLangue::FrmLangue(AppContext &ctx, SettingsStore &settings, const QString &ap
     outer->addLayout(column, 1);
     const int style = WindowLook::styleIndex(settings.value(Settings::Style));
 
-    auto *band = new QLabel(QStringLiteral("  ") + phrases.LabelPhrases[LabelVersion] + QLatin1Char(' ')
-                                + settings.value(Settings::LanguageName),
+    auto *band = new QLabel(u"  "_s + phrases.LabelPhrases[LabelVersion] + u' ' +
+                                settings.value(Settings::LanguageName),
                             this);
-    band->setObjectName(QStringLiteral("AAAA"));
+    band->setObjectName(u"AAAA"_s);
     band->setFrameShape(QFrame::StyledPanel);
     band->setMinimumHeight(Twips::toPixels(BandHeight, this));
     WindowLook::setBandStyle(band, style);
     column->addWidget(band);
 
     m_list = new QTreeWidget(this);
-    m_list->setObjectName(QStringLiteral("Liste"));
+    m_list->setObjectName(u"Liste"_s);
     m_list->setColumnCount(2);
     m_list->setHeaderHidden(true);
     m_list->setRootIsDecorated(false);
@@ -90,22 +92,22 @@ FrmLangue::FrmLangue(AppContext &ctx, SettingsStore &settings, const QString &ap
     });
 
     m_text = new QLineEdit(this);
-    m_text->setObjectName(QStringLiteral("Saisie"));
+    m_text->setObjectName(u"Saisie"_s);
     connect(m_text, &QLineEdit::returnPressed, this, &FrmLangue::Modifier);
     column->addWidget(m_text);
 
     auto *buttonBand = new QFrame(this);
-    buttonBand->setObjectName(QStringLiteral("BBBB"));
+    buttonBand->setObjectName(u"BBBB"_s);
     buttonBand->setFrameShape(QFrame::StyledPanel);
     WindowLook::setBandStyle(buttonBand, style);
     auto *buttons = new QHBoxLayout(buttonBand);
     buttons->setContentsMargins(4, 4, 4, 4);
-    m_send = makeButton(QStringLiteral("Envoyer"), phrases.LabelPhrases[LabelSend], &FrmLangue::Envoyer);
+    m_send = makeButton(u"Envoyer"_s, phrases.LabelPhrases[LabelSend], &FrmLangue::Envoyer);
     buttons->addWidget(m_send);
     buttons->addStretch(1);
-    m_init = makeButton(QStringLiteral("Init"), phrases.LabelPhrases[LabelReset], &FrmLangue::Initialiser);
+    m_init = makeButton(u"Init"_s, phrases.LabelPhrases[LabelReset], &FrmLangue::Initialiser);
     buttons->addWidget(m_init);
-    m_ok = makeButton(QStringLiteral("OK"), phrases.LabelPhrases[LabelModify], &FrmLangue::Modifier);
+    m_ok = makeButton(u"OK"_s, phrases.LabelPhrases[LabelModify], &FrmLangue::Modifier);
     buttons->addWidget(m_ok);
     column->addWidget(buttonBand);
 
@@ -126,7 +128,8 @@ FrmLangue::FrmLangue(AppContext &ctx, SettingsStore &settings, const QString &ap
     fill(read ? *read : PhraseFile::entriesFromTable(ctx.phrases));
 }
 
-QWidget *FrmLangue::makeButton(const QString &name, const QString &caption, void (FrmLangue::*handler)())
+QWidget *FrmLangue::makeButton(const QString &name, const QString &caption,
+                               void (FrmLangue::*handler)())
 {
     QWidget *button = ControlFactory::createButton(this);
     if (button) {
@@ -180,7 +183,8 @@ QList<PhraseEntry> FrmLangue::entries() const
     list.reserve(m_list->topLevelItemCount());
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = m_list->topLevelItem(i);
-        list.append({item->text(KeyColumn), item->text(TextColumn), item->data(KeyColumn, ChangedRole).toBool()});
+        list.append({item->text(KeyColumn), item->text(TextColumn),
+                     item->data(KeyColumn, ChangedRole).toBool()});
     }
     return list;
 }
@@ -216,10 +220,11 @@ void FrmLangue::Envoyer()
     // The author's contact is kept as a "mailto:" link (the "AUTEUR" command opens it).
     const QUrl contact(m_settings.value(Settings::AuthorContact));
     OutgoingMail mail;
-    mail.recipientAddress = contact.scheme() == QLatin1String("mailto") ? contact.path() : contact.toString();
-    mail.subject = m_ctx.phrases.MessagePhrases[MessageSubject] + QLatin1Char(' ') + ApplicationTitle;
+    mail.recipientAddress = contact.scheme() == u"mailto"_s ? contact.path() : contact.toString();
+    mail.subject = m_ctx.phrases.MessagePhrases[MessageSubject] + u' ' + ApplicationTitle;
     mail.attachmentPath = path;
-    const MailStatus sent = MailSender(m_ctx, MailSettings::load(m_settings), parentWidget()).send(mail);
+    const MailStatus sent =
+        MailSender(m_ctx, MailSettings::load(m_settings), parentWidget()).send(mail);
     if (MailSender::needsShowing(sent))
         QuestionBox(m_ctx).inform(sent.message);
 }
@@ -229,7 +234,7 @@ bool FrmLangue::writeFile()
     const PhraseFileStatus written = PhraseFile::writeEntries(outputPath(), entries());
     if (!written) {
         // The storage's message ends with the system's description.
-        const qsizetype colon = written.message.lastIndexOf(QStringLiteral(" : "));
+        const qsizetype colon = written.message.lastIndexOf(u" : "_s);
         const QString reason = colon >= 0 ? written.message.mid(colon + 3) : written.message;
         QuestionBox(m_ctx).inform(m_ctx.phrases.MessagePhrases[Messages::PhraseFileNotWritten].arg(
             QDir::toNativeSeparators(outputPath()), reason));

@@ -12,11 +12,14 @@ class ApiDrawtexte
 public:
     explicit ApiDrawtexte(QPainter &painter);
 
-    void DrawTextLeft(const QString &text, int left, int right, int top, int bottom, const QColor &colour);
-    void DrawTextCentred(const QString &text, int left, int right, int top, int bottom, const QColor &colour);
+    void DrawTextLeft(const QString &text, int left, int right, int top, int bottom,
+                      const QColor &colour);
+    void DrawTextCentred(const QString &text, int left, int right, int top, int bottom,
+                         const QColor &colour);
 
 private:
-    void draw(const QString &text, int left, int right, int top, int bottom, const QColor &colour, int align);
+    void draw(const QString &text, int left, int right, int top, int bottom, const QColor &colour,
+              int align);
 
     QPainter &m_painter;
 };

@@ -1,10 +1,10 @@
 #include "EnvelopeLayout.h"
 
+using namespace Qt::StringLiterals;
+
 const EnvelopeType EnvelopeLayout::Types[TypeCount] = {
-    {u"23 cm * 12 cm", "23-12", 14, 6, 8},
-    {u"23 cm * 13,5 cm", "23-13,5", 12, 8, 8},
-    {u"23 cm * 16 cm", "23-16", 12, 10, 8},
-    {u"16,5 cm * 16,5 cm", "16,5-16,5", 9, 9, 8},
+    {u"23 cm * 12 cm", "23-12", 14, 6, 8},      {u"23 cm * 13,5 cm", "23-13,5", 12, 8, 8},
+    {u"23 cm * 16 cm", "23-16", 12, 10, 8},     {u"16,5 cm * 16,5 cm", "16,5-16,5", 9, 9, 8},
     {u"31 cm * 22,8 cm", "31-22,8", 18, 14, 6},
 };
 
@@ -13,7 +13,7 @@ namespace {
 int leadingNumber(QStringView text)
 {
     qsizetype end = 0;
-    while (end < text.size() && (text[end].isDigit() || text[end] == QLatin1Char('.')))
+    while (end < text.size() && (text[end].isDigit() || text[end] == u'.'))
         ++end;
     return int(text.left(end).toDouble());
 }
@@ -27,17 +27,18 @@ bool blank(const QString &value)
 
 QSize EnvelopeLayout::sizeOfTag(const QString &tag)
 {
-    const qsizetype dash = tag.indexOf(QLatin1Char('-'));
+    const qsizetype dash = tag.indexOf(u'-');
     if (dash < 0)
         return {leadingNumber(tag), 0};
-    return {leadingNumber(QStringView(tag).left(dash)), leadingNumber(QStringView(tag).mid(dash + 1))};
+    return {leadingNumber(QStringView(tag).left(dash)),
+            leadingNumber(QStringView(tag).mid(dash + 1))};
 }
 
 QStringList EnvelopeLayout::offsetItems(int last)
 {
     QStringList items;
     for (int value = 0; value <= last; ++value)
-        items.append(QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')));
+        items.append(u"%1"_s.arg(value, 2, 10, QChar(u'0')));
     return items;
 }
 
@@ -47,14 +48,14 @@ EnvelopeLayout::Lines EnvelopeLayout::fillLines(const PostalAddress &address, co
     int n = 0;
     if (!blank(address.company))
         lines[n++] = address.company;
-    lines[n++] = address.lastName + QLatin1Char(' ') + address.firstName;
+    lines[n++] = address.lastName + u' ' + address.firstName;
     lines[n++] = address.address1;
     if (!blank(address.address2))
         lines[n++] = address.address2;
-    lines[n++] = address.postcode + QLatin1Char(' ') + address.city;
+    lines[n++] = address.postcode + u' ' + address.city;
     // The country joins the state on one line, or follows the line's own text.
     if (!blank(address.stateOrProvince))
-        lines[n] = address.stateOrProvince + QLatin1String(" - ");
+        lines[n] = address.stateOrProvince + u" - "_s;
     lines[n] += address.country;
     return lines;
 }
@@ -67,15 +68,17 @@ EnvelopeLayout::Lines EnvelopeLayout::fillTrimmedLines(const PostalAddress &addr
     return lines;
 }
 
-PrintPage EnvelopeLayout::page(const Lines &lines, int leftCm, int topCm, int pageWidth, int pointSize)
+PrintPage EnvelopeLayout::page(const Lines &lines, int leftCm, int topCm, int pageWidth,
+                               int pointSize)
 {
     PrintPage page;
     const int x = UnitsPerCentimetre * leftCm;
     const int y = UnitsPerCentimetre * topCm;
     for (int i = 0; i < LineCount; ++i) {
         const int top = y + LineStep * i;
-        page.boxes.push_back({lines[size_t(i)], x, pageWidth, top, top + LineHeight, QColor(0, 0, 255),
-                              TextStyle{pointSize, false, false, false}, TextBox::Align::Left});
+        page.boxes.push_back({lines[size_t(i)], x, pageWidth, top, top + LineHeight,
+                              QColor(0, 0, 255), TextStyle{pointSize, false, false, false},
+                              TextBox::Align::Left});
     }
     return page;
 }
@@ -102,7 +105,7 @@ QPageLayout EnvelopeLayout::pageLayout(QSize envelopeCm)
     // Described upright, then turned, so the long side runs across.
     const qreal shortSide = 10.0 * qMin(envelopeCm.width(), envelopeCm.height());
     const qreal longSide = 10.0 * qMax(envelopeCm.width(), envelopeCm.height());
-    const QPageSize size(QSizeF(qMax<qreal>(shortSide, 10), qMax<qreal>(longSide, 10)), QPageSize::Millimeter,
-                         QStringLiteral("Enveloppe"), QPageSize::ExactMatch);
+    const QPageSize size(QSizeF(qMax<qreal>(shortSide, 10), qMax<qreal>(longSide, 10)),
+                         QPageSize::Millimeter, u"Enveloppe"_s, QPageSize::ExactMatch);
     return QPageLayout(size, QPageLayout::Landscape, QMarginsF(), QPageLayout::Millimeter);
 }

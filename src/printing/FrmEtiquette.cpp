@@ -22,6 +22,8 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // The preview area and the margin kept around the envelope, in twips.
 constexpr int AreaWidth = 8925;
@@ -30,27 +32,29 @@ constexpr int AreaMargin = 200;
 constexpr int PrintPointSize = 10;
 constexpr int AllCustomersQuestion = 10;
 constexpr int PrintingDone = 22;
-const QString Section = QStringLiteral("Impression");
+const QString Section = u"Impression"_s;
 } // namespace
 
-FrmEtiquette::FrmEtiquette(AppContext &ctx, SettingsStore &settings, SalesDatabase &database, QWidget *parent)
+FrmEtiquette::FrmEtiquette(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
+                           QWidget *parent)
     : QDialog(parent), m_ctx(ctx), m_settings(settings), m_database(database)
 {
-    setObjectName(QStringLiteral("FrmEtiquette"));
+    setObjectName(u"FrmEtiquette"_s);
     const PhraseTable &phrases = ctx.phrases;
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(phrases.LabelPhrases[119] + QStringLiteral("  "));
+    setWindowTitle(phrases.LabelPhrases[119] + u"  "_s);
 
     // The envelope types.
     auto *types = new QFrame(this);
-    types->setObjectName(QStringLiteral("PP"));
+    types->setObjectName(u"PP"_s);
     auto *typesLayout = new QVBoxLayout(types);
     auto *typesTitle = new QLabel(phrases.LabelPhrases[118], types);
-    typesTitle->setObjectName(QStringLiteral("TEnveloppe"));
+    typesTitle->setObjectName(u"TEnveloppe"_s);
     typesLayout->addWidget(typesTitle);
     for (int i = 0; i < EnvelopeLayout::TypeCount; ++i) {
-        auto *option = new QRadioButton(QString::fromUtf16(EnvelopeLayout::Types[i].caption), types);
-        option->setObjectName(QStringLiteral("Taille"));
+        auto *option =
+            new QRadioButton(QString::fromUtf16(EnvelopeLayout::Types[i].caption), types);
+        option->setObjectName(u"Taille"_s);
         option->setProperty("tag", QString::fromLatin1(EnvelopeLayout::Types[i].tag));
         connect(option, &QRadioButton::clicked, this, [this, i] { selectType(i); });
         typesLayout->addWidget(option);
@@ -60,10 +64,10 @@ FrmEtiquette::FrmEtiquette(AppContext &ctx, SettingsStore &settings, SalesDataba
 
     // The preview: the envelope to scale, the address block at its offset.
     m_area = new QFrame(this);
-    m_area->setObjectName(QStringLiteral("L"));
+    m_area->setObjectName(u"L"_s);
     m_area->setFixedSize(Twips::toPixels(AreaWidth, this), Twips::toPixels(AreaHeight, this));
     m_envelope = new QFrame(m_area);
-    m_envelope->setObjectName(QStringLiteral("Enveloppe"));
+    m_envelope->setObjectName(u"Enveloppe"_s);
     m_envelope->setFrameShape(QFrame::Box);
     m_envelope->setAutoFillBackground(true);
     QPalette paper = m_envelope->palette();
@@ -71,48 +75,49 @@ FrmEtiquette::FrmEtiquette(AppContext &ctx, SettingsStore &settings, SalesDataba
     paper.setColor(QPalette::WindowText, QColor(0, 0, 255));
     m_envelope->setPalette(paper);
     m_pan = new QFrame(m_envelope);
-    m_pan->setObjectName(QStringLiteral("Pan"));
+    m_pan->setObjectName(u"Pan"_s);
     auto *panLayout = new QVBoxLayout(m_pan);
     panLayout->setContentsMargins(0, 0, 0, 0);
     panLayout->setSpacing(0);
     for (int i = 0; i < EnvelopeLayout::LineCount; ++i) {
-        auto *line = new QLabel(QStringLiteral(" "), m_pan);
-        line->setObjectName(QStringLiteral("Ligne"));
+        auto *line = new QLabel(u" "_s, m_pan);
+        line->setObjectName(u"Ligne"_s);
         panLayout->addWidget(line);
         m_lines[size_t(i)] = line;
     }
 
     // The offsets, the mode and the buttons.
     auto *lists = new QFrame(this);
-    lists->setObjectName(QStringLiteral("BBBB"));
+    lists->setObjectName(u"BBBB"_s);
     auto *horizontalLabel = new QLabel(phrases.LabelPhrases[121], lists);
-    horizontalLabel->setObjectName(QStringLiteral("LH"));
+    horizontalLabel->setObjectName(u"LH"_s);
     auto *verticalLabel = new QLabel(phrases.LabelPhrases[120], lists);
-    verticalLabel->setObjectName(QStringLiteral("LV"));
+    verticalLabel->setObjectName(u"LV"_s);
     QFont small = horizontalLabel->font();
     small.setPointSize(7);
     horizontalLabel->setFont(small);
     verticalLabel->setFont(small);
     m_valH = new QComboBox(lists);
-    m_valH->setObjectName(QStringLiteral("ValH"));
+    m_valH->setObjectName(u"ValH"_s);
     m_valV = new QComboBox(lists);
-    m_valV->setObjectName(QStringLiteral("ValV"));
+    m_valV->setObjectName(u"ValV"_s);
     horizontalLabel->setBuddy(m_valH);
     verticalLabel->setBuddy(m_valV);
     connect(m_valH, &QComboBox::activated, this, [this](int item) { chooseOffset(true, item); });
     connect(m_valV, &QComboBox::activated, this, [this](int item) { chooseOffset(false, item); });
     m_mode = new QLabel(lists);
-    m_mode->setObjectName(QStringLiteral("ModeImp"));
+    m_mode->setObjectName(u"ModeImp"_s);
     QFont emphasis = m_mode->font();
     emphasis.setBold(true);
     emphasis.setUnderline(true);
     m_mode->setFont(emphasis);
     m_mode->setText(phrases.LabelPhrases[multipleMode() ? 7 : 37]);
 
-    QWidget *printButton = WindowButton::create(lists, QStringLiteral("OK"), phrases.LabelPhrases[3], [this] { print(); });
-    QWidget *previewButton = WindowButton::create(lists, QStringLiteral("Apercu"), phrases.newLabel(Labels::PrintPreview),
-                                                  [this] { preview(); });
-    QWidget *pdfButton = WindowButton::create(lists, QStringLiteral("PDF"), phrases.newLabel(Labels::ExportPdf),
+    QWidget *printButton =
+        WindowButton::create(lists, u"OK"_s, phrases.LabelPhrases[3], [this] { print(); });
+    QWidget *previewButton = WindowButton::create(
+        lists, u"Apercu"_s, phrases.newLabel(Labels::PrintPreview), [this] { preview(); });
+    QWidget *pdfButton = WindowButton::create(lists, u"PDF"_s, phrases.newLabel(Labels::ExportPdf),
                                               [this] { chooseAndWritePdf(); });
 
     auto *listsLayout = new QGridLayout(lists);
@@ -181,9 +186,11 @@ void FrmEtiquette::selectType(int index)
     const QSize size = EnvelopeLayout::sizeOfTag(QLatin1String(EnvelopeLayout::Types[index].tag));
     RechargerListes(size.width(), size.height());
     m_settings.setValue(Settings::EnvelopeKind, QString::number(index));
-    const QRectF scaled = EnvelopeLayout::previewRect(QRectF(0, 0, AreaWidth, AreaHeight), size, AreaMargin);
-    m_envelope->setGeometry(Twips::toPixels(scaled.left(), this), Twips::toPixels(scaled.top(), this),
-                            Twips::toPixels(scaled.width(), this), Twips::toPixels(scaled.height(), this));
+    const QRectF scaled =
+        EnvelopeLayout::previewRect(QRectF(0, 0, AreaWidth, AreaHeight), size, AreaMargin);
+    m_envelope->setGeometry(
+        Twips::toPixels(scaled.left(), this), Twips::toPixels(scaled.top(), this),
+        Twips::toPixels(scaled.width(), this), Twips::toPixels(scaled.height(), this));
     CalculerPlace(index);
 }
 
@@ -201,19 +208,20 @@ void FrmEtiquette::CalculerPlace(int index)
         return;
     const EnvelopeType &type = EnvelopeLayout::Types[index];
     const QSize size = EnvelopeLayout::sizeOfTag(QLatin1String(type.tag));
-    PlacerAdresse(index, type.leftDefault, type.topDefault, type.previewPointSize, size.width(), size.height());
+    PlacerAdresse(index, type.leftDefault, type.topDefault, type.previewPointSize, size.width(),
+                  size.height());
 }
 
-void FrmEtiquette::PlacerAdresse(int index, int leftDefault, int topDefault, int previewPointSize, int width,
-                                 int height)
+void FrmEtiquette::PlacerAdresse(int index, int leftDefault, int topDefault, int previewPointSize,
+                                 int width, int height)
 {
-    const int h = storedOffset(QStringLiteral("Left"), index, leftDefault);
-    const int v = storedOffset(QStringLiteral("Top"), index, topDefault);
+    const int h = storedOffset(u"Left"_s, index, leftDefault);
+    const int v = storedOffset(u"Top"_s, index, topDefault);
     // The window selects the items itself: not a choice of the user's.
     const bool wasReady = m_ready;
     m_ready = false;
-    m_valH->setCurrentIndex(qMax(0, m_valH->findText(QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0')))));
-    m_valV->setCurrentIndex(qMax(0, m_valV->findText(QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')))));
+    m_valH->setCurrentIndex(qMax(0, m_valH->findText(u"%1"_s.arg(h, 2, 10, QChar(u'0')))));
+    m_valV->setCurrentIndex(qMax(0, m_valV->findText(u"%1"_s.arg(v, 2, 10, QChar(u'0')))));
     m_ready = wasReady;
     if (width > 0 && height > 0)
         m_pan->move(h * m_envelope->width() / width, v * m_envelope->height() / height);
@@ -239,7 +247,7 @@ void FrmEtiquette::chooseOffset(bool horizontal, int item)
         return;
     list->setCurrentIndex(item);
     const int index = storedType();
-    m_settings.setValue(Section, (horizontal ? QStringLiteral("Left") : QStringLiteral("Top")) + QString::number(index),
+    m_settings.setValue(Section, (horizontal ? u"Left"_s : u"Top"_s) + QString::number(index),
                         list->itemText(item));
     CalculerPlace(index);
 }
@@ -273,8 +281,9 @@ namespace {
 
 PostalAddress addressOf(const Sale &sale)
 {
-    return {sale[Sale::Societe], sale[Sale::Nom], sale[Sale::Prenom], sale[Sale::Adresse1], sale[Sale::Adresse2],
-            sale[Sale::CodePostal], sale[Sale::Ville], sale[Sale::EtatProvince], sale[Sale::Pays]};
+    return {sale[Sale::Societe],  sale[Sale::Nom],          sale[Sale::Prenom],
+            sale[Sale::Adresse1], sale[Sale::Adresse2],     sale[Sale::CodePostal],
+            sale[Sale::Ville],    sale[Sale::EtatProvince], sale[Sale::Pays]};
 }
 
 } // namespace
@@ -286,7 +295,8 @@ bool FrmEtiquette::ChargerAdresseVente(qint64 saleNumber)
         QuestionBox(m_ctx).inform(read.status.message);
         return false;
     }
-    setLines(read.value ? EnvelopeLayout::fillTrimmedLines(addressOf(*read.value)) : EnvelopeLayout::Lines{});
+    setLines(read.value ? EnvelopeLayout::fillTrimmedLines(addressOf(*read.value))
+                        : EnvelopeLayout::Lines{});
     return true;
 }
 
@@ -319,8 +329,8 @@ void FrmEtiquette::setPrinter(QPrinter *printer)
 DbResult<std::vector<PrintPage>> FrmEtiquette::pages(int pageWidth)
 {
     const int index = storedType();
-    const int h = storedOffset(QStringLiteral("Left"), index, m_valH->currentText().toInt());
-    const int v = storedOffset(QStringLiteral("Top"), index, m_valV->currentText().toInt());
+    const int h = storedOffset(u"Left"_s, index, m_valH->currentText().toInt());
+    const int v = storedOffset(u"Top"_s, index, m_valV->currentText().toInt());
     std::vector<PrintPage> pages;
     if (!multipleMode()) {
         pages.push_back(EnvelopeLayout::page(lines(), h, v, pageWidth, PrintPointSize));
@@ -331,7 +341,8 @@ DbResult<std::vector<PrintPage>> FrmEtiquette::pages(int pageWidth)
         if (!read)
             return DbResult<std::vector<PrintPage>>::failure(read.status);
         const EnvelopeLayout::Lines customer =
-            read.value ? EnvelopeLayout::fillTrimmedLines(addressOf(*read.value)) : EnvelopeLayout::Lines{};
+            read.value ? EnvelopeLayout::fillTrimmedLines(addressOf(*read.value))
+                       : EnvelopeLayout::Lines{};
         pages.push_back(EnvelopeLayout::page(customer, h, v, pageWidth, PrintPointSize));
     }
     return DbResult<std::vector<PrintPage>>::success(std::move(pages));
@@ -361,7 +372,8 @@ void FrmEtiquette::print()
     const bool fullPage = m_printer->fullPage();
     m_printer->setFullPage(true);
     m_printer->setPageLayout(EnvelopeLayout::pageLayout(currentSize()));
-    const DbResult<std::vector<PrintPage>> made = pages(PagePrinter::printableSize(*m_printer).width());
+    const DbResult<std::vector<PrintPage>> made =
+        pages(PagePrinter::printableSize(*m_printer).width());
     const bool printed = made && PagePrinter::print(*m_printer, made.value);
     m_printer->setPageLayout(before);
     m_printer->setFullPage(fullPage);
@@ -370,7 +382,7 @@ void FrmEtiquette::print()
         return;
     }
     if (!printed) {
-        const QString name = m_printer->printerName().isEmpty() ? QStringLiteral("?") : m_printer->printerName();
+        const QString name = m_printer->printerName().isEmpty() ? u"?"_s : m_printer->printerName();
         box.inform(m_ctx.phrases.MessagePhrases[Messages::PrinterFailed].arg(name));
         return;
     }
@@ -381,13 +393,17 @@ bool FrmEtiquette::writePdf(const QString &path)
 {
     QString error;
     DbResult<std::vector<PrintPage>> made;
-    const bool written = PagePrinter::writePdf(path, EnvelopeLayout::pageLayout(currentSize()), [&](QSize printable) {
-        made = pages(printable.width());
-        return made.value;
-    }, &error);
+    const bool written = PagePrinter::writePdf(
+        path, EnvelopeLayout::pageLayout(currentSize()),
+        [&](QSize printable) {
+            made = pages(printable.width());
+            return made.value;
+        },
+        &error);
     if (!written || !made) {
         QuestionBox(m_ctx).inform(made ? m_ctx.phrases.MessagePhrases[Messages::FileNotWritten].arg(
-                                             QDir::toNativeSeparators(path)) + QLatin1Char('\n') + error
+                                             QDir::toNativeSeparators(path)) +
+                                             u'\n' + error
                                        : made.status.message);
         return false;
     }
@@ -396,15 +412,16 @@ bool FrmEtiquette::writePdf(const QString &path)
 
 void FrmEtiquette::chooseAndWritePdf()
 {
-    if (multipleMode() && !QuestionBox(m_ctx).ask(m_ctx.phrases.MessagePhrases[AllCustomersQuestion]))
+    if (multipleMode() &&
+        !QuestionBox(m_ctx).ask(m_ctx.phrases.MessagePhrases[AllCustomersQuestion]))
         return;
-    QString path = m_ctx.interaction->chooseSaveFile(this, m_ctx.phrases.newLabel(Labels::ExportPdf),
-                                                     QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                                                     QStringLiteral("PDF (*.pdf)"));
+    QString path = m_ctx.interaction->chooseSaveFile(
+        this, m_ctx.phrases.newLabel(Labels::ExportPdf),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), u"PDF (*.pdf)"_s);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
-        path += QLatin1String(".pdf");
+        path += u".pdf"_s;
     if (writePdf(path))
         QuestionBox(m_ctx).inform(m_ctx.phrases.MessagePhrases[PrintingDone]);
 }
@@ -420,8 +437,8 @@ void FrmEtiquette::preview()
     m_printer->setFullPage(true);
     m_printer->setPageLayout(EnvelopeLayout::pageLayout(currentSize()));
     QPrintPreviewDialog dialog(m_printer, this);
-    dialog.setObjectName(QStringLiteral("PrintPreview"));
-    dialog.setWindowTitle(QStringLiteral("  ") + m_ctx.phrases.newLabel(Labels::PrintPreview));
+    dialog.setObjectName(u"PrintPreview"_s);
+    dialog.setWindowTitle(u"  "_s + m_ctx.phrases.newLabel(Labels::PrintPreview));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this](QPrinter *target) {
         QString error;
         printOn(*target, &error);

@@ -30,7 +30,8 @@ class FrmEtiquette : public QDialog
 {
     Q_OBJECT
 public:
-    FrmEtiquette(AppContext &ctx, SettingsStore &settings, SalesDatabase &database, QWidget *parent = nullptr);
+    FrmEtiquette(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
+                 QWidget *parent = nullptr);
     ~FrmEtiquette() override;
 
     // The six lines from a customer's fields, each already trimmed by the caller; lines it
@@ -68,7 +69,8 @@ public:
 
     // The operations the option and list clicks run.
     void CalculerPlace(int index);
-    void PlacerAdresse(int index, int leftDefault, int topDefault, int previewPointSize, int width, int height);
+    void PlacerAdresse(int index, int leftDefault, int topDefault, int previewPointSize, int width,
+                       int height);
     void TaillerPolice(int pointSize);
     void RechargerListes(int width, int height);
 

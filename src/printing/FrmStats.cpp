@@ -23,8 +23,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int MinimumWidthTwips = 12000;
@@ -33,37 +35,41 @@ constexpr int WholeYear = 12;
 constexpr int FirstMonthLabel = 97; // "Janvier" .. "Décembre", then "Tous les mois"
 } // namespace
 
-FrmStats::FrmStats(AppContext &ctx, SettingsStore &settings, SalesDatabase &database, QWidget *parent)
+FrmStats::FrmStats(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
+                   QWidget *parent)
     : QDialog(parent), m_ctx(ctx), m_settings(settings), m_database(database)
 {
-    setObjectName(QStringLiteral("FrmStats"));
+    setObjectName(u"FrmStats"_s);
     const PhraseTable &phrases = ctx.phrases;
-    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint
-                   | Qt::WindowMaximizeButtonHint);
-    setWindowTitle(QStringLiteral("  ") + phrases.LabelPhrases[71]);
-    setMinimumSize(Twips::toPixels(MinimumWidthTwips, this), Twips::toPixels(MinimumHeightTwips, this));
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+    setWindowTitle(u"  "_s + phrases.LabelPhrases[71]);
+    setMinimumSize(Twips::toPixels(MinimumWidthTwips, this),
+                   Twips::toPixels(MinimumHeightTwips, this));
 
     m_band = new QLabel(this);
-    m_band->setObjectName(QStringLiteral("AAAA"));
+    m_band->setObjectName(u"AAAA"_s);
     m_chartView = new QChartView(this);
-    m_chartView->setObjectName(QStringLiteral("MSChart1"));
+    m_chartView->setObjectName(u"MSChart1"_s);
     m_chartView->setRenderHint(QPainter::Antialiasing);
 
     auto *bottom = new QFrame(this);
-    bottom->setObjectName(QStringLiteral("BBBB"));
+    bottom->setObjectName(u"BBBB"_s);
     auto *monthLabel = new QLabel(phrases.LabelPhrases[123], bottom);
-    monthLabel->setObjectName(QStringLiteral("L"));
+    monthLabel->setObjectName(u"L"_s);
     auto *yearLabel = new QLabel(phrases.LabelPhrases[124], bottom);
-    yearLabel->setObjectName(QStringLiteral("L"));
+    yearLabel->setObjectName(u"L"_s);
     m_months = new QComboBox(bottom);
-    m_months->setObjectName(QStringLiteral("LMois"));
+    m_months->setObjectName(u"LMois"_s);
     m_years = new QComboBox(bottom);
-    m_years->setObjectName(QStringLiteral("LAnnee"));
+    m_years->setObjectName(u"LAnnee"_s);
     monthLabel->setBuddy(m_months);
     yearLabel->setBuddy(m_years);
-    QWidget *save = WindowButton::create(bottom, QStringLiteral("Enregistrer"),
-                                         phrases.newLabel(Labels::SaveChartImage), [this] { chooseAndSaveImage(); });
-    QWidget *quit = WindowButton::create(bottom, QStringLiteral("OK"), phrases.LabelPhrases[6], [this] { accept(); });
+    QWidget *save =
+        WindowButton::create(bottom, u"Enregistrer"_s, phrases.newLabel(Labels::SaveChartImage),
+                             [this] { chooseAndSaveImage(); });
+    QWidget *quit =
+        WindowButton::create(bottom, u"OK"_s, phrases.LabelPhrases[6], [this] { accept(); });
 
     auto *bottomLayout = new QGridLayout(bottom);
     bottomLayout->addWidget(monthLabel, 0, 0);
@@ -92,7 +98,7 @@ FrmStats::FrmStats(AppContext &ctx, SettingsStore &settings, SalesDatabase &data
     connect(m_months, &QComboBox::activated, this, &FrmStats::monthChosen);
     connect(m_years, &QComboBox::activated, this, &FrmStats::yearChosen);
     FillMonthChart();
-    m_band->setText(QStringLiteral("  ") + phrases.LabelPhrases[112] + QLatin1Char(' ') + m_years->currentText());
+    m_band->setText(u"  "_s + phrases.LabelPhrases[112] + u' ' + m_years->currentText());
 }
 
 void FrmStats::restoreGeometry()
@@ -117,7 +123,8 @@ void FrmStats::ChargerMois()
 
 void FrmStats::fillYearList()
 {
-    const int currentYear = m_ctx.interaction ? m_ctx.interaction->now().date().year() : QDate::currentDate().year();
+    const int currentYear =
+        m_ctx.interaction ? m_ctx.interaction->now().date().year() : QDate::currentDate().year();
     const DbResult<QStringList> years = m_database.FillYearList(currentYear);
     m_years->clear();
     m_years->addItems(years ? years.value : QStringList{QString::number(currentYear)});
@@ -136,7 +143,7 @@ void FrmStats::monthChosen(int index)
 {
     m_settings.setValue(Settings::ChartMonth, QString::number(index));
     FillMonthChart();
-    m_band->setText(QStringLiteral(" "));
+    m_band->setText(u" "_s);
 }
 
 void FrmStats::yearChosen(int index)
@@ -144,15 +151,16 @@ void FrmStats::yearChosen(int index)
     m_settings.setValue(Settings::YearPosition, QString::number(index));
     m_settings.setValue(Settings::YearText, m_years->itemText(index));
     FillMonthChart();
-    m_band->setText(QStringLiteral(" "));
+    m_band->setText(u" "_s);
 }
 
 QString FrmStats::year() const
 {
     bool ok = false;
     const int stored = m_settings.value(Settings::YearText).trimmed().toInt(&ok);
-    const int current = m_ctx.interaction ? m_ctx.interaction->now().date().year() : QDate::currentDate().year();
-    return QStringLiteral("%1").arg(ok && stored >= 0 && stored <= 9999 ? stored : current, 4, 10, QLatin1Char('0'));
+    const int current =
+        m_ctx.interaction ? m_ctx.interaction->now().date().year() : QDate::currentDate().year();
+    return u"%1"_s.arg(ok && stored >= 0 && stored <= 9999 ? stored : current, 4, 10, QChar(u'0'));
 }
 
 void FrmStats::FillMonthChart()
@@ -174,12 +182,12 @@ void FrmStats::FillMonthChart()
     }
     chart->addSeries(series);
     auto *periodAxis = new QBarCategoryAxis(chart);
-    periodAxis->append(m_months->currentText() + QLatin1Char(' ') + period);
+    periodAxis->append(m_months->currentText() + u' ' + period);
     chart->addAxis(periodAxis, Qt::AlignBottom);
     series->attachAxis(periodAxis);
     auto *countAxis = new QValueAxis(chart);
     countAxis->setRange(0, qMax<qint64>(highest, 1));
-    countAxis->setLabelFormat(QStringLiteral("%d"));
+    countAxis->setLabelFormat(u"%d"_s);
     countAxis->applyNiceNumbers();
     chart->addAxis(countAxis, Qt::AlignLeft);
     series->attachAxis(countAxis);
@@ -197,7 +205,7 @@ void FrmStats::FillMonthChart()
 bool FrmStats::saveImage(const QString &path)
 {
     bool written = false;
-    if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
+    if (QFileInfo(path).suffix().compare(u"pdf"_s, Qt::CaseInsensitive) == 0) {
         QPdfWriter writer(path);
         writer.setPageOrientation(QPageLayout::Landscape);
         QPainter painter;
@@ -209,27 +217,29 @@ bool FrmStats::saveImage(const QString &path)
         written = m_chartView->grab().save(path, "PNG");
     }
     if (!written) {
-        QuestionBox(m_ctx).inform(
-            m_ctx.phrases.MessagePhrases[Messages::FileNotWritten].arg(QDir::toNativeSeparators(path)));
+        QuestionBox(m_ctx).inform(m_ctx.phrases.MessagePhrases[Messages::FileNotWritten].arg(
+            QDir::toNativeSeparators(path)));
     }
     return written;
 }
 
 void FrmStats::chooseAndSaveImage()
 {
-    QString path = m_ctx.interaction->chooseSaveFile(this, m_ctx.phrases.newLabel(Labels::SaveChartImage), {},
-                                                     QStringLiteral("PNG (*.png);;PDF (*.pdf)"));
+    QString path = m_ctx.interaction->chooseSaveFile(
+        this, m_ctx.phrases.newLabel(Labels::SaveChartImage), {}, u"PNG (*.png);;PDF (*.pdf)"_s);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
-        path += QLatin1String(".png");
+        path += u".png"_s;
     saveImage(path);
 }
 
 void FrmStats::done(int result)
 {
-    m_settings.setValue(Settings::ChartWidth, WindowGeometry::twipsText(Twips::fromPixels(width(), this)));
-    m_settings.setValue(Settings::ChartHeight, WindowGeometry::twipsText(Twips::fromPixels(height(), this)));
+    m_settings.setValue(Settings::ChartWidth,
+                        WindowGeometry::twipsText(Twips::fromPixels(width(), this)));
+    m_settings.setValue(Settings::ChartHeight,
+                        WindowGeometry::twipsText(Twips::fromPixels(height(), this)));
     WindowGeometry::savePosition(this, m_settings, Settings::ChartLeft, Settings::ChartTop);
     QDialog::done(result);
 }

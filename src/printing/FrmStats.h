@@ -18,7 +18,8 @@ class FrmStats : public QDialog
 {
     Q_OBJECT
 public:
-    FrmStats(AppContext &ctx, SettingsStore &settings, SalesDatabase &database, QWidget *parent = nullptr);
+    FrmStats(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
+             QWidget *parent = nullptr);
 
     QChartView *chartView() const { return m_chartView; }
     QComboBox *monthList() const { return m_months; }

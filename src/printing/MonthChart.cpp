@@ -2,12 +2,15 @@
 
 #include "SalesDatabase.h"
 
+using namespace Qt::StringLiterals;
+
 QString MonthChart::Column::label() const
 {
-    return name + QLatin1String("  (") + QString::number(count) + QLatin1Char(')');
+    return name + u"  ("_s + QString::number(count) + u')';
 }
 
-DbResult<QList<MonthChart::Column>> MonthChart::columns(SalesDatabase &database, const QString &year, int month)
+DbResult<QList<MonthChart::Column>> MonthChart::columns(SalesDatabase &database,
+                                                        const QString &year, int month)
 {
     const auto counts = database.countSalesPerProduct(year, month);
     if (!counts)

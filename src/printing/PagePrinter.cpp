@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+using namespace Qt::StringLiterals;
+
 QSize PagePrinter::printableSize(const QPagedPaintDevice &device)
 {
     const int dpiX = qMax(1, device.logicalDpiX());
@@ -15,19 +17,20 @@ QSize PagePrinter::printableSize(const QPagedPaintDevice &device)
             int(qint64(device.height()) * PrintUnits::DotsPerInch / dpiY)};
 }
 
-bool PagePrinter::print(QPagedPaintDevice &device, const std::vector<PrintPage> &pages, QString *error)
+bool PagePrinter::print(QPagedPaintDevice &device, const std::vector<PrintPage> &pages,
+                        QString *error)
 {
     QPainter painter;
     if (!painter.begin(&device)) {
         if (error)
-            *error = QStringLiteral("the printing device could not start");
+            *error = u"the printing device could not start"_s;
         return false;
     }
     const QFont startFont = painter.font();
     for (size_t i = 0; i < pages.size(); ++i) {
         if (i > 0 && !device.newPage()) {
             if (error)
-                *error = QStringLiteral("the printing device refused a new page");
+                *error = u"the printing device refused a new page"_s;
             painter.end();
             return false;
         }
@@ -78,7 +81,7 @@ bool PagePrinter::writePdf(const QString &path, const QPageLayout &layout, const
     }
     QPdfWriter writer(path);
     writer.setResolution(PrintUnits::DotsPerInch);
-    writer.setCreator(QStringLiteral("Kadrun"));
+    writer.setCreator(u"Kadrun"_s);
     writer.setPageLayout(layout);
     return print(writer, pages(printableSize(writer)), error);
 }

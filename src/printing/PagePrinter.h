@@ -21,7 +21,8 @@ public:
 
     // Starts the document, draws every page and ends it. False, with the reason in `error`,
     // when the device could not start (no printer, a file that cannot be written).
-    static bool print(QPagedPaintDevice &device, const std::vector<PrintPage> &pages, QString *error = nullptr);
+    static bool print(QPagedPaintDevice &device, const std::vector<PrintPage> &pages,
+                      QString *error = nullptr);
 
     // Writes a PDF file of pages laid out for its printable area; false, with the reason in
     // `error`, when the file cannot be written.

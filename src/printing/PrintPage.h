@@ -24,7 +24,11 @@ struct TextStyle
 
 struct TextBox
 {
-    enum class Align { Left, Centre };
+    enum class Align
+    {
+        Left,
+        Centre
+    };
 
     QString text;
     int left = 0;

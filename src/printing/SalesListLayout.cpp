@@ -2,6 +2,8 @@
 
 #include "PrintableList.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The style the printer starts with: only the size and the style flags change.
@@ -12,7 +14,8 @@ const QColor TitleColour(0, 0, 255);
 class PageWriter
 {
 public:
-    PageWriter(int pageHeight, std::vector<PrintPage> &pages) : m_pageHeight(pageHeight), m_pages(pages)
+    PageWriter(int pageHeight, std::vector<PrintPage> &pages)
+        : m_pageHeight(pageHeight), m_pages(pages)
     {
         m_pages.emplace_back();
     }
@@ -42,25 +45,21 @@ private:
 
 } // namespace
 
-SalesListLayout::SalesListLayout(QSize pageSize) : m_page(pageSize)
-{
-}
+SalesListLayout::SalesListLayout(QSize pageSize) : m_page(pageSize) {}
 
 QString SalesListLayout::AjusterLargeur(const QString &text, int width)
 {
     if (text.size() > width)
         return text.left(width);
-    return text.leftJustified(width, QLatin1Char(' '));
+    return text.leftJustified(width, u' ');
 }
 
 int SalesListLayout::groupedColumnOf(const QString &sortKey)
 {
     if (sortKey.isEmpty())
         return 6;
-    static const QStringList keys = {QStringLiteral("TRI:1"), QStringLiteral("TRI:2"),
-                                     QStringLiteral("TRI:3"), QStringLiteral("TRI:4"),
-                                     QStringLiteral("TRI:5"), QStringLiteral("TRI:6"),
-                                     QStringLiteral("TRI:7")};
+    static const QStringList keys = {u"TRI:1"_s, u"TRI:2"_s, u"TRI:3"_s, u"TRI:4"_s,
+                                     u"TRI:5"_s, u"TRI:6"_s, u"TRI:7"_s};
     static const int columns[] = {1, 3, 4, 4, 5, 6, 9};
     const qsizetype found = keys.indexOf(sortKey);
     return found < 0 ? 0 : columns[found];
@@ -94,7 +93,7 @@ std::vector<PrintPage> SalesListLayout::layout(const PrintableList &list, const 
     PageWriter out(m_page.height(), pages);
 
     out.style = {12, true, false, false};
-    out.draw(title + QLatin1String(" : ") + year, TitleLeft, right, TitleColour);
+    out.draw(title + u" : "_s + year, TitleLeft, right, TitleColour);
     out.style = {StartPointSize, false, false, false};
 
     // Every row, the last one included.
@@ -102,7 +101,7 @@ std::vector<PrintPage> SalesListLayout::layout(const PrintableList &list, const 
         if (list.level(row) == 1) {
             out.style = {10, true, true, true};
             out.y += TypeHeadingStep;
-            out.draw(list.headerText(2) + QLatin1String(" : ") + list.cellText(row, 2), TitleLeft, right);
+            out.draw(list.headerText(2) + u" : "_s + list.cellText(row, 2), TitleLeft, right);
             out.y += TypeHeadingStep;
             out.breakPageIfFull();
             out.style.bold = out.style.italic = out.style.underline = false;
@@ -110,15 +109,15 @@ std::vector<PrintPage> SalesListLayout::layout(const PrintableList &list, const 
             out.style.pointSize = 8;
             out.style.bold = out.style.italic = true;
             out.y += LineStep;
-            out.draw(list.headerText(groupedColumn) + QLatin1String(" : ")
-                         + list.cellText(row, groupedColumn),
+            out.draw(list.headerText(groupedColumn) + u" : "_s + list.cellText(row, groupedColumn),
                      LineLeft, right);
             out.y += LineStep;
             out.style.underline = true;
             out.style.bold = false;
             int x = LineLeft;
             for (const int column : columns) {
-                out.draw(AjusterLargeur(list.headerText(column), allowance(column)).trimmed(), x, right);
+                out.draw(AjusterLargeur(list.headerText(column), allowance(column)).trimmed(), x,
+                         right);
                 x += CharacterWidth * allowance(column);
             }
             out.y += LineStep;
@@ -128,7 +127,8 @@ std::vector<PrintPage> SalesListLayout::layout(const PrintableList &list, const 
             int x = LineLeft;
             for (const int column : columns) {
                 const int width = CharacterWidth * allowance(column);
-                out.draw(AjusterLargeur(list.cellText(row, column), allowance(column)), x, x + width);
+                out.draw(AjusterLargeur(list.cellText(row, column), allowance(column)), x,
+                         x + width);
                 x += width;
             }
             out.y += LineStep;

@@ -13,13 +13,13 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr int PrintingDone = 22;
 } // namespace
 
-SalesListPrint::SalesListPrint(AppContext &ctx, QWidget *parent) : m_ctx(ctx), m_parent(parent)
-{
-}
+SalesListPrint::SalesListPrint(AppContext &ctx, QWidget *parent) : m_ctx(ctx), m_parent(parent) {}
 
 SalesListPrint::~SalesListPrint() = default;
 
@@ -33,7 +33,7 @@ QPrinter &SalesListPrint::printer()
 void SalesListPrint::pageSetup()
 {
     QPrintDialog dialog(&printer(), m_parent);
-    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    dialog.setObjectName(u"PrintDialog"_s);
     m_ctx.interaction->runModal(dialog);
 }
 
@@ -55,7 +55,7 @@ bool SalesListPrint::print(const Source &source)
     QString error;
     QuestionBox box(m_ctx);
     if (!printOn(device, source, &error)) {
-        const QString name = device.printerName().isEmpty() ? QStringLiteral("?") : device.printerName();
+        const QString name = device.printerName().isEmpty() ? u"?"_s : device.printerName();
         box.inform(m_ctx.phrases.MessagePhrases[Messages::PrinterFailed].arg(name));
         return false;
     }
@@ -70,8 +70,8 @@ void SalesListPrint::preview(const Source &source)
     QPrinter &device = printer();
     device.setPageOrientation(QPageLayout::Landscape);
     QPrintPreviewDialog dialog(&device, m_parent);
-    dialog.setObjectName(QStringLiteral("PrintPreview"));
-    dialog.setWindowTitle(QStringLiteral("  ") + m_ctx.phrases.newLabel(Labels::PrintPreview));
+    dialog.setObjectName(u"PrintPreview"_s);
+    dialog.setWindowTitle(u"  "_s + m_ctx.phrases.newLabel(Labels::PrintPreview));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [this, &source](QPrinter *target) { printOn(*target, source, nullptr); });
     m_ctx.interaction->runModal(dialog);
@@ -81,24 +81,26 @@ bool SalesListPrint::exportPdf(const Source &source, const QString &folder)
 {
     if (source.list.rowCount() <= 0)
         return false;
-    QString path = m_ctx.interaction->chooseSaveFile(m_parent, m_ctx.phrases.newLabel(Labels::ExportPdf), folder,
-                                                     QStringLiteral("PDF (*.pdf)"));
+    QString path = m_ctx.interaction->chooseSaveFile(
+        m_parent, m_ctx.phrases.newLabel(Labels::ExportPdf), folder, u"PDF (*.pdf)"_s);
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty())
-        path += QLatin1String(".pdf");
+        path += u".pdf"_s;
     const int grouped = SalesListLayout::groupedColumnOf(source.sortKey);
     QString error;
     const bool written = PagePrinter::writePdf(
         path, PagePrinter::listPdfLayout(),
         [&](QSize printable) {
-            return SalesListLayout(printable).layout(source.list, source.title, source.year, grouped);
+            return SalesListLayout(printable).layout(source.list, source.title, source.year,
+                                                     grouped);
         },
         &error);
     QuestionBox box(m_ctx);
     if (!written) {
-        box.inform(m_ctx.phrases.MessagePhrases[Messages::FileNotWritten].arg(QDir::toNativeSeparators(path))
-                   + QLatin1Char('\n') + error);
+        box.inform(m_ctx.phrases.MessagePhrases[Messages::FileNotWritten].arg(
+                       QDir::toNativeSeparators(path)) +
+                   u'\n' + error);
         return false;
     }
     box.inform(m_ctx.phrases.MessagePhrases[PrintingDone]);

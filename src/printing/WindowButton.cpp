@@ -6,7 +6,8 @@
 
 namespace WindowButton {
 
-QWidget *create(QWidget *parent, const QString &name, const QString &caption, std::function<void()> onClick)
+QWidget *create(QWidget *parent, const QString &name, const QString &caption,
+                std::function<void()> onClick)
 {
     QWidget *button = ControlFactory::createButton(parent);
     if (button) {

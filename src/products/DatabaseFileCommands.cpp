@@ -12,14 +12,17 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+using namespace Qt::StringLiterals;
+
 namespace {
-constexpr int MessageSaveFirst = 1;  // "Avant de créer une nouvelle base, voulez vous sauvegarder ..."
-constexpr int MessageGoOn = 17;      // "Voulez vous continuer la création ?"
-constexpr int MessageDone = 18;      // "Opération terminée !"
-constexpr int LabelSaveTitle = 39;   // "Sauvegarder une base"
-constexpr int LabelOpenTitle = 40;   // "Ouvrir une base"
-constexpr int LabelFilter = 42;      // "Base de données de "
-const QString Extension = QStringLiteral("ven");
+constexpr int MessageSaveFirst =
+    1;                          // "Avant de créer une nouvelle base, voulez vous sauvegarder ..."
+constexpr int MessageGoOn = 17; // "Voulez vous continuer la création ?"
+constexpr int MessageDone = 18; // "Opération terminée !"
+constexpr int LabelSaveTitle = 39; // "Sauvegarder une base"
+constexpr int LabelOpenTitle = 40; // "Ouvrir une base"
+constexpr int LabelFilter = 42;    // "Base de données de "
+const QString Extension = u"ven"_s;
 
 QString startFolder()
 {
@@ -46,8 +49,8 @@ DatabaseFileCommands::DatabaseFileCommands(AppContext &ctx, SalesDatabase &datab
 
 QString DatabaseFileCommands::filter() const
 {
-    return m_ctx.phrases.LabelPhrases[LabelFilter] + QLatin1Char(' ') + ApplicationTitle
-           + QStringLiteral(" (*.") + Extension + QLatin1Char(')');
+    return m_ctx.phrases.LabelPhrases[LabelFilter] + u' ' + ApplicationTitle + u" (*."_s +
+           Extension + u')';
 }
 
 void DatabaseFileCommands::newBase()
@@ -72,7 +75,8 @@ void DatabaseFileCommands::newBase()
     if (m_ctx.RefreshSalesGrid)
         m_ctx.RefreshSalesGrid();
     if (!safetyCopy.isEmpty())
-        inform(phrases.MessagePhrases[Messages::SalesEmptied].arg(QDir::toNativeSeparators(safetyCopy)));
+        inform(phrases.MessagePhrases[Messages::SalesEmptied].arg(
+            QDir::toNativeSeparators(safetyCopy)));
 }
 
 void DatabaseFileCommands::openBase()
@@ -89,7 +93,7 @@ void DatabaseFileCommands::openBase()
     DbFileStatus checked = DatabaseCopies::checkSalesFile(chosen, password);
     if (checked.code == DbFileStatus::Code::NotOpened) {
         const std::optional<QString> typed = m_ctx.interaction->askPassword(
-            m_parent, QStringLiteral("  ") + phrases.newLabel(Labels::PasswordTitle),
+            m_parent, u"  "_s + phrases.newLabel(Labels::PasswordTitle),
             phrases.newLabel(Labels::PasswordPrompt).arg(QFileInfo(chosen).fileName()),
             phrases.newLabel(Labels::ComposeCancel));
         if (!typed)
@@ -129,7 +133,7 @@ QString DatabaseFileCommands::chooseCopyTarget()
     QString chosen = m_ctx.interaction->chooseSaveFile(
         m_parent, m_ctx.phrases.LabelPhrases[LabelSaveTitle], startFolder(), filter());
     if (!chosen.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
-        chosen += QLatin1Char('.') + Extension;
+        chosen += u'.' + Extension;
     return chosen;
 }
 

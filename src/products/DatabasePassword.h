@@ -14,5 +14,6 @@ public:
     // The keyring's key of a database file.
     static QString keyFor(const QString &databasePath);
     // The password to open the file with.
-    static QString current(SecretStore &store, const SettingsStore &settings, const QString &databasePath);
+    static QString current(SecretStore &store, const SettingsStore &settings,
+                           const QString &databasePath);
 };

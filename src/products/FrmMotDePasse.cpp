@@ -16,8 +16,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
-constexpr int StripWidth = 375;       // twips
+constexpr int StripWidth = 375; // twips
 constexpr int ButtonWidth = 1455;
 constexpr int ButtonHeight = 450;
 constexpr int FieldWidth = 3000;
@@ -27,24 +29,25 @@ constexpr int LabelValider = 16;
 QString captionOf(const QString &command)
 {
     QString text = command.trimmed();
-    while (text.endsWith(QChar(0x2026)) || text.endsWith(QLatin1Char('.')))
+    while (text.endsWith(QChar(0x2026)) || text.endsWith(u'.'))
         text.chop(1);
     return text.trimmed();
 }
 } // namespace
 
-FrmMotDePasse::FrmMotDePasse(AppContext &ctx, SalesDatabase &database, SecretStore &store, QWidget *parent)
+FrmMotDePasse::FrmMotDePasse(AppContext &ctx, SalesDatabase &database, SecretStore &store,
+                             QWidget *parent)
     : QDialog(parent), m_ctx(ctx), m_database(database), m_store(store)
 {
-    setObjectName(QStringLiteral("FrmMotDePasse"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::WindowStaysOnTopHint);
+    setObjectName(u"FrmMotDePasse"_s);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     const PhraseTable &phrases = ctx.phrases;
 
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(2, 2, 8, 8);
     auto *strip = new QLabel(this);
-    strip->setObjectName(QStringLiteral("PP"));
+    strip->setObjectName(u"PP"_s);
     strip->setFrameShape(QFrame::Panel);
     strip->setFrameShadow(QFrame::Sunken);
     strip->setScaledContents(true);
@@ -72,8 +75,9 @@ FrmMotDePasse::FrmMotDePasse(AppContext &ctx, SalesDatabase &database, SecretSto
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_ok = makeButton(QStringLiteral("OK"), phrases.LabelPhrases[LabelValider], [this] { Valider(); });
-    m_cancel = makeButton(QStringLiteral("Annuler"), phrases.newLabel(Labels::ComposeCancel), [this] { reject(); });
+    m_ok = makeButton(u"OK"_s, phrases.LabelPhrases[LabelValider], [this] { Valider(); });
+    m_cancel =
+        makeButton(u"Annuler"_s, phrases.newLabel(Labels::ComposeCancel), [this] { reject(); });
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
     column->addLayout(buttons);
@@ -92,7 +96,8 @@ FrmMotDePasse::FrmMotDePasse(AppContext &ctx, SalesDatabase &database, SecretSto
     m_current->setFocus();
 }
 
-QWidget *FrmMotDePasse::makeButton(const QString &name, const QString &caption, std::function<void()> onClick)
+QWidget *FrmMotDePasse::makeButton(const QString &name, const QString &caption,
+                                   std::function<void()> onClick)
 {
     QWidget *button = ControlFactory::createButton(this);
     if (button) {
@@ -143,8 +148,8 @@ bool FrmMotDePasse::Valider()
         m_store.remove(key);
         const DbStatus back = m_database.changePassword(oldPassword);
         inform(m_ctx.phrases.MessagePhrases[Messages::KeyringFailed].arg(
-                   QStringLiteral("aucun trousseau de clés ne répond"))
-               + (back ? QString() : QLatin1Char(' ') + back.message));
+                   u"aucun trousseau de clés ne répond"_s) +
+               (back ? QString() : u' ' + back.message));
         return false;
     }
     inform(m_ctx.phrases.MessagePhrases[Messages::PasswordChanged]);

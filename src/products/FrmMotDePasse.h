@@ -14,7 +14,8 @@ class FrmMotDePasse : public QDialog
 {
     Q_OBJECT
 public:
-    FrmMotDePasse(AppContext &ctx, SalesDatabase &database, SecretStore &store, QWidget *parent = nullptr);
+    FrmMotDePasse(AppContext &ctx, SalesDatabase &database, SecretStore &store,
+                  QWidget *parent = nullptr);
 
     // "Valider": true when the password was changed (the window then closes).
     bool Valider();

@@ -22,6 +22,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // Design sizes, in twips.
 constexpr int WindowWidth = 6075;
@@ -33,8 +35,8 @@ constexpr int BandHeight = 375;
 constexpr int ColourButtonHeight = 375;
 
 constexpr int LabelValider = 16;
-constexpr int LabelTitle = 72;     // "Gestion des produits"
-constexpr int LabelList = 75;      // "Liste des produits"
+constexpr int LabelTitle = 72; // "Gestion des produits"
+constexpr int LabelList = 75;  // "Liste des produits"
 constexpr int LabelSelectedColour = 76;
 constexpr int LabelPredefinedColours = 77;
 constexpr int LabelVersion = 81;
@@ -43,14 +45,14 @@ constexpr int LabelLicence = 117;
 constexpr int MessageNoProductName = 6; // "Veuillez renseigner le nom du produit !"
 
 // The setting that keeps each product's colour under its name.
-const QString LineColourSection = QStringLiteral("LineBackcolor");
+const QString LineColourSection = u"LineBackcolor"_s;
 
 // A licence or a version as stored: trimmed and in proper case, or a single blank when
 // empty (the column then holds something, and shows nothing).
 QString storedValue(const QString &typed)
 {
     const QString value = toProperCase(typed.trimmed());
-    return value.isEmpty() ? QStringLiteral(" ") : value;
+    return value.isEmpty() ? u" "_s : value;
 }
 } // namespace
 
@@ -68,7 +70,7 @@ FrmProduits::FrmProduits(AppContext &ctx, SettingsStore &settings, SalesDatabase
     : QDialog(parent), m_ctx(ctx), m_settings(settings), m_database(database),
       m_products(new CProduits(this))
 {
-    setObjectName(QStringLiteral("FrmProduits"));
+    setObjectName(u"FrmProduits"_s);
     WindowLook::makeToolWindow(this, WindowWidth, WindowHeight, /*onTop=*/true);
     buildWidgets();
     if (ctx.DressWindow)
@@ -83,7 +85,7 @@ void FrmProduits::buildWidgets()
     outer->setContentsMargins(2, 2, 6, 6);
 
     auto *strip = new QLabel(this);
-    strip->setObjectName(QStringLiteral("PP"));
+    strip->setObjectName(u"PP"_s);
     strip->setFrameShape(QFrame::Panel);
     strip->setFrameShadow(QFrame::Sunken);
     strip->setScaledContents(true);
@@ -95,16 +97,17 @@ void FrmProduits::buildWidgets()
     outer->addLayout(column, 1);
     const int style = WindowLook::styleIndex(m_settings.value(Settings::Style));
 
-    auto *band = new QLabel(QStringLiteral("  ") + phrases.LabelPhrases[LabelList], this);
-    band->setObjectName(QStringLiteral("AAAA"));
+    auto *band = new QLabel(u"  "_s + phrases.LabelPhrases[LabelList], this);
+    band->setObjectName(u"AAAA"_s);
     band->setFrameShape(QFrame::StyledPanel);
     band->setMinimumHeight(Twips::toPixels(BandHeight, this));
     WindowLook::setBandStyle(band, style);
     column->addWidget(band);
 
     m_list = new QTreeView(this);
-    m_list->setObjectName(QStringLiteral("Liste"));
-    m_list->setMinimumSize(Twips::toPixels(ListWidth, this) / 2, Twips::toPixels(ListHeight, this) / 2);
+    m_list->setObjectName(u"Liste"_s);
+    m_list->setMinimumSize(Twips::toPixels(ListWidth, this) / 2,
+                           Twips::toPixels(ListHeight, this) / 2);
     m_products->Initialise(m_list);
     column->addWidget(m_list, 1);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -118,25 +121,25 @@ void FrmProduits::buildWidgets()
         fields->addRow(caption, field);
     };
     m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("SNom"));
+    m_name->setObjectName(u"SNom"_s);
     addField(LabelName, "Nom", m_name);
     m_licence = new QComboBox(this);
-    m_licence->setObjectName(QStringLiteral("SLicence"));
+    m_licence->setObjectName(u"SLicence"_s);
     m_licence->setEditable(true);
     m_licence->setInsertPolicy(QComboBox::NoInsert);
     addField(LabelLicence, "Licence", m_licence);
     m_version = new QComboBox(this);
-    m_version->setObjectName(QStringLiteral("SVersion"));
+    m_version->setObjectName(u"SVersion"_s);
     m_version->setEditable(true);
     m_version->setInsertPolicy(QComboBox::NoInsert);
     addField(LabelVersion, "Version", m_version);
     column->addLayout(fields);
 
     auto *selectedCaption = new QLabel(phrases.LabelPhrases[LabelSelectedColour], this);
-    selectedCaption->setObjectName(QStringLiteral("LCouleur"));
+    selectedCaption->setObjectName(u"LCouleur"_s);
     column->addWidget(selectedCaption);
     m_colourButton = new QToolButton(this);
-    m_colourButton->setObjectName(QStringLiteral("CoulSel"));
+    m_colourButton->setObjectName(u"CoulSel"_s);
     m_colourButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_colourButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_colourButton->setFixedHeight(Twips::toPixels(ColourButtonHeight, this));
@@ -146,12 +149,12 @@ void FrmProduits::buildWidgets()
     column->addWidget(m_colourButton);
 
     auto *predefinedCaption = new QLabel(phrases.LabelPhrases[LabelPredefinedColours], this);
-    predefinedCaption->setObjectName(QStringLiteral("LCouleurDef"));
+    predefinedCaption->setObjectName(u"LCouleurDef"_s);
     column->addWidget(predefinedCaption);
     auto *predefinedRow = new QHBoxLayout;
     for (int i = 0; i < PredefinedColourCount; ++i) {
         auto *button = new QToolButton(this);
-        button->setObjectName(QStringLiteral("CoulDel%1").arg(i));
+        button->setObjectName(u"CoulDel%1"_s.arg(i));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setFixedHeight(Twips::toPixels(ColourButtonHeight, this));
         paintColourButton(button, predefinedColour(i));
@@ -163,7 +166,7 @@ void FrmProduits::buildWidgets()
     column->addLayout(predefinedRow);
 
     auto *buttonBand = new QFrame(this);
-    buttonBand->setObjectName(QStringLiteral("BBBB"));
+    buttonBand->setObjectName(u"BBBB"_s);
     buttonBand->setFrameShape(QFrame::StyledPanel);
     WindowLook::setBandStyle(buttonBand, style);
     auto *buttonRow = new QHBoxLayout(buttonBand);
@@ -182,7 +185,7 @@ void FrmProduits::buildWidgets()
         connect(plain, &QPushButton::clicked, this, &FrmProduits::Valider);
         m_ok = plain;
     }
-    m_ok->setObjectName(QStringLiteral("OK"));
+    m_ok->setObjectName(u"OK"_s);
     m_ok->setMinimumWidth(Twips::toPixels(1455, this));
     m_ok->setMinimumHeight(Twips::toPixels(450, this));
     buttonRow->addWidget(m_ok);
@@ -202,10 +205,9 @@ void FrmProduits::buildWidgets()
 
 void FrmProduits::paintColourButton(QToolButton *button, const QColor &colour)
 {
-    button->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; color: black; "
-                                         "border: 1px solid #808080; padding: 2px; }"
-                                         "QToolButton:focus { border: 2px solid #303030; }")
-                              .arg(colour.name()));
+    button->setStyleSheet(u"QToolButton { background-color: %1; color: black; "
+                          "border: 1px solid #808080; padding: 2px; }"
+                          "QToolButton:focus { border: 2px solid #303030; }"_s.arg(colour.name()));
 }
 
 bool FrmProduits::load()
@@ -308,7 +310,8 @@ void FrmProduits::Valider()
             return;
         }
         for (int i = 0; i < m_products->rowCount(); ++i) {
-            if (i != selected && m_products->text(i).trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+            if (i != selected &&
+                m_products->text(i).trimmed().compare(name, Qt::CaseInsensitive) == 0) {
                 inform(m_ctx.phrases.MessagePhrases[Messages::DuplicateProductName]);
                 m_name->setFocus();
                 return;
@@ -344,7 +347,8 @@ void FrmProduits::Valider()
     if (selected >= 0)
         m_products->setText(selected, name);
     for (const auto &[productName, colour] : lineColours)
-        m_settings.setValue(LineColourSection, productName.trimmed().toLower(), QString::number(colour));
+        m_settings.setValue(LineColourSection, productName.trimmed().toLower(),
+                            QString::number(colour));
 
     if (m_ctx.RefreshSalesGrid)
         m_ctx.RefreshSalesGrid();
@@ -355,8 +359,9 @@ void FrmProduits::Valider()
 
 void FrmProduits::EnableProductEditing(bool flag)
 {
-    for (QWidget *control : {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_licence),
-                             static_cast<QWidget *>(m_version), static_cast<QWidget *>(m_colourButton), m_ok})
+    for (QWidget *control :
+         {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_licence),
+          static_cast<QWidget *>(m_version), static_cast<QWidget *>(m_colourButton), m_ok})
         control->setEnabled(flag);
     if (auto *plain = qobject_cast<QPushButton *>(m_ok); !plain)
         ControlFactory::setButtonEnabled(m_ok, flag);

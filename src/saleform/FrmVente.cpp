@@ -16,29 +16,32 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
-constexpr int WindowHeight = 8400;    // twips; the fields scroll inside
-constexpr int TypePanelWidth = 5295;  // twips
+constexpr int WindowHeight = 8400;   // twips; the fields scroll inside
+constexpr int TypePanelWidth = 5295; // twips
 constexpr int LabelValider = 16;
 constexpr int LabelTitle = 72;
-const QString ShopSaleCaption = QStringLiteral("Ruroded!");
-const QString ShopSaleMark = QStringLiteral(" [Vente chez Ruroded!]");
+const QString ShopSaleCaption = u"Ruroded!"_s;
+const QString ShopSaleMark = u" [Vente chez Ruroded!]"_s;
 } // namespace
 
-FrmVente::FrmVente(AppContext &ctx, SettingsStore &settings, SalesDatabase &database, QWidget *parent)
+FrmVente::FrmVente(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
+                   QWidget *parent)
     : QDialog(parent), m_ctx(ctx), m_settings(settings), m_database(database)
 {
-    setObjectName(QStringLiteral("FrmVente"));
-    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    setObjectName(u"FrmVente"_s);
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_grid = new SaleFieldGrid(ctx, settings, this);
     layout->addWidget(m_grid);
     m_grid->setTypePanelWidth(TypePanelWidth);
     m_grid->addShopSaleBox(ShopSaleCaption);
-    m_ok = m_grid->addButton(QStringLiteral("OK"), ctx.phrases.LabelPhrases[LabelValider],
-                             [this] { Valider(); });
+    m_ok =
+        m_grid->addButton(u"OK"_s, ctx.phrases.LabelPhrases[LabelValider], [this] { Valider(); });
     connect(m_grid, &SaleFieldGrid::validateRequested, this, &FrmVente::Valider);
 
     resize(minimumSizeHint().width(), Twips::toPixels(WindowHeight, this));
@@ -65,13 +68,16 @@ bool FrmVente::loadSale(qint64 saleNumber)
 {
     const auto read = m_database.readSale(saleNumber);
     if (!read || !read.value) {
-        QuestionBox(m_ctx).inform(read ? m_ctx.phrases.MessagePhrases[Messages::SaleGone].arg(saleNumber) : read.status.message);
+        QuestionBox(m_ctx).inform(
+            read ? m_ctx.phrases.MessagePhrases[Messages::SaleGone].arg(saleNumber)
+                 : read.status.message);
         return false;
     }
     const Sale &sale = *read.value;
     // The product and the type are shown by name; a number that names nothing shows empty.
     QString productName;
-    if (const auto product = m_database.product(sale[Sale::DesignationProduit].trimmed().toLongLong());
+    if (const auto product =
+            m_database.product(sale[Sale::DesignationProduit].trimmed().toLongLong());
         product && product.value)
         productName = product.value->name;
     QString typeName;
@@ -89,13 +95,12 @@ bool FrmVente::loadSale(qint64 saleNumber)
     draft.fields[39] = sale[Sale::MonnaieVente];
     draft.currencyText = sale[Sale::MonnaieVente];
     draft.typeText = typeName;
-    draft.shopSale = sale[Sale::Partenaire].trimmed() == QLatin1String("1");
+    draft.shopSale = sale[Sale::Partenaire].trimmed() == u"1"_s;
     m_grid->loadDraft(draft);
     m_ctx.OrderValues[39] = sale[Sale::MonnaieVente];
 
     const auto field = [&draft](int i) { return draft.fields[size_t(i)].trimmed(); };
-    QString title = field(0) + QLatin1Char('-') + field(1) + QLatin1Char('-') + field(4)
-                    + QLatin1Char('-') + field(25).left(2);
+    QString title = field(0) + u'-' + field(1) + u'-' + field(4) + u'-' + field(25).left(2);
     if (draft.shopSale)
         title += ShopSaleMark;
     m_grid->setTitle(title);

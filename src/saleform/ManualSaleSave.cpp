@@ -4,6 +4,8 @@
 #include "SaleSaveRules.h"
 #include "SalesDatabase.h"
 
+using namespace Qt::StringLiterals;
+
 ManualSaleSave::ManualSaleSave(SalesDatabase &database, const PhraseTable &phrases)
     : m_database(database), m_phrases(phrases)
 {
@@ -21,8 +23,8 @@ SaveResult ManualSaleSave::save(const SaleDraft &draft, qint64 loadedSale, bool 
         if (!loaded)
             return SaleSaveRules::failure(loaded.status);
         if (!loaded.value)
-            return SaleSaveRules::failure(DbStatus::failure(
-                m_phrases.MessagePhrases[Messages::SaleGone].arg(loadedSale)));
+            return SaleSaveRules::failure(
+                DbStatus::failure(m_phrases.MessagePhrases[Messages::SaleGone].arg(loadedSale)));
         sale = *loaded.value;
     }
 
@@ -36,12 +38,12 @@ SaveResult ManualSaleSave::save(const SaleDraft &draft, qint64 loadedSale, bool 
     for (int k = 1; k <= 39; ++k) {
         const QString text = draft.fields[k - 1].trimmed();
         if (text.isEmpty())
-            sale[k] = QStringLiteral(" ");
+            sale[k] = u" "_s;
         else
             sale[k] = k - 1 == SaleSaveRules::DateField ? date : text;
     }
     sale[Sale::MonnaieVente] = draft.currencyText.trimmed().toUpper();
-    sale[Sale::Partenaire] = draft.shopSale ? QStringLiteral("1") : QStringLiteral("0");
+    sale[Sale::Partenaire] = draft.shopSale ? u"1"_s : u"0"_s;
 
     SaveResult result;
     const DbStatus written = m_database.inTransaction([&]() -> DbStatus {

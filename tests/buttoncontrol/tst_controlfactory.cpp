@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 class TestControlFactory : public QObject
 {
     Q_OBJECT
@@ -24,9 +26,9 @@ void TestControlFactory::buttonsComeFromThePlugin()
     QCOMPARE(button->parentWidget(), &window);
     QCOMPARE(button->metaObject()->className(), "Tavimo");
 
-    ControlFactory::setCaption(button, QStringLiteral("&Valider"));
-    QCOMPARE(button->property("Caption").toString(), QStringLiteral("&Valider"));
-    QCOMPARE(button->property("AccessKey").toString(), QStringLiteral("v"));
+    ControlFactory::setCaption(button, u"&Valider"_s);
+    QCOMPARE(button->property("Caption").toString(), u"&Valider"_s);
+    QCOMPARE(button->property("AccessKey").toString(), u"v"_s);
     ControlFactory::setButtonEnabled(button, false);
     QVERIFY(!button->isEnabled());
     ControlFactory::setButtonEnabled(button, true);
@@ -56,9 +58,9 @@ void TestControlFactory::missingPluginIsReported()
     QFETCH(bool, fileExists);
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
-    const QString folder = fileExists ? scratch.path() : scratch.filePath(QStringLiteral("absent"));
+    const QString folder = fileExists ? scratch.path() : scratch.filePath(u"absent"_s);
     if (fileExists) {
-        QFile damaged(scratch.filePath(QStringLiteral("libtavimo.so")));
+        QFile damaged(scratch.filePath(u"libtavimo.so"_s));
         QVERIFY(damaged.open(QIODevice::WriteOnly));
         damaged.write("not a library");
     }
@@ -69,7 +71,7 @@ void TestControlFactory::missingPluginIsReported()
     QWidget *button = ControlFactory::createButton(&window, &error);
     qputenv("KADRUN_PLUGIN_DIR", saved);
     QVERIFY(!button);
-    QVERIFY2(error.contains(folder + QStringLiteral("/libtavimo.so")), qPrintable(error));
+    QVERIFY2(error.contains(folder + u"/libtavimo.so"_s), qPrintable(error));
 }
 
 QTEST_MAIN(TestControlFactory)

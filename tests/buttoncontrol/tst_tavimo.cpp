@@ -11,6 +11,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Rgb = std::tuple<int, int, int>;
@@ -29,7 +31,8 @@ public:
         reads << name;
         return values.value(name, defaultValue);
     }
-    void writeProperty(const QString &name, const QVariant &value, const QVariant &defaultValue) override
+    void writeProperty(const QString &name, const QVariant &value,
+                       const QVariant &defaultValue) override
     {
         writes[name] = {value, defaultValue};
     }
@@ -47,9 +50,12 @@ public:
     {
         const char *const connections[][2] = {
             {SIGNAL(Click()), SLOT(onClick())},
-            {SIGNAL(MouseDown(short, short, float, float)), SLOT(onMouseDown(short, short, float, float))},
-            {SIGNAL(MouseMove(short, short, float, float)), SLOT(onMouseMove(short, short, float, float))},
-            {SIGNAL(MouseUp(short, short, float, float)), SLOT(onMouseUp(short, short, float, float))},
+            {SIGNAL(MouseDown(short, short, float, float)),
+             SLOT(onMouseDown(short, short, float, float))},
+            {SIGNAL(MouseMove(short, short, float, float)),
+             SLOT(onMouseMove(short, short, float, float))},
+            {SIGNAL(MouseUp(short, short, float, float)),
+             SLOT(onMouseUp(short, short, float, float))},
             {SIGNAL(KeyPress(short)), SLOT(onKeyPress(short))},
             {SIGNAL(KeyDown(short, short)), SLOT(onKeyDown(short, short))},
             {SIGNAL(KeyUp(short, short)), SLOT(onKeyUp(short, short))},
@@ -65,25 +71,25 @@ public:
     {
         QStringList result;
         for (const QString &entry : log)
-            result << entry.section(QLatin1Char(' '), 0, 0);
+            result << entry.section(u' ', 0, 0);
         return result;
     }
 
 public slots:
-    void onClick() { log << QStringLiteral("Click"); }
-    void onMouseDown(short b, short s, float x, float y) { mouse(QStringLiteral("MouseDown"), b, s, x, y); }
-    void onMouseMove(short b, short s, float x, float y) { mouse(QStringLiteral("MouseMove"), b, s, x, y); }
-    void onMouseUp(short b, short s, float x, float y) { mouse(QStringLiteral("MouseUp"), b, s, x, y); }
-    void onKeyPress(short ascii) { log << QStringLiteral("KeyPress %1").arg(ascii); }
-    void onKeyDown(short code, short shift) { log << QStringLiteral("KeyDown %1 %2").arg(code).arg(shift); }
-    void onKeyUp(short code, short shift) { log << QStringLiteral("KeyUp %1 %2").arg(code).arg(shift); }
-    void onMouseOver() { log << QStringLiteral("MouseOver"); }
-    void onMouseOut() { log << QStringLiteral("MouseOut"); }
+    void onClick() { log << u"Click"_s; }
+    void onMouseDown(short b, short s, float x, float y) { mouse(u"MouseDown"_s, b, s, x, y); }
+    void onMouseMove(short b, short s, float x, float y) { mouse(u"MouseMove"_s, b, s, x, y); }
+    void onMouseUp(short b, short s, float x, float y) { mouse(u"MouseUp"_s, b, s, x, y); }
+    void onKeyPress(short ascii) { log << u"KeyPress %1"_s.arg(ascii); }
+    void onKeyDown(short code, short shift) { log << u"KeyDown %1 %2"_s.arg(code).arg(shift); }
+    void onKeyUp(short code, short shift) { log << u"KeyUp %1 %2"_s.arg(code).arg(shift); }
+    void onMouseOver() { log << u"MouseOver"_s; }
+    void onMouseOut() { log << u"MouseOut"_s; }
 
 private:
     void mouse(const QString &name, short b, short s, float x, float y)
     {
-        log << QStringLiteral("%1 %2 %3 %4 %5").arg(name).arg(b).arg(s).arg(x).arg(y);
+        log << u"%1 %2 %3 %4 %5"_s.arg(name).arg(b).arg(s).arg(x).arg(y);
     }
 };
 
@@ -97,7 +103,8 @@ Rgb rgbAt(const QImage &image, int x, int y)
 bool isInk(QRgb pixel, const Rgb &ink)
 {
     const auto [r, g, b] = ink;
-    return qAbs(qRed(pixel) - r) < 40 && qAbs(qGreen(pixel) - g) < 40 && qAbs(qBlue(pixel) - b) < 40;
+    return qAbs(qRed(pixel) - r) < 40 && qAbs(qGreen(pixel) - g) < 40 &&
+           qAbs(qBlue(pixel) - b) < 40;
 }
 
 int countInk(const QImage &image, const Rgb &ink)
@@ -178,7 +185,10 @@ private:
     // the window's edges so that the mouse can leave it.
     QWidget *showButton(QSize size = QSize(75, 23));
     QImage face() const { return m_button->grab().toImage(); }
-    void moveMouse(QPoint inButton) { QTest::mouseMove(m_window.get(), m_button->geometry().topLeft() + inButton); }
+    void moveMouse(QPoint inButton)
+    {
+        QTest::mouseMove(m_window.get(), m_button->geometry().topLeft() + inButton);
+    }
     void checkRow(const QImage &image, int y, int fromX, int toX, const Rgb &colour);
 
     QObject *m_factory = nullptr;
@@ -189,8 +199,9 @@ private:
 QWidget *TestTavimo::createButton(QWidget *parent)
 {
     QWidget *button = nullptr;
-    const bool made = QMetaObject::invokeMethod(m_factory, "create", Qt::DirectConnection,
-                                                Q_RETURN_ARG(QWidget *, button), Q_ARG(QWidget *, parent));
+    const bool made =
+        QMetaObject::invokeMethod(m_factory, "create", Qt::DirectConnection,
+                                  Q_RETURN_ARG(QWidget *, button), Q_ARG(QWidget *, parent));
     return made ? button : nullptr;
 }
 
@@ -200,7 +211,7 @@ void TestTavimo::initTestCase()
     const QDir folder(qEnvironmentVariable("KADRUN_PLUGIN_DIR"));
     for (const QString &file : folder.entryList(QDir::Files)) {
         QPluginLoader loader(folder.filePath(file));
-        if (loader.metaData().value(QLatin1String("IID")).toString() == QLatin1String("Korrin.Tavimo"))
+        if (loader.metaData().value(u"IID"_s).toString() == u"Korrin.Tavimo"_s)
             m_factory = loader.instance();
     }
     QVERIFY2(m_factory, "no plugin with the identifier Korrin.Tavimo");
@@ -212,7 +223,7 @@ void TestTavimo::init()
     m_window->resize(200, 120);
     m_button = createButton(m_window.get());
     QVERIFY(m_button);
-    m_button->setObjectName(QStringLiteral("OK"));
+    m_button->setObjectName(u"OK"_s);
 }
 
 void TestTavimo::cleanup()
@@ -243,7 +254,7 @@ void TestTavimo::checkRow(const QImage &image, int y, int fromX, int toX, const 
     for (int x = fromX; x <= toX; ++x) {
         if (rgbAt(image, x, y) != colour) {
             const auto [r, g, b] = rgbAt(image, x, y);
-            QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, %4, %5").arg(x).arg(y).arg(r).arg(g).arg(b)));
+            QFAIL(qPrintable(u"pixel (%1, %2) is %3, %4, %5"_s.arg(x).arg(y).arg(r).arg(g).arg(b)));
         }
     }
 }
@@ -255,7 +266,7 @@ void TestTavimo::newButton()
     QCOMPARE(m_button->property("Enabled").toBool(), true);
     QCOMPARE(m_button->property("ForeHover").value<QColor>(), QColor(Qt::black));
     QVERIFY(m_button->property("Picture").value<QPixmap>().isNull());
-    const QWidget *pictureBox = m_button->findChild<QWidget *>(QStringLiteral("Img"));
+    const QWidget *pictureBox = m_button->findChild<QWidget *>(u"Img"_s);
     QVERIFY(pictureBox);
     QCOMPARE(pictureBox->geometry(), QRect(8, 8, 33, 33));
 
@@ -280,15 +291,20 @@ void TestTavimo::geometryValues_data()
     QTest::addColumn<QRect>("pictureBox");
 
     const QRect unmoved(8, 8, 33, 33);
-    QTest::newRow("numeric text") << QByteArray("XPicture") << QVariant(QStringLiteral("4")) << true << QRect(4, 8, 33, 33);
-    QTest::newRow("negative text") << QByteArray("YPicture") << QVariant(QStringLiteral(" -3 ")) << true << QRect(8, -3, 33, 33);
-    QTest::newRow("number") << QByteArray("WPicture") << QVariant(20) << true << QRect(8, 8, 20, 33);
-    QTest::newRow("decimal") << QByteArray("HPicture") << QVariant(16.0) << true << QRect(8, 8, 33, 16);
-    QTest::newRow("indent") << QByteArray("XTexte") << QVariant(QStringLiteral("2")) << true << unmoved;
-    QTest::newRow("letters") << QByteArray("XPicture") << QVariant(QStringLiteral("abc")) << false << unmoved;
-    QTest::newRow("empty text") << QByteArray("WPicture") << QVariant(QString()) << false << unmoved;
-    QTest::newRow("infinite") << QByteArray("HPicture") << QVariant(QStringLiteral("inf")) << false << unmoved;
-    QTest::newRow("not a number") << QByteArray("XTexte") << QVariant(QStringLiteral("nan")) << false << unmoved;
+    QTest::newRow("numeric text") << QByteArray("XPicture") << QVariant(u"4"_s) << true
+                                  << QRect(4, 8, 33, 33);
+    QTest::newRow("negative text")
+        << QByteArray("YPicture") << QVariant(u" -3 "_s) << true << QRect(8, -3, 33, 33);
+    QTest::newRow("number") << QByteArray("WPicture") << QVariant(20) << true
+                            << QRect(8, 8, 20, 33);
+    QTest::newRow("decimal") << QByteArray("HPicture") << QVariant(16.0) << true
+                             << QRect(8, 8, 33, 16);
+    QTest::newRow("indent") << QByteArray("XTexte") << QVariant(u"2"_s) << true << unmoved;
+    QTest::newRow("letters") << QByteArray("XPicture") << QVariant(u"abc"_s) << false << unmoved;
+    QTest::newRow("empty text") << QByteArray("WPicture") << QVariant(QString()) << false
+                                << unmoved;
+    QTest::newRow("infinite") << QByteArray("HPicture") << QVariant(u"inf"_s) << false << unmoved;
+    QTest::newRow("not a number") << QByteArray("XTexte") << QVariant(u"nan"_s) << false << unmoved;
     QTest::newRow("no value") << QByteArray("YPicture") << QVariant() << false << unmoved;
 }
 
@@ -300,7 +316,8 @@ void TestTavimo::geometryValues()
     QFETCH(QRect, pictureBox);
 
     MemoryStore host;
-    QVERIFY(QMetaObject::invokeMethod(m_button, "initProperties", Q_ARG(TavimoPropertyStore *, &host)));
+    QVERIFY(
+        QMetaObject::invokeMethod(m_button, "initProperties", Q_ARG(TavimoPropertyStore *, &host)));
     const QVariant before = m_button->property(property.constData());
     QSignalSpy messages(m_button, SIGNAL(messageRequested(QString)));
     m_button->setProperty(property.constData(), value);
@@ -312,21 +329,22 @@ void TestTavimo::geometryValues()
     } else {
         QCOMPARE(m_button->property(property.constData()), before);
         QCOMPARE(messages.count(), 1);
-        QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Veuillez saisir une valeur numérique"));
+        QCOMPARE(messages.at(0).at(0).toString(), u"Veuillez saisir une valeur numérique"_s);
         QVERIFY(host.changes.isEmpty());
     }
-    QCOMPARE(m_button->findChild<QWidget *>(QStringLiteral("Img"))->geometry(), pictureBox);
+    QCOMPARE(m_button->findChild<QWidget *>(u"Img"_s)->geometry(), pictureBox);
 }
 
 void TestTavimo::initialisedByTheHost()
 {
-    QFont hostFont(QStringLiteral("DejaVu Serif"), 13);
+    QFont hostFont(u"DejaVu Serif"_s, 13);
     m_window->setFont(hostFont);
-    m_button->setProperty("Caption", QStringLiteral("x"));
+    m_button->setProperty("Caption", u"x"_s);
     m_button->setProperty("Enabled", false);
     MemoryStore host;
-    QVERIFY(QMetaObject::invokeMethod(m_button, "initProperties", Q_ARG(TavimoPropertyStore *, &host)));
-    QCOMPARE(m_button->property("Caption").toString(), QStringLiteral("OK"));
+    QVERIFY(
+        QMetaObject::invokeMethod(m_button, "initProperties", Q_ARG(TavimoPropertyStore *, &host)));
+    QCOMPARE(m_button->property("Caption").toString(), u"OK"_s);
     QCOMPARE(m_button->property("Font").value<QFont>(), hostFont);
     QVERIFY(m_button->property("Enabled").toBool());
     QVERIFY(m_button->isEnabled());
@@ -336,79 +354,86 @@ void TestTavimo::loadsInOrder()
 {
     MemoryStore store;
     store.values = {
-        {QStringLiteral("Enabled"), false},
-        {QStringLiteral("Caption"), QStringLiteral("&Valider")},
-        {QStringLiteral("ForeColor"), 0x0000FF}, // red in the low byte
-        {QStringLiteral("XPicture"), QStringLiteral("4")},
-        {QStringLiteral("XTexte"), 3},
+        {u"Enabled"_s, false},      {u"Caption"_s, u"&Valider"_s},
+        {u"ForeColor"_s, 0x0000FF}, // red in the low byte
+        {u"XPicture"_s, u"4"_s},    {u"XTexte"_s, 3},
     };
-    QVERIFY(QMetaObject::invokeMethod(m_button, "readProperties", Q_ARG(TavimoPropertyStore *, &store)));
+    QVERIFY(QMetaObject::invokeMethod(m_button, "readProperties",
+                                      Q_ARG(TavimoPropertyStore *, &store)));
 
-    const QStringList order{"Enabled", "Font", "Caption", "Image", "XPicture", "YPicture",
-                            "WPicture", "HPicture", "XTexte", "ForeColor", "ForeHover"};
+    const QStringList order{"Enabled",  "Font",     "Caption", "Image",     "XPicture", "YPicture",
+                            "WPicture", "HPicture", "XTexte",  "ForeColor", "ForeHover"};
     QCOMPARE(store.reads, order);
     QVERIFY(!m_button->isEnabled());
-    QCOMPARE(m_button->property("Caption").toString(), QStringLiteral("&Valider"));
-    QCOMPARE(m_button->property("AccessKey").toString(), QStringLiteral("v"));
+    QCOMPARE(m_button->property("Caption").toString(), u"&Valider"_s);
+    QCOMPARE(m_button->property("AccessKey").toString(), u"v"_s);
     QCOMPARE(m_button->property("ForeColor").value<QColor>(), QColor(255, 0, 0));
-    QCOMPARE(m_button->property("ForeHover").value<QColor>(), QColor(255, 0, 0)); // the ForeColor just read
-    QCOMPARE(m_button->property("XPicture"), QVariant(QStringLiteral("4")));
+    QCOMPARE(m_button->property("ForeHover").value<QColor>(),
+             QColor(255, 0, 0)); // the ForeColor just read
+    QCOMPARE(m_button->property("XPicture"), QVariant(u"4"_s));
     QCOMPARE(m_button->property("XTexte").toInt(), 3);
-    QCOMPARE(m_button->findChild<QWidget *>(QStringLiteral("Img"))->geometry(), QRect(4, 8, 33, 33));
+    QCOMPARE(m_button->findChild<QWidget *>(u"Img"_s)->geometry(), QRect(4, 8, 33, 33));
     QVERIFY(store.changes.isEmpty());
 
     // An empty store gives the host's values and the store defaults.
     MemoryStore empty;
     m_window->setPalette(QPalette(QColor(0, 128, 0)));
-    QVERIFY(QMetaObject::invokeMethod(m_button, "readProperties", Q_ARG(TavimoPropertyStore *, &empty)));
+    QVERIFY(QMetaObject::invokeMethod(m_button, "readProperties",
+                                      Q_ARG(TavimoPropertyStore *, &empty)));
     QVERIFY(m_button->isEnabled());
-    QCOMPARE(m_button->property("Caption").toString(), QStringLiteral("OK"));
-    QCOMPARE(m_button->property("ForeColor").value<QColor>(), m_window->palette().color(QPalette::WindowText));
+    QCOMPARE(m_button->property("Caption").toString(), u"OK"_s);
+    QCOMPARE(m_button->property("ForeColor").value<QColor>(),
+             m_window->palette().color(QPalette::WindowText));
     QCOMPARE(m_button->property("XTexte").toInt(), 16);
 }
 
 void TestTavimo::refusesBadStoredGeometry()
 {
     MemoryStore store;
-    store.values = {{QStringLiteral("YPicture"), QStringLiteral("zz")}, {QStringLiteral("WPicture"), 40}};
+    store.values = {{u"YPicture"_s, u"zz"_s}, {u"WPicture"_s, 40}};
     QSignalSpy messages(m_button, SIGNAL(messageRequested(QString)));
-    QVERIFY(QMetaObject::invokeMethod(m_button, "readProperties", Q_ARG(TavimoPropertyStore *, &store)));
+    QVERIFY(QMetaObject::invokeMethod(m_button, "readProperties",
+                                      Q_ARG(TavimoPropertyStore *, &store)));
     QCOMPARE(messages.count(), 1);
     QCOMPARE(m_button->property("YPicture").toInt(), 8);
-    QCOMPARE(m_button->findChild<QWidget *>(QStringLiteral("Img"))->geometry(), QRect(8, 8, 40, 33));
+    QCOMPARE(m_button->findChild<QWidget *>(u"Img"_s)->geometry(), QRect(8, 8, 40, 33));
 }
 
 void TestTavimo::savesEveryProperty()
 {
     QPixmap picture(4, 4);
     picture.fill(Qt::green);
-    m_button->setProperty("Caption", QStringLiteral("Sortir"));
+    m_button->setProperty("Caption", u"Sortir"_s);
     m_button->setProperty("ForeColor", QColor(1, 2, 3));
     m_button->setProperty("Picture", picture);
-    m_button->setProperty("YPicture", QStringLiteral("-3"));
+    m_button->setProperty("YPicture", u"-3"_s);
 
     MemoryStore store;
-    QVERIFY(QMetaObject::invokeMethod(m_button, "writeProperties", Q_ARG(TavimoPropertyStore *, &store)));
+    QVERIFY(QMetaObject::invokeMethod(m_button, "writeProperties",
+                                      Q_ARG(TavimoPropertyStore *, &store)));
     QCOMPARE(store.writes.keys(),
-             QStringList({"Caption", "Enabled", "Font", "ForeColor", "ForeHover", "HPicture", "Image",
-                          "WPicture", "XPicture", "XTexte", "YPicture"}));
-    QCOMPARE(store.writes[QStringLiteral("Caption")], std::make_pair(QVariant(QStringLiteral("Sortir")), QVariant(QStringLiteral("OK"))));
-    QCOMPARE(store.writes[QStringLiteral("Enabled")], std::make_pair(QVariant(true), QVariant(true)));
+             QStringList({"Caption", "Enabled", "Font", "ForeColor", "ForeHover", "HPicture",
+                          "Image", "WPicture", "XPicture", "XTexte", "YPicture"}));
+    QCOMPARE(store.writes[u"Caption"_s], std::make_pair(QVariant(u"Sortir"_s), QVariant(u"OK"_s)));
+    QCOMPARE(store.writes[u"Enabled"_s], std::make_pair(QVariant(true), QVariant(true)));
     // The text colour has no default: it is always written.
-    QCOMPARE(store.writes[QStringLiteral("ForeColor")], std::make_pair(QVariant(QColor(1, 2, 3)), QVariant()));
-    QCOMPARE(store.writes[QStringLiteral("ForeHover")].second, QVariant(m_window->palette().color(QPalette::WindowText)));
-    QCOMPARE(store.writes[QStringLiteral("Image")].first.value<QPixmap>().toImage(), picture.toImage());
-    QCOMPARE(store.writes[QStringLiteral("YPicture")], std::make_pair(QVariant(QStringLiteral("-3")), QVariant(8)));
-    QCOMPARE(store.writes[QStringLiteral("WPicture")], std::make_pair(QVariant(33), QVariant(33)));
-    QCOMPARE(store.writes[QStringLiteral("XTexte")], std::make_pair(QVariant(16), QVariant(16)));
+    QCOMPARE(store.writes[u"ForeColor"_s], std::make_pair(QVariant(QColor(1, 2, 3)), QVariant()));
+    QCOMPARE(store.writes[u"ForeHover"_s].second,
+             QVariant(m_window->palette().color(QPalette::WindowText)));
+    QCOMPARE(store.writes[u"Image"_s].first.value<QPixmap>().toImage(), picture.toImage());
+    QCOMPARE(store.writes[u"YPicture"_s], std::make_pair(QVariant(u"-3"_s), QVariant(8)));
+    QCOMPARE(store.writes[u"WPicture"_s], std::make_pair(QVariant(33), QVariant(33)));
+    QCOMPARE(store.writes[u"XTexte"_s], std::make_pair(QVariant(16), QVariant(16)));
 
     // What is saved loads back the same.
     QWidget *copy = createButton(m_window.get());
     MemoryStore reload;
     for (auto it = store.writes.cbegin(); it != store.writes.cend(); ++it)
         reload.values[it.key()] = it->first;
-    QVERIFY(QMetaObject::invokeMethod(copy, "readProperties", Q_ARG(TavimoPropertyStore *, &reload)));
-    for (const char *name : {"Caption", "Enabled", "Font", "ForeColor", "ForeHover", "YPicture", "XTexte"})
+    QVERIFY(
+        QMetaObject::invokeMethod(copy, "readProperties", Q_ARG(TavimoPropertyStore *, &reload)));
+    for (const char *name :
+         {"Caption", "Enabled", "Font", "ForeColor", "ForeHover", "YPicture", "XTexte"})
         QCOMPARE(copy->property(name), m_button->property(name));
     QCOMPARE(copy->property("Picture").value<QPixmap>().toImage(), picture.toImage());
 }
@@ -416,15 +441,24 @@ void TestTavimo::savesEveryProperty()
 void TestTavimo::writesAreReported()
 {
     MemoryStore host;
-    QVERIFY(QMetaObject::invokeMethod(m_button, "initProperties", Q_ARG(TavimoPropertyStore *, &host)));
-    const std::pair<const char *, QVariant> writes[] = {
-        {"Enabled", false}, {"Font", QFont()}, {"Caption", QStringLiteral("a")},
-        {"ForeColor", QColor(Qt::red)}, {"ForeHover", QColor(Qt::blue)}, {"Picture", QPixmap(2, 2)},
-        {"XPicture", 1}, {"YPicture", 2}, {"WPicture", 3}, {"HPicture", 4}, {"XTexte", 5}};
+    QVERIFY(
+        QMetaObject::invokeMethod(m_button, "initProperties", Q_ARG(TavimoPropertyStore *, &host)));
+    const std::pair<const char *, QVariant> writes[] = {{"Enabled", false},
+                                                        {"Font", QFont()},
+                                                        {"Caption", u"a"_s},
+                                                        {"ForeColor", QColor(Qt::red)},
+                                                        {"ForeHover", QColor(Qt::blue)},
+                                                        {"Picture", QPixmap(2, 2)},
+                                                        {"XPicture", 1},
+                                                        {"YPicture", 2},
+                                                        {"WPicture", 3},
+                                                        {"HPicture", 4},
+                                                        {"XTexte", 5}};
     for (const auto &[name, value] : writes)
         QVERIFY(m_button->setProperty(name, value));
-    QCOMPARE(host.changes, QStringList({"Enabled", "Font", "Caption", "ForeColor", "ForeHover", "Image",
-                                        "XPicture", "YPicture", "WPicture", "HPicture", "XTexte"}));
+    QCOMPARE(host.changes,
+             QStringList({"Enabled", "Font", "Caption", "ForeColor", "ForeHover", "Image",
+                          "XPicture", "YPicture", "WPicture", "HPicture", "XTexte"}));
 }
 
 // ---- Keyboard
@@ -433,17 +467,28 @@ void TestTavimo::accessKeys_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("key");
-    QTest::newRow("letter after &") << "&Valider" << "v";
-    QTest::newRow("upper case becomes lower") << "Fe&Rmer" << "r";
-    QTest::newRow("accented") << "&Échap" << "é";
-    QTest::newRow("no ampersand") << "Valider" << "";
-    QTest::newRow("one character") << "&" << "";
-    QTest::newRow("ampersand last") << "Oui&" << "";
-    QTest::newRow("escaped pair only") << "Pile && face" << "";
-    QTest::newRow("escaped pair then key") << "Pile && &face" << "f";
-    QTest::newRow("escaped pair then key at once") << "&&&a" << "a";
-    QTest::newRow("two escaped pairs") << "a && b && c" << "";
-    QTest::newRow("key after the first single only") << "&a&b" << "a";
+    QTest::newRow("letter after &") << "&Valider"
+                                    << "v";
+    QTest::newRow("upper case becomes lower") << "Fe&Rmer"
+                                              << "r";
+    QTest::newRow("accented") << "&Échap"
+                              << "é";
+    QTest::newRow("no ampersand") << "Valider"
+                                  << "";
+    QTest::newRow("one character") << "&"
+                                   << "";
+    QTest::newRow("ampersand last") << "Oui&"
+                                    << "";
+    QTest::newRow("escaped pair only") << "Pile && face"
+                                       << "";
+    QTest::newRow("escaped pair then key") << "Pile && &face"
+                                           << "f";
+    QTest::newRow("escaped pair then key at once") << "&&&a"
+                                                   << "a";
+    QTest::newRow("two escaped pairs") << "a && b && c"
+                                       << "";
+    QTest::newRow("key after the first single only") << "&a&b"
+                                                     << "a";
 }
 
 void TestTavimo::accessKeys()
@@ -457,25 +502,27 @@ void TestTavimo::accessKeys()
 void TestTavimo::accessKeyClicks()
 {
     showButton();
-    m_button->setProperty("Caption", QStringLiteral("&Valider"));
+    m_button->setProperty("Caption", u"&Valider"_s);
     Recorder events(m_button);
     QTest::keyClick(m_window.get(), Qt::Key_V, Qt::AltModifier);
-    QCOMPARE(events.names().count(QStringLiteral("Click")), 1);
+    QCOMPARE(events.names().count(u"Click"_s), 1);
 
     // Another caption, another key.
-    m_button->setProperty("Caption", QStringLiteral("&Sortir"));
+    m_button->setProperty("Caption", u"&Sortir"_s);
     events.log.clear();
     QTest::keyClick(m_window.get(), Qt::Key_V, Qt::AltModifier);
     QTest::keyClick(m_window.get(), Qt::Key_S, Qt::AltModifier);
-    QCOMPARE(events.names().count(QStringLiteral("Click")), 1);
+    QCOMPARE(events.names().count(u"Click"_s), 1);
 }
 
 void TestTavimo::enterOrSpaceClicksOnRelease_data()
 {
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<QStringList>("events");
-    QTest::newRow("Enter") << Qt::Key_Return << QStringList{"KeyDown 13 0", "KeyPress 13", "Click", "KeyUp 13 0"};
-    QTest::newRow("Space") << Qt::Key_Space << QStringList{"KeyDown 32 0", "KeyPress 32", "Click", "KeyUp 32 0"};
+    QTest::newRow("Enter") << Qt::Key_Return
+                           << QStringList{"KeyDown 13 0", "KeyPress 13", "Click", "KeyUp 13 0"};
+    QTest::newRow("Space") << Qt::Key_Space
+                           << QStringList{"KeyDown 32 0", "KeyPress 32", "Click", "KeyUp 32 0"};
 }
 
 void TestTavimo::enterOrSpaceClicksOnRelease()
@@ -485,7 +532,7 @@ void TestTavimo::enterOrSpaceClicksOnRelease()
     showButton()->setFocus();
     Recorder recorder(m_button);
     QTest::keyPress(m_button, key);
-    QVERIFY(!recorder.log.contains(QStringLiteral("Click")));
+    QVERIFY(!recorder.log.contains(u"Click"_s));
     QTest::keyRelease(m_button, key);
     QCOMPARE(recorder.log, events);
 }
@@ -496,10 +543,10 @@ void TestTavimo::otherReleaseDoesNotClick()
     Recorder recorder(m_button);
     QTest::keyPress(m_button, Qt::Key_Space);
     QTest::keyPress(m_button, Qt::Key_A);
-    QTest::keyRelease(m_button, Qt::Key_Space); // the last key down was A
+    QTest::keyRelease(m_button, Qt::Key_Space);  // the last key down was A
     QTest::keyRelease(m_button, Qt::Key_Return); // never pressed here
-    QCOMPARE(recorder.log, QStringList({"KeyDown 32 0", "KeyPress 32", "KeyDown 65 0", "KeyPress 97",
-                                        "KeyUp 32 0", "KeyUp 13 0"}));
+    QCOMPARE(recorder.log, QStringList({"KeyDown 32 0", "KeyPress 32", "KeyDown 65 0",
+                                        "KeyPress 97", "KeyUp 32 0", "KeyUp 13 0"}));
 }
 
 void TestTavimo::arrowKeysMoveFocus_data()
@@ -522,7 +569,7 @@ void TestTavimo::arrowKeysMoveFocus()
     Recorder recorder(buttons[1]);
     QTest::keyClick(buttons[1], key);
     QCOMPARE(QApplication::focusWidget(), buttons[focused]);
-    QCOMPARE(recorder.names().value(0), QStringLiteral("KeyDown"));
+    QCOMPARE(recorder.names().value(0), u"KeyDown"_s);
 }
 
 // ---- Mouse
@@ -538,7 +585,7 @@ void TestTavimo::leftClick()
     recorder.log.clear();
     QTest::mousePress(m_button, Qt::LeftButton, {}, QPoint(20, 10));
     QTest::mouseRelease(m_button, Qt::LeftButton, {}, QPoint(90, 10));
-    QVERIFY(!recorder.log.contains(QStringLiteral("Click")));
+    QVERIFY(!recorder.log.contains(u"Click"_s));
 }
 
 void TestTavimo::rightPressNeitherPressesNorClicks()
@@ -572,7 +619,8 @@ void TestTavimo::hoverOncePerVisit()
     moveMouse(QPoint(11, 10));
     moveMouse(QPoint(12, 10)); // further moves inside are quiet
     moveMouse(QPoint(13, 11));
-    QCOMPARE(recorder.log, QStringList({"MouseOver", "MouseMove 0 0 10 10", "MouseMove 0 0 11 10"}));
+    QCOMPARE(recorder.log,
+             QStringList({"MouseOver", "MouseMove 0 0 10 10", "MouseMove 0 0 11 10"}));
     moveMouse(QPoint(-10, 10));
     moveMouse(QPoint(-12, 10));
     QCOMPARE(recorder.names(), QStringList({"MouseOver", "MouseMove", "MouseMove", "MouseOut"}));
@@ -591,17 +639,17 @@ void TestTavimo::dragOutAndBackLeavesHoverWorking()
     moveMouse(QPoint(10, 10));
     QTest::mousePress(m_button, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseMove(m_button, QPoint(-20, 10));
-    QCOMPARE(recorder.names().value(recorder.log.size() - 1), QStringLiteral("MouseOut"));
+    QCOMPARE(recorder.names().value(recorder.log.size() - 1), u"MouseOut"_s);
     QCOMPARE(rgbAt(face(), 20, 1), Rgb(206, 231, 251)); // at rest, with the focus the press gave
     QTest::mouseMove(m_button, QPoint(12, 10));
     QCOMPARE(rgbAt(face(), 20, 1), Rgb(209, 204, 192)); // pressed again when back
     QTest::mouseRelease(m_button, Qt::LeftButton, {}, QPoint(12, 10));
-    QCOMPARE(recorder.names().value(recorder.log.size() - 1), QStringLiteral("Click"));
+    QCOMPARE(recorder.names().value(recorder.log.size() - 1), u"Click"_s);
 
     recorder.log.clear();
     moveMouse(QPoint(-20, 10));
     moveMouse(QPoint(20, 10));
-    QCOMPARE(recorder.names().value(0), QStringLiteral("MouseOver"));
+    QCOMPARE(recorder.names().value(0), u"MouseOver"_s);
 }
 
 // ---- Looks (a 75 x 23 button, empty caption, no picture)
@@ -627,10 +675,9 @@ void TestTavimo::restLook()
     }
     // The corners: soft pixels inside, the corner pixel itself outside the button.
     const std::tuple<int, int, Rgb> corners[] = {
-        {0, 1, CornerOuter}, {1, 1, CornerInner}, {1, 0, CornerOuter},
-        {73, 0, CornerOuter}, {73, 1, CornerInner}, {74, 1, CornerOuter},
-        {0, 21, CornerOuter}, {1, 21, CornerInner}, {1, 22, CornerOuter},
-        {74, 21, CornerOuter}, {73, 21, CornerInner}, {73, 22, CornerOuter}};
+        {0, 1, CornerOuter},  {1, 1, CornerInner},   {1, 0, CornerOuter},   {73, 0, CornerOuter},
+        {73, 1, CornerInner}, {74, 1, CornerOuter},  {0, 21, CornerOuter},  {1, 21, CornerInner},
+        {1, 22, CornerOuter}, {74, 21, CornerOuter}, {73, 21, CornerInner}, {73, 22, CornerOuter}};
     for (const auto &[x, y, colour] : corners)
         QCOMPARE(rgbAt(image, x, y), colour);
     const QRegion mask = m_button->mask();
@@ -703,9 +750,11 @@ void TestTavimo::pressedLook()
     checkRow(image, 0, 2, 72, Border);
     checkRow(image, 1, 2, 72, {209, 204, 192});
     checkRow(image, 2, 1, 73, {220, 216, 207});
-    const std::tuple<int, int, Rgb> bands[] = {
-        {3, 4, {239, 238, 231}}, {5, 8, {238, 237, 230}}, {9, 12, {237, 236, 229}},
-        {13, 16, {236, 235, 228}}, {17, 19, {235, 234, 227}}};
+    const std::tuple<int, int, Rgb> bands[] = {{3, 4, {239, 238, 231}},
+                                               {5, 8, {238, 237, 230}},
+                                               {9, 12, {237, 236, 229}},
+                                               {13, 16, {236, 235, 228}},
+                                               {17, 19, {235, 234, 227}}};
     for (const auto &[from, to, colour] : bands)
         for (int y = from; y <= to; ++y)
             checkRow(image, y, 1, 73, colour);
@@ -733,21 +782,20 @@ void TestTavimo::disabledLook()
     QCOMPARE(rgbAt(image, 0, 10), frame);
     QCOMPARE(rgbAt(image, 74, 10), frame);
     const std::tuple<int, int, Rgb> corners[] = {
-        {0, 1, a}, {1, 1, a}, {1, 0, a}, {1, 2, b}, {2, 1, b},
-        {73, 0, a}, {73, 1, a}, {74, 1, a}, {72, 1, b}, {73, 2, b},
-        {0, 21, a}, {1, 21, a}, {1, 22, a}, {1, 20, b}, {2, 21, b},
-        {74, 21, a}, {73, 21, a}, {73, 22, a}, {73, 20, b}, {72, 21, b}};
+        {0, 1, a},  {1, 1, a},   {1, 0, a},   {1, 2, b},   {2, 1, b},   {73, 0, a}, {73, 1, a},
+        {74, 1, a}, {72, 1, b},  {73, 2, b},  {0, 21, a},  {1, 21, a},  {1, 22, a}, {1, 20, b},
+        {2, 21, b}, {74, 21, a}, {73, 21, a}, {73, 22, a}, {73, 20, b}, {72, 21, b}};
     for (const auto &[x, y, colour] : corners)
         QCOMPARE(rgbAt(image, x, y), colour);
 }
 
 void TestTavimo::captionColours()
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(u"DejaVu Sans"_s);
     font.setPixelSize(16);
     font.setBold(true);
     m_button->setProperty("Font", font);
-    m_button->setProperty("Caption", QStringLiteral("HHH"));
+    m_button->setProperty("Caption", u"HHH"_s);
     m_button->setProperty("XTexte", 0);
     m_button->setProperty("ForeColor", QColor(0, 0, 255));
     m_button->setProperty("ForeHover", QColor(255, 0, 0));
@@ -777,29 +825,29 @@ void TestTavimo::captionColours()
 // its access key underlined.
 void TestTavimo::captionLayout()
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(u"DejaVu Sans"_s);
     font.setPixelSize(14);
     m_button->setProperty("Font", font);
     m_button->setProperty("ForeColor", QColor(0, 0, 255));
     m_button->setProperty("XTexte", 0);
-    m_button->setProperty("Caption", QStringLiteral("HHH"));
+    m_button->setProperty("Caption", u"HHH"_s);
     showButton(QSize(90, 60));
     const QRect oneLine = inkBox(face(), Blue);
     QVERIFY(!oneLine.isEmpty());
     QVERIFY(qAbs(oneLine.center().y() - 30) <= 2);
 
     m_button->setProperty("XTexte", 6);
-    const qreal blanks = QFontMetricsF(font).horizontalAdvance(QString(6, QLatin1Char(' ')));
+    const qreal blanks = QFontMetricsF(font).horizontalAdvance(QString(6, u' '));
     QVERIFY(qAbs(inkBox(face(), Blue).left() - (oneLine.left() + blanks)) <= 1);
 
     m_button->setProperty("XTexte", 0);
-    m_button->setProperty("Caption", QStringLiteral("HHH HHH HHH"));
+    m_button->setProperty("Caption", u"HHH HHH HHH"_s);
     const QRect wrapped = inkBox(face(), Blue);
     QVERIFY(wrapped.height() > 2 * oneLine.height());
     QVERIFY(wrapped.width() < 90);
     QVERIFY(qAbs(wrapped.center().y() - 30) <= 3);
 
-    m_button->setProperty("Caption", QStringLiteral("&HHH"));
+    m_button->setProperty("Caption", u"&HHH"_s);
     const QRect underlined = inkBox(face(), Blue);
     QCOMPARE(underlined.top(), oneLine.top());
     QVERIFY(underlined.bottom() > oneLine.bottom());
@@ -814,8 +862,9 @@ void TestTavimo::highDensityIsCrisp()
         QSKIP("needs QT_SCALE_FACTOR=2");
     const QImage image = face();
     QCOMPARE(image.size(), QSize(150, 46));
-    const std::pair<int, Rgb> rows[] = {{0, Border}, {1, White}, {3, {255, 255, 253}},
-                                        {18, {240, 240, 238}}, {21, {214, 208, 197}}, {22, Border}};
+    const std::pair<int, Rgb> rows[] = {{0, Border},           {1, White},
+                                        {3, {255, 255, 253}},  {18, {240, 240, 238}},
+                                        {21, {214, 208, 197}}, {22, Border}};
     for (const auto &[y, colour] : rows) {
         checkRow(image, 2 * y, 4, 145, colour);
         checkRow(image, 2 * y + 1, 4, 145, colour);

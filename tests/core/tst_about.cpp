@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 class TestAbout : public QObject
 {
     Q_OBJECT
@@ -34,27 +36,27 @@ void TestAbout::init()
 void TestAbout::showsTitleAndMotto()
 {
     FrmAP box(m_ctx);
-    QCOMPARE(box.windowTitle(), QStringLiteral("  ") + m_ctx.phrases.MessagePhrases[7]);
-    auto *title = box.findChild<QLabel *>(QStringLiteral("Titre"));
+    QCOMPARE(box.windowTitle(), u"  "_s + m_ctx.phrases.MessagePhrases[7]);
+    auto *title = box.findChild<QLabel *>(u"Titre"_s);
     QVERIFY(title);
-    QCOMPARE(title->text(), QStringLiteral("Ostrel Ventes  :  Pour g\u00e9rer facilement vos ventes !"));
+    QCOMPARE(title->text(), u"Ostrel Ventes  :  Pour g\u00e9rer facilement vos ventes !"_s);
     QCOMPARE(title->font().pointSize(), 14);
     QVERIFY(title->font().bold());
-    QVERIFY(box.findChild<QWidget *>(QStringLiteral("PP")));
+    QVERIFY(box.findChild<QWidget *>(u"PP"_s));
 }
 
 void TestAbout::linkStripShowsItsLineOnlyUnderThePointer()
 {
     FrmAP box(m_ctx);
     box.show();
-    auto *link = box.findChild<QLabel *>(QStringLiteral("Ss"));
+    auto *link = box.findChild<QLabel *>(u"Ss"_s);
     QVERIFY(link);
     QVERIFY(link->text().isEmpty());
 
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QCoreApplication::sendEvent(link, &enter);
     QVERIFY(!link->text().isEmpty());
-    QVERIFY(link->text().count(QLatin1Char('_')) == link->text().size());
+    QVERIFY(link->text().count(u'_') == link->text().size());
 
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(link, &leave);
@@ -67,8 +69,10 @@ void TestAbout::clickOpensTheAuthorsSite_data()
     QTest::addColumn<QString>("stored"); // null: nothing stored
     QTest::addColumn<QString>("opened"); // empty: nothing opened
     QTest::newRow("default") << QString() << "https://www.ostrel.fr/";
-    QTest::newRow("stored") << "https://example.org/ventes" << "https://example.org/ventes";
-    QTest::newRow("blanks around") << "  https://example.org/  " << "https://example.org/";
+    QTest::newRow("stored") << "https://example.org/ventes"
+                            << "https://example.org/ventes";
+    QTest::newRow("blanks around") << "  https://example.org/  "
+                                   << "https://example.org/";
     QTest::newRow("not an address") << "ostrel point fr" << QString();
     QTest::newRow("empty") << "" << QString();
 }
@@ -80,15 +84,14 @@ void TestAbout::clickOpensTheAuthorsSite()
     if (!stored.isNull())
         SettingsStore().setValue(Settings::AuthorWebSite, stored);
     m_ui.answerNext([](QDialog &box) {
-        QTest::mouseClick(box.findChild<QWidget *>(QStringLiteral("Ss")), Qt::LeftButton);
+        QTest::mouseClick(box.findChild<QWidget *>(u"Ss"_s), Qt::LeftButton);
         box.reject();
         return box.result();
     });
     FrmAP::showAbout(m_ctx);
 
     QCOMPARE(m_ui.modalCount, 1);
-    const QList<QUrl> expected =
-        opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opened)};
+    const QList<QUrl> expected = opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opened)};
     QCOMPARE(m_ui.openedUrls, expected);
 }
 

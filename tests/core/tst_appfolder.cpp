@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 void writeFile(const QString &path, const QByteArray &content)
 {
@@ -47,11 +49,11 @@ private:
 void TestAppFolder::init()
 {
     m_data = std::make_unique<QTemporaryDir>();
-    writeFile(m_data->filePath(QStringLiteral("Langues/Francais.lng")), "A0#:#Fichier\r\n");
-    writeFile(m_data->filePath(QStringLiteral("Langues/English.lng")), "A0#:#File\r\n");
-    writeFile(m_data->filePath(QStringLiteral("Langues/notes.txt")), "not a language");
-    writeFile(m_data->filePath(QStringLiteral("aide/index.htm")), "<html>aide</html>");
-    writeFile(m_data->filePath(QStringLiteral("aide/images/logo.png")), "png");
+    writeFile(m_data->filePath(u"Langues/Francais.lng"_s), "A0#:#Fichier\r\n");
+    writeFile(m_data->filePath(u"Langues/English.lng"_s), "A0#:#File\r\n");
+    writeFile(m_data->filePath(u"Langues/notes.txt"_s), "not a language");
+    writeFile(m_data->filePath(u"aide/index.htm"_s), "<html>aide</html>");
+    writeFile(m_data->filePath(u"aide/images/logo.png"_s), "png");
 }
 
 void TestAppFolder::locationFollowsKadrunHome()
@@ -67,9 +69,9 @@ void TestAppFolder::locationFollowsKadrunHome()
     QTemporaryDir data;
     const QByteArray savedData = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
-    QCoreApplication::setApplicationName(QStringLiteral("SomeTool"));
-    QCOMPARE(AppFolder::location(), data.path() + QStringLiteral("/Kadrun"));
-    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("SomeTool"));
+    QCoreApplication::setApplicationName(u"SomeTool"_s);
+    QCOMPARE(AppFolder::location(), data.path() + u"/Kadrun"_s);
+    QCOMPARE(QCoreApplication::applicationName(), u"SomeTool"_s);
 
     qputenv("XDG_DATA_HOME", savedData);
     qputenv("KADRUN_HOME", saved);
@@ -77,28 +79,27 @@ void TestAppFolder::locationFollowsKadrunHome()
 
 void TestAppFolder::filesOfTheFolder()
 {
-    const AppFolder folder(QStringLiteral("/srv/kadrun"));
-    QCOMPARE(folder.databaseFile(), QStringLiteral("/srv/kadrun/Vente.ven"));
-    QCOMPARE(folder.defaultPhraseFile(), QStringLiteral("/srv/kadrun/defaut.lng"));
-    QCOMPARE(folder.languageFolder(), QStringLiteral("/srv/kadrun/Langues/"));
-    QCOMPARE(folder.languageFile(QStringLiteral("English")),
-             QStringLiteral("/srv/kadrun/Langues/English.lng"));
-    QCOMPARE(folder.editedPhraseFile(), QStringLiteral("/srv/kadrun/langue.def"));
-    QCOMPARE(folder.helpPage(), QStringLiteral("/srv/kadrun/aide/index.htm"));
+    const AppFolder folder(u"/srv/kadrun"_s);
+    QCOMPARE(folder.databaseFile(), u"/srv/kadrun/Vente.ven"_s);
+    QCOMPARE(folder.defaultPhraseFile(), u"/srv/kadrun/defaut.lng"_s);
+    QCOMPARE(folder.languageFolder(), u"/srv/kadrun/Langues/"_s);
+    QCOMPARE(folder.languageFile(u"English"_s), u"/srv/kadrun/Langues/English.lng"_s);
+    QCOMPARE(folder.editedPhraseFile(), u"/srv/kadrun/langue.def"_s);
+    QCOMPARE(folder.helpPage(), u"/srv/kadrun/aide/index.htm"_s);
 }
 
 void TestAppFolder::firstStartSeedsTheFolder()
 {
     QTemporaryDir root;
-    AppFolder folder(root.filePath(QStringLiteral("new/home")));
+    AppFolder folder(root.filePath(u"new/home"_s));
     QCOMPARE(folder.prepare(m_data->path()), AppFolder::State::Ready);
     QVERIFY2(folder.errorString().isEmpty(), qPrintable(folder.errorString()));
 
-    QCOMPARE(readFile(folder.languageFile(QStringLiteral("Francais"))), QByteArray("A0#:#Fichier\r\n"));
-    QCOMPARE(readFile(folder.languageFile(QStringLiteral("English"))), QByteArray("A0#:#File\r\n"));
-    QVERIFY(!QFile::exists(folder.languageFolder() + QStringLiteral("notes.txt")));
+    QCOMPARE(readFile(folder.languageFile(u"Francais"_s)), QByteArray("A0#:#Fichier\r\n"));
+    QCOMPARE(readFile(folder.languageFile(u"English"_s)), QByteArray("A0#:#File\r\n"));
+    QVERIFY(!QFile::exists(folder.languageFolder() + u"notes.txt"_s));
     QCOMPARE(readFile(folder.helpPage()), QByteArray("<html>aide</html>"));
-    QCOMPARE(readFile(folder.path() + QStringLiteral("/aide/images/logo.png")), QByteArray("png"));
+    QCOMPARE(readFile(folder.path() + u"/aide/images/logo.png"_s), QByteArray("png"));
     QCOMPARE(readFile(folder.defaultPhraseFile()), QByteArray("A0#:#Fichier\r\n"));
     QVERIFY(!QFile::exists(folder.databaseFile()));
 
@@ -113,32 +114,32 @@ void TestAppFolder::neverOverwritesTheUsersFiles()
     QTemporaryDir root;
     AppFolder folder(root.path());
     writeFile(folder.defaultPhraseFile(), "A0#:#Mon fichier\r\n");
-    writeFile(folder.languageFile(QStringLiteral("English")), "A0#:#My file\r\n");
+    writeFile(folder.languageFile(u"English"_s), "A0#:#My file\r\n");
     writeFile(folder.helpPage(), "<html>mine</html>");
 
     QCOMPARE(folder.prepare(m_data->path()), AppFolder::State::Ready);
     QCOMPARE(folder.prepare(m_data->path()), AppFolder::State::Ready);
 
     QCOMPARE(readFile(folder.defaultPhraseFile()), QByteArray("A0#:#Mon fichier\r\n"));
-    QCOMPARE(readFile(folder.languageFile(QStringLiteral("English"))), QByteArray("A0#:#My file\r\n"));
+    QCOMPARE(readFile(folder.languageFile(u"English"_s)), QByteArray("A0#:#My file\r\n"));
     QCOMPARE(readFile(folder.helpPage()), QByteArray("<html>mine</html>"));
     // What was missing is added beside them.
-    QCOMPARE(readFile(folder.languageFile(QStringLiteral("Francais"))), QByteArray("A0#:#Fichier\r\n"));
-    QCOMPARE(readFile(folder.path() + QStringLiteral("/aide/images/logo.png")), QByteArray("png"));
+    QCOMPARE(readFile(folder.languageFile(u"Francais"_s)), QByteArray("A0#:#Fichier\r\n"));
+    QCOMPARE(readFile(folder.path() + u"/aide/images/logo.png"_s), QByteArray("png"));
 }
 
 void TestAppFolder::impossibleFolderIsReported_data()
 {
     QTest::addColumn<QString>("under");
     QTest::newRow("the folder is a file") << QString();
-    QTest::newRow("a file in the way") << QStringLiteral("/home");
+    QTest::newRow("a file in the way") << u"/home"_s;
 }
 
 void TestAppFolder::impossibleFolderIsReported()
 {
     QFETCH(QString, under);
     QTemporaryDir root;
-    const QString file = root.filePath(QStringLiteral("taken"));
+    const QString file = root.filePath(u"taken"_s);
     writeFile(file, "x");
     AppFolder folder(file + under);
     QCOMPARE(folder.prepare(m_data->path()), AppFolder::State::Unavailable);
@@ -163,12 +164,12 @@ void TestAppFolder::readOnlyFolderIsReported()
 void TestAppFolder::shippedDataSeedsEveryCaption()
 {
     const QString data = AppFolder::installedDataFolder();
-    QVERIFY(QFile::exists(data + QStringLiteral("/Langues/Francais.lng")));
+    QVERIFY(QFile::exists(data + u"/Langues/Francais.lng"_s));
     QTemporaryDir root;
     AppFolder folder(root.path());
     QCOMPARE(folder.prepare(), AppFolder::State::Ready);
     const QByteArray phrases = readFile(folder.defaultPhraseFile());
-    QCOMPARE(phrases, readFile(data + QStringLiteral("/Langues/Francais.lng")));
+    QCOMPARE(phrases, readFile(data + u"/Langues/Francais.lng"_s));
     QVERIFY(phrases.contains("\nC11#:#"));
 }
 
@@ -178,8 +179,8 @@ void TestAppFolder::failedSeedingIsReported_data()
 {
     QTest::addColumn<bool>("withData");
     QTest::addColumn<QString>("named");
-    QTest::newRow("no installed data") << false << QStringLiteral("Langues");
-    QTest::newRow("help not copied") << true << QStringLiteral("aide");
+    QTest::newRow("no installed data") << false << u"Langues"_s;
+    QTest::newRow("help not copied") << true << u"aide"_s;
 }
 
 void TestAppFolder::failedSeedingIsReported()
@@ -187,7 +188,7 @@ void TestAppFolder::failedSeedingIsReported()
     QFETCH(bool, withData);
     QFETCH(QString, named);
     QTemporaryDir root;
-    writeFile(root.filePath(QStringLiteral("aide")), "in the way");
+    writeFile(root.filePath(u"aide"_s), "in the way");
     AppFolder folder(root.path());
     const QTemporaryDir empty;
     QCOMPARE(folder.prepare(withData ? m_data->path() : empty.path()), AppFolder::State::Ready);

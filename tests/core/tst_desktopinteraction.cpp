@@ -7,12 +7,14 @@
 #include <QTimer>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 // "--write-arguments <file> ...": the test program started as another program writes the
 // arguments it received, one a line; the file appears whole.
 static int writeArguments(int argc, char **argv)
 {
     const QString path = QString::fromLocal8Bit(argv[2]);
-    QFile out(path + QStringLiteral(".part"));
+    QFile out(path + u".part"_s);
     if (!out.open(QIODevice::WriteOnly))
         return 1;
     for (int i = 3; i < argc; ++i)
@@ -33,24 +35,22 @@ void TestDesktopInteraction::programsStartWithoutAShell()
 {
     DesktopInteraction desktop;
     QTemporaryDir dir;
-    const QString marker = dir.filePath(QStringLiteral("shell-ran"));
-    const QString written = dir.filePath(QStringLiteral("arguments"));
+    const QString marker = dir.filePath(u"shell-ran"_s);
+    const QString written = dir.filePath(u"arguments"_s);
 
     // Text from a sale reaches the program as it is, never read by a shell.
-    const QStringList arguments{QStringLiteral("--write-arguments"), written,
-                                QStringLiteral("Dupont; touch ") + marker,
-                                QStringLiteral("$(touch ") + marker + QLatin1Char(')'),
-                                QStringLiteral("l'Été \"quoted\"")};
+    const QStringList arguments{u"--write-arguments"_s, written, u"Dupont; touch "_s + marker,
+                                u"$(touch "_s + marker + u')', u"l'Été \"quoted\""_s};
     QVERIFY(desktop.startProgram(QCoreApplication::applicationFilePath(), arguments));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(written), 60000);
     QFile file(written);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QStringList received = QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'),
-                                                                             Qt::SkipEmptyParts);
+    const QStringList received =
+        QString::fromLocal8Bit(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(received, arguments.mid(2));
     QVERIFY(!QFile::exists(marker));
 
-    QVERIFY(!desktop.startProgram(QStringLiteral("touch ") + marker, {}));
+    QVERIFY(!desktop.startProgram(u"touch "_s + marker, {}));
     QVERIFY(!desktop.startProgram(QString(), {}));
     QVERIFY(!QFile::exists(marker));
 }

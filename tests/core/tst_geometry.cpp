@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 class TestGeometry : public QObject
 {
     Q_OBJECT
@@ -31,8 +33,14 @@ private:
 };
 
 namespace {
-int px(double twips, const QWidget *w) { return Twips::toPixels(twips, w); }
-QRect screenRect() { return QGuiApplication::primaryScreen()->geometry(); }
+int px(double twips, const QWidget *w)
+{
+    return Twips::toPixels(twips, w);
+}
+QRect screenRect()
+{
+    return QGuiApplication::primaryScreen()->geometry();
+}
 } // namespace
 
 void TestGeometry::init()
@@ -52,7 +60,7 @@ void TestGeometry::firstStartIsMaximised()
 // had before the stored size was applied.
 void TestGeometry::normalStateWithoutPlaceIsCentredAtDesignSize()
 {
-    m_settings->setValue(Settings::WindowState, QStringLiteral("0"));
+    m_settings->setValue(Settings::WindowState, u"0"_s);
     QWidget window;
     window.resize(300, 200);
     WindowGeometry::restoreMainWindow(&window, *m_settings);
@@ -65,11 +73,11 @@ void TestGeometry::normalStateWithoutPlaceIsCentredAtDesignSize()
 
 void TestGeometry::storedPlaceAndSize()
 {
-    m_settings->setValue(Settings::WindowState, QStringLiteral("0"));
-    m_settings->setValue(Settings::WindowLeft, QStringLiteral("1500"));
-    m_settings->setValue(Settings::WindowTop, QStringLiteral("750"));
-    m_settings->setValue(Settings::WindowWidth, QStringLiteral("9000.5"));
-    m_settings->setValue(Settings::WindowHeight, QStringLiteral("6000"));
+    m_settings->setValue(Settings::WindowState, u"0"_s);
+    m_settings->setValue(Settings::WindowLeft, u"1500"_s);
+    m_settings->setValue(Settings::WindowTop, u"750"_s);
+    m_settings->setValue(Settings::WindowWidth, u"9000.5"_s);
+    m_settings->setValue(Settings::WindowHeight, u"6000"_s);
     QWidget window;
     WindowGeometry::restoreMainWindow(&window, *m_settings);
     QCOMPARE(window.pos(), QPoint(px(1500, &window), px(750, &window)));
@@ -89,40 +97,41 @@ void TestGeometry::storedPlaceAndSize()
 void TestGeometry::placeOffEveryScreenComesBack()
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    m_settings->setValue(Settings::WindowState, QStringLiteral("0"));
-    m_settings->setValue(Settings::WindowLeft, QStringLiteral("-90000"));
-    m_settings->setValue(Settings::WindowTop, QStringLiteral("400"));
-    m_settings->setValue(Settings::WindowWidth, QStringLiteral("3000"));
-    m_settings->setValue(Settings::WindowHeight, QStringLiteral("2000"));
+    m_settings->setValue(Settings::WindowState, u"0"_s);
+    m_settings->setValue(Settings::WindowLeft, u"-90000"_s);
+    m_settings->setValue(Settings::WindowTop, u"400"_s);
+    m_settings->setValue(Settings::WindowWidth, u"3000"_s);
+    m_settings->setValue(Settings::WindowHeight, u"2000"_s);
     QWidget window;
     WindowGeometry::restoreMainWindow(&window, *m_settings);
     QVERIFY(screen.contains(window.geometry()));
     QCOMPARE(window.x(), screen.left());
 
-    m_settings->setValue(Settings::QuestionLeft, QStringLiteral("900000"));
-    m_settings->setValue(Settings::QuestionTop, QStringLiteral("900000"));
+    m_settings->setValue(Settings::QuestionLeft, u"900000"_s);
+    m_settings->setValue(Settings::QuestionTop, u"900000"_s);
     QWidget box;
     box.resize(200, 100);
-    QVERIFY(WindowGeometry::restorePosition(&box, *m_settings, Settings::QuestionLeft, Settings::QuestionTop));
+    QVERIFY(WindowGeometry::restorePosition(&box, *m_settings, Settings::QuestionLeft,
+                                            Settings::QuestionTop));
     QVERIFY(screen.contains(box.geometry()));
 }
 
 void TestGeometry::unusableStoredValuesGiveDefaults_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("words") << QStringLiteral("wide");
+    QTest::newRow("words") << u"wide"_s;
     QTest::newRow("empty") << QString();
-    QTest::newRow("not a number") << QStringLiteral("nan");
-    QTest::newRow("infinite") << QStringLiteral("inf");
-    QTest::newRow("beyond any screen") << QStringLiteral("1e30");
+    QTest::newRow("not a number") << u"nan"_s;
+    QTest::newRow("infinite") << u"inf"_s;
+    QTest::newRow("beyond any screen") << u"1e30"_s;
 }
 
 void TestGeometry::unusableStoredValuesGiveDefaults()
 {
     QFETCH(QString, text);
-    m_settings->setValue(Settings::WindowState, QStringLiteral("0"));
-    for (const SettingKey &key : {Settings::WindowLeft, Settings::WindowTop,
-                                  Settings::WindowWidth, Settings::WindowHeight})
+    m_settings->setValue(Settings::WindowState, u"0"_s);
+    for (const SettingKey &key :
+         {Settings::WindowLeft, Settings::WindowTop, Settings::WindowWidth, Settings::WindowHeight})
         m_settings->setValue(key, text);
     QWidget window;
     window.resize(300, 200);
@@ -132,7 +141,7 @@ void TestGeometry::unusableStoredValuesGiveDefaults()
     QCOMPARE(window.x(), screen.x() + (screen.width() - 300) / 2);
 
     // A window state that is none of 0, 1, 2 opens maximised, as at a first start.
-    m_settings->setValue(Settings::WindowState, text.isEmpty() ? QStringLiteral("7") : text);
+    m_settings->setValue(Settings::WindowState, text.isEmpty() ? u"7"_s : text);
     QWidget other;
     WindowGeometry::restoreMainWindow(&other, *m_settings);
     QVERIFY(other.isMaximized());
@@ -145,43 +154,43 @@ void TestGeometry::saveWritesTwipsAsSingleNumbers()
     window.resize(px(12000, &window), px(8000, &window));
     window.show();
     WindowGeometry::saveMainWindow(&window, *m_settings);
-    QCOMPARE(m_settings->value(Settings::WindowState), QStringLiteral("0"));
+    QCOMPARE(m_settings->value(Settings::WindowState), u"0"_s);
     QCOMPARE(m_settings->value(Settings::WindowLeft),
              WindowGeometry::twipsText(Twips::fromPixels(100, &window)));
     QCOMPARE(m_settings->value(Settings::WindowTop),
              WindowGeometry::twipsText(Twips::fromPixels(50, &window)));
     QCOMPARE(m_settings->value(Settings::WindowWidth),
              WindowGeometry::twipsText(Twips::fromPixels(window.width(), &window)));
-    QVERIFY(!m_settings->value(Settings::WindowHeight).contains(QLatin1Char('e')));
+    QVERIFY(!m_settings->value(Settings::WindowHeight).contains(u'e'));
 
     // A minimised window keeps the place it comes back to.
     window.setWindowState(Qt::WindowMinimized);
     WindowGeometry::saveMainWindow(&window, *m_settings);
-    QCOMPARE(m_settings->value(Settings::WindowState), QStringLiteral("1"));
+    QCOMPARE(m_settings->value(Settings::WindowState), u"1"_s);
     QCOMPARE(m_settings->value(Settings::WindowLeft),
              WindowGeometry::twipsText(Twips::fromPixels(100, &window)));
 }
 
 void TestGeometry::maximisedWindowWritesOnlyItsState()
 {
-    m_settings->setValue(Settings::WindowWidth, QStringLiteral("9999"));
+    m_settings->setValue(Settings::WindowWidth, u"9999"_s);
     QWidget window;
     window.setWindowState(Qt::WindowMaximized);
     WindowGeometry::saveMainWindow(&window, *m_settings);
-    QCOMPARE(m_settings->value(Settings::WindowState), QStringLiteral("2"));
-    QCOMPARE(m_settings->value(Settings::WindowWidth), QStringLiteral("9999"));
-    QVERIFY(!m_settings->contains(ApplicationTitle, QStringLiteral("Screen"), QStringLiteral("Left")));
+    QCOMPARE(m_settings->value(Settings::WindowState), u"2"_s);
+    QCOMPARE(m_settings->value(Settings::WindowWidth), u"9999"_s);
+    QVERIFY(!m_settings->contains(ApplicationTitle, u"Screen"_s, u"Left"_s));
 }
 
 void TestGeometry::twipsText_data()
 {
     QTest::addColumn<double>("twips");
     QTest::addColumn<QString>("text");
-    QTest::newRow("whole") << 12000.0 << QStringLiteral("12000");
-    QTest::newRow("half") << 1234.5 << QStringLiteral("1234.5");
-    QTest::newRow("negative") << -45.0 << QStringLiteral("-45");
-    QTest::newRow("seven digits") << 1234.56789 << QStringLiteral("1234.568");
-    QTest::newRow("zero") << 0.0 << QStringLiteral("0");
+    QTest::newRow("whole") << 12000.0 << u"12000"_s;
+    QTest::newRow("half") << 1234.5 << u"1234.5"_s;
+    QTest::newRow("negative") << -45.0 << u"-45"_s;
+    QTest::newRow("seven digits") << 1234.56789 << u"1234.568"_s;
+    QTest::newRow("zero") << 0.0 << u"0"_s;
 }
 
 void TestGeometry::twipsText()

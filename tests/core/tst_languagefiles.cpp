@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -30,7 +32,8 @@ PhraseTable builtIn()
     return table;
 }
 
-const QByteArray EnglishBytes = "A21#:#&File\r\nB1#:#Do you really want to quit\r\nC0#:#Last name\r\n";
+const QByteArray EnglishBytes =
+    "A21#:#&File\r\nB1#:#Do you really want to quit\r\nC0#:#Last name\r\n";
 const QByteArray SpanishBytes = "A21#:#&Archivo\r\n";
 
 } // namespace
@@ -71,17 +74,17 @@ void TestLanguageFiles::init()
 
 void TestLanguageFiles::menuListsLanguageFilesInNameOrder()
 {
-    QDir(m_app).mkdir(QStringLiteral("Langues"));
-    writeFile(folder(QStringLiteral("Langues/spanish.lng")), SpanishBytes);
-    writeFile(folder(QStringLiteral("Langues/English.lng")), EnglishBytes);
-    writeFile(folder(QStringLiteral("Langues/Francais.LNG")), "A0#:#x\r\n");
-    writeFile(folder(QStringLiteral("Langues/notes.txt")), "pas une langue");
-    QDir(m_app).mkpath(QStringLiteral("Langues/dossier.lng"));
+    QDir(m_app).mkdir(u"Langues"_s);
+    writeFile(folder(u"Langues/spanish.lng"_s), SpanishBytes);
+    writeFile(folder(u"Langues/English.lng"_s), EnglishBytes);
+    writeFile(folder(u"Langues/Francais.LNG"_s), "A0#:#x\r\n");
+    writeFile(folder(u"Langues/notes.txt"_s), "pas une langue");
+    QDir(m_app).mkpath(u"Langues/dossier.lng"_s);
 
     const QList<LanguageItem> expected = {
-        {QStringLiteral("VERSION:1"), QStringLiteral("English"), QStringLiteral("English.lng")},
-        {QStringLiteral("VERSION:2"), QStringLiteral("Francais"), QStringLiteral("Francais.LNG")},
-        {QStringLiteral("VERSION:3"), QStringLiteral("Spanish"), QStringLiteral("spanish.lng")},
+        {u"VERSION:1"_s, u"English"_s, u"English.lng"_s},
+        {u"VERSION:2"_s, u"Francais"_s, u"Francais.LNG"_s},
+        {u"VERSION:3"_s, u"Spanish"_s, u"spanish.lng"_s},
     };
     QCOMPARE(LanguageFiles(m_app).items(), expected);
 }
@@ -90,8 +93,8 @@ void TestLanguageFiles::menuWithoutLanguageFolderIsEmpty()
 {
     QVERIFY(LanguageFiles(m_app).items().isEmpty());
     // The folder is found whatever the case of its name.
-    QDir(m_app).mkdir(QStringLiteral("langues"));
-    writeFile(folder(QStringLiteral("langues/English.lng")), EnglishBytes);
+    QDir(m_app).mkdir(u"langues"_s);
+    writeFile(folder(u"langues/English.lng"_s), EnglishBytes);
     QCOMPARE(LanguageFiles(m_app).items().size(), 1);
 }
 
@@ -99,11 +102,15 @@ void TestLanguageFiles::properCase_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("lower") << "english" << "English";
-    QTest::newRow("upper") << "FRANCAIS" << "Francais";
-    QTest::newRow("words") << "portugues do BRASIL" << "Portugues Do Brasil";
-    QTest::newRow("accented") << u"éSPAÑOL"_qs << u"Éspañol"_qs;
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("lower") << "english"
+                           << "English";
+    QTest::newRow("upper") << "FRANCAIS"
+                           << "Francais";
+    QTest::newRow("words") << "portugues do BRASIL"
+                           << "Portugues Do Brasil";
+    QTest::newRow("accented") << u"éSPAÑOL"_s << u"Éspañol"_s;
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestLanguageFiles::properCase()
@@ -123,7 +130,7 @@ void TestLanguageFiles::startUsesBuiltInTextsWithoutDefaultFile()
 
 void TestLanguageFiles::startUsesOnlyTheDefaultFile()
 {
-    writeFile(folder(QStringLiteral("defaut.lng")), EnglishBytes);
+    writeFile(folder(u"defaut.lng"_s), EnglishBytes);
     PhraseTable table;
     QVERIFY(LanguageFiles(m_app).loadStartPhrases(table));
     QCOMPARE(table.LabelPhrases[21], u"&File");
@@ -141,7 +148,8 @@ void TestLanguageFiles::startFallsBackWhenDefaultFileIsUnusable_data()
     QTest::addColumn<bool>("folderInTheWay");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("not readable") << true << QByteArray();
-    QTest::newRow("no phrase in it") << false << QByteArray("ceci n'est pas un fichier de phrases\r\n");
+    QTest::newRow("no phrase in it")
+        << false << QByteArray("ceci n'est pas un fichier de phrases\r\n");
     QTest::newRow("empty") << false << QByteArray();
 }
 
@@ -150,9 +158,9 @@ void TestLanguageFiles::startFallsBackWhenDefaultFileIsUnusable()
     QFETCH(bool, folderInTheWay);
     QFETCH(QByteArray, bytes);
     if (folderInTheWay)
-        QDir(m_app).mkdir(QStringLiteral("defaut.lng"));
+        QDir(m_app).mkdir(u"defaut.lng"_s);
     else
-        writeFile(folder(QStringLiteral("defaut.lng")), bytes);
+        writeFile(folder(u"defaut.lng"_s), bytes);
 
     PhraseTable table;
     const PhraseFileStatus status = LanguageFiles(m_app).loadStartPhrases(table);
@@ -163,14 +171,13 @@ void TestLanguageFiles::startFallsBackWhenDefaultFileIsUnusable()
 
 void TestLanguageFiles::switchCopiesAndReloads()
 {
-    QDir(m_app).mkdir(QStringLiteral("Langues"));
-    writeFile(folder(QStringLiteral("Langues/English.lng")), EnglishBytes);
-    SettingsStore settings(folder(QStringLiteral("config")));
+    QDir(m_app).mkdir(u"Langues"_s);
+    writeFile(folder(u"Langues/English.lng"_s), EnglishBytes);
+    SettingsStore settings(folder(u"config"_s));
     PhraseTable table = builtIn();
 
-    QVERIFY(LanguageFiles(m_app).switchLanguage(QStringLiteral("VERSION:1"), QStringLiteral("English"),
-                                                table, &settings));
-    QCOMPARE(readBytes(folder(QStringLiteral("defaut.lng"))), EnglishBytes);
+    QVERIFY(LanguageFiles(m_app).switchLanguage(u"VERSION:1"_s, u"English"_s, table, &settings));
+    QCOMPARE(readBytes(folder(u"defaut.lng"_s)), EnglishBytes);
     QCOMPARE(table.LabelPhrases[21], u"&File");
     QCOMPARE(table.MessagePhrases[0], u"Do you really want to quit Ostrel Ventes  ?");
     QCOMPARE(table.CaptionPhrases[0], u"Last name");
@@ -187,54 +194,54 @@ void TestLanguageFiles::switchCopiesAndReloads()
 
 void TestLanguageFiles::switchFindsFileWhateverItsCase()
 {
-    QDir(m_app).mkdir(QStringLiteral("Langues"));
-    writeFile(folder(QStringLiteral("Langues/spanish.LNG")), SpanishBytes);
+    QDir(m_app).mkdir(u"Langues"_s);
+    writeFile(folder(u"Langues/spanish.LNG"_s), SpanishBytes);
     PhraseTable table;
-    QVERIFY(LanguageFiles(m_app).switchLanguage(QStringLiteral("VERSION:1"), QStringLiteral("Spanish"), table));
-    QCOMPARE(readBytes(folder(QStringLiteral("defaut.lng"))), SpanishBytes);
+    QVERIFY(LanguageFiles(m_app).switchLanguage(u"VERSION:1"_s, u"Spanish"_s, table));
+    QCOMPARE(readBytes(folder(u"defaut.lng"_s)), SpanishBytes);
     QCOMPARE(table.LabelPhrases[21], u"&Archivo");
 }
 
 void TestLanguageFiles::switchToMissingFileKeepsEverything()
 {
-    QDir(m_app).mkdir(QStringLiteral("Langues"));
-    writeFile(folder(QStringLiteral("Langues/English.lng")), EnglishBytes);
-    writeFile(folder(QStringLiteral("Langues/Spanish.lng")), SpanishBytes);
-    SettingsStore settings(folder(QStringLiteral("config")));
+    QDir(m_app).mkdir(u"Langues"_s);
+    writeFile(folder(u"Langues/English.lng"_s), EnglishBytes);
+    writeFile(folder(u"Langues/Spanish.lng"_s), SpanishBytes);
+    SettingsStore settings(folder(u"config"_s));
     const LanguageFiles files(m_app);
     PhraseTable table = builtIn();
-    QVERIFY(files.switchLanguage(QStringLiteral("VERSION:1"), QStringLiteral("English"), table, &settings));
+    QVERIFY(files.switchLanguage(u"VERSION:1"_s, u"English"_s, table, &settings));
     const PhraseTable english = table;
 
     // The menu was built while the file was there.
-    QVERIFY(QFile::remove(folder(QStringLiteral("Langues/Spanish.lng"))));
+    QVERIFY(QFile::remove(folder(u"Langues/Spanish.lng"_s)));
     const PhraseFileStatus status =
-        files.switchLanguage(QStringLiteral("VERSION:2"), QStringLiteral("Spanish"), table, &settings);
+        files.switchLanguage(u"VERSION:2"_s, u"Spanish"_s, table, &settings);
     QVERIFY(!status);
     QVERIFY(status.message.contains(u"Spanish.lng"));
-    QCOMPARE(readBytes(folder(QStringLiteral("defaut.lng"))), EnglishBytes);
+    QCOMPARE(readBytes(folder(u"defaut.lng"_s)), EnglishBytes);
     QVERIFY(table == english);
     QCOMPARE(settings.value(Settings::Language), u"VERSION:1");
     QCOMPARE(settings.value(Settings::LanguageName), u"English");
 
     // A caption naming something outside the language folder finds nothing.
-    writeFile(folder(QStringLiteral("evil.lng")), SpanishBytes);
-    QVERIFY(!files.switchLanguage(QStringLiteral("VERSION:3"), QStringLiteral("../evil"), table));
+    writeFile(folder(u"evil.lng"_s), SpanishBytes);
+    QVERIFY(!files.switchLanguage(u"VERSION:3"_s, u"../evil"_s, table));
     QVERIFY(table == english);
 }
 
 void TestLanguageFiles::failedCopyKeepsEverything()
 {
-    QDir(m_app).mkdir(QStringLiteral("Langues"));
-    writeFile(folder(QStringLiteral("Langues/English.lng")), EnglishBytes);
+    QDir(m_app).mkdir(u"Langues"_s);
+    writeFile(folder(u"Langues/English.lng"_s), EnglishBytes);
     // Something that cannot be replaced stands where the copy goes.
-    QDir(m_app).mkpath(QStringLiteral("defaut.lng/garde"));
+    QDir(m_app).mkpath(u"defaut.lng/garde"_s);
     PhraseTable table = builtIn();
     const PhraseFileStatus status =
-        LanguageFiles(m_app).switchLanguage(QStringLiteral("VERSION:1"), QStringLiteral("English"), table);
+        LanguageFiles(m_app).switchLanguage(u"VERSION:1"_s, u"English"_s, table);
     QVERIFY(!status);
     QVERIFY(!status.message.isEmpty());
-    QVERIFY(QFileInfo(folder(QStringLiteral("defaut.lng/garde"))).isDir());
+    QVERIFY(QFileInfo(folder(u"defaut.lng/garde"_s)).isDir());
     QVERIFY(table == builtIn());
     // No half-written file is left beside it.
     QCOMPARE(QDir(m_app).entryList(QDir::Files), QStringList());

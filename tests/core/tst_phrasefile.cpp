@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A phrase of the table by its file key: "A12", "B1" (message 0), "C3", "NP", "Lib2".
@@ -19,9 +21,12 @@ QString phrase(const PhraseTable &table, const QString &where)
         return table.CaptionLib2;
     const int index = where.mid(1).toInt();
     switch (where.front().unicode()) {
-    case 'A': return table.LabelPhrases.at(index);
-    case 'B': return table.MessagePhrases.at(index - 1);
-    default: return table.CaptionPhrases.at(index);
+    case 'A':
+        return table.LabelPhrases.at(index);
+    case 'B':
+        return table.MessagePhrases.at(index - 1);
+    default:
+        return table.CaptionPhrases.at(index);
     }
 }
 
@@ -42,7 +47,7 @@ QByteArray readBytes(const QString &path)
 
 QString shippedLanguageFolder()
 {
-    return QStringLiteral(KADRUN_SOURCE_DATA_DIR "/Langues");
+    return QString::fromUtf8(KADRUN_SOURCE_DATA_DIR "/Langues");
 }
 
 // The letter after "&" in a caption, upper case.
@@ -94,41 +99,71 @@ void TestPhraseFile::readsEachLine_data()
     QTest::addColumn<QString>("expected");
 
     const QString title = ApplicationTitle;
-    QTest::newRow("quit question gets the title") << QByteArray("B1#:#Quitter\r\n") << "B1"
-                                                  << QString(u"Quitter " + title + u" ?");
-    QTest::newRow("label") << QByteArray("A21#:#&Fichier\r\n") << "A21" << "&Fichier";
-    QTest::newRow("change mark") << QByteArray("A12B#:#par Email\r\n") << "A12" << "par Email";
+    QTest::newRow("quit question gets the title")
+        << QByteArray("B1#:#Quitter\r\n") << "B1" << QString(u"Quitter " + title + u" ?");
+    QTest::newRow("label") << QByteArray("A21#:#&Fichier\r\n") << "A21"
+                           << "&Fichier";
+    QTest::newRow("change mark") << QByteArray("A12B#:#par Email\r\n") << "A12"
+                                 << "par Email";
     QTest::newRow("several change marks") << QByteArray("A12BBB#:#par Email\r\n") << "A12"
                                           << "par Email";
-    QTest::newRow("tabs removed") << QByteArray("A3#:#\t\tIm\tprimer\t\r\n") << "A3" << "Imprimer";
-    QTest::newRow("trailing blank kept") << QByteArray("A65#:#Générer une licence \r\n") << "A65"
-                                         << u"Générer une licence "_qs;
-    QTest::newRow("leading blank kept") << QByteArray("B20#:# Pour vous\r\n") << "B20" << " Pour vous";
-    QTest::newRow("empty text") << QByteArray("A7#:#\r\n") << "A7" << "";
-    QTest::newRow("blanks around the index") << QByteArray("A 7 #:#Sept\r\n") << "A7" << "Sept";
-    QTest::newRow("last message") << QByteArray("B39#:#Vente %1\r\n") << "B39" << "Vente %1";
-    QTest::newRow("caption") << QByteArray("C11#:#Voir\r\n") << "C11" << "Voir";
+    QTest::newRow("tabs removed") << QByteArray("A3#:#\t\tIm\tprimer\t\r\n") << "A3"
+                                  << "Imprimer";
+    QTest::newRow("trailing blank kept")
+        << QByteArray("A65#:#Générer une licence \r\n") << "A65" << u"Générer une licence "_s;
+    QTest::newRow("leading blank kept") << QByteArray("B20#:# Pour vous\r\n") << "B20"
+                                        << " Pour vous";
+    QTest::newRow("empty text") << QByteArray("A7#:#\r\n") << "A7"
+                                << "";
+    QTest::newRow("blanks around the index") << QByteArray("A 7 #:#Sept\r\n") << "A7"
+                                             << "Sept";
+    QTest::newRow("last message") << QByteArray("B39#:#Vente %1\r\n") << "B39"
+                                  << "Vente %1";
+    QTest::newRow("caption") << QByteArray("C11#:#Voir\r\n") << "C11"
+                             << "Voir";
     QTest::newRow("C12 is the NP caption") << QByteArray("C12#:#Nom en premier\r\n") << "NP"
                                            << "Nom en premier";
-    QTest::newRow("C13 is the civility caption") << QByteArray("C13#:#Civilité\r\n") << "Lib2"
-                                                 << u"Civilité"_qs;
-    QTest::newRow("other letter reads as B") << QByteArray("Z5#:#Texte\r\n") << "B5" << "Texte";
-    QTest::newRow("lower-case a reads as B") << QByteArray("a5#:#Texte\r\n") << "B5" << "Texte";
-    QTest::newRow("pieces after the second ignored") << QByteArray("A1#:#un#:#deux\r\n") << "A1" << "un";
+    QTest::newRow("C13 is the civility caption")
+        << QByteArray("C13#:#Civilité\r\n") << "Lib2" << u"Civilité"_s;
+    QTest::newRow("other letter reads as B") << QByteArray("Z5#:#Texte\r\n") << "B5"
+                                             << "Texte";
+    QTest::newRow("lower-case a reads as B") << QByteArray("a5#:#Texte\r\n") << "B5"
+                                             << "Texte";
+    QTest::newRow("pieces after the second ignored") << QByteArray("A1#:#un#:#deux\r\n") << "A1"
+                                                     << "un";
     QTest::newRow("windows-1252") << QByteArray("A1#:#\xE9t\xE9 \x80 \x9C\r\n") << "A1"
-                                  << u"été € œ"_qs;
+                                  << u"été € œ"_s;
     QTest::newRow("utf-8") << QByteArray("A1#:#\xC3\xA9t\xC3\xA9 \xE2\x82\xAC\r\n") << "A1"
-                           << u"été €"_qs;
-    QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF" "A1#:#\xC3\xA9t\xC3\xA9\r\n")
-                                     << "A1" << u"été"_qs;
-    QTest::newRow("utf-8 mark, ascii text") << QByteArray("\xEF\xBB\xBF" "A1#:#Oui\r\n") << "A1"
+                           << u"été €"_s;
+    QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF"
+                                                   "A1#:#\xC3\xA9t\xC3\xA9\r\n")
+                                     << "A1" << u"été"_s;
+    QTest::newRow("utf-8 mark, ascii text") << QByteArray("\xEF\xBB\xBF"
+                                                          "A1#:#Oui\r\n")
+                                            << "A1"
                                             << "Oui";
-    QTest::newRow("utf-16 with mark")
-        << QByteArray("\xFF\xFE" "A\0" "1\0" "#\0" ":\0" "#\0" "\xE9\0" "\r\0" "\n\0", 18) << "A1"
-        << u"é"_qs;
-    QTest::newRow("utf-16, broken pair and end")
-        << QByteArray("\xFF\xFE" "A\0" "1\0" "#\0" ":\0" "#\0" "\x00\xD8" "x\0" "\xFF", 17) << "A1"
-        << u"\uFFFDx\uFFFD"_qs;
+    QTest::newRow("utf-16 with mark") << QByteArray("\xFF\xFE"
+                                                    "A\0"
+                                                    "1\0"
+                                                    "#\0"
+                                                    ":\0"
+                                                    "#\0"
+                                                    "\xE9\0"
+                                                    "\r\0"
+                                                    "\n\0",
+                                                    18)
+                                      << "A1" << u"é"_s;
+    QTest::newRow("utf-16, broken pair and end") << QByteArray("\xFF\xFE"
+                                                               "A\0"
+                                                               "1\0"
+                                                               "#\0"
+                                                               ":\0"
+                                                               "#\0"
+                                                               "\x00\xD8"
+                                                               "x\0"
+                                                               "\xFF",
+                                                               17)
+                                                 << "A1" << u"\uFFFDx\uFFFD"_s;
 }
 
 void TestPhraseFile::readsEachLine()
@@ -184,7 +219,7 @@ void TestPhraseFile::skippedLinesChangeNothing()
 {
     QFETCH(QByteArray, bytes);
     PhraseTable table;
-    table.LabelPhrases[1] = QStringLiteral("avant");
+    table.LabelPhrases[1] = u"avant"_s;
     const PhraseTable before = table;
     // A good line after the bad one is still read.
     QCOMPARE(PhraseFile::loadPhraseText(bytes + "\r\nA2#:#ensuite\r\n", table), 1);
@@ -216,7 +251,7 @@ void TestPhraseFile::windows1252HighHalf()
 void TestPhraseFile::fileKeepsPhrasesItDoesNotName()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("peu.lng"));
+    const QString path = dir.filePath(u"peu.lng"_s);
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("A21#:#&File\r\nB3#:#Done!\r\n");
@@ -233,7 +268,7 @@ void TestPhraseFile::fileKeepsPhrasesItDoesNotName()
 void TestPhraseFile::missingFileIsReported()
 {
     PhraseTable table = builtIn();
-    QCOMPARE(PhraseFile::LoadPhraseFile(QStringLiteral("/nonexistent/defaut.lng"), table), std::nullopt);
+    QCOMPARE(PhraseFile::LoadPhraseFile(u"/nonexistent/defaut.lng"_s, table), std::nullopt);
     QVERIFY(table == builtIn());
 }
 
@@ -241,17 +276,23 @@ void TestPhraseFile::builtInTexts_data()
 {
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("first label") << "A0" << "&Nouvelle base";
-    QTest::newRow("trailing blank") << "A42" << u"Base de données de "_qs;
-    QTest::newRow("trailing blank 2") << "A50" << "Type de Produit ";
-    QTest::newRow("trailing blank 3") << "A112" << u"Ventes de l'année "_qs;
-    QTest::newRow("as spelt") << "A110" << "Tous les ventes";
-    QTest::newRow("last label") << "A124" << u"Années"_qs;
-    QTest::newRow("quit question") << "B1" << "Voulez vous vraiement quitter Ostrel Ventes ?";
-    QTest::newRow("as spelt 2") << "B5" << u"Mise à jour éffectuée !"_qs;
-    QTest::newRow("leading blank") << "B20" << u" Pour gérer facilement vos ventes !"_qs;
-    QTest::newRow("message 33 has no text") << "B34" << "";
-    QTest::newRow("last message") << "B38" << "Logiciel";
+    QTest::newRow("first label") << "A0"
+                                 << "&Nouvelle base";
+    QTest::newRow("trailing blank") << "A42" << u"Base de données de "_s;
+    QTest::newRow("trailing blank 2") << "A50"
+                                      << "Type de Produit ";
+    QTest::newRow("trailing blank 3") << "A112" << u"Ventes de l'année "_s;
+    QTest::newRow("as spelt") << "A110"
+                              << "Tous les ventes";
+    QTest::newRow("last label") << "A124" << u"Années"_s;
+    QTest::newRow("quit question") << "B1"
+                                   << "Voulez vous vraiement quitter Ostrel Ventes ?";
+    QTest::newRow("as spelt 2") << "B5" << u"Mise à jour éffectuée !"_s;
+    QTest::newRow("leading blank") << "B20" << u" Pour gérer facilement vos ventes !"_s;
+    QTest::newRow("message 33 has no text") << "B34"
+                                            << "";
+    QTest::newRow("last message") << "B38"
+                                  << "Logiciel";
 }
 
 void TestPhraseFile::builtInTexts()
@@ -264,8 +305,8 @@ void TestPhraseFile::builtInTexts()
 void TestPhraseFile::builtInLeavesCaptionsAlone()
 {
     PhraseTable table;
-    table.CaptionPhrases[3] = QStringLiteral("Société");
-    table.CaptionNP = QStringLiteral("NP");
+    table.CaptionPhrases[3] = u"Société"_s;
+    table.CaptionNP = u"NP"_s;
     table.LoadDefaultPhrases();
     QCOMPARE(table.CaptionPhrases[3], u"Société");
     QCOMPARE(table.CaptionPhrases[0], QString());
@@ -276,7 +317,7 @@ void TestPhraseFile::builtInLeavesCaptionsAlone()
 void TestPhraseFile::shippedFilesFillEveryPhrase_data()
 {
     QTest::addColumn<QString>("fileName");
-    const QStringList names = QDir(shippedLanguageFolder()).entryList({QStringLiteral("*.lng")});
+    const QStringList names = QDir(shippedLanguageFolder()).entryList({u"*.lng"_s});
     QCOMPARE(names, QStringList({"English.lng", "Francais.lng", "Spanish.lng"}));
     for (const QString &name : names)
         QTest::newRow(qPrintable(name)) << name;
@@ -303,7 +344,8 @@ void TestPhraseFile::shippedFilesFillEveryPhrase()
                      qPrintable(u"B" + QString::number(i + 1)));
     }
     for (int i = 0; i < PhraseTable::CaptionCount; ++i)
-        QVERIFY2(!table.CaptionPhrases[i].trimmed().isEmpty(), qPrintable(u"C" + QString::number(i)));
+        QVERIFY2(!table.CaptionPhrases[i].trimmed().isEmpty(),
+                 qPrintable(u"C" + QString::number(i)));
     QVERIFY(!table.CaptionNP.trimmed().isEmpty());
     QVERIFY(!table.CaptionLib2.trimmed().isEmpty());
     // Texts that others extend keep their trailing blank.
@@ -352,16 +394,16 @@ void TestPhraseFile::shippedMenusHaveDistinctAccessKeys()
 void TestPhraseFile::writerRoundTrips()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("langue.def"));
+    const QString path = dir.filePath(u"langue.def"_s);
     PhraseTable table = builtIn();
-    table.CaptionPhrases[9] = QStringLiteral("Pays");
-    table.LabelPhrases[7] = QStringLiteral("   "); // blank: not listed
+    table.CaptionPhrases[9] = u"Pays"_s;
+    table.LabelPhrases[7] = u"   "_s; // blank: not listed
 
     const QList<PhraseEntry> entries = PhraseFile::entriesFromTable(table);
-    QCOMPARE(entries.first(), (PhraseEntry{QStringLiteral("A0"), QStringLiteral("&Nouvelle base"), false}));
-    QVERIFY(!entries.contains(PhraseEntry{QStringLiteral("A7"), QStringLiteral("   "), false}));
-    QVERIFY(entries.contains(PhraseEntry{QStringLiteral("B1"), table.MessagePhrases[0], false}));
-    QCOMPARE(entries.last(), (PhraseEntry{QStringLiteral("C9"), QStringLiteral("Pays"), false}));
+    QCOMPARE(entries.first(), (PhraseEntry{u"A0"_s, u"&Nouvelle base"_s, false}));
+    QVERIFY(!entries.contains(PhraseEntry{u"A7"_s, u"   "_s, false}));
+    QVERIFY(entries.contains(PhraseEntry{u"B1"_s, table.MessagePhrases[0], false}));
+    QCOMPARE(entries.last(), (PhraseEntry{u"C9"_s, u"Pays"_s, false}));
     QVERIFY(PhraseFile::writeEntries(path, entries));
 
     QCOMPARE(PhraseFile::readEntries(path), entries);
@@ -378,11 +420,11 @@ void TestPhraseFile::writerRoundTrips()
 void TestPhraseFile::writerKeepsChangeMarks()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("langue.def"));
+    const QString path = dir.filePath(u"langue.def"_s);
     const QList<PhraseEntry> entries = {
-        {QStringLiteral("A12"), QStringLiteral("by E-mail"), true},
-        {QStringLiteral("A13B"), QStringLiteral("by Product"), true}, // changed once before
-        {QStringLiteral("A14"), QStringLiteral("&Search"), false},
+        {u"A12"_s, u"by E-mail"_s, true},
+        {u"A13B"_s, u"by Product"_s, true}, // changed once before
+        {u"A14"_s, u"&Search"_s, false},
     };
     QVERIFY(PhraseFile::writeEntries(path, entries));
     QCOMPARE(readBytes(path),
@@ -390,8 +432,8 @@ void TestPhraseFile::writerKeepsChangeMarks()
 
     const auto read = PhraseFile::readEntries(path);
     QVERIFY(read);
-    QCOMPARE(read->at(0), (PhraseEntry{QStringLiteral("A12B"), QStringLiteral("by E-mail"), true}));
-    QCOMPARE(read->at(1), (PhraseEntry{QStringLiteral("A13BB"), QStringLiteral("by Product"), true}));
+    QCOMPARE(read->at(0), (PhraseEntry{u"A12B"_s, u"by E-mail"_s, true}));
+    QCOMPARE(read->at(1), (PhraseEntry{u"A13BB"_s, u"by Product"_s, true}));
 
     PhraseTable table;
     QCOMPARE(PhraseFile::LoadPhraseFile(path, table), 3);
@@ -403,12 +445,18 @@ void TestPhraseFile::writerEncoding_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("windows-1252") << u"Été … 10 €"_qs << QByteArray("A1#:#\xC9t\xE9 \x85 10 \x80\r\n");
+    QTest::newRow("windows-1252") << u"Été … 10 €"_s
+                                  << QByteArray("A1#:#\xC9t\xE9 \x85 10 \x80\r\n");
     QTest::newRow("outside windows-1252: utf-8 with mark")
-        << u"Zażółć €"_qs << QByteArray("\xEF\xBB\xBF" "A1#:#Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xE2\x82\xAC\r\n");
-    QTest::newRow("windows-1252 that would read as utf-8") << u"Ã©tÃ©"_qs
-        << QByteArray("\xEF\xBB\xBF" "A1#:#\xC3\x83\xC2\xA9t\xC3\x83\xC2\xA9\r\n");
-    QTest::newRow("line break kept on its line") << u"un\r\ndeux"_qs << QByteArray("A1#:#un deux\r\n");
+        << u"Zażółć €"_s
+        << QByteArray("\xEF\xBB\xBF"
+                      "A1#:#Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xE2\x82\xAC\r\n");
+    QTest::newRow("windows-1252 that would read as utf-8")
+        << u"Ã©tÃ©"_s
+        << QByteArray("\xEF\xBB\xBF"
+                      "A1#:#\xC3\x83\xC2\xA9t\xC3\x83\xC2\xA9\r\n");
+    QTest::newRow("line break kept on its line")
+        << u"un\r\ndeux"_s << QByteArray("A1#:#un deux\r\n");
 }
 
 void TestPhraseFile::writerEncoding()
@@ -416,8 +464,8 @@ void TestPhraseFile::writerEncoding()
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("langue.def"));
-    QVERIFY(PhraseFile::writeEntries(path, {{QStringLiteral("A1"), text, false}}));
+    const QString path = dir.filePath(u"langue.def"_s);
+    QVERIFY(PhraseFile::writeEntries(path, {{u"A1"_s, text, false}}));
     QCOMPARE(readBytes(path), bytes);
     if (!text.contains(u'\n')) {
         PhraseTable table;
@@ -430,37 +478,37 @@ void TestPhraseFile::writerFailureIsReported()
 {
     QTemporaryDir dir;
     // A folder in the way of the file: nothing can replace it.
-    const QString path = dir.filePath(QStringLiteral("langue.def"));
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("langue.def")));
-    const PhraseFileStatus status = PhraseFile::writeEntries(path, {{QStringLiteral("A1"), QStringLiteral("x"), false}});
+    const QString path = dir.filePath(u"langue.def"_s);
+    QVERIFY(QDir(dir.path()).mkdir(u"langue.def"_s));
+    const PhraseFileStatus status = PhraseFile::writeEntries(path, {{u"A1"_s, u"x"_s, false}});
     QVERIFY(!status);
     QVERIFY(status.message.contains(u"langue.def"));
     QVERIFY(QFileInfo(path).isDir());
-    QVERIFY(!PhraseFile::writeEntries(dir.filePath(QStringLiteral("absent/langue.def")), {}));
+    QVERIFY(!PhraseFile::writeEntries(dir.filePath(u"absent/langue.def"_s), {}));
 }
 
 void TestPhraseFile::editorReadingRules()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("defaut.lng"));
+    const QString path = dir.filePath(u"defaut.lng"_s);
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("A1#:#\tun#:#deux\r\n"   // everything after the first separator
+    file.write("A1#:#\tun#:#deux\r\n" // everything after the first separator
                "sans separateur\r\n"
-               "A1#:#encore\r\n"          // a key already listed
-               "A1B#:#Chang\xE9\r\n"      // a changed phrase keeps its mark in its key
+               "A1#:#encore\r\n"     // a key already listed
+               "A1B#:#Chang\xE9\r\n" // a changed phrase keeps its mark in its key
                "C12#:#Nom en premier\r\n");
     file.close();
 
     const auto entries = PhraseFile::readEntries(path);
     QVERIFY(entries);
     const QList<PhraseEntry> expected = {
-        {QStringLiteral("A1"), QStringLiteral("un#:#deux"), false},
-        {QStringLiteral("A1B"), QStringLiteral("Changé"), true},
-        {QStringLiteral("C12"), QStringLiteral("Nom en premier"), false},
+        {u"A1"_s, u"un#:#deux"_s, false},
+        {u"A1B"_s, u"Changé"_s, true},
+        {u"C12"_s, u"Nom en premier"_s, false},
     };
     QCOMPARE(*entries, expected);
-    QCOMPARE(PhraseFile::readEntries(dir.filePath(QStringLiteral("absent.lng"))), std::nullopt);
+    QCOMPARE(PhraseFile::readEntries(dir.filePath(u"absent.lng"_s)), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestPhraseFile)

@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // What the box showed when it was answered.
 struct Seen
@@ -40,7 +42,13 @@ int leftInTwips(const QWidget *button)
 }
 
 // How a person ends the box.
-enum class Action { First, Second, CloseBox, Escape };
+enum class Action
+{
+    First,
+    Second,
+    CloseBox,
+    Escape
+};
 
 // Answers the next box as a person would, through the buttons' own click, and records what
 // it showed. `before` then acts on the box (to move it, say).
@@ -48,11 +56,11 @@ ScriptedInteraction::ModalAnswer answer(Action action, Seen *seen = nullptr,
                                         std::function<void(QDialog &)> before = {})
 {
     return [=](QDialog &box) {
-        auto *first = box.findChild<QWidget *>(QStringLiteral("OK"));
-        auto *second = box.findChild<QWidget *>(QStringLiteral("Non"));
+        auto *first = box.findChild<QWidget *>(u"OK"_s);
+        auto *second = box.findChild<QWidget *>(u"Non"_s);
         if (seen) {
             seen->title = box.windowTitle();
-            seen->message = box.findChild<QLabel *>(QStringLiteral("Message"))->text();
+            seen->message = box.findChild<QLabel *>(u"Message"_s)->text();
             seen->firstCaption = captionOf(first);
             seen->secondCaption = captionOf(second);
             seen->secondShown = second->isVisible();
@@ -82,8 +90,7 @@ ScriptedInteraction::ModalAnswer answer(Action action, Seen *seen = nullptr,
 
 bool runningMarkerStored()
 {
-    return SettingsStore().contains(RunningMarkerApplication, QStringLiteral("Param"),
-                                    QStringLiteral("ok"));
+    return SettingsStore().contains(RunningMarkerApplication, u"Param"_s, u"ok"_s);
 }
 } // namespace
 
@@ -123,8 +130,7 @@ void TestQuestion::init()
 {
     SettingsStore settings;
     settings.remove(ApplicationTitle);
-    settings.write(RunningMarkerApplication, QStringLiteral("Param"), QStringLiteral("ok"),
-                   QStringLiteral("ok"));
+    settings.write(RunningMarkerApplication, u"Param"_s, u"ok"_s, u"ok"_s);
     m_ui = ScriptedInteraction();
     m_ctx = std::make_unique<AppContext>();
     m_ctx->phrases.LoadDefaultPhrases();
@@ -142,7 +148,7 @@ void TestQuestion::cleanup()
 void TestQuestion::makeMainWindow()
 {
     m_main = std::make_unique<QMainWindow>();
-    m_main->menuBar()->addMenu(QStringLiteral("Fichier"))->addAction(QStringLiteral("Quitter"));
+    m_main->menuBar()->addMenu(u"Fichier"_s)->addAction(u"Quitter"_s);
     m_main->move(60, 30);
     m_main->resize(700, 500);
     m_main->show();
@@ -173,7 +179,7 @@ void TestQuestion::answers()
     QFETCH(Action, action);
     QFETCH(QString, code);
     QuestionBox box(*m_ctx);
-    box.setMessage(QStringLiteral("Supprimer la vente ?"));
+    box.setMessage(u"Supprimer la vente ?"_s);
     m_ctx->QuestionCode = mode;
     m_ui.answerNext(answer(action));
     QCOMPARE(box.show(), code);
@@ -201,14 +207,14 @@ void TestQuestion::modeLaysOutTheBox()
     m_ctx->DressWindow = [&dressed](QWidget *window) { dressed = window->objectName(); };
     Seen seen;
     QuestionBox box(*m_ctx);
-    box.setMessage(QStringLiteral("Texte"));
+    box.setMessage(u"Texte"_s);
     m_ctx->QuestionCode = mode;
     m_ui.answerNext(answer(Action::CloseBox, &seen));
     box.show();
 
-    QCOMPARE(seen.title, QStringLiteral("  Ostrel Ventes "));
-    QCOMPARE(seen.message, QStringLiteral("Texte"));
-    QCOMPARE(dressed, QStringLiteral("FrmQuestion"));
+    QCOMPARE(seen.title, u"  Ostrel Ventes "_s);
+    QCOMPARE(seen.message, u"Texte"_s);
+    QCOMPARE(dressed, u"FrmQuestion"_s);
     QCOMPARE(seen.secondShown, question);
     if (question) {
         QCOMPARE(seen.firstCaption, m_ctx->phrases.LabelPhrases[90]);
@@ -216,7 +222,7 @@ void TestQuestion::modeLaysOutTheBox()
         QCOMPARE(seen.firstLeft, 1200);
         QCOMPARE(seen.secondLeft, 3120);
     } else {
-        QCOMPARE(seen.firstCaption, QStringLiteral("OK"));
+        QCOMPARE(seen.firstCaption, u"OK"_s);
         QCOMPARE(seen.firstLeft, 2160);
     }
 }
@@ -226,9 +232,11 @@ void TestQuestion::modeLaysOutTheBox()
 void TestQuestion::longMessageIsReadInFull_data()
 {
     QTest::addColumn<QString>("text");
-    const QString sentence = QStringLiteral("La vente n° 12 n'a pas pu être enregistrée : la base est verrouillée. ");
+    const QString sentence =
+        u"La vente n° 12 n'a pas pu être enregistrée : la base est verrouillée. "_s;
     QTest::newRow("several errors") << sentence.repeated(8);
-    QTest::newRow("a long path") << QStringLiteral("« /home/vendeur/Documents/Ventes/2026/Sauvegardes/Vente.ven » est introuvable.");
+    QTest::newRow("a long path")
+        << u"« /home/vendeur/Documents/Ventes/2026/Sauvegardes/Vente.ven » est introuvable."_s;
 }
 
 void TestQuestion::longMessageIsReadInFull()
@@ -236,20 +244,20 @@ void TestQuestion::longMessageIsReadInFull()
     QFETCH(QString, text);
     QuestionBox box(*m_ctx);
     box.setMessage(text);
-    m_ctx->QuestionCode = QStringLiteral("I");
+    m_ctx->QuestionCode = u"I"_s;
     QStringList wordsCut;
     QRect boxArea, labelArea, okArea;
     int labelNeeds = 0;
     m_ui.answerNext([&](QDialog &dialog) {
-        auto *label = dialog.findChild<QLabel *>(QStringLiteral("Message"));
+        auto *label = dialog.findChild<QLabel *>(u"Message"_s);
         const QFontMetrics metrics(label->font());
-        for (const QString &word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        for (const QString &word : label->text().split(u' ', Qt::SkipEmptyParts))
             if (metrics.horizontalAdvance(word) > label->width())
                 wordsCut << word;
         boxArea = dialog.rect();
         labelArea = label->geometry();
         labelNeeds = label->heightForWidth(label->width());
-        okArea = dialog.findChild<QWidget *>(QStringLiteral("OK"))->geometry();
+        okArea = dialog.findChild<QWidget *>(u"OK"_s)->geometry();
         dialog.close();
         return dialog.result();
     });
@@ -271,15 +279,15 @@ void TestQuestion::twoQuestionsInARow()
     m_ui.answerNext(answer(Action::First, &second));
     m_ui.answerNext(answer(Action::Second, &third));
 
-    QVERIFY(box.ask(QStringLiteral("Une question ?")));
-    box.inform(QStringLiteral("Une information."));
-    QCOMPARE(m_ctx->QuestionCode, QStringLiteral("O"));
-    QVERIFY(!box.ask(QStringLiteral("Encore une ?")));
+    QVERIFY(box.ask(u"Une question ?"_s));
+    box.inform(u"Une information."_s);
+    QCOMPARE(m_ctx->QuestionCode, u"O"_s);
+    QVERIFY(!box.ask(u"Encore une ?"_s));
 
     QVERIFY(first.secondShown);
     QVERIFY(!second.secondShown);
-    QCOMPARE(second.firstCaption, QStringLiteral("OK"));
-    QCOMPARE(second.message, QStringLiteral("Une information."));
+    QCOMPARE(second.firstCaption, u"OK"_s);
+    QCOMPARE(second.message, u"Une information."_s);
     QVERIFY(third.secondShown);
     QCOMPARE(third.firstCaption, m_ctx->phrases.LabelPhrases[90]);
 }
@@ -292,9 +300,9 @@ void TestQuestion::reopensWhereItWasClosed()
     m_ui.answerNext(answer(Action::CloseBox, &first, [](QDialog &d) { d.move(120, 90); }));
     m_ui.answerNext(answer(Action::First, &second, [](QDialog &d) { d.move(40, 200); }));
     m_ui.answerNext(answer(Action::First, &third));
-    box.inform(QStringLiteral("Un"));
-    box.inform(QStringLiteral("Deux"));
-    box.inform(QStringLiteral("Trois"));
+    box.inform(u"Un"_s);
+    box.inform(u"Deux"_s);
+    box.inform(u"Trois"_s);
 
     // The first box ever is centred on the screen.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -313,12 +321,12 @@ void TestQuestion::pendingTextIsShownLater()
     QVERIFY(!box.showPending());
     QCOMPARE(m_ui.modalCount, 0);
 
-    QuestionBox(*m_ctx).setMessage(QStringLiteral("Le champ Nom est vide."));
+    QuestionBox(*m_ctx).setMessage(u"Le champ Nom est vide."_s);
     QCOMPARE(m_ui.modalCount, 0);
     Seen seen;
     m_ui.answerNext(answer(Action::First, &seen));
     QVERIFY(box.showPending());
-    QCOMPARE(seen.message, QStringLiteral("Le champ Nom est vide."));
+    QCOMPARE(seen.message, u"Le champ Nom est vide."_s);
     QVERIFY(!seen.secondShown);
 
     // Gone with the box that showed it.
@@ -330,7 +338,7 @@ void TestQuestion::pendingTextIsShownLater()
 void TestQuestion::quitQuestionYesEndsTheProgram()
 {
     makeMainWindow();
-    SettingsStore().setValue(Settings::Month, QStringLiteral("5"));
+    SettingsStore().setValue(Settings::Month, u"5"_s);
     Seen seen;
     m_ui.answerNext(answer(Action::First, &seen));
     QuestionBox(*m_ctx).AskQuit();
@@ -338,13 +346,13 @@ void TestQuestion::quitQuestionYesEndsTheProgram()
     QCOMPARE(seen.message, m_ctx->phrases.MessagePhrases[0]);
     QCOMPARE(m_ui.quitCode, 0);
     SettingsStore settings;
-    QCOMPARE(settings.value(Settings::WindowState), QStringLiteral("0"));
+    QCOMPARE(settings.value(Settings::WindowState), u"0"_s);
     QCOMPARE(settings.value(Settings::WindowLeft),
              WindowGeometry::twipsText(Twips::fromPixels(m_main->x(), m_main.get())));
     QCOMPARE(settings.value(Settings::WindowWidth),
              WindowGeometry::twipsText(Twips::fromPixels(m_main->width(), m_main.get())));
     QVERIFY(!runningMarkerStored());
-    QCOMPARE(settings.value(Settings::Month), QStringLiteral("5"));
+    QCOMPARE(settings.value(Settings::Month), u"5"_s);
     QVERIFY(m_main->menuBar()->actions().isEmpty());
     QCOMPARE(m_main->minimumSize(), QSize(0, 0));
 }
@@ -355,8 +363,7 @@ void TestQuestion::quitQuestionYesWithoutMainWindowStillEnds()
     QuestionBox(*m_ctx).AskQuit();
     QCOMPARE(m_ui.quitCode, 0);
     QVERIFY(!runningMarkerStored());
-    QVERIFY(!SettingsStore().contains(ApplicationTitle, QStringLiteral("Screen"),
-                                      QStringLiteral("WindowState")));
+    QVERIFY(!SettingsStore().contains(ApplicationTitle, u"Screen"_s, u"WindowState"_s));
 }
 
 void TestQuestion::quitQuestionNoChangesNothing()
@@ -364,11 +371,10 @@ void TestQuestion::quitQuestionNoChangesNothing()
     makeMainWindow();
     m_ui.answerNext(answer(Action::Second));
     QuestionBox(*m_ctx).AskQuit();
-    QCOMPARE(m_ctx->QuestionCode, QStringLiteral("Q"));
+    QCOMPARE(m_ctx->QuestionCode, u"Q"_s);
     QCOMPARE(m_ui.quitCode, -1);
     QVERIFY(runningMarkerStored());
-    QVERIFY(!SettingsStore().contains(ApplicationTitle, QStringLiteral("Screen"),
-                                      QStringLiteral("WindowState")));
+    QVERIFY(!SettingsStore().contains(ApplicationTitle, u"Screen"_s, u"WindowState"_s));
     QCOMPARE(m_main->menuBar()->actions().size(), 1);
     QVERIFY(m_main->minimumSize() != QSize(0, 0));
 }
@@ -394,14 +400,12 @@ void TestQuestion::confirmClose()
 
     const bool yes = result == 0;
     QCOMPARE(seen.message, m_ctx->phrases.MessagePhrases[0]);
-    QCOMPARE(m_ctx->QuestionCode, yes ? QStringLiteral("XX") : QStringLiteral("X"));
+    QCOMPARE(m_ctx->QuestionCode, yes ? u"XX"_s : u"X"_s);
     QCOMPARE(runningMarkerStored(), !yes);
     QCOMPARE(m_main->minimumSize() == QSize(0, 0), yes);
-    QCOMPARE(SettingsStore().contains(ApplicationTitle, QStringLiteral("Screen"),
-                                      QStringLiteral("WindowState")),
-             yes);
+    QCOMPARE(SettingsStore().contains(ApplicationTitle, u"Screen"_s, u"WindowState"_s), yes);
     if (yes)
-        QCOMPARE(SettingsStore().value(Settings::WindowState), QStringLiteral("2"));
+        QCOMPARE(SettingsStore().value(Settings::WindowState), u"2"_s);
     QCOMPARE(m_ui.quitCode, -1); // the close itself ends the program
 }
 
@@ -414,9 +418,9 @@ void TestQuestion::missingButtonControlStillAnswers()
     qputenv("KADRUN_PLUGIN_DIR", noPlugins.path().toUtf8());
     Seen seen;
     m_ui.answerNext(answer(Action::First, &seen));
-    const bool yes = QuestionBox(*m_ctx).ask(QStringLiteral("Continuer ?"));
+    const bool yes = QuestionBox(*m_ctx).ask(u"Continuer ?"_s);
     m_ui.answerNext(answer(Action::Second));
-    const bool no = QuestionBox(*m_ctx).ask(QStringLiteral("Continuer ?"));
+    const bool no = QuestionBox(*m_ctx).ask(u"Continuer ?"_s);
     if (saved.isNull())
         qunsetenv("KADRUN_PLUGIN_DIR");
     else

@@ -30,7 +30,8 @@ void TestSecretStore::initTestCase()
     m_keyring = qEnvironmentVariable("KADRUN_EXPECT_KEYRING") == u"1";
     // Left from an earlier run of the same scratch keyring.
     SecretStore store;
-    for (const QString &key : {u"smtp://a@b:465"_s, u"imap://a@b:993"_s, u"keeper"_s, u"cancelled"_s})
+    for (const QString &key :
+         {u"smtp://a@b:465"_s, u"imap://a@b:993"_s, u"keeper"_s, u"cancelled"_s})
         store.remove(key);
 }
 
@@ -79,7 +80,8 @@ void TestSecretStore::keeperAsksOnceThenKeeps()
     QCOMPARE(keeper.password(u"keeper"_s, u"vendeur@smtp.example.com"_s), u"typed"_s);
     QCOMPARE(keeper.password(u"keeper"_s, u"vendeur@smtp.example.com"_s), u"typed"_s);
     QCOMPARE(interaction.passwordPrompts.size(), 1);
-    QVERIFY(interaction.passwordPrompts[0].startsWith(u"Mot de passe de vendeur@smtp.example.com :"_s));
+    QVERIFY(
+        interaction.passwordPrompts[0].startsWith(u"Mot de passe de vendeur@smtp.example.com :"_s));
     // Without a keyring the first question says the password lasts for this run only.
     const QString notice = ctx.phrases.newLabel(Labels::PasswordNotKept);
     QCOMPARE(interaction.passwordPrompts[0].contains(notice), !m_keyring);

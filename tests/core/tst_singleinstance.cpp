@@ -9,6 +9,8 @@
 #include <iostream>
 #include <string>
 
+using namespace Qt::StringLiterals;
+
 // The test program plays the other instance too: "--hold <app folder> <lock folder>"
 // takes the lock and keeps it until its input closes; "--crash" takes it and dies on
 // the spot, leaving its lock file behind.
@@ -58,7 +60,7 @@ void TestSingleInstance::secondLockFailsWhileTheFirstIsHeld()
     QVERIFY(first->tryLock()); // asking again keeps it
 
     // The same folder under another spelling is the same program.
-    SingleInstance second(m_home->path() + QStringLiteral("/"), m_locks->path());
+    SingleInstance second(m_home->path() + u"/"_s, m_locks->path());
     QCOMPARE(second.lockFilePath(), first->lockFilePath());
     QVERIFY(!second.tryLock());
     QVERIFY(!second.isLocked());

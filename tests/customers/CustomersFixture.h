@@ -5,8 +5,8 @@
 
 #include "../database/SaleFixtures.h"
 #include "AppContext.h"
-#include "PhraseFile.h"
 #include "CommandMenus.h"
+#include "PhraseFile.h"
 #include "SalesDatabase.h"
 #include "ScratchFolder.h"
 #include "ScriptedInteraction.h"
@@ -17,6 +17,8 @@
 #include <QTest>
 
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 struct RecordedMenus : CommandMenus
 {
@@ -48,8 +50,8 @@ struct CustomersFixture
     void expectMessage()
     {
         interaction.answerNext([this](QDialog &box) {
-            messages << box.findChild<QWidget *>(QStringLiteral("Message"))->property("text").toString();
-            QTest::mouseClick(box.findChild<QWidget *>(QStringLiteral("OK")), Qt::LeftButton);
+            messages << box.findChild<QWidget *>(u"Message"_s)->property("text").toString();
+            QTest::mouseClick(box.findChild<QWidget *>(u"OK"_s), Qt::LeftButton);
             return box.result();
         });
     }
@@ -57,22 +59,23 @@ struct CustomersFixture
     // The French phrase file, with the fields' captions, as the program loads it.
     void loadFrenchPhrases()
     {
-        if (!PhraseFile::LoadPhraseFile(QStringLiteral(KADRUN_SOURCE_DATA_DIR "/Langues/Francais.lng"), ctx.phrases))
+        if (!PhraseFile::LoadPhraseFile(
+                QString::fromUtf8(KADRUN_SOURCE_DATA_DIR "/Langues/Francais.lng"), ctx.phrases))
             QTest::qFail("the French phrase file does not load", __FILE__, __LINE__);
     }
 
     qint64 addProduct(const QString &name) { return database->addProduct(name).value; }
 
     // A sale of a customer with a full address; gives its number.
-    qint64 addSale(const QString &lastName, const QString &firstName, const QString &email, qint64 product,
-                   const QString &town = QStringLiteral("Lyon"))
+    qint64 addSale(const QString &lastName, const QString &firstName, const QString &email,
+                   qint64 product, const QString &town = u"Lyon"_s)
     {
-        Sale sale = makeSale({QStringLiteral("20261201"), lastName, firstName, email, QString::number(product)});
-        sale[Sale::Adresse1] = QStringLiteral("1 Rue Haute");
-        sale[Sale::CodePostal] = QStringLiteral("69001");
+        Sale sale = makeSale({u"20261201"_s, lastName, firstName, email, QString::number(product)});
+        sale[Sale::Adresse1] = u"1 Rue Haute"_s;
+        sale[Sale::CodePostal] = u"69001"_s;
         sale[Sale::Ville] = town;
-        sale[Sale::Pays] = QStringLiteral("France");
-        sale[Sale::CiviliteClient] = QStringLiteral("M.");
+        sale[Sale::Pays] = u"France"_s;
+        sale[Sale::CiviliteClient] = u"M."_s;
         const auto added = database->addSale(sale);
         if (!added)
             QTest::qFail(qPrintable(added.status.message), __FILE__, __LINE__);

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 // A main grid as a list of rows: a row with a sale number is a sale row, one without a
 // group row. Columns 1 to 11 as shown.
 struct GridStub : SalesGridView
@@ -20,15 +22,18 @@ struct GridStub : SalesGridView
     // A sale row: customer (column 4), e-mail (5), product (6).
     void addSale(qint64 sale, const QString &customer, const QString &email, const QString &product)
     {
-        rows.append({sale, {QStringLiteral("R%1").arg(sale), QStringLiteral("Logiciel"), QStringLiteral("01/12/2026"),
-                            customer, email, product, QStringLiteral("1 Rue Haute"), QStringLiteral("25.00"),
-                            QStringLiteral("20.00"), QString(), QString::number(sale)}});
+        rows.append({sale,
+                     {u"R%1"_s.arg(sale), u"Logiciel"_s, u"01/12/2026"_s, customer, email, product,
+                      u"1 Rue Haute"_s, u"25.00"_s, u"20.00"_s, QString(), QString::number(sale)}});
     }
     void addGroup(const QString &title) { rows.append({0, {title}}); }
 
     int rowCount() const override { return int(rows.size()); }
     bool isSaleRow(int row) const override { return saleNumber(row) > 0; }
-    qint64 saleNumber(int row) const override { return row >= 1 && row <= rows.size() ? rows[row - 1].sale : 0; }
+    qint64 saleNumber(int row) const override
+    {
+        return row >= 1 && row <= rows.size() ? rows[row - 1].sale : 0;
+    }
     QString cellText(int row, int col) const override
     {
         if (row < 1 || row > rows.size() || col < 1 || col > rows[row - 1].cells.size())

@@ -82,14 +82,18 @@ void TestDocumentSending::messageValues_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("fromGrid");
     QTest::addColumn<QStringList>("expected"); // name, address, subject, file
-    QTest::newRow("grid document") << int(Kind::Document) << true
-                                   << QStringList{"Anne Martin", "anne@b.fr", "Document : Kado", "/tmp/f.pdf"};
+    QTest::newRow("grid document")
+        << int(Kind::Document) << true
+        << QStringList{"Anne Martin", "anne@b.fr", "Document : Kado", "/tmp/f.pdf"};
     QTest::newRow("grid licence") << int(Kind::Licence) << true
-                                  << QStringList{"Anne Martin", "anne@b.fr", "Licence : Kado", "/tmp/f.pdf"};
-    QTest::newRow("grid, every customer") << int(Kind::DocumentToAll) << true
-                                          << QStringList{"Anne Martin", "anne@b.fr", "Document pour Kado", "/tmp/f.pdf"};
-    QTest::newRow("customers window, trimmed") << int(Kind::Licence) << false
-                                               << QStringList{"Martin Anne", "anne@b.fr", "Licence : Kado", "/tmp/f.pdf"};
+                                  << QStringList{"Anne Martin", "anne@b.fr", "Licence : Kado",
+                                                 "/tmp/f.pdf"};
+    QTest::newRow("grid, every customer")
+        << int(Kind::DocumentToAll) << true
+        << QStringList{"Anne Martin", "anne@b.fr", "Document pour Kado", "/tmp/f.pdf"};
+    QTest::newRow("customers window, trimmed")
+        << int(Kind::Licence) << false
+        << QStringList{"Martin Anne", "anne@b.fr", "Licence : Kado", "/tmp/f.pdf"};
 }
 
 void TestDocumentSending::messageValues()
@@ -99,10 +103,13 @@ void TestDocumentSending::messageValues()
     QFETCH(QStringList, expected);
     GridStub grid;
     grid.addSale(7, u"Anne Martin"_s, u"anne@b.fr"_s, u"Kado"_s);
-    const OutgoingMail mail = fromGrid
-        ? AttachmentMail::forGridRow(grid, 1, Kind(kind), u" /tmp/f.pdf "_s)
-        : AttachmentMail::forCustomer(u" Martin "_s, u"Anne  "_s, u" anne@b.fr "_s, u"Kado"_s, Kind(kind), u"/tmp/f.pdf"_s);
-    QCOMPARE((QStringList{mail.recipientName, mail.recipientAddress, mail.subject, mail.attachmentPath}), expected);
+    const OutgoingMail mail =
+        fromGrid ? AttachmentMail::forGridRow(grid, 1, Kind(kind), u" /tmp/f.pdf "_s)
+                 : AttachmentMail::forCustomer(u" Martin "_s, u"Anne  "_s, u" anne@b.fr "_s,
+                                               u"Kado"_s, Kind(kind), u"/tmp/f.pdf"_s);
+    QCOMPARE(
+        (QStringList{mail.recipientName, mail.recipientAddress, mail.subject, mail.attachmentPath}),
+        expected);
     QVERIFY(mail.text.isEmpty());
 }
 
@@ -114,7 +121,8 @@ void TestDocumentSending::toEveryCustomerSkipsGroupsAndMissingFiles()
     const qint64 noDocument = f->addSale(u"Petit"_s, u"Léa"_s, u"lea@b.fr"_s, kado);
     const qint64 fileGone = f->addSale(u"Roux"_s, u"Paul"_s, u"paul@b.fr"_s, kado);
     const QString first = makeFile(u"un.pdf"_s), second = makeFile(u"deux.pdf"_s);
-    for (auto [sale, path] : {std::pair{anne1, first}, {anne2, second}, {fileGone, f->home + u"/parti.pdf"_s}}) {
+    for (auto [sale, path] :
+         {std::pair{anne1, first}, {anne2, second}, {fileGone, f->home + u"/parti.pdf"_s}}) {
         Sale stored = f->stored(sale);
         stored[Sale::Document] = path;
         QVERIFY(f->database->updateSale(stored));
@@ -129,8 +137,9 @@ void TestDocumentSending::toEveryCustomerSkipsGroupsAndMissingFiles()
 
     MailSender sender(f->ctx, m_settings);
     QVERIFY(DocumentSending(f->ctx, *f->database, sender).SendDocumentToAll(grid));
-    QCOMPARE(sent(), (QList<QStringList>{{u"Document pour Kado"_s, first, u"anne@b.fr"_s, u"Martin Anne"_s},
-                                         {u"Document pour Kado Pro"_s, second, u"anne@b.fr"_s, u"Martin Anne"_s}}));
+    QCOMPARE(sent(), (QList<QStringList>{
+                         {u"Document pour Kado"_s, first, u"anne@b.fr"_s, u"Martin Anne"_s},
+                         {u"Document pour Kado Pro"_s, second, u"anne@b.fr"_s, u"Martin Anne"_s}}));
     QCOMPARE(f->interaction.modalCount, 0);
 }
 
@@ -155,7 +164,8 @@ void TestDocumentSending::toEveryCustomerStopsAtTheFirstFailure()
     QCOMPARE(f->messages.size(), 1);
     QVERIFY2(f->messages[0].startsWith(u"L'envoi s'est arrêté à la vente n° %1 : "_s.arg(sales[2])),
              qPrintable(f->messages[0]));
-    QVERIFY2(f->messages[0].contains(u"refused"_s) || f->messages[0].contains(u"3"_s), qPrintable(f->messages[0]));
+    QVERIFY2(f->messages[0].contains(u"refused"_s) || f->messages[0].contains(u"3"_s),
+             qPrintable(f->messages[0]));
 }
 
 void TestDocumentSending::selectedSaleOfTheGrid()
@@ -176,9 +186,11 @@ void TestDocumentSending::selectedSaleOfTheGrid()
     grid.selected = 1; // a group row names no sale
     QVERIFY(sending.sendFromGrid(grid, SalesDatabase::SaleFile::Licence));
     grid.selected = 2;
-    QVERIFY(sending.sendFromGrid(grid, SalesDatabase::SaleFile::Document)); // no file: nothing, silently
+    QVERIFY(sending.sendFromGrid(grid,
+                                 SalesDatabase::SaleFile::Document)); // no file: nothing, silently
     QVERIFY(sending.sendFromGrid(grid, SalesDatabase::SaleFile::Licence));
-    QCOMPARE(sent(), (QList<QStringList>{{u"Licence : Kado"_s, licence, u"anne@b.fr"_s, u"Martin Anne"_s}}));
+    QCOMPARE(sent(), (QList<QStringList>{
+                         {u"Licence : Kado"_s, licence, u"anne@b.fr"_s, u"Martin Anne"_s}}));
     QCOMPARE(f->interaction.modalCount, 0);
 }
 
@@ -196,7 +208,8 @@ void TestDocumentSending::customersWindowSendsTheFileItShows()
     DocumentSending sending(f->ctx, *f->database, sender);
     QVERIFY(sending.sendFromCustomers(window, SalesDatabase::SaleFile::Document));
     QVERIFY(sending.sendFromCustomers(window, SalesDatabase::SaleFile::Licence)); // none: nothing
-    QCOMPARE(sent(), (QList<QStringList>{{u"Document : Kado"_s, chosen, u"anne@b.fr"_s, u"Martin Anne-Marie"_s}}));
+    QCOMPARE(sent(), (QList<QStringList>{
+                         {u"Document : Kado"_s, chosen, u"anne@b.fr"_s, u"Martin Anne-Marie"_s}}));
 }
 
 // Through Kadrun's compose window and a real SMTP server on the loopback.
@@ -217,11 +230,13 @@ void TestDocumentSending::toEveryCustomerBySmtp()
     const qint64 kado = f->addProduct(u"Kado"_s);
     GridStub grid;
     for (const QString &customer : {u"Martin"_s, u"Petit"_s}) {
-        const qint64 sale = f->addSale(customer, u"Anne"_s, customer.toLower() + u"@example.org"_s, kado);
+        const qint64 sale =
+            f->addSale(customer, u"Anne"_s, customer.toLower() + u"@example.org"_s, kado);
         Sale stored = f->stored(sale);
         stored[Sale::Document] = makeFile(customer + u".pdf"_s);
         QVERIFY(f->database->updateSale(stored));
-        grid.addSale(sale, customer + u" Anne"_s, customer.toLower() + u"@example.org"_s, u"Kado"_s);
+        grid.addSale(sale, customer + u" Anne"_s, customer.toLower() + u"@example.org"_s,
+                     u"Kado"_s);
         f->interaction.answerNext([](QDialog &window) {
             QTest::mouseClick(window.findChild<QWidget *>(u"Envoyer"_s), Qt::LeftButton);
             return window.result();

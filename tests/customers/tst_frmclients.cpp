@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTreeView>
 
+using namespace Qt::StringLiterals;
+
 // The customers window over a real database: what it lists, what "Valider" writes and
 // where, the attachments, and the states of its context menus' commands.
 class TestFrmClients : public QObject
@@ -33,18 +35,20 @@ private slots:
 void TestFrmClients::listsCustomersOncePerNameInEitherOrder()
 {
     CustomersFixture f;
-    const qint64 kado = f.addProduct(QStringLiteral("Kado"));
-    const qint64 zip = f.addProduct(QStringLiteral("Zip"));
-    f.addSale(QStringLiteral("DUPONT"), QStringLiteral("jean"), QStringLiteral("jean@a.fr"), kado);
-    f.addSale(QStringLiteral("dupont"), QStringLiteral("Jean"), QStringLiteral("autre@b.fr"), zip);
-    f.addSale(QStringLiteral("O'Neil"), QStringLiteral("Sean"), QStringLiteral("sean@c.ie"), zip);
-    f.addSale(QString(), QStringLiteral("Sans"), QStringLiteral("x@d.fr"), kado);  // no name
-    f.addSale(QStringLiteral("Seul"), QStringLiteral("  "), QStringLiteral("y@d.fr"), kado); // no first name
-    f.addSale(QStringLiteral("Albert"), QStringLiteral("Zoé"), QStringLiteral("z@e.fr"), kado);
+    const qint64 kado = f.addProduct(u"Kado"_s);
+    const qint64 zip = f.addProduct(u"Zip"_s);
+    f.addSale(u"DUPONT"_s, u"jean"_s, u"jean@a.fr"_s, kado);
+    f.addSale(u"dupont"_s, u"Jean"_s, u"autre@b.fr"_s, zip);
+    f.addSale(u"O'Neil"_s, u"Sean"_s, u"sean@c.ie"_s, zip);
+    f.addSale(QString(), u"Sans"_s, u"x@d.fr"_s, kado); // no name
+    f.addSale(u"Seul"_s, u"  "_s, u"y@d.fr"_s, kado);   // no first name
+    f.addSale(u"Albert"_s, u"Zoé"_s, u"z@e.fr"_s, kado);
 
     FrmClients window(f.ctx, f.settings, *f.database, &f.menus);
-    QAbstractItemModelTester customersTester(window.customers(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QAbstractItemModelTester purchasesTester(window.purchases(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester customersTester(
+        window.customers(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester purchasesTester(
+        window.purchases(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(window.load());
     const auto texts = [&] {
         QStringList list;
@@ -54,68 +58,68 @@ void TestFrmClients::listsCustomersOncePerNameInEitherOrder()
     };
     QCOMPARE(texts(), (QStringList{"Jean, DUPONT", "Sean, O'Neil", "Zoé, Albert"}));
     // The first customer is loaded, with both purchases of its two spellings.
-    QCOMPARE(window.Saisie(FrmClients::Name)->text(), QStringLiteral("DUPONT"));
+    QCOMPARE(window.Saisie(FrmClients::Name)->text(), u"DUPONT"_s);
     QCOMPARE(window.purchases()->rowCount(), 2);
-    QCOMPARE(window.purchases()->productName(1), QStringLiteral("Zip"));
+    QCOMPARE(window.purchases()->productName(1), u"Zip"_s);
     QVERIFY(window.Liste2()->isColumnHidden(1));
 
     // O'Neil loads like any other name.
     window.selectCustomer(1);
-    QCOMPARE(window.Saisie(FrmClients::FirstName)->text(), QStringLiteral("Sean"));
+    QCOMPARE(window.Saisie(FrmClients::FirstName)->text(), u"Sean"_s);
     QCOMPARE(window.purchases()->rowCount(), 1);
-    QCOMPARE(window.ListeCiv()->currentText(), QStringLiteral("M."));
+    QCOMPARE(window.ListeCiv()->currentText(), u"M."_s);
 
     window.NP()->click();
-    QCOMPARE(f.settings.value(Settings::CustomersNP), QStringLiteral("1"));
+    QCOMPARE(f.settings.value(Settings::CustomersNP), u"1"_s);
     QCOMPARE(texts(), (QStringList{"Albert, Zoé", "DUPONT, jean", "O'Neil, Sean"}));
-    QCOMPARE(window.selectedCustomerText(), QStringLiteral("O'Neil, Sean"));
+    QCOMPARE(window.selectedCustomerText(), u"O'Neil, Sean"_s);
 
     // The order is remembered for the next opening.
     FrmClients again(f.ctx, f.settings, *f.database, &f.menus);
     QVERIFY(again.load());
     QVERIFY(again.NP()->isChecked());
-    QCOMPARE(again.customers()->text(0), QStringLiteral("Albert, Zoé"));
+    QCOMPARE(again.customers()->text(0), u"Albert, Zoé"_s);
 }
 
 void TestFrmClients::saveRewritesTheCustomersSalesWithTheSameEmail()
 {
     CustomersFixture f;
-    const qint64 kado = f.addProduct(QStringLiteral("Kado"));
-    const qint64 first = f.addSale(QStringLiteral("O'Neil"), QStringLiteral("sean"), QStringLiteral("sean@c.ie"), kado);
-    const qint64 second = f.addSale(QStringLiteral("O'Neil"), QStringLiteral("sean"), QStringLiteral("sean@c.ie"), kado);
-    const qint64 otherEmail = f.addSale(QStringLiteral("O'Neil"), QStringLiteral("sean"), QStringLiteral("old@c.ie"), kado);
-    const qint64 someoneElse = f.addSale(QStringLiteral("Martin"), QStringLiteral("Anne"), QStringLiteral("sean@c.ie"), kado);
+    const qint64 kado = f.addProduct(u"Kado"_s);
+    const qint64 first = f.addSale(u"O'Neil"_s, u"sean"_s, u"sean@c.ie"_s, kado);
+    const qint64 second = f.addSale(u"O'Neil"_s, u"sean"_s, u"sean@c.ie"_s, kado);
+    const qint64 otherEmail = f.addSale(u"O'Neil"_s, u"sean"_s, u"old@c.ie"_s, kado);
+    const qint64 someoneElse = f.addSale(u"Martin"_s, u"Anne"_s, u"sean@c.ie"_s, kado);
 
     FrmClients window(f.ctx, f.settings, *f.database, &f.menus);
     QVERIFY(window.load());
     window.selectCustomer(1); // Sean, O'Neil
-    QCOMPARE(window.Saisie(FrmClients::Email)->text(), QStringLiteral("sean@c.ie"));
-    window.Saisie(FrmClients::Name)->setText(QStringLiteral("  o'NEIL-smith "));
+    QCOMPARE(window.Saisie(FrmClients::Email)->text(), u"sean@c.ie"_s);
+    window.Saisie(FrmClients::Name)->setText(u"  o'NEIL-smith "_s);
     window.Saisie(FrmClients::Company)->setText(QString());
-    window.Saisie(FrmClients::Address2)->setText(QStringLiteral("bâtiment b"));
-    window.Saisie(FrmClients::State)->setText(QStringLiteral("   "));
-    window.ListeCiv()->setCurrentText(QStringLiteral("M."));
+    window.Saisie(FrmClients::Address2)->setText(u"bâtiment b"_s);
+    window.Saisie(FrmClients::State)->setText(u"   "_s);
+    window.ListeCiv()->setCurrentText(u"M."_s);
     f.ctx.CustomersChanged = false;
     QTest::keyClick(window.Saisie(FrmClients::Town), Qt::Key_Return);
 
     QVERIFY(f.ctx.CustomersChanged);
     for (qint64 number : {first, second}) {
         const Sale sale = f.stored(number);
-        QCOMPARE(sale[Sale::Nom], QStringLiteral("O'neil-smith"));
-        QCOMPARE(sale[Sale::Prenom], QStringLiteral("Sean"));
-        QCOMPARE(sale[Sale::EmailDuClient], QStringLiteral("Sean@c.ie"));
-        QCOMPARE(sale[Sale::Societe], QStringLiteral(" "));
-        QCOMPARE(sale[Sale::Adresse2], QStringLiteral("Bâtiment B"));
-        QCOMPARE(sale[Sale::EtatProvince], QStringLiteral(" "));
+        QCOMPARE(sale[Sale::Nom], u"O'neil-smith"_s);
+        QCOMPARE(sale[Sale::Prenom], u"Sean"_s);
+        QCOMPARE(sale[Sale::EmailDuClient], u"Sean@c.ie"_s);
+        QCOMPARE(sale[Sale::Societe], u" "_s);
+        QCOMPARE(sale[Sale::Adresse2], u"Bâtiment B"_s);
+        QCOMPARE(sale[Sale::EtatProvince], u" "_s);
     }
-    QCOMPARE(f.stored(otherEmail)[Sale::Nom], QStringLiteral("O'Neil"));
-    QCOMPARE(f.stored(someoneElse)[Sale::Nom], QStringLiteral("Martin"));
+    QCOMPARE(f.stored(otherEmail)[Sale::Nom], u"O'Neil"_s);
+    QCOMPARE(f.stored(someoneElse)[Sale::Nom], u"Martin"_s);
     // The list is read again: the customer saved is a customer of its own, the row
     // selected before stays selected; the blank company reads back as one blank.
-    QCOMPARE(window.customers()->text(2), QStringLiteral("Sean, O'neil-smith"));
+    QCOMPARE(window.customers()->text(2), u"Sean, O'neil-smith"_s);
     QCOMPARE(window.selectedCustomer(), 1);
     window.selectCustomer(2);
-    QCOMPARE(window.Saisie(FrmClients::Company)->text(), QStringLiteral(" "));
+    QCOMPARE(window.Saisie(FrmClients::Company)->text(), u" "_s);
     QVERIFY(f.messages.isEmpty());
 }
 
@@ -137,17 +141,16 @@ void TestFrmClients::requiredFieldStopsTheSave()
     QFETCH(int, field);
     QFETCH(QString, message);
     CustomersFixture f;
-    const qint64 sale = f.addSale(QStringLiteral("Martin"), QStringLiteral("Anne"), QStringLiteral("a@b.fr"),
-                                  f.addProduct(QStringLiteral("Kado")));
+    const qint64 sale = f.addSale(u"Martin"_s, u"Anne"_s, u"a@b.fr"_s, f.addProduct(u"Kado"_s));
     FrmClients window(f.ctx, f.settings, *f.database, &f.menus);
     QVERIFY(window.load());
     f.interaction.answerNext([&](QDialog &dialog) {
         window.show(); // the focus goes to the field once the box is gone
-        f.messages << dialog.findChild<QWidget *>(QStringLiteral("Message"))->property("text").toString();
+        f.messages << dialog.findChild<QWidget *>(u"Message"_s)->property("text").toString();
         return QDialog::Accepted;
     });
-    window.Saisie(FrmClients::Company)->setText(QStringLiteral("Changée"));
-    window.Saisie(field)->setText(QStringLiteral("  "));
+    window.Saisie(FrmClients::Company)->setText(u"Changée"_s);
+    window.Saisie(field)->setText(u"  "_s);
     window.Valider();
     QCOMPARE(f.messages, QStringList{message});
     QVERIFY(!f.ctx.CustomersChanged);
@@ -157,11 +160,11 @@ void TestFrmClients::requiredFieldStopsTheSave()
 void TestFrmClients::attachmentsAndTheirCommands()
 {
     CustomersFixture f;
-    const QString document = f.home + QStringLiteral("/facture.pdf");
+    const QString document = f.home + u"/facture.pdf"_s;
     QFile(document).open(QIODevice::WriteOnly);
-    const qint64 kado = f.addProduct(QStringLiteral("Kado"));
-    const qint64 first = f.addSale(QStringLiteral("Martin"), QStringLiteral("Anne"), QStringLiteral("a@b.fr"), kado);
-    const qint64 second = f.addSale(QStringLiteral("Martin"), QStringLiteral("Anne"), QStringLiteral("a@b.fr"), kado);
+    const qint64 kado = f.addProduct(u"Kado"_s);
+    const qint64 first = f.addSale(u"Martin"_s, u"Anne"_s, u"a@b.fr"_s, kado);
+    const qint64 second = f.addSale(u"Martin"_s, u"Anne"_s, u"a@b.fr"_s, kado);
     FrmClients window(f.ctx, f.settings, *f.database, &f.menus);
     QVERIFY(window.load());
     QCOMPARE(window.selectedSaleNumber(), first);
@@ -172,39 +175,39 @@ void TestFrmClients::attachmentsAndTheirCommands()
     QCOMPARE(window.documentPath(), document);
     window.purchasesMouseReleased(Qt::LeftButton, QPoint());
     QCOMPARE(window.documentPath(), QString());
-    QCOMPARE(f.menus.enabled.value(QStringLiteral("ENVOIDOC1"), true), false);
+    QCOMPARE(f.menus.enabled.value(u"ENVOIDOC1"_s, true), false);
     QVERIFY(f.menus.shown.isEmpty());
 
     // Chosen for the second purchase and saved: only that sale holds it.
     window.selectPurchase(1);
     f.interaction.fileAnswers.push_back(document);
     window.chooseDocument();
-    f.interaction.fileAnswers.push_back(f.home + QStringLiteral("/gone.key"));
+    f.interaction.fileAnswers.push_back(f.home + u"/gone.key"_s);
     window.chooseLicence();
     f.interaction.fileAnswers.push_back(QString()); // a cancelled dialog keeps the path
     window.chooseLicence();
     window.Valider();
     QCOMPARE(f.stored(second)[Sale::Document], document);
-    QCOMPARE(f.stored(second)[Sale::Licence], f.home + QStringLiteral("/gone.key"));
+    QCOMPARE(f.stored(second)[Sale::Licence], f.home + u"/gone.key"_s);
     QVERIFY(f.stored(first)[Sale::Document].isEmpty());
 
     // The commands follow the files that exist: the licence names a file that is not there.
     window.selectPurchase(1);
     window.purchasesMouseReleased(Qt::RightButton, QPoint(5, 5));
-    QCOMPARE(f.menus.enabled.value(QStringLiteral("ENVOIDOC1")), true);
-    QCOMPARE(f.menus.enabled.value(QStringLiteral("ENVOILICENCE1")), false);
-    QCOMPARE(f.menus.enabled.value(QStringLiteral("GENERERLICENCE1")), true);
+    QCOMPARE(f.menus.enabled.value(u"ENVOIDOC1"_s), true);
+    QCOMPARE(f.menus.enabled.value(u"ENVOILICENCE1"_s), false);
+    QCOMPARE(f.menus.enabled.value(u"GENERERLICENCE1"_s), true);
     QCOMPARE(f.menus.shown, QStringList{"ACTIONSMANUPOPUP3"});
     window.customersMouseReleased(Qt::RightButton, QPoint(5, 5));
-    QCOMPARE(f.menus.enabled.value(QStringLiteral("CREERETIQUETTE1")), true);
-    QCOMPARE(f.menus.shown.last(), QStringLiteral("ACTIONSMANUPOPUP2"));
+    QCOMPARE(f.menus.enabled.value(u"CREERETIQUETTE1"_s), true);
+    QCOMPARE(f.menus.shown.last(), u"ACTIONSMANUPOPUP2"_s);
 
     // Cleared and saved.
     window.selectPurchase(1);
-    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("supprDoc")), Qt::LeftButton);
+    QTest::mouseClick(window.findChild<QPushButton *>(u"supprDoc"_s), Qt::LeftButton);
     window.Valider();
     QCOMPARE(f.stored(second)[Sale::Document], QString());
-    QCOMPARE(f.stored(second)[Sale::Licence], f.home + QStringLiteral("/gone.key"));
+    QCOMPARE(f.stored(second)[Sale::Licence], f.home + u"/gone.key"_s);
 }
 
 void TestFrmClients::emptyDatabaseDisablesEditing()
@@ -226,17 +229,18 @@ void TestFrmClients::emptyDatabaseDisablesEditing()
 void TestFrmClients::pickListsCopyIntoTheirField()
 {
     CustomersFixture f;
-    const qint64 kado = f.addProduct(QStringLiteral("Kado"));
-    f.addSale(QStringLiteral("Martin"), QStringLiteral("Anne"), QStringLiteral("a@b.fr"), kado, QStringLiteral("Lyon"));
-    f.addSale(QStringLiteral("Petit"), QStringLiteral("Léa"), QStringLiteral("l@b.fr"), kado, QStringLiteral("Nantes"));
+    const qint64 kado = f.addProduct(u"Kado"_s);
+    f.addSale(u"Martin"_s, u"Anne"_s, u"a@b.fr"_s, kado, u"Lyon"_s);
+    f.addSale(u"Petit"_s, u"Léa"_s, u"l@b.fr"_s, kado, u"Nantes"_s);
     FrmClients window(f.ctx, f.settings, *f.database, &f.menus);
     QVERIFY(window.load());
     window.show();
     QTest::mouseClick(window.Saisie(FrmClients::Town), Qt::LeftButton);
     QVERIFY(window.ListeVille()->isVisible());
-    QCOMPARE(window.ListeVille()->geometry().left(), window.Saisie(FrmClients::Town)->mapTo(&window, QPoint()).x());
-    window.ListeVille()->setCurrentIndex(window.ListeVille()->findText(QStringLiteral("Nantes")));
-    QCOMPARE(window.Saisie(FrmClients::Town)->text(), QStringLiteral("Nantes"));
+    QCOMPARE(window.ListeVille()->geometry().left(),
+             window.Saisie(FrmClients::Town)->mapTo(&window, QPoint()).x());
+    window.ListeVille()->setCurrentIndex(window.ListeVille()->findText(u"Nantes"_s));
+    QCOMPARE(window.Saisie(FrmClients::Town)->text(), u"Nantes"_s);
     QTest::mouseClick(window.Saisie(FrmClients::Country), Qt::LeftButton);
     QVERIFY(!window.ListeVille()->isVisible());
     QVERIFY(window.ListePays()->isVisible());
@@ -262,8 +266,8 @@ void TestFrmClients::damagedDatabaseIsTold()
 void TestFrmClients::customerDeletedMeanwhile()
 {
     CustomersFixture f;
-    const qint64 kado = f.addProduct(QStringLiteral("Kado"));
-    const qint64 gone = f.addSale(QStringLiteral("Martin"), QStringLiteral("Anne"), QStringLiteral("a@b.fr"), kado);
+    const qint64 kado = f.addProduct(u"Kado"_s);
+    const qint64 gone = f.addSale(u"Martin"_s, u"Anne"_s, u"a@b.fr"_s, kado);
     const qint64 nameless = f.addSale(QString(""), QString(""), QString(""), kado);
     FrmClients window(f.ctx, f.settings, *f.database, &f.menus);
     QVERIFY(window.load());
@@ -271,9 +275,10 @@ void TestFrmClients::customerDeletedMeanwhile()
     f.expectMessage();
     window.selectCustomer(0);
     QCOMPARE(f.messages.value(0), f.ctx.phrases.MessagePhrases[Messages::SaleGone].arg(gone));
-    for (int field : {FrmClients::Name, FrmClients::FirstName, FrmClients::Email, FrmClients::Address1,
-                      FrmClients::Postcode, FrmClients::Town, FrmClients::Country})
-        window.Saisie(field)->setText(QStringLiteral("Rempli"));
+    for (int field :
+         {FrmClients::Name, FrmClients::FirstName, FrmClients::Email, FrmClients::Address1,
+          FrmClients::Postcode, FrmClients::Town, FrmClients::Country})
+        window.Saisie(field)->setText(u"Rempli"_s);
     window.Valider();
     QCOMPARE(f.stored(nameless)[Sale::Nom], QString(""));
     QCOMPARE(f.messages.size(), 1);
@@ -286,16 +291,17 @@ void TestFrmClients::screenshots()
         QSKIP("pictures only on demand (tests/screenshots/customers.sh)");
     CustomersFixture f;
     f.loadFrenchPhrases();
-    const qint64 kado = f.addProduct(QStringLiteral("Kado Gestion Commerciale Édition Professionnelle"));
-    const qint64 zip = f.addProduct(QStringLiteral("Zip"));
-    const QString longName = QStringLiteral("Du Pont de la Grande Maison ").repeated(8).left(200);
-    const qint64 first = f.addSale(longName, QStringLiteral("Jean-Baptiste"), QStringLiteral("jb@exemple.fr"), kado);
-    f.addSale(longName, QStringLiteral("Jean-Baptiste"), QStringLiteral("jb@exemple.fr"), zip);
+    const qint64 kado = f.addProduct(u"Kado Gestion Commerciale Édition Professionnelle"_s);
+    const qint64 zip = f.addProduct(u"Zip"_s);
+    const QString longName = u"Du Pont de la Grande Maison "_s.repeated(8).left(200);
+    const qint64 first = f.addSale(longName, u"Jean-Baptiste"_s, u"jb@exemple.fr"_s, kado);
+    f.addSale(longName, u"Jean-Baptiste"_s, u"jb@exemple.fr"_s, zip);
     for (const char *name : {"Martin", "O'Neil", "Petit", "Roux", "Lefèvre"})
-        f.addSale(QString::fromUtf8(name), QStringLiteral("Anne"), QStringLiteral("anne@exemple.fr"), zip);
+        f.addSale(QString::fromUtf8(name), u"Anne"_s, u"anne@exemple.fr"_s, zip);
     Sale sale = f.stored(first);
-    sale[Sale::Document] = QStringLiteral("/home/vendeur/Documents/Factures/2026/Décembre/") + longName.left(60) + QStringLiteral(".pdf");
-    sale[Sale::Licence] = QStringLiteral("/home/vendeur/Licences/kado-jb.lic");
+    sale[Sale::Document] =
+        u"/home/vendeur/Documents/Factures/2026/Décembre/"_s + longName.left(60) + u".pdf"_s;
+    sale[Sale::Licence] = u"/home/vendeur/Licences/kado-jb.lic"_s;
     sale[Sale::Societe] = longName;
     QVERIFY(f.database->updateSale(sale));
     FrmClients window(f.ctx, f.settings, *f.database, &f.menus);
@@ -304,10 +310,10 @@ void TestFrmClients::screenshots()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.selectCustomer(window.customers()->rowCount() - 1); // the long name, with its files
     QTest::qWait(200);
-    QVERIFY(window.grab().save(folder + QStringLiteral("/customers.png")));
+    QVERIFY(window.grab().save(folder + u"/customers.png"_s));
     QTest::mouseClick(window.Saisie(FrmClients::Town), Qt::LeftButton);
     QTest::qWait(100);
-    QVERIFY(window.grab().save(folder + QStringLiteral("/customers-town.png")));
+    QVERIFY(window.grab().save(folder + u"/customers-town.png"_s));
 }
 
 QTEST_MAIN(TestFrmClients)

@@ -39,8 +39,12 @@ private:
             list << phrases.LabelPhrases[index];
         return list;
     }
-    static QStringList values() { return {u"R1"_s, u"Logiciel"_s, u"01/12/2026"_s, u"Martin, Anne"_s,
-                                          u"anne@b.fr"_s, u"Kado \"Pro\""_s, u"1 Rue"_s, u"25"_s, u"20"_s}; }
+    static QStringList values()
+    {
+        return {u"R1"_s,           u"Logiciel"_s,  u"01/12/2026"_s,
+                u"Martin, Anne"_s, u"anne@b.fr"_s, u"Kado \"Pro\""_s,
+                u"1 Rue"_s,        u"25"_s,        u"20"_s};
+    }
     // A script that succeeds; gives its path.
     static QString makeProgram(const QString &home, const QString &name, bool executable = true);
 };
@@ -65,7 +69,8 @@ void TestLicence::parameterString_data()
     QTest::newRow("a slot cleared forgets its label")
         << QStringList{u"label 4 Montant Net"_s, u"use 4 0"_s, u"use 4 1"_s} << nineEmpty;
     QTest::newRow("a label taken, then freed by another choice")
-        << QStringList{u"label 0 Montant Brut"_s, u"label 0 Montant Net"_s, u"label 1 Montant Brut"_s}
+        << QStringList{u"label 0 Montant Brut"_s, u"label 0 Montant Net"_s,
+                       u"label 1 Montant Brut"_s}
         << u"\"20\",\"25\",\"\",\"\",\"\",\"\",\"\",\"\",\"\""_s;
     QTest::newRow("a stored label that no longer exists")
         << QStringList{u"stored 0 Gross amount"_s, u"label 1 Email"_s}
@@ -141,9 +146,10 @@ void TestLicence::valuesReadFromTheSale()
     QVERIFY(f.database->updateSale(sale));
     const auto read = LicenceValues::fromSale(*f.database, number);
     QVERIFY(read);
-    QCOMPARE(read.value, (QStringList{u"R-9"_s, u"Logiciel De Gestion"_s, u"01/12/2026"_s, u"O'Neil, Sean"_s,
-                                      u"sean@c.ie"_s, u"Kado"_s, u"1 Rue Haute  69001 Lyon  France"_s,
-                                      u"25.00"_s, u"20.50"_s}));
+    QCOMPARE(read.value,
+             (QStringList{u"R-9"_s, u"Logiciel De Gestion"_s, u"01/12/2026"_s, u"O'Neil, Sean"_s,
+                          u"sean@c.ie"_s, u"Kado"_s, u"1 Rue Haute  69001 Lyon  France"_s,
+                          u"25.00"_s, u"20.50"_s}));
     // A sale whose product is gone, and a sale that is gone.
     sale[Sale::DesignationProduit] = u"99"_s;
     sale[Sale::Prenom] = QString();
@@ -160,7 +166,8 @@ QString TestLicence::makeProgram(const QString &home, const QString &name, bool 
     file.open(QIODevice::WriteOnly);
     file.write("#!/bin/sh\nexit 0\n");
     file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | (executable ? QFile::ExeOwner : QFile::Permissions()));
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner |
+                        (executable ? QFile::ExeOwner : QFile::Permissions()));
     return path;
 }
 
@@ -242,8 +249,11 @@ void TestLicence::screenshots()
         QSKIP("pictures only on demand (tests/screenshots/customers.sh)");
     CustomersFixture f;
     f.loadFrenchPhrases();
-    f.settings.setValue(Settings::LicenceProgram, u"/home/vendeur/Outils/Générateur de licences/genlic-2026-version-longue.sh"_s);
-    FrmLicence window(f.ctx, f.settings, values(), QStringLiteral("Du Pont de la Grande Maison ").repeated(8).left(200),
+    f.settings.setValue(
+        Settings::LicenceProgram,
+        u"/home/vendeur/Outils/Générateur de licences/genlic-2026-version-longue.sh"_s);
+    FrmLicence window(f.ctx, f.settings, values(),
+                      u"Du Pont de la Grande Maison "_s.repeated(8).left(200),
                       u"Kado Gestion Commerciale"_s);
     window.labelChosen(0, f.ctx.phrases.LabelPhrases[49]);
     window.labelChosen(1, f.ctx.phrases.LabelPhrases[52]);
@@ -251,7 +261,7 @@ void TestLicence::screenshots()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(200);
-    QVERIFY(window.grab().save(folder + QStringLiteral("/licence.png")));
+    QVERIFY(window.grab().save(folder + u"/licence.png"_s));
 }
 
 QTEST_MAIN(TestLicence)

@@ -4,16 +4,18 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 // A sale with the columns the tests look at; every other column stays null.
 struct SaleFields
 {
     QString date = {};
-    QString lastName = QStringLiteral("Martin");
-    QString firstName = QStringLiteral("Anne");
-    QString email = QStringLiteral("anne@example.com");
-    QString product = QStringLiteral("1");
-    QString channel = QStringLiteral("1");
-    QString type = QStringLiteral("1");
+    QString lastName = u"Martin"_s;
+    QString firstName = u"Anne"_s;
+    QString email = u"anne@example.com"_s;
+    QString product = u"1"_s;
+    QString channel = u"1"_s;
+    QString type = u"1"_s;
     QString reference = {};
 };
 
@@ -47,7 +49,8 @@ inline QList<qint64> addAll(SalesDatabase &db, const QList<Sale> &sales)
 inline QStringList gridReferences(SalesDatabase &db, const SalesFilter &filter)
 {
     QStringList references;
-    const DbStatus status = db.readGridSales(filter, [&](GridSale &&sale) { references << sale.reference; });
+    const DbStatus status =
+        db.readGridSales(filter, [&](GridSale &&sale) { references << sale.reference; });
     // A failed read fails the test: an empty list must not pass for "no sale".
     if (!status)
         QTest::qFail(qPrintable(status.message), __FILE__, __LINE__);

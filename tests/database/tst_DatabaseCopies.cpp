@@ -13,6 +13,8 @@
 
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Code = DbFileStatus::Code;
@@ -26,12 +28,13 @@ QByteArray fingerprint(const QString &path)
 }
 
 // A sales database holding sales with these references, closed again.
-void makeBase(const QString &path, int sales, const QString &password = SalesDatabase::defaultPassword())
+void makeBase(const QString &path, int sales,
+              const QString &password = SalesDatabase::defaultPassword())
 {
     SalesDatabase db(path, password);
     QList<Sale> list;
     for (int i = 0; i < sales; ++i)
-        list << makeSale({.date = QStringLiteral("20050101"), .reference = QStringLiteral("vente numéro %1").arg(i)});
+        list << makeSale({.date = u"20050101"_s, .reference = u"vente numéro %1"_s.arg(i)});
     QVERIFY(db.addSales(list));
 }
 
@@ -88,7 +91,7 @@ void TestDatabaseCopies::checkTellsWhatAFileIs()
     QFETCH(QString, kind);
     QFETCH(int, code);
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("autre.ven"));
+    const QString path = folder.filePath(u"autre.ven"_s);
     if (kind == u"good") {
         makeBase(path, 3);
     } else if (kind == u"empty") {
@@ -99,11 +102,12 @@ void TestDatabaseCopies::checkTellsWhatAFileIs()
         // The first page of a database without encryption begins with its format's name.
         writeFile(path, QByteArray("SQLite format 3\0", 16) + QByteArray(4096 - 16, '\0'));
     } else if (kind == u"password") {
-        makeBase(path, 3, QStringLiteral("autre mot de passe"));
+        makeBase(path, 3, u"autre mot de passe"_s);
     } else if (kind == u"tables") {
         int code = 0;
         QString detail;
-        auto other = SqlConnection::open(path, SalesDatabase::defaultPassword(), true, code, detail);
+        auto other =
+            SqlConnection::open(path, SalesDatabase::defaultPassword(), true, code, detail);
         QVERIFY(other);
         QCOMPARE(other->exec("CREATE TABLE Ventes (NumVente INTEGER, Nom TEXT)"), 0);
     } else if (kind == u"damaged") {
@@ -116,28 +120,29 @@ void TestDatabaseCopies::checkTellsWhatAFileIs()
         }
     }
     const QByteArray before = fingerprint(path);
-    const DbFileStatus checked = DatabaseCopies::checkSalesFile(path, SalesDatabase::defaultPassword());
+    const DbFileStatus checked =
+        DatabaseCopies::checkSalesFile(path, SalesDatabase::defaultPassword());
     QCOMPARE(int(checked.code), code);
     QCOMPARE(checked.message.isEmpty(), code == int(Code::Ok));
     if (code != int(Code::Ok) && kind != u"missing")
-        QVERIFY2(checked.message.contains(QStringLiteral("autre.ven")), qPrintable(checked.message));
+        QVERIFY2(checked.message.contains(u"autre.ven"_s), qPrintable(checked.message));
     QCOMPARE(fingerprint(path), before); // the check writes nothing
     if (kind == u"password")
-        QVERIFY(DatabaseCopies::checkSalesFile(path, QStringLiteral("autre mot de passe")));
+        QVERIFY(DatabaseCopies::checkSalesFile(path, u"autre mot de passe"_s));
 }
 
 void TestDatabaseCopies::copyTakesTheTargetsPassword()
 {
     QTemporaryDir folder;
-    const QString source = folder.filePath(QStringLiteral("source.ven"));
+    const QString source = folder.filePath(u"source.ven"_s);
     const QString target = SalesDatabase::fileIn(folder.path());
-    makeBase(source, 5, QStringLiteral("à lui"));
+    makeBase(source, 5, u"à lui"_s);
     makeBase(target, 1);
     const QByteArray sourceBefore = fingerprint(source);
 
-    QVERIFY(DatabaseCopies::copyFile(source, QStringLiteral("à lui"), target, SalesDatabase::defaultPassword()));
+    QVERIFY(DatabaseCopies::copyFile(source, u"à lui"_s, target, SalesDatabase::defaultPassword()));
     QCOMPARE(saleCount(target), 5);
-    QCOMPARE(saleCount(target, QStringLiteral("à lui")), -1);
+    QCOMPARE(saleCount(target, u"à lui"_s), -1);
     QCOMPARE(fingerprint(source), sourceBefore);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 2); // nothing left beside
 }
@@ -145,39 +150,38 @@ void TestDatabaseCopies::copyTakesTheTargetsPassword()
 void TestDatabaseCopies::failedCopyLeavesTheTargetAsItWas()
 {
     QTemporaryDir folder;
-    const QString source = folder.filePath(QStringLiteral("source.ven"));
+    const QString source = folder.filePath(u"source.ven"_s);
     makeBase(source, 2);
     // No folder to write in, and a folder in the target's place.
     const DbFileStatus nowhere = DatabaseCopies::copyFile(source, SalesDatabase::defaultPassword(),
-                                                          folder.filePath(QStringLiteral("absent/Vente.ven")),
+                                                          folder.filePath(u"absent/Vente.ven"_s),
                                                           SalesDatabase::defaultPassword());
     QCOMPARE(nowhere.code, Code::WriteFailed);
-    QVERIFY2(nowhere.message.contains(QStringLiteral("absent")), qPrintable(nowhere.message));
-    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("dossier.ven")));
-    QVERIFY(QFile::copy(source, folder.filePath(QStringLiteral("dossier.ven/garde.ven"))));
+    QVERIFY2(nowhere.message.contains(u"absent"_s), qPrintable(nowhere.message));
+    QVERIFY(QDir(folder.path()).mkdir(u"dossier.ven"_s));
+    QVERIFY(QFile::copy(source, folder.filePath(u"dossier.ven/garde.ven"_s)));
     const DbFileStatus onFolder = DatabaseCopies::copyFile(source, SalesDatabase::defaultPassword(),
-                                                           folder.filePath(QStringLiteral("dossier.ven")),
+                                                           folder.filePath(u"dossier.ven"_s),
                                                            SalesDatabase::defaultPassword());
     QCOMPARE(onFolder.code, Code::WriteFailed);
-    QVERIFY(QFile::exists(folder.filePath(QStringLiteral("dossier.ven/garde.ven"))));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("source.ven")});
+    QVERIFY(QFile::exists(folder.filePath(u"dossier.ven/garde.ven"_s)));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"source.ven"_s});
     // A source that does not open is a failure of the source.
-    const DbFileStatus wrongKey = DatabaseCopies::copyFile(source, QStringLiteral("faux"),
-                                                           folder.filePath(QStringLiteral("copie.ven")),
-                                                           SalesDatabase::defaultPassword());
+    const DbFileStatus wrongKey = DatabaseCopies::copyFile(
+        source, u"faux"_s, folder.filePath(u"copie.ven"_s), SalesDatabase::defaultPassword());
     QCOMPARE(wrongKey.code, Code::NotOpened);
-    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("copie.ven"))));
+    QVERIFY(!QFile::exists(folder.filePath(u"copie.ven"_s)));
 }
 
 void TestDatabaseCopies::safetyCopiesKeepTheLastTen()
 {
     QTemporaryDir folder;
     SalesDatabase db(folder.path());
-    QVERIFY(db.addSale(makeSale({.reference = QStringLiteral("a")})));
+    QVERIFY(db.addSale(makeSale({.reference = u"a"_s})));
     SafetyCopies copies(folder.path());
     QDir().mkpath(copies.folder());
-    const QStringList others = {QStringLiteral("notes.txt"), QStringLiteral("Vente.ven"),
-                                QStringLiteral("Vente-ancienne.ven"), QStringLiteral("Vente-20010101-000000.txt")};
+    const QStringList others = {u"notes.txt"_s, u"Vente.ven"_s, u"Vente-ancienne.ven"_s,
+                                u"Vente-20010101-000000.txt"_s};
     for (const QString &name : others)
         writeFile(QDir(copies.folder()).filePath(name), "garder");
 
@@ -189,29 +193,31 @@ void TestDatabaseCopies::safetyCopiesKeepTheLastTen()
         QVERIFY2(copy, qPrintable(copy.status.message));
         written << copy.value;
     }
-    QCOMPARE(QFileInfo(written[0]).fileName(), QStringLiteral("Vente-20261231-235958.ven"));
-    QCOMPARE(QFileInfo(written[1]).fileName(), QStringLiteral("Vente-20261231-235958-2.ven"));
-    QCOMPARE(QFileInfo(written[11]).fileName(), QStringLiteral("Vente-20270101-000003-2.ven"));
+    QCOMPARE(QFileInfo(written[0]).fileName(), u"Vente-20261231-235958.ven"_s);
+    QCOMPARE(QFileInfo(written[1]).fileName(), u"Vente-20261231-235958-2.ven"_s);
+    QCOMPARE(QFileInfo(written[11]).fileName(), u"Vente-20270101-000003-2.ven"_s);
     QCOMPARE(copies.copies(), written.mid(2)); // the last ten, oldest first
     for (const QString &name : others)
         QVERIFY2(QFile::exists(QDir(copies.folder()).filePath(name)), qPrintable(name));
     QCOMPARE(saleCount(written.last()), 1);
     // The base is still the program's own, open and usable.
-    QVERIFY(db.addSale(makeSale({.reference = QStringLiteral("b")})));
+    QVERIFY(db.addSale(makeSale({.reference = u"b"_s})));
 }
 
 void TestDatabaseCopies::safetyCopyOfABaseThatDoesNotOpen()
 {
     QTemporaryDir folder;
-    makeBase(SalesDatabase::fileIn(folder.path()), 2, QStringLiteral("ancien"));
+    makeBase(SalesDatabase::fileIn(folder.path()), 2, u"ancien"_s);
     SalesDatabase db(folder.path()); // the default password does not open it
-    const DbResult<QString> copy = SafetyCopies(folder.path()).write(db, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+    const DbResult<QString> copy =
+        SafetyCopies(folder.path()).write(db, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
     QVERIFY2(copy, qPrintable(copy.status.message));
     QCOMPARE(fingerprint(copy.value), fingerprint(db.filePath()));
 
     QTemporaryDir empty;
-    SalesDatabase none(empty.filePath(QStringLiteral("Vente.ven")));
-    const DbResult<QString> nothing = SafetyCopies(empty.path()).write(none, QDateTime::currentDateTime());
+    SalesDatabase none(empty.filePath(u"Vente.ven"_s));
+    const DbResult<QString> nothing =
+        SafetyCopies(empty.path()).write(none, QDateTime::currentDateTime());
     QVERIFY(nothing);
     QVERIFY(nothing.value.isEmpty());
 }
@@ -222,15 +228,15 @@ void TestDatabaseCopies::passwordChange()
     makeBase(SalesDatabase::fileIn(folder.path()), 50);
     {
         SalesDatabase db(folder.path());
-        QVERIFY(db.changePassword(QStringLiteral("nouveau sésame")));
-        QCOMPARE(db.password(), QStringLiteral("nouveau sésame"));
+        QVERIFY(db.changePassword(u"nouveau sésame"_s));
+        QCOMPARE(db.password(), u"nouveau sésame"_s);
         QVERIFY(db.addSale(makeSale({}))); // the open connection goes on under the new key
     }
-    QCOMPARE(saleCount(SalesDatabase::fileIn(folder.path()), QStringLiteral("nouveau sésame")), 51);
+    QCOMPARE(saleCount(SalesDatabase::fileIn(folder.path()), u"nouveau sésame"_s), 51);
     SalesDatabase old(folder.path());
     const DbStatus refused = old.OpenSalesDatabase();
     QVERIFY(!refused);
-    QVERIFY2(refused.message.contains(QStringLiteral("mot de passe")), qPrintable(refused.message));
+    QVERIFY2(refused.message.contains(u"mot de passe"_s), qPrintable(refused.message));
 }
 
 void TestDatabaseCopies::passwordChangeRefusedKeepsTheOldOne()
@@ -247,7 +253,7 @@ void TestDatabaseCopies::passwordChangeRefusedKeepsTheOldOne()
     auto reader = SqlConnection::open(path, SalesDatabase::defaultPassword(), false, code, detail);
     QVERIFY(reader);
     QCOMPARE(reader->exec("BEGIN; SELECT count(*) FROM Ventes;"), 0);
-    const DbStatus refused = db.changePassword(QStringLiteral("nouveau"));
+    const DbStatus refused = db.changePassword(u"nouveau"_s);
     QVERIFY(!refused);
     QCOMPARE(db.password(), SalesDatabase::defaultPassword());
     reader->exec("COMMIT");

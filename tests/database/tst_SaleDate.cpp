@@ -40,8 +40,8 @@ private slots:
         QCOMPARE(SaleDate::toStored(date), u"20240305"_s);
         QCOMPARE(SaleDate::toFieldText(date), u"05/03/2024"_s);
         QCOMPARE(SaleDate::fromStored(u"20240305"), date);
-        for (const QString &bad : {u"2024030"_s, u"202403051"_s, u"2024-3-5"_s, u"20240230"_s, u"2024O305"_s,
-                                   u"+2024035"_s, QString()})
+        for (const QString &bad : {u"2024030"_s, u"202403051"_s, u"2024-3-5"_s, u"20240230"_s,
+                                   u"2024O305"_s, u"+2024035"_s, QString()})
             QVERIFY2(!SaleDate::fromStored(bad).isValid(), qPrintable(bad));
         QVERIFY(SaleDate::toStored(QDate()).isEmpty());
     }

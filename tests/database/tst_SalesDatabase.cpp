@@ -8,6 +8,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 // What the sales database reads and writes, on a fresh file per test.
 class TestSalesDatabase : public QObject
 {
@@ -33,7 +35,7 @@ private slots:
     void missingFileIsCreatedEmptyInTheFolder()
     {
         QVERIFY(db().OpenSalesDatabase());
-        QCOMPARE(db().filePath(), m_folder->filePath(u"Vente.ven"_qs));
+        QCOMPARE(db().filePath(), m_folder->filePath(u"Vente.ven"_s));
         QVERIFY(QFile::exists(db().filePath()));
         QCOMPARE(db().nextSaleNumber().value, 1);
         QCOMPARE(db().nextProductNumber().value, 1);
@@ -49,10 +51,10 @@ private slots:
         QVERIFY(db().SupprimerVente(3));
         QCOMPARE(db().nextSaleNumber().value, 2);
 
-        QCOMPARE(db().addProduct(u"Alpha"_qs).value, 1);
-        QCOMPARE(db().addProduct(u"Beta"_qs).value, 2);
+        QCOMPARE(db().addProduct(u"Alpha"_s).value, 1);
+        QCOMPARE(db().addProduct(u"Beta"_s).value, 2);
         QCOMPARE(db().nextProductNumber().value, 3);
-        QCOMPARE(db().addType(u"Logiciel"_qs).value, 1);
+        QCOMPARE(db().addType(u"Logiciel"_s).value, 1);
         QCOMPARE(db().nextTypeNumber().value, 2);
     }
 
@@ -60,11 +62,11 @@ private slots:
     {
         Sale sale;
         for (int c = 1; c < Sale::ColumnCount; ++c)
-            sale[c] = u"valeur %1 « é » d'O'Neil"_qs.arg(Sale::columnName(c));
-        sale[Sale::TypeProduit] = u"7"_qs;
-        sale[Sale::Heure] = QString();        // null stays null
-        sale[Sale::Societe] = QStringLiteral(""); // empty stays empty
-        sale[Sale::Adresse2] = u" "_qs;       // a single blank stays a blank
+            sale[c] = u"valeur %1 « é » d'O'Neil"_s.arg(Sale::columnName(c));
+        sale[Sale::TypeProduit] = u"7"_s;
+        sale[Sale::Heure] = QString(); // null stays null
+        sale[Sale::Societe] = u""_s;   // empty stays empty
+        sale[Sale::Adresse2] = u" "_s; // a single blank stays a blank
 
         const DbResult<qint64> added = db().addSale(sale);
         QVERIFY2(added, qPrintable(added.status.message));
@@ -78,7 +80,7 @@ private slots:
         QVERIFY(read.value->fields[Sale::Heure].isNull());
         QVERIFY(!read.value->fields[Sale::Societe].isNull());
 
-        sale[Sale::Ville] = u"Lyon"_qs;
+        sale[Sale::Ville] = u"Lyon"_s;
         sale[Sale::TypeProduit] = QString();
         QVERIFY(db().updateSale(sale));
         QCOMPARE(db().readSale(added.value).value->fields, sale.fields);
@@ -86,41 +88,43 @@ private slots:
         QList<Sale> all;
         QVERIFY(db().readAllSales([&](Sale &&s) { all << s; }));
         QCOMPARE(all.size(), 1);
-        QCOMPARE(all.first().value(u"VILLE"), u"Lyon"_qs); // names without regard to case
+        QCOMPARE(all.first().value(u"VILLE"), u"Lyon"_s); // names without regard to case
     }
 
     void valuesAreStoredAndMatchedAsTyped()
     {
         // Apostrophes and quote-like text reach the file unchanged and match only themselves.
-        const qint64 oneil = db().addSale(makeSale({.date = u"20050110"_qs, .lastName = u"O'Neil"_qs,
-                                                    .firstName = u"Shaquille"_qs, .email = u"o'neil@example.com"_qs,
-                                                    .reference = u"R'1"_qs}))
+        const qint64 oneil = db().addSale(makeSale({.date = u"20050110"_s,
+                                                    .lastName = u"O'Neil"_s,
+                                                    .firstName = u"Shaquille"_s,
+                                                    .email = u"o'neil@example.com"_s,
+                                                    .reference = u"R'1"_s}))
                                  .value;
-        addAll(db(), {makeSale({.date = u"20050111"_qs, .lastName = u"x' OR '1'='1"_qs})});
+        addAll(db(), {makeSale({.date = u"20050111"_s, .lastName = u"x' OR '1'='1"_s})});
 
-        QCOMPARE(db().readSale(oneil).value->fields[Sale::Nom], u"O'Neil"_qs);
-        QCOMPARE(db().customerSaleNumbers(u"O'Neil"_qs, u"Shaquille"_qs).value, QList<qint64>{oneil});
-        QCOMPARE(db().customerSaleNumbers(u"O Neil"_qs, u"Shaquille"_qs).value, QList<qint64>{});
-        QCOMPARE(db().customerSaleNumbers(u"x' OR '1'='1"_qs, u"Anne"_qs).value.size(), 1);
-        QCOMPARE(gridReferences(db(), {}), (QStringList{u"R'1"_qs, QString()}));
+        QCOMPARE(db().readSale(oneil).value->fields[Sale::Nom], u"O'Neil"_s);
+        QCOMPARE(db().customerSaleNumbers(u"O'Neil"_s, u"Shaquille"_s).value, QList<qint64>{oneil});
+        QCOMPARE(db().customerSaleNumbers(u"O Neil"_s, u"Shaquille"_s).value, QList<qint64>{});
+        QCOMPARE(db().customerSaleNumbers(u"x' OR '1'='1"_s, u"Anne"_s).value.size(), 1);
+        QCOMPARE(gridReferences(db(), {}), (QStringList{u"R'1"_s, QString()}));
 
-        const qint64 product = db().addProduct(u"L'Atelier"_qs).value;
-        QCOMPARE(db().productByName(u"L'Atelier"_qs).value->number, product);
-        QVERIFY(!db().productByName(u"L Atelier"_qs).value.has_value());
+        const qint64 product = db().addProduct(u"L'Atelier"_s).value;
+        QCOMPARE(db().productByName(u"L'Atelier"_s).value->number, product);
+        QVERIFY(!db().productByName(u"L Atelier"_s).value.has_value());
     }
 
     void yearList_data()
     {
         QTest::addColumn<QStringList>("dates");
         QTest::addColumn<QStringList>("years");
-        QTest::newRow("no sale: the current year") << QStringList{} << QStringList{u"2031"_qs};
-        QTest::newRow("only short or empty dates") << QStringList{u"2005"_qs, u"abc"_qs, QString(), u""_qs, u" "_qs}
-                                                   << QStringList{u"2031"_qs};
-        QTest::newRow("one year once") << QStringList{u"20051231"_qs, u"20050101"_qs, u"20050101"_qs}
-                                       << QStringList{u"2005"_qs};
+        QTest::newRow("no sale: the current year") << QStringList{} << QStringList{u"2031"_s};
+        QTest::newRow("only short or empty dates")
+            << QStringList{u"2005"_s, u"abc"_s, QString(), u""_s, u" "_s} << QStringList{u"2031"_s};
+        QTest::newRow("one year once")
+            << QStringList{u"20051231"_s, u"20050101"_s, u"20050101"_s} << QStringList{u"2005"_s};
         QTest::newRow("short dates between years")
-            << QStringList{u"2005"_qs, u"20070301"_qs, u"20050101"_qs, u"2006"_qs, u"19990"_qs}
-            << QStringList{u"1999"_qs, u"2005"_qs, u"2007"_qs};
+            << QStringList{u"2005"_s, u"20070301"_s, u"20050101"_s, u"2006"_s, u"19990"_s}
+            << QStringList{u"1999"_s, u"2005"_s, u"2007"_s};
     }
     void yearList()
     {
@@ -137,54 +141,60 @@ private slots:
     {
         QTest::addColumn<int>("member");
         QTest::addColumn<int>("column");
-        QTest::newRow("titles") << int(SalesDatabase::DistinctColumn::Titles) << int(Sale::CiviliteClient);
-        QTest::newRow("currencies") << int(SalesDatabase::DistinctColumn::CustomerCurrencies) << int(Sale::MonnaieClient);
+        QTest::newRow("titles") << int(SalesDatabase::DistinctColumn::Titles)
+                                << int(Sale::CiviliteClient);
+        QTest::newRow("currencies")
+            << int(SalesDatabase::DistinctColumn::CustomerCurrencies) << int(Sale::MonnaieClient);
         QTest::newRow("cities") << int(SalesDatabase::DistinctColumn::Cities) << int(Sale::Ville);
-        QTest::newRow("countries") << int(SalesDatabase::DistinctColumn::Countries) << int(Sale::Pays);
+        QTest::newRow("countries")
+            << int(SalesDatabase::DistinctColumn::Countries) << int(Sale::Pays);
     }
     void distinctLists()
     {
         QFETCH(int, member);
         QFETCH(int, column);
         QList<Sale> sales;
-        for (const QString &value : {u"Zeta"_qs, QString(), u""_qs, u" "_qs, u"Alpha"_qs, u"Zeta"_qs, u"zeta "_qs}) {
+        for (const QString &value :
+             {u"Zeta"_s, QString(), u""_s, u" "_s, u"Alpha"_s, u"Zeta"_s, u"zeta "_s}) {
             Sale sale;
             for (int c = 1; c < Sale::ColumnCount; ++c)
-                sale[c] = u"autre"_qs; // every other column holds something else
-            sale[Sale::TypeProduit] = u"1"_qs;
+                sale[c] = u"autre"_s; // every other column holds something else
+            sale[Sale::TypeProduit] = u"1"_s;
             sale[column] = value;
             sales << sale;
         }
         QVERIFY(db().addSales(sales));
-        const DbResult<QStringList> list = db().FillDistinctList(SalesDatabase::DistinctColumn(member));
+        const DbResult<QStringList> list =
+            db().FillDistinctList(SalesDatabase::DistinctColumn(member));
         QVERIFY(list);
-        QCOMPARE(list.value, (QStringList{u"Alpha"_qs, u"Zeta"_qs}));
+        QCOMPARE(list.value, (QStringList{u"Alpha"_s, u"Zeta"_s}));
     }
 
     void productValueListsSkipBlanks()
     {
-        for (const QString &name : {u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs})
+        for (const QString &name : {u"A"_s, u"B"_s, u"C"_s, u"D"_s})
             db().addProduct(name);
         QList<Product> products = db().products().value;
-        products[0].version = u"1.0"_qs;
-        products[0].licence = u"Mono-poste"_qs;
-        products[1].version = u" "_qs; // cleared
-        products[1].licence = u"Site"_qs;
-        products[2].version = u"1.0"_qs;
+        products[0].version = u"1.0"_s;
+        products[0].licence = u"Mono-poste"_s;
+        products[1].version = u" "_s; // cleared
+        products[1].licence = u"Site"_s;
+        products[2].version = u"1.0"_s;
         for (const Product &p : products)
             QVERIFY(db().updateProduct(p));
-        QCOMPARE(db().FillProductValueList(SalesDatabase::ProductValue::Version).value, QStringList{u"1.0"_qs});
+        QCOMPARE(db().FillProductValueList(SalesDatabase::ProductValue::Version).value,
+                 QStringList{u"1.0"_s});
         QCOMPARE(db().FillProductValueList(SalesDatabase::ProductValue::Licence).value,
-                 (QStringList{u"Mono-poste"_qs, u"Site"_qs}));
+                 (QStringList{u"Mono-poste"_s, u"Site"_s}));
     }
 
     void readSaleFile_data()
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("path trimmed") << u"  /home/a/doc.pdf "_qs << u"/home/a/doc.pdf"_qs;
+        QTest::newRow("path trimmed") << u"  /home/a/doc.pdf "_s << u"/home/a/doc.pdf"_s;
         QTest::newRow("null") << QString() << QString();
-        QTest::newRow("blank") << u" "_qs << QString();
+        QTest::newRow("blank") << u" "_s << QString();
     }
     void readSaleFile()
     {
@@ -192,23 +202,24 @@ private slots:
         QFETCH(QString, expected);
         Sale sale = makeSale({});
         sale[Sale::Document] = stored;
-        sale[Sale::Licence] = u"/home/a/licence.key"_qs;
+        sale[Sale::Licence] = u"/home/a/licence.key"_s;
         const qint64 number = db().addSale(sale).value;
         QCOMPARE(db().ReadSaleFile(number, SalesDatabase::SaleFile::Document).value, expected);
-        QCOMPARE(db().ReadSaleFile(number, SalesDatabase::SaleFile::Licence).value, u"/home/a/licence.key"_qs);
+        QCOMPARE(db().ReadSaleFile(number, SalesDatabase::SaleFile::Licence).value,
+                 u"/home/a/licence.key"_s);
         QCOMPARE(db().ReadSaleFile(number + 1).value, QString()); // no such sale
     }
 
     void deletingAndEmptying()
     {
-        addAll(db(), {makeSale({.reference = u"a"_qs}), makeSale({.reference = u"b"_qs})});
-        db().addProduct(u"Alpha"_qs);
-        db().addType(u"Logiciel"_qs);
+        addAll(db(), {makeSale({.reference = u"a"_s}), makeSale({.reference = u"b"_s})});
+        db().addProduct(u"Alpha"_s);
+        db().addType(u"Logiciel"_s);
 
         QVERIFY(db().SupprimerVente(99)); // a missing number is not a failure and changes nothing
-        QCOMPARE(gridReferences(db(), {}), (QStringList{u"a"_qs, u"b"_qs}));
+        QCOMPARE(gridReferences(db(), {}), (QStringList{u"a"_s, u"b"_s}));
         QVERIFY(db().SupprimerVente(1));
-        QCOMPARE(gridReferences(db(), {}), QStringList{u"b"_qs});
+        QCOMPARE(gridReferences(db(), {}), QStringList{u"b"_s});
 
         QVERIFY(db().emptySales());
         QCOMPARE(gridReferences(db(), {}), QStringList{});
@@ -225,14 +236,16 @@ private slots:
         // Fixture (reference: date, channel): dec 20041231 1; jan0 20050100 1; jan1 20050101 0;
         // jan31 20050131 1; jan32 20050132 1; feb 20050201 0; old 20040115 1.
         QTest::newRow("all") << 12 << QString() << 2
-                             << QStringList{u"old"_qs, u"dec"_qs, u"jan0"_qs, u"jan1"_qs, u"jan31"_qs, u"jan32"_qs, u"feb"_qs};
+                             << QStringList{u"old"_s,   u"dec"_s,   u"jan0"_s, u"jan1"_s,
+                                            u"jan31"_s, u"jan32"_s, u"feb"_s};
         QTest::newRow("web shop") << 12 << QString() << 1
-                                  << QStringList{u"old"_qs, u"dec"_qs, u"jan0"_qs, u"jan31"_qs, u"jan32"_qs};
-        QTest::newRow("other channel") << 12 << QString() << 0 << QStringList{u"jan1"_qs, u"feb"_qs};
-        QTest::newRow("january 2005") << 0 << u"2005"_qs << 2 << QStringList{u"jan1"_qs, u"jan31"_qs};
-        QTest::newRow("january 2005, web shop") << 0 << u"2005"_qs << 1 << QStringList{u"jan31"_qs};
-        QTest::newRow("january 2004") << 0 << u"2004"_qs << 2 << QStringList{u"old"_qs};
-        QTest::newRow("december 2004") << 11 << u"2004"_qs << 0 << QStringList{};
+                                  << QStringList{u"old"_s, u"dec"_s, u"jan0"_s, u"jan31"_s,
+                                                 u"jan32"_s};
+        QTest::newRow("other channel") << 12 << QString() << 0 << QStringList{u"jan1"_s, u"feb"_s};
+        QTest::newRow("january 2005") << 0 << u"2005"_s << 2 << QStringList{u"jan1"_s, u"jan31"_s};
+        QTest::newRow("january 2005, web shop") << 0 << u"2005"_s << 1 << QStringList{u"jan31"_s};
+        QTest::newRow("january 2004") << 0 << u"2004"_s << 2 << QStringList{u"old"_s};
+        QTest::newRow("december 2004") << 11 << u"2004"_s << 0 << QStringList{};
     }
     void gridFilters()
     {
@@ -241,11 +254,11 @@ private slots:
         QFETCH(int, channel);
         QFETCH(QStringList, references);
         const QList<std::pair<QString, QString>> fixture = {
-            {u"feb"_qs, u"20050201"_qs}, {u"jan31"_qs, u"20050131"_qs}, {u"jan1"_qs, u"20050101"_qs},
-            {u"jan0"_qs, u"20050100"_qs}, {u"jan32"_qs, u"20050132"_qs}, {u"dec"_qs, u"20041231"_qs},
-            {u"old"_qs, u"20040115"_qs}};
+            {u"feb"_s, u"20050201"_s},  {u"jan31"_s, u"20050131"_s}, {u"jan1"_s, u"20050101"_s},
+            {u"jan0"_s, u"20050100"_s}, {u"jan32"_s, u"20050132"_s}, {u"dec"_s, u"20041231"_s},
+            {u"old"_s, u"20040115"_s}};
         for (const auto &[reference, date] : fixture) {
-            const QString web = (reference == u"jan1" || reference == u"feb") ? u"0"_qs : u"1"_qs;
+            const QString web = (reference == u"jan1" || reference == u"feb") ? u"0"_s : u"1"_s;
             addAll(db(), {makeSale({.date = date, .channel = web, .reference = reference})});
         }
         QCOMPARE(gridReferences(db(), {month, year, channel}), references);
@@ -253,31 +266,39 @@ private slots:
 
     void gridRowsCarryLookedUpNames()
     {
-        const qint64 logiciel = db().addType(u"  logiciel de GESTION "_qs).value;
-        const qint64 coloured = db().addProduct(u"Compta Pro"_qs, 0x123456).value;
-        const qint64 plain = db().addProduct(u"Sans Couleur"_qs).value;
+        const qint64 logiciel = db().addType(u"  logiciel de GESTION "_s).value;
+        const qint64 coloured = db().addProduct(u"Compta Pro"_s, 0x123456).value;
+        const qint64 plain = db().addProduct(u"Sans Couleur"_s).value;
         Product noColour = *db().product(plain).value;
         noColour.colour.reset();
         QVERIFY(db().updateProduct(noColour));
 
-        Sale full = makeSale({.date = u"20050102"_qs, .lastName = u"Durand"_qs, .firstName = u"Luc"_qs,
-                              .email = u"luc@example.com"_qs, .product = u" %1 "_qs.arg(coloured),
-                              .type = QString::number(logiciel), .reference = u"full"_qs});
-        full[Sale::Adresse1] = u"1 rue A"_qs;
+        Sale full = makeSale({.date = u"20050102"_s,
+                              .lastName = u"Durand"_s,
+                              .firstName = u"Luc"_s,
+                              .email = u"luc@example.com"_s,
+                              .product = u" %1 "_s.arg(coloured),
+                              .type = QString::number(logiciel),
+                              .reference = u"full"_s});
+        full[Sale::Adresse1] = u"1 rue A"_s;
         full[Sale::Adresse2] = QString();
-        full[Sale::CodePostal] = u"75001"_qs;
-        full[Sale::Ville] = u"Paris"_qs;
+        full[Sale::CodePostal] = u"75001"_s;
+        full[Sale::Ville] = u"Paris"_s;
         full[Sale::EtatProvince] = QString();
-        full[Sale::Pays] = u"France"_qs;
-        full[Sale::PrixUnitEnDevise] = u"10,00"_qs;
-        full[Sale::NetARecevoir] = u"8,50"_qs;
-        full[Sale::MonnaieVente] = u"EUR"_qs;
-        const Sale uncoloured = makeSale({.date = u"20050103"_qs, .product = QString::number(plain),
-                                          .type = QString(), .reference = u"plain"_qs});
-        const Sale unknown = makeSale({.date = u"20050104"_qs, .product = u"999"_qs, .type = u"42"_qs,
-                                       .reference = u"unknown"_qs});
-        const Sale notANumber = makeSale({.date = u"20050105"_qs, .product = u"%1abc"_qs.arg(coloured),
-                                          .reference = u"text"_qs});
+        full[Sale::Pays] = u"France"_s;
+        full[Sale::PrixUnitEnDevise] = u"10,00"_s;
+        full[Sale::NetARecevoir] = u"8,50"_s;
+        full[Sale::MonnaieVente] = u"EUR"_s;
+        const Sale uncoloured = makeSale({.date = u"20050103"_s,
+                                          .product = QString::number(plain),
+                                          .type = QString(),
+                                          .reference = u"plain"_s});
+        const Sale unknown = makeSale({.date = u"20050104"_s,
+                                       .product = u"999"_s,
+                                       .type = u"42"_s,
+                                       .reference = u"unknown"_s});
+        const Sale notANumber = makeSale(
+            {.date = u"20050105"_s, .product = u"%1abc"_s.arg(coloured), .reference = u"text"_s});
         addAll(db(), {full, uncoloured, unknown, notANumber});
 
         QList<GridSale> rows;
@@ -285,20 +306,20 @@ private slots:
         QCOMPARE(rows.size(), 4);
         const GridSale &first = rows[0];
         QCOMPARE(first.number, 1);
-        QCOMPARE(first.typeName, u"Logiciel De Gestion"_qs);
-        QCOMPARE(first.date, u"20050102"_qs);
-        QCOMPARE(first.lastName, u"Durand"_qs);
-        QCOMPARE(first.firstName, u"Luc"_qs);
-        QCOMPARE(first.email, u"luc@example.com"_qs);
+        QCOMPARE(first.typeName, u"Logiciel De Gestion"_s);
+        QCOMPARE(first.date, u"20050102"_s);
+        QCOMPARE(first.lastName, u"Durand"_s);
+        QCOMPARE(first.firstName, u"Luc"_s);
+        QCOMPARE(first.email, u"luc@example.com"_s);
         QCOMPARE(first.productKey, QString::number(coloured));
-        QCOMPARE(first.productName, u"Compta Pro"_qs);
+        QCOMPARE(first.productName, u"Compta Pro"_s);
         QCOMPARE(first.productColour, std::optional<qint64>(0x123456));
-        QCOMPARE(first.address, u"1 rue A  75001 Paris  France"_qs); // nulls as empty texts
-        QCOMPARE(first.grossAmount, u"10,00"_qs);
-        QCOMPARE(first.netAmount, u"8,50"_qs);
-        QCOMPARE(first.currency, u"EUR"_qs);
+        QCOMPARE(first.address, u"1 rue A  75001 Paris  France"_s); // nulls as empty texts
+        QCOMPARE(first.grossAmount, u"10,00"_s);
+        QCOMPARE(first.netAmount, u"8,50"_s);
+        QCOMPARE(first.currency, u"EUR"_s);
 
-        QCOMPARE(rows[1].productName, u"Sans Couleur"_qs);
+        QCOMPARE(rows[1].productName, u"Sans Couleur"_s);
         QCOMPARE(rows[1].productColour, std::nullopt);
         QCOMPARE(rows[1].typeName, QString());
         QCOMPARE(rows[2].productName, QString()); // product and type missing
@@ -308,17 +329,22 @@ private slots:
 
     void storedSaleIsFoundByItsIdentity()
     {
-        Sale sale = makeSale({.date = u"20050110"_qs, .email = u"Anne@Example.com"_qs, .product = u"3"_qs});
-        sale[Sale::Heure] = u"10:15"_qs;
+        Sale sale =
+            makeSale({.date = u"20050110"_s, .email = u"Anne@Example.com"_s, .product = u"3"_s});
+        sale[Sale::Heure] = u"10:15"_s;
         const qint64 number = db().addSale(sale).value;
 
-        struct Case { QString email, date, time, product; bool found; };
+        struct Case
+        {
+            QString email, date, time, product;
+            bool found;
+        };
         const QList<Case> cases = {
-            {u"anne@example.com"_qs, u"20050110"_qs, u"10:15"_qs, u"3"_qs, true}, // e-mail in any case
-            {u"anne@example.com"_qs, u"20050110"_qs, u"10:16"_qs, u"3"_qs, false},
-            {u"anne@example.com"_qs, u"20050111"_qs, u"10:15"_qs, u"3"_qs, false},
-            {u"anne@example.com"_qs, u"20050110"_qs, u"10:15"_qs, u"4"_qs, false},
-            {u"bob@example.com"_qs, u"20050110"_qs, u"10:15"_qs, u"3"_qs, false},
+            {u"anne@example.com"_s, u"20050110"_s, u"10:15"_s, u"3"_s, true}, // e-mail in any case
+            {u"anne@example.com"_s, u"20050110"_s, u"10:16"_s, u"3"_s, false},
+            {u"anne@example.com"_s, u"20050111"_s, u"10:15"_s, u"3"_s, false},
+            {u"anne@example.com"_s, u"20050110"_s, u"10:15"_s, u"4"_s, false},
+            {u"bob@example.com"_s, u"20050110"_s, u"10:15"_s, u"3"_s, false},
         };
         for (const Case &c : cases) {
             const auto imported = db().findImportedSale(c.email, c.date, c.time, c.product);
@@ -331,50 +357,58 @@ private slots:
 
     void customerQueries()
     {
-        addAll(db(), {makeSale({.lastName = u"Martin"_qs, .firstName = u"Anne"_qs, .product = u"2"_qs}),
-                      makeSale({.lastName = u"Durand"_qs, .firstName = u"Luc"_qs, .email = u"luc@example.com"_qs}),
-                      makeSale({.lastName = u"MARTIN"_qs, .firstName = u"anne"_qs, .product = u"5"_qs}),
-                      makeSale({.lastName = u"Martin"_qs, .firstName = u"Anne"_qs, .email = u"autre@example.com"_qs})});
-        const QList<CustomerName> byName = db().customerNames(SalesDatabase::NameOrder::ByLastName).value;
+        addAll(
+            db(),
+            {makeSale({.lastName = u"Martin"_s, .firstName = u"Anne"_s, .product = u"2"_s}),
+             makeSale(
+                 {.lastName = u"Durand"_s, .firstName = u"Luc"_s, .email = u"luc@example.com"_s}),
+             makeSale({.lastName = u"MARTIN"_s, .firstName = u"anne"_s, .product = u"5"_s}),
+             makeSale({.lastName = u"Martin"_s,
+                       .firstName = u"Anne"_s,
+                       .email = u"autre@example.com"_s})});
+        const QList<CustomerName> byName =
+            db().customerNames(SalesDatabase::NameOrder::ByLastName).value;
         QCOMPARE(byName.size(), 2);
-        QCOMPARE(byName[0].lastName, u"Durand"_qs);
-        QCOMPARE(db().customerNames(SalesDatabase::NameOrder::ByFirstName).value.first().firstName, u"Anne"_qs);
+        QCOMPARE(byName[0].lastName, u"Durand"_s);
+        QCOMPARE(db().customerNames(SalesDatabase::NameOrder::ByFirstName).value.first().firstName,
+                 u"Anne"_s);
 
-        QCOMPARE(db().customerSaleNumbers(u"Martin"_qs, u"Anne"_qs).value, (QList<qint64>{1, 3, 4}));
-        QCOMPARE(db().customerPurchases(u"Martin"_qs, u"Anne"_qs).value,
-                 (QList<Purchase>{{1, u"2"_qs}, {3, u"5"_qs}, {4, u"1"_qs}}));
-        const QList<Sale> sales = db().customerSales(u"Martin"_qs, u"Anne"_qs, u"anne@example.com"_qs).value;
+        QCOMPARE(db().customerSaleNumbers(u"Martin"_s, u"Anne"_s).value, (QList<qint64>{1, 3, 4}));
+        QCOMPARE(db().customerPurchases(u"Martin"_s, u"Anne"_s).value,
+                 (QList<Purchase>{{1, u"2"_s}, {3, u"5"_s}, {4, u"1"_s}}));
+        const QList<Sale> sales =
+            db().customerSales(u"Martin"_s, u"Anne"_s, u"anne@example.com"_s).value;
         QCOMPARE(sales.size(), 2);
         QCOMPARE(sales[1].number(), 3);
     }
 
     void productCountsByPeriod()
     {
-        addAll(db(), {makeSale({.date = u"20050105"_qs, .product = u"1"_qs}),
-                      makeSale({.date = u"20050131"_qs, .product = u"1"_qs}),
-                      makeSale({.date = u"20051231"_qs, .product = u"1"_qs}),
-                      makeSale({.date = u"20060101"_qs, .product = u"1"_qs}),
-                      makeSale({.date = u"20050106"_qs, .product = u"2"_qs})});
-        QCOMPARE(db().countProductSales(u"1"_qs, u"2005"_qs).value, 3);
-        QCOMPARE(db().countProductSales(u" 1 "_qs, u"2005"_qs, 0).value, 2);
-        QCOMPARE(db().countProductSales(u"1"_qs, u"2005"_qs, 1).value, 0);
-        QCOMPARE(db().countProductSales(u"3"_qs, u"2005"_qs).value, 0);
-        const QHash<QString, qint64> counts = db().countSalesByProduct(u"2005"_qs, 0).value;
-        QCOMPARE(counts.value(u"1"_qs), 2);
-        QCOMPARE(counts.value(u"2"_qs), 1);
+        addAll(db(), {makeSale({.date = u"20050105"_s, .product = u"1"_s}),
+                      makeSale({.date = u"20050131"_s, .product = u"1"_s}),
+                      makeSale({.date = u"20051231"_s, .product = u"1"_s}),
+                      makeSale({.date = u"20060101"_s, .product = u"1"_s}),
+                      makeSale({.date = u"20050106"_s, .product = u"2"_s})});
+        QCOMPARE(db().countProductSales(u"1"_s, u"2005"_s).value, 3);
+        QCOMPARE(db().countProductSales(u" 1 "_s, u"2005"_s, 0).value, 2);
+        QCOMPARE(db().countProductSales(u"1"_s, u"2005"_s, 1).value, 0);
+        QCOMPARE(db().countProductSales(u"3"_s, u"2005"_s).value, 0);
+        const QHash<QString, qint64> counts = db().countSalesByProduct(u"2005"_s, 0).value;
+        QCOMPARE(counts.value(u"1"_s), 2);
+        QCOMPARE(counts.value(u"2"_s), 1);
     }
 
     void productsAndTypes()
     {
-        const qint64 beta = db().addProduct(u"Beta"_qs).value;
-        const qint64 alpha = db().addProduct(u"Alpha"_qs, 0xFF).value;
+        const qint64 beta = db().addProduct(u"Beta"_s).value;
+        const qint64 alpha = db().addProduct(u"Alpha"_s, 0xFF).value;
         Product stored = *db().product(beta).value;
-        QCOMPARE(stored, (Product{beta, u"Beta"_qs, Product::DefaultColour, QString(), QString()}));
+        QCOMPARE(stored, (Product{beta, u"Beta"_s, Product::DefaultColour, QString(), QString()}));
         stored.colour = 0x00FF00;
-        stored.licence = u"Site"_qs;
-        stored.version = u" "_qs;
+        stored.licence = u"Site"_s;
+        stored.version = u" "_s;
         QVERIFY(db().updateProduct(stored));
-        QCOMPARE(*db().productByName(u"beta"_qs).value, stored);
+        QCOMPARE(*db().productByName(u"beta"_s).value, stored);
         QCOMPARE(db().products().value.first().number, alpha); // ordered by name
 
         Product gone = stored;
@@ -383,29 +417,29 @@ private slots:
         QVERIFY(!missing);
         QVERIFY(missing.message.contains(u"77"));
 
-        db().addType(u"Utilitaire"_qs);
-        const qint64 jeu = db().addType(u"Jeu"_qs).value;
-        QCOMPARE(db().types().value.first(), (ProductType{jeu, u"Jeu"_qs}));
-        QCOMPARE(db().type(jeu).value->name, u"Jeu"_qs);
+        db().addType(u"Utilitaire"_s);
+        const qint64 jeu = db().addType(u"Jeu"_s).value;
+        QCOMPARE(db().types().value.first(), (ProductType{jeu, u"Jeu"_s}));
+        QCOMPARE(db().type(jeu).value->name, u"Jeu"_s);
         QVERIFY(!db().type(99).value.has_value());
     }
 
     void aFailedChangeWritesNothing()
     {
-        addAll(db(), {makeSale({.reference = u"kept"_qs})});
-        Sale bad = makeSale({.reference = u"bad"_qs});
-        bad[Sale::TypeProduit] = u"Logiciel"_qs; // must be a number
-        const DbResult<qint64> added = db().addSales({makeSale({.reference = u"good"_qs}), bad});
+        addAll(db(), {makeSale({.reference = u"kept"_s})});
+        Sale bad = makeSale({.reference = u"bad"_s});
+        bad[Sale::TypeProduit] = u"Logiciel"_s; // must be a number
+        const DbResult<qint64> added = db().addSales({makeSale({.reference = u"good"_s}), bad});
         QVERIFY(!added);
         QVERIFY(added.status.message.contains(u"Logiciel"));
 
         Sale changed = *db().readSale(1).value;
-        changed[Sale::ReferenceVente] = u"changed"_qs;
+        changed[Sale::ReferenceVente] = u"changed"_s;
         Sale vanished = changed;
         vanished.setNumber(50);
         QVERIFY(!db().updateSales({changed, vanished}));
 
-        QCOMPARE(gridReferences(db(), {}), QStringList{u"kept"_qs});
+        QCOMPARE(gridReferences(db(), {}), QStringList{u"kept"_s});
         QCOMPARE(db().nextSaleNumber().value, 2);
     }
 
@@ -413,11 +447,11 @@ private slots:
     void changesInOneTransaction()
     {
         Sale bad = makeSale({});
-        bad[Sale::TypeProduit] = u"Logiciel"_qs;
+        bad[Sale::TypeProduit] = u"Logiciel"_s;
         DbStatus status = db().inTransaction([&]() -> DbStatus {
-            if (DbStatus type = db().addType(u"Jeu"_qs).status; !type)
+            if (DbStatus type = db().addType(u"Jeu"_s).status; !type)
                 return type;
-            if (DbStatus product = db().addProduct(u"Tavimo"_qs).status; !product)
+            if (DbStatus product = db().addProduct(u"Tavimo"_s).status; !product)
                 return product;
             return db().addSale(bad).status;
         });
@@ -426,7 +460,7 @@ private slots:
         QVERIFY(db().products().value.isEmpty());
 
         status = db().inTransaction([&]() -> DbStatus {
-            if (DbStatus type = db().addType(u"Jeu"_qs).status; !type)
+            if (DbStatus type = db().addType(u"Jeu"_s).status; !type)
                 return type;
             return db().inTransaction([&] { return db().addSale(makeSale({})).status; });
         });
@@ -440,12 +474,13 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("words") << u"jean DUPONT"_qs << u"Jean Dupont"_qs;
-        QTest::newRow("apostrophe and hyphen") << u"o'neil jean-pierre"_qs << u"O'neil Jean-pierre"_qs;
-        QTest::newRow("accents") << u"élodie À"_qs << u"Élodie À"_qs;
-        QTest::newRow("tab and line break") << u"a\tb\nc\r\nd"_qs << u"A\tB\nC\r\nD"_qs;
-        QTest::newRow("digits continue a word") << u"2nd ÉDITION"_qs << u"2nd Édition"_qs;
-        QTest::newRow("e-mail") << u"ANNE@EXAMPLE.COM"_qs << u"Anne@example.com"_qs;
+        QTest::newRow("words") << u"jean DUPONT"_s << u"Jean Dupont"_s;
+        QTest::newRow("apostrophe and hyphen")
+            << u"o'neil jean-pierre"_s << u"O'neil Jean-pierre"_s;
+        QTest::newRow("accents") << u"élodie À"_s << u"Élodie À"_s;
+        QTest::newRow("tab and line break") << u"a\tb\nc\r\nd"_s << u"A\tB\nC\r\nD"_s;
+        QTest::newRow("digits continue a word") << u"2nd ÉDITION"_s << u"2nd Édition"_s;
+        QTest::newRow("e-mail") << u"ANNE@EXAMPLE.COM"_s << u"Anne@example.com"_s;
         QTest::newRow("empty") << QString() << QString();
     }
     void properCase()

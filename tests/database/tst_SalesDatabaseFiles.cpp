@@ -23,11 +23,12 @@ QByteArray fingerprint(const QString &path)
 }
 
 // A sales database with a few sales, closed again.
-void makeDatabase(const QString &path, const QStringList &references, const QString &password = SalesDatabase::defaultPassword())
+void makeDatabase(const QString &path, const QStringList &references,
+                  const QString &password = SalesDatabase::defaultPassword())
 {
     SalesDatabase db(path, password);
     for (const QString &reference : references)
-        QVERIFY(db.addSale(makeSale({.date = u"20050101"_qs, .reference = reference})));
+        QVERIFY(db.addSale(makeSale({.date = u"20050101"_s, .reference = reference})));
 }
 
 // A file encrypted with our password that holds other tables.
@@ -35,7 +36,8 @@ void makeForeignDatabase(const QString &path, const char *sql)
 {
     int code = 0;
     QString detail;
-    auto connection = SqlConnection::open(path, SalesDatabase::defaultPassword(), true, code, detail);
+    auto connection =
+        SqlConnection::open(path, SalesDatabase::defaultPassword(), true, code, detail);
     QVERIFY(connection);
     QCOMPARE(connection->exec(sql), 0);
 }
@@ -52,10 +54,12 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("wrong password") << u"password"_qs << u"mot de passe de la base est incorrect"_qs;
-        QTest::newRow("plain text") << u"text"_qs << u"mot de passe de la base est incorrect"_qs;
-        QTest::newRow("other tables") << u"other"_qs << u"la table Ventes manque"_qs;
-        QTest::newRow("other columns") << u"columns"_qs << u"la table Ventes n'a pas les colonnes attendues"_qs;
+        QTest::newRow("wrong password")
+            << u"password"_s << u"mot de passe de la base est incorrect"_s;
+        QTest::newRow("plain text") << u"text"_s << u"mot de passe de la base est incorrect"_s;
+        QTest::newRow("other tables") << u"other"_s << u"la table Ventes manque"_s;
+        QTest::newRow("other columns")
+            << u"columns"_s << u"la table Ventes n'a pas les colonnes attendues"_s;
     }
     void badFileGivesAClearMessageAndStaysUntouched()
     {
@@ -64,7 +68,7 @@ private slots:
         QTemporaryDir folder;
         const QString path = SalesDatabase::fileIn(folder.path());
         if (kind == u"password") {
-            makeDatabase(path, {u"a"_qs}, u"autre mot de passe"_qs);
+            makeDatabase(path, {u"a"_s}, u"autre mot de passe"_s);
         } else if (kind == u"text") {
             QFile text(path);
             QVERIFY(text.open(QIODevice::WriteOnly));
@@ -103,12 +107,12 @@ private slots:
         const QString path = SalesDatabase::fileIn(folder.path());
         QStringList references;
         for (int i = 0; i < 300; ++i)
-            references << u"reference de vente %1"_qs.arg(i);
+            references << u"reference de vente %1"_s.arg(i);
         {
             SalesDatabase db(path);
             QList<Sale> sales;
             for (const QString &reference : references)
-                sales << makeSale({.date = u"20050101"_qs, .reference = reference});
+                sales << makeSale({.date = u"20050101"_s, .reference = reference});
             QVERIFY(db.addSales(sales));
         }
         QFile file(path);
@@ -134,47 +138,51 @@ private slots:
     {
         QTemporaryDir folder;
         SalesDatabase db(folder.path());
-        QVERIFY(db.addSale(makeSale({.reference = u"a"_qs})));
+        QVERIFY(db.addSale(makeSale({.reference = u"a"_s})));
         db.setBusyTimeout(50);
 
         int code = 0;
         QString detail;
-        auto other = SqlConnection::open(db.filePath(), SalesDatabase::defaultPassword(), false, code, detail);
+        auto other = SqlConnection::open(db.filePath(), SalesDatabase::defaultPassword(), false,
+                                         code, detail);
         QVERIFY(other);
         QCOMPARE(other->exec("BEGIN EXCLUSIVE"), 0);
-        const DbResult<qint64> added = db.addSale(makeSale({.reference = u"b"_qs}));
+        const DbResult<qint64> added = db.addSale(makeSale({.reference = u"b"_s}));
         QVERIFY(!added);
-        QVERIFY2(added.status.message.contains(u"utilisée par un autre programme"), qPrintable(added.status.message));
+        QVERIFY2(added.status.message.contains(u"utilisée par un autre programme"),
+                 qPrintable(added.status.message));
         other->exec("ROLLBACK");
 
-        QVERIFY(db.addSale(makeSale({.reference = u"c"_qs})));
-        QCOMPARE(gridReferences(db, {}), (QStringList{u"a"_qs, u"c"_qs}));
+        QVERIFY(db.addSale(makeSale({.reference = u"c"_s})));
+        QCOMPARE(gridReferences(db, {}), (QStringList{u"a"_s, u"c"_s}));
     }
 
     void unwritablePlaces()
     {
         QTemporaryDir folder;
-        SalesDatabase nowhere(folder.filePath(u"absent/Vente.ven"_qs));
+        SalesDatabase nowhere(folder.filePath(u"absent/Vente.ven"_s));
         const DbStatus open = nowhere.OpenSalesDatabase();
         QVERIFY(!open);
         QVERIFY2(open.message.contains(u"Impossible d'ouvrir"), qPrintable(open.message));
 
-        SalesDatabase mustExist(folder.path(), SalesDatabase::defaultPassword(), SalesDatabase::Missing::Fail);
+        SalesDatabase mustExist(folder.path(), SalesDatabase::defaultPassword(),
+                                SalesDatabase::Missing::Fail);
         QVERIFY(!mustExist.OpenSalesDatabase());
         QVERIFY(!QFile::exists(SalesDatabase::fileIn(folder.path())));
 
         if (geteuid() == 0)
             QSKIP("permissions do not hold for root");
         QTemporaryDir readOnly;
-        makeDatabase(SalesDatabase::fileIn(readOnly.path()), {u"a"_qs});
+        makeDatabase(SalesDatabase::fileIn(readOnly.path()), {u"a"_s});
         QFile::setPermissions(readOnly.path(), QFile::ReadOwner | QFile::ExeOwner);
         SalesDatabase db(readOnly.path());
-        QCOMPARE(gridReferences(db, {}), QStringList{u"a"_qs}); // reading still works
+        QCOMPARE(gridReferences(db, {}), QStringList{u"a"_s}); // reading still works
         const DbResult<qint64> added = db.addSale(makeSale({}));
-        QFile::setPermissions(readOnly.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(readOnly.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!added);
         QVERIFY2(added.status.message.contains(u"Vente.ven"), qPrintable(added.status.message));
-        QCOMPARE(gridReferences(db, {}), QStringList{u"a"_qs});
+        QCOMPARE(gridReferences(db, {}), QStringList{u"a"_s});
     }
 
     // A file made before the value lists had indexes gets them when opened, in one go;
@@ -185,7 +193,8 @@ private slots:
         const QString path = SalesDatabase::fileIn(folder.path());
         {
             SalesDatabase db(path);
-            for (const QString &city : {u"Paris"_qs, u" lyon"_qs, u"PARIS "_qs, u"\u00C9vry"_qs, u"Lyon"_qs, u"Agen"_qs}) {
+            for (const QString &city :
+                 {u"Paris"_s, u" lyon"_s, u"PARIS "_s, u"\u00C9vry"_s, u"Lyon"_s, u"Agen"_s}) {
                 Sale sale = makeSale({});
                 sale[Sale::Ville] = city;
                 QVERIFY(db.addSale(sale));
@@ -194,8 +203,10 @@ private slots:
         const auto indexCount = [&] {
             int code = 0;
             QString detail;
-            auto connection = SqlConnection::open(path, SalesDatabase::defaultPassword(), false, code, detail);
-            SqlStatement count(connection->handle(), "SELECT count(*) FROM sqlite_master WHERE type = 'index'");
+            auto connection =
+                SqlConnection::open(path, SalesDatabase::defaultPassword(), false, code, detail);
+            SqlStatement count(connection->handle(),
+                               "SELECT count(*) FROM sqlite_master WHERE type = 'index'");
             count.step();
             return count.integer(0);
         };
@@ -205,14 +216,16 @@ private slots:
         QCOMPARE(indexCount(), all - 2);
 
         // Sorted as stored, so the leading blank puts "lyon" first.
-        const QStringList cities{u"lyon"_qs, u"Agen"_qs, u"Paris"_qs, u"\u00C9vry"_qs};
+        const QStringList cities{u"lyon"_s, u"Agen"_s, u"Paris"_s, u"\u00C9vry"_s};
         if (geteuid() != 0) {
             QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
             QFile::setPermissions(path, QFile::ReadOwner);
             SalesDatabase readOnly(path);
-            const DbResult<QStringList> list = readOnly.FillDistinctList(SalesDatabase::DistinctColumn::Cities);
+            const DbResult<QStringList> list =
+                readOnly.FillDistinctList(SalesDatabase::DistinctColumn::Cities);
             readOnly.close();
-            QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(folder.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
             QVERIFY2(list, qPrintable(list.status.message));
             QCOMPARE(list.value, cities);
@@ -233,7 +246,8 @@ private slots:
         const auto journalMode = [&] {
             int code = 0;
             QString detail;
-            auto connection = SqlConnection::open(path, SalesDatabase::defaultPassword(), false, code, detail);
+            auto connection =
+                SqlConnection::open(path, SalesDatabase::defaultPassword(), false, code, detail);
             SqlStatement mode(connection->handle(), "PRAGMA journal_mode");
             mode.step();
             return mode.text(0);
@@ -241,20 +255,20 @@ private slots:
         {
             SalesDatabase db(path);
             QVERIFY(db.setBulkWrites(true));
-            QVERIFY(db.addSale(makeSale({.reference = u"a"_qs})));
-            QVERIFY(QFile::exists(path + u"-wal"_qs));
-            QCOMPARE(journalMode(), u"wal"_qs);
-            QVERIFY(db.addSale(makeSale({.reference = u"b"_qs})));
+            QVERIFY(db.addSale(makeSale({.reference = u"a"_s})));
+            QVERIFY(QFile::exists(path + u"-wal"_s));
+            QCOMPARE(journalMode(), u"wal"_s);
+            QVERIFY(db.addSale(makeSale({.reference = u"b"_s})));
         }
-        QVERIFY(!QFile::exists(path + u"-wal"_qs));
-        QCOMPARE(journalMode(), u"delete"_qs);
+        QVERIFY(!QFile::exists(path + u"-wal"_s));
+        QCOMPARE(journalMode(), u"delete"_s);
 
         makeForeignDatabase(path, "PRAGMA journal_mode = WAL;");
-        QCOMPARE(journalMode(), u"wal"_qs);
+        QCOMPARE(journalMode(), u"wal"_s);
         SalesDatabase db(path);
-        QCOMPARE(gridReferences(db, {}), (QStringList{u"a"_qs, u"b"_qs}));
+        QCOMPARE(gridReferences(db, {}), (QStringList{u"a"_s, u"b"_s}));
         db.close();
-        QCOMPARE(journalMode(), u"delete"_qs);
+        QCOMPARE(journalMode(), u"delete"_s);
     }
 
     // Dates that another program wrote into the file: a BLOB, text that is not UTF-8, a
@@ -263,24 +277,26 @@ private slots:
     {
         QTemporaryDir folder;
         const QString path = SalesDatabase::fileIn(folder.path());
-        makeDatabase(path, {u"R1"_qs});
+        makeDatabase(path, {u"R1"_s});
         {
             int code = 0;
             QString detail;
-            auto connection = SqlConnection::open(path, SalesDatabase::defaultPassword(), false, code, detail);
+            auto connection =
+                SqlConnection::open(path, SalesDatabase::defaultPassword(), false, code, detail);
             QVERIFY(connection);
-            QCOMPARE(connection->exec("INSERT INTO Ventes (NumVente, DateAchat) VALUES "
-                                      "(10, x'3230303931323331'), (11, CAST(x'32303038FF3031' AS TEXT)), "
-                                      "(12, CAST(x'FFFE3230303701' AS TEXT)), (13, 20060101), "
-                                      "(14, '2008' || char(1114111) || '9')"),
+            QCOMPARE(connection->exec(
+                         "INSERT INTO Ventes (NumVente, DateAchat) VALUES "
+                         "(10, x'3230303931323331'), (11, CAST(x'32303038FF3031' AS TEXT)), "
+                         "(12, CAST(x'FFFE3230303701' AS TEXT)), (13, 20060101), "
+                         "(14, '2008' || char(1114111) || '9')"),
                      0);
         }
         SalesDatabase db(path);
         const DbResult<QStringList> years = db.FillYearList(2031);
         QVERIFY2(years, qPrintable(years.status.message));
-        QVERIFY(years.value.contains(u"2005"_qs));
-        QVERIFY(years.value.contains(u"2008"_qs));
-        QVERIFY(!years.value.contains(u"2009"_qs)); // the BLOB is no date
+        QVERIFY(years.value.contains(u"2005"_s));
+        QVERIFY(years.value.contains(u"2008"_s));
+        QVERIFY(!years.value.contains(u"2009"_s)); // the BLOB is no date
     }
 
     void emptyFileGetsTheTables()
@@ -296,42 +312,42 @@ private slots:
     void closedFileCanBeReplacedAndCopied()
     {
         QTemporaryDir folder;
-        const QString other = folder.filePath(u"autre.ven"_qs);
-        makeDatabase(other, {u"b"_qs});
+        const QString other = folder.filePath(u"autre.ven"_s);
+        makeDatabase(other, {u"b"_s});
         SalesDatabase db(folder.path());
-        QVERIFY(db.addSale(makeSale({.reference = u"a"_qs})));
+        QVERIFY(db.addSale(makeSale({.reference = u"a"_s})));
 
         // A copy while open is consistent and replaces the target whole.
-        const QString copy = folder.filePath(u"copie.ven"_qs);
+        const QString copy = folder.filePath(u"copie.ven"_s);
         QFile stale(copy);
         QVERIFY(stale.open(QIODevice::WriteOnly));
         stale.write("ancien contenu");
         stale.close();
         QVERIFY(db.backupTo(copy));
         SalesDatabase copied(copy, SalesDatabase::defaultPassword(), SalesDatabase::Missing::Fail);
-        QCOMPARE(gridReferences(copied, {}), QStringList{u"a"_qs});
+        QCOMPARE(gridReferences(copied, {}), QStringList{u"a"_s});
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 3); // nothing left beside
-        QVERIFY(!db.backupTo(folder.filePath(u"absent/copie.ven"_qs)));
+        QVERIFY(!db.backupTo(folder.filePath(u"absent/copie.ven"_s)));
         QVERIFY(!db.backupTo(db.filePath()));
 
         db.close();
         QVERIFY(QFile::remove(db.filePath()));
         QVERIFY(QFile::copy(other, db.filePath()));
-        QCOMPARE(gridReferences(db, {}), QStringList{u"b"_qs});
+        QCOMPARE(gridReferences(db, {}), QStringList{u"b"_s});
     }
 
     void shellOpensOurFileWithThePassword()
     {
-        const QString shell = QStandardPaths::findExecutable(u"sqlcipher"_qs);
+        const QString shell = QStandardPaths::findExecutable(u"sqlcipher"_s);
         if (shell.isEmpty())
             QSKIP("the sqlcipher shell is not installed");
         QTemporaryDir folder;
-        makeDatabase(SalesDatabase::fileIn(folder.path()), {u"a"_qs, u"b"_qs});
+        makeDatabase(SalesDatabase::fileIn(folder.path()), {u"a"_s, u"b"_s});
 
         QProcess process;
         process.start(shell, {SalesDatabase::fileIn(folder.path())});
         QVERIFY(process.waitForStarted());
-        process.write(u"PRAGMA key='%1';\nSELECT count(*), max(ReferenceVente) FROM Ventes;\n"_qs
+        process.write(u"PRAGMA key='%1';\nSELECT count(*), max(ReferenceVente) FROM Ventes;\n"_s
                           .arg(SalesDatabase::defaultPassword())
                           .toUtf8());
         process.closeWriteChannel();

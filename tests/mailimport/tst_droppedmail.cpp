@@ -32,8 +32,8 @@ QByteArray frenchMessage()
     return "From: Ruroded <ventes@ruroded.example>\r\n"
            "Subject: =?UTF-8?Q?Vente_n=C2=B0_2024031512345_[Ruroded!]?=\r\n"
            "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n"
-           "Content-Transfer-Encoding: base64\r\n\r\n"
-           + fixture(u"notification-fr.eml"_s).toBase64() + "\r\n";
+           "Content-Transfer-Encoding: base64\r\n\r\n" +
+           fixture(u"notification-fr.eml"_s).toBase64() + "\r\n";
 }
 
 const QString FrenchSubject = u"Vente n\u00B0 2024031512345 [Ruroded!]"_s;
@@ -77,8 +77,7 @@ void TestDroppedMail::subjectRule_data()
         << std::optional(u"Nouvelle vente Kadrun"_s);
     QTest::newRow("French, Date line before")
         << u"Date : 15/03/2024\r\nObjet: Nouvelle vente\r\n"_s << std::optional<QString>();
-    QTest::newRow("French, no Date") << u"Objet: Nouvelle vente\r\n"_s
-                                     << std::optional<QString>();
+    QTest::newRow("French, no Date") << u"Objet: Nouvelle vente\r\n"_s << std::optional<QString>();
     QTest::newRow("French wins over English")
         << u"Subject: Sale [Ruroded!]\r\nObjet: Vente\r\nDate: x"_s << std::optional(u"Vente"_s);
     QTest::newRow("English") << u"From: shop\r\nSubject: New sale [Ruroded!]\r\nDate: x\r\n"_s
@@ -87,8 +86,8 @@ void TestDroppedMail::subjectRule_data()
         << u"Subject: New sale\r\nDate: x\r\n"_s << std::optional<QString>();
     QTest::newRow("English ending before the subject")
         << u"[Ruroded!]\r\nSubject: New sale\r\n"_s << std::optional<QString>();
-    QTest::newRow("no subject at all") << u"PURCHASE #        : 1\r\n"_s
-                                       << std::optional<QString>();
+    QTest::newRow("no subject at all")
+        << u"PURCHASE #        : 1\r\n"_s << std::optional<QString>();
 }
 
 void TestDroppedMail::subjectRule()
@@ -129,8 +128,8 @@ void TestDroppedMail::droppedMessages_data()
     QTest::newRow("message/rfc822") << u"message/rfc822"_s << frenchMessage() << FrenchSubject;
     QTest::newRow(".eml file") << u"vente.eml"_s << frenchMessage() << FrenchSubject;
     QTest::newRow(".EML file") << u"VENTE.EML"_s << frenchMessage() << FrenchSubject;
-    QTest::newRow("bare English .eml") << u"en.eml"_s << fixture(u"notification-en.eml"_s)
-                                       << QString();
+    QTest::newRow("bare English .eml")
+        << u"en.eml"_s << fixture(u"notification-en.eml"_s) << QString();
     QTest::newRow("bare Windows-1252 .eml")
         << u"cp1252.eml"_s << fixture(u"notification-fr-cp1252.eml"_s) << QString();
 }

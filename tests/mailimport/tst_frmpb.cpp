@@ -81,7 +81,8 @@ class TestFrmPB : public QObject
         interaction->answerNext([this, button, meanwhile](QDialog &dialog) {
             auto &window = static_cast<FrmWorking &>(dialog);
             auto *progress = qobject_cast<FrmPB *>(window.parentWidget());
-            seen.append({window.grid()->title(), progress ? progress->Pourcent()->text() : QString(),
+            seen.append({window.grid()->title(),
+                         progress ? progress->Pourcent()->text() : QString(),
                          mainWindow->isVisible(), window.abandonButton()->isVisible()});
             window.grid()->TypeProd()->setEditText(u"Logiciel"_s);
             if (meanwhile)
@@ -121,7 +122,8 @@ private slots:
         QTest::addColumn<QString>("atReview");
         QTest::addColumn<QString>("atEnd");
         QTest::newRow("point") << QLocale::c() << u"75.00%"_s << u"100.00%"_s;
-        QTest::newRow("comma") << QLocale(QLocale::French, QLocale::France) << u"75,00%"_s << u"100,00%"_s;
+        QTest::newRow("comma") << QLocale(QLocale::French, QLocale::France) << u"75,00%"_s
+                               << u"100,00%"_s;
     }
     void readsEveryMessage()
     {
@@ -132,8 +134,10 @@ private slots:
         settings->setValue(Settings::OrderMailLayout, u"RURODEDFR"_s);
         review(u"Non"_s);
 
-        const QString path = maildir({NotAnOrder, NotAnOrder, mailFixture(u"notification-fr.eml"_s), NotAnOrder});
-        FrmPB progress(*ctx, *settings, *database, std::make_unique<LocalMailbox>(path), mainWindow.get());
+        const QString path =
+            maildir({NotAnOrder, NotAnOrder, mailFixture(u"notification-fr.eml"_s), NotAnOrder});
+        FrmPB progress(*ctx, *settings, *database, std::make_unique<LocalMailbox>(path),
+                       mainWindow.get());
         progress.show();
         QVERIFY(!mainWindow->isVisible());
         QVERIFY(progress.Export_messages());
@@ -159,7 +163,8 @@ private slots:
         ctx->MailCaption = u"avant"_s;
         review(u"Non"_s);
         review(u"Non"_s);
-        QVERIFY(readMaildir({mailFixture(u"notification-fr.eml"_s), mailFixture(u"notification-en.eml"_s)}));
+        QVERIFY(readMaildir(
+            {mailFixture(u"notification-fr.eml"_s), mailFixture(u"notification-en.eml"_s)}));
         QCOMPARE(seen.size(), 2);
         QCOMPARE(seen[0].caption, u"avant"_s);
         QVERIFY(seen[1].caption != u"avant"_s);
@@ -180,7 +185,8 @@ private slots:
         QFETCH(int, sales);
         for (const QString &button : buttons)
             review(button);
-        QVERIFY(readMaildir({mailFixture(u"notification-fr.eml"_s), mailFixture(u"notification-en.eml"_s)}));
+        QVERIFY(readMaildir(
+            {mailFixture(u"notification-fr.eml"_s), mailFixture(u"notification-en.eml"_s)}));
         QCOMPARE(seen.size(), buttons.size());
         QCOMPARE(saleCount(*database), sales);
         QCOMPARE(ctx->SalesImported, sales > 0);

@@ -69,7 +69,8 @@ class TestFrmWorking : public QObject
     // The French notification parsed, as the mailbox reading leaves it.
     std::unique_ptr<FrmWorking> openWindow(const QString &mail = u"notification-fr.eml"_s)
     {
-        if (!OrderMailParser(ctx->OrderValues, ctx->OrderLabels).RecognizeOrderMail(notification(mail)))
+        if (!OrderMailParser(ctx->OrderValues, ctx->OrderLabels)
+                 .RecognizeOrderMail(notification(mail)))
             qFatal("%s is not recognised", qPrintable(mail));
         ctx->MailCaption = u"Ruroded! vente 2024031512345"_s;
         auto window = std::make_unique<FrmWorking>(*ctx, *settings, *database);
@@ -112,7 +113,8 @@ private slots:
 
     void cleanup()
     {
-        QVERIFY2(interaction->modalAnswers.empty(), "a message box expected by the test never came");
+        QVERIFY2(interaction->modalAnswers.empty(),
+                 "a message box expected by the test never came");
     }
 
     void showsTheNotification()

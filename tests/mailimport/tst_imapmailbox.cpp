@@ -21,16 +21,17 @@ using Security = ImapAccount::Security;
 
 QByteArray plainMail(int number, const QByteArray &body = {})
 {
-    return "From: shop@example.com\r\nTo: seller@example.com\r\nSubject: message "
-           + QByteArray::number(number) + "\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
-           + (body.isEmpty() ? "Body " + QByteArray::number(number) + "\r\n" : body);
+    return "From: shop@example.com\r\nTo: seller@example.com\r\nSubject: message " +
+           QByteArray::number(number) + "\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" +
+           (body.isEmpty() ? "Body " + QByteArray::number(number) + "\r\n" : body);
 }
 
 // Dovecot keeps a message's flags at the end of its Maildir file name (":2,S" when seen).
 bool anyMessageSeen(const QString &maildir)
 {
     for (const char *sub : {"new", "cur"}) {
-        const QStringList names = QDir(maildir + u'/' + QLatin1StringView(sub)).entryList(QDir::Files);
+        const QStringList names =
+            QDir(maildir + u'/' + QLatin1StringView(sub)).entryList(QDir::Files);
         for (const QString &name : names) {
             const qsizetype flags = name.indexOf(u":2,"_s);
             if (flags >= 0 && name.mid(flags + 3).contains(u'S'))
@@ -92,7 +93,8 @@ void TestImapMailbox::readsTheInboxWithoutChangingIt_data()
     QTest::addColumn<Security>("security");
     QTest::addColumn<QString>("host");
     QTest::newRow("IMAPS") << Security::Tls << u"127.0.0.1"_s;
-    QTest::newRow("IMAPS by name") << Security::Tls << u"localhost"_s; // the name goes in the TLS greeting
+    QTest::newRow("IMAPS by name")
+        << Security::Tls << u"localhost"_s; // the name goes in the TLS greeting
     QTest::newRow("STARTTLS") << Security::StartTls << u"127.0.0.1"_s;
     QTest::newRow("STARTTLS by name") << Security::StartTls << u"localhost"_s;
     QTest::newRow("plain") << Security::None << u"127.0.0.1"_s;
@@ -128,7 +130,8 @@ void TestImapMailbox::certificateIsAcceptedOnlyByItsFingerprint_data()
     QTest::newRow("IMAPS, no fingerprint") << Security::Tls << QString() << false;
     QTest::newRow("IMAPS, another fingerprint") << Security::Tls << QString(64, u'a') << false;
     QTest::newRow("STARTTLS, no fingerprint") << Security::StartTls << QString() << false;
-    QTest::newRow("IMAPS, fingerprint in capitals with colons") << Security::Tls << u"upper"_s << true;
+    QTest::newRow("IMAPS, fingerprint in capitals with colons")
+        << Security::Tls << u"upper"_s << true;
 }
 
 void TestImapMailbox::certificateIsAcceptedOnlyByItsFingerprint()
@@ -171,9 +174,13 @@ void TestImapMailbox::certificateOfAKnownAuthorityNeedsNoFingerprint()
     // OpenSSL's list of trusted authorities becomes the test's own.
     const QByteArray previous = qgetenv("SSL_CERT_FILE");
     qputenv("SSL_CERT_FILE", QFile::encodeName(server.authorityFile()));
-    struct Restore {
+    struct Restore
+    {
         QByteArray value;
-        ~Restore() { value.isNull() ? qunsetenv("SSL_CERT_FILE") : qputenv("SSL_CERT_FILE", value); }
+        ~Restore()
+        {
+            value.isNull() ? qunsetenv("SSL_CERT_FILE") : qputenv("SSL_CERT_FILE", value);
+        }
     } restore{previous};
 
     for (const Security security : {Security::Tls, Security::StartTls}) {

@@ -1,6 +1,6 @@
 // The review window's save, without the window: a draft in, rows and a result out.
-#include "ImportedSaleSave.h"
 #include "DatabaseScript.h"
+#include "ImportedSaleSave.h"
 #include "PhraseTable.h"
 #include "ProperCase.h"
 #include "SaleSaveRules.h"
@@ -59,10 +59,11 @@ class TestImportedSaleSave : public QObject
 
     SaveResult save(const SaleDraft &draft, bool mailReadInProgress = true)
     {
-        return ImportedSaleSave(db(), m_phrases).save(draft, mailReadInProgress, [this](const QString &question) {
-            m_questions << question;
-            return m_answer;
-        });
+        return ImportedSaleSave(db(), m_phrases)
+            .save(draft, mailReadInProgress, [this](const QString &question) {
+                m_questions << question;
+                return m_answer;
+            });
     }
 
     QList<Sale> allSales()
@@ -115,17 +116,18 @@ void TestImportedSaleSave::requiredValues_data()
 
     const QString date = u"15/03/2024"_s;
     for (const SaleSaveRules::RequiredValue &required : SaleSaveRules::requiredValues())
-        QTest::addRow("field %d", required.field) << QList<int>{required.field} << date << required.field
-                                                  << required.message;
-    QTest::newRow("order: country and type") << QList<int>{17, SaveResult::TypeList} << date
-                                             << int(SaveResult::TypeList) << 5;
+        QTest::addRow("field %d", required.field)
+            << QList<int>{required.field} << date << required.field << required.message;
+    QTest::newRow("order: country and type")
+        << QList<int>{17, SaveResult::TypeList} << date << int(SaveResult::TypeList) << 5;
     QTest::newRow("order: city and product") << QList<int>{15, 5} << date << 5 << 6;
     QTest::newRow("order: amount and name") << QList<int>{36, 10} << date << 10 << 25;
     QTest::newRow("no such day") << QList<int>{} << u"31/02/2024"_s << 20 << 24;
     QTest::newRow("year first") << QList<int>{} << u"2024-03-15"_s << 20 << 24;
     QTest::newRow("two-digit year") << QList<int>{} << u"15/03/24"_s << 20 << 24;
     QTest::newRow("words") << QList<int>{} << u"demain"_s << 20 << 24;
-    QTest::newRow("bad date after missing reference") << QList<int>{0} << u"99/99/9999"_s << 0 << 23;
+    QTest::newRow("bad date after missing reference")
+        << QList<int>{0} << u"99/99/9999"_s << 0 << 23;
 }
 
 void TestImportedSaleSave::requiredValues()
@@ -178,7 +180,7 @@ void TestImportedSaleSave::newSaleWithNewTypeAndProduct()
     QCOMPARE(sale[Sale::Nom], u"Martin"_s);
     QCOMPARE(sale[Sale::DateAchat], u"20240305"_s);
     QCOMPARE(sale[Sale::EtatProvince], u""_s);
-    QVERIFY(sale[Sale::Telephone].isNull()); // empty field: column not written
+    QVERIFY(sale[Sale::Telephone].isNull());      // empty field: column not written
     QCOMPARE(sale[Sale::MonnaieVente], u"EUR"_s); // the e-mail's currency, not the list's
     QCOMPARE(sale[Sale::Partenaire], u"1"_s);
     QCOMPARE(sale[Sale::TypeProduit], u"3"_s);
@@ -255,7 +257,12 @@ void TestImportedSaleSave::sameNotificationAgain()
 void TestImportedSaleSave::duplicateKeyIsCustomerDateTimeAndProduct()
 {
     QCOMPARE(save(completeDraft()).saleNumber, 1);
-    struct Change { const char *name; int field; QString value; };
+    struct Change
+    {
+        const char *name;
+        int field;
+        QString value;
+    };
     const Change changes[] = {
         {"another product", 5, u"Tavimo"_s},
         {"another time", 21, u"14:32:08"_s},
@@ -309,7 +316,8 @@ void TestImportedSaleSave::hostileTextsAreStoredAndFoundAsTyped()
 // A database failure after the type and product are added leaves neither behind.
 void TestImportedSaleSave::aFailureMidSaveWritesNothing()
 {
-    execOn(db(), "CREATE TRIGGER NoSale BEFORE INSERT ON Ventes BEGIN SELECT RAISE(ABORT, 'disque plein'); END;");
+    execOn(db(), "CREATE TRIGGER NoSale BEFORE INSERT ON Ventes BEGIN SELECT RAISE(ABORT, 'disque "
+                 "plein'); END;");
     SaleDraft draft = completeDraft();
     draft.typeText = u"Nouveau"_s;
     const SaveResult result = save(draft);

@@ -35,8 +35,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 QByteArray plainMail(const QByteArray &subject, const QByteArray &body)
 {
-    return "From: shop@example.com\nTo: seller@example.com\nSubject: " + subject
-           + "\nContent-Type: text/plain; charset=utf-8\n\n" + body;
+    return "From: shop@example.com\nTo: seller@example.com\nSubject: " + subject +
+           "\nContent-Type: text/plain; charset=utf-8\n\n" + body;
 }
 
 // An mbox as mail programs write it: a "From " line before each message, a blank line
@@ -46,7 +46,8 @@ QByteArray mbox(const QList<QByteArray> &messages)
     QByteArray out;
     for (const QByteArray &message : messages) {
         static const QRegularExpression fromLine(u"(?m)^(>*From )"_s);
-        const QByteArray quoted = QString::fromLatin1(message).replace(fromLine, u">\\1"_s).toLatin1();
+        const QByteArray quoted =
+            QString::fromLatin1(message).replace(fromLine, u">\\1"_s).toLatin1();
         out += "From shop@example.com Mon Jan  1 10:00:00 2024\n" + quoted;
         if (!out.endsWith('\n'))
             out += '\n';
@@ -55,7 +56,8 @@ QByteArray mbox(const QList<QByteArray> &messages)
     return out;
 }
 
-struct Read {
+struct Read
+{
     QStringList subjects;
     QStringList bodies;
     QList<Code> codes;
@@ -104,15 +106,16 @@ private:
 void TestLocalMailbox::mboxSplitsOnlyAtItsFromLines()
 {
     const QString path = m_dir.filePath(u"from-lines.mbox"_s);
-    writeFile(path, mbox({plainMail("one", "First line\nFrom the shop, with love\n>From quoted before\n"),
-                          plainMail("two", "From here on, nothing\n"),
-                          plainMail("three", "Last.\n")}));
+    writeFile(path,
+              mbox({plainMail("one", "First line\nFrom the shop, with love\n>From quoted before\n"),
+                    plainMail("two", "From here on, nothing\n"), plainMail("three", "Last.\n")}));
     LocalMailbox box(path);
     QCOMPARE(box.format(), LocalMailbox::Format::Mbox);
     const Read read = readAll(box);
     QCOMPARE(read.subjects, QStringList({u"one"_s, u"two"_s, u"three"_s}));
     // The quoting comes off: the bodies are those that were sent, in CR LF lines.
-    QCOMPARE(read.bodies[0], u"First line\r\nFrom the shop, with love\r\n>From quoted before\r\n"_s);
+    QCOMPARE(read.bodies[0],
+             u"First line\r\nFrom the shop, with love\r\n>From quoted before\r\n"_s);
     QCOMPARE(read.bodies[1], u"From here on, nothing\r\n"_s);
     QVERIFY(read.bodies[2].startsWith(u"Last.\r\n"_s));
     QCOMPARE(box.messageName(1), path + u"#2"_s);
@@ -158,15 +161,18 @@ void TestLocalMailbox::maildirReadsInDeliveryOrder()
 void TestLocalMailbox::damagedMessagesDoNotStopTheReading()
 {
     const QString path = m_dir.filePath(u"damaged.mbox"_s);
-    const QByteArray brokenMultipart = "From: a@b.c\nSubject: broken\nMIME-Version: 1.0\n"
-                                       "Content-Type: multipart/mixed; boundary=\"never-closed\"\n\n"
-                                       "--never-closed\nContent-Type: text/plain\n"
-                                       "Content-Transfer-Encoding: base64\n\n@@not base64@@\n";
+    const QByteArray brokenMultipart =
+        "From: a@b.c\nSubject: broken\nMIME-Version: 1.0\n"
+        "Content-Type: multipart/mixed; boundary=\"never-closed\"\n\n"
+        "--never-closed\nContent-Type: text/plain\n"
+        "Content-Transfer-Encoding: base64\n\n@@not base64@@\n";
     const QByteArray unknownCharset = "From: a@b.c\nSubject: charset\n"
                                       "Content-Type: text/plain; charset=x-no-such-charset\n\n"
                                       "Prix : 10 \xE2\x82\xAC\n";
-    const QByteArray binary("From: a@b.c\nSubject: bin\nContent-Type: image/png\n\n\x89PNG\0\0\x01", 51);
-    writeFile(path, mbox({brokenMultipart, unknownCharset, binary, plainMail("after", "still here\n")}));
+    const QByteArray binary("From: a@b.c\nSubject: bin\nContent-Type: image/png\n\n\x89PNG\0\0\x01",
+                            51);
+    writeFile(path,
+              mbox({brokenMultipart, unknownCharset, binary, plainMail("after", "still here\n")}));
     LocalMailbox box(path);
     const Read read = readAll(box);
     QCOMPARE(read.subjects.size(), 4);
@@ -189,7 +195,8 @@ void TestLocalMailbox::oversizedMessageIsPassedOver()
         QString target = path;
         if (target.isEmpty()) { // the same three messages in an mbox
             target = m_dir.filePath(u"big.mbox"_s);
-            writeFile(target, mbox({plainMail("small", "a\n"), plainMail("huge", QByteArray(20 * 1024 * 1024, 'x')),
+            writeFile(target, mbox({plainMail("small", "a\n"),
+                                    plainMail("huge", QByteArray(20 * 1024 * 1024, 'x')),
                                     plainMail("after", "c\n")}));
         }
         LocalMailbox box(target);
@@ -212,7 +219,8 @@ void TestLocalMailbox::mailboxErrors_data()
     QTest::addColumn<int>("code");
     QTest::newRow("missing") << u"nothing-here"_s << false << int(Code::NotFound);
     QTest::newRow("not an mbox") << u"notes.txt"_s << true << int(Code::Unreadable);
-    QTest::newRow("folder without cur or new") << u"plain-folder"_s << false << int(Code::Unreadable);
+    QTest::newRow("folder without cur or new")
+        << u"plain-folder"_s << false << int(Code::Unreadable);
     QTest::newRow("empty mbox") << u"empty.mbox"_s << false << int(Code::Ok);
 }
 

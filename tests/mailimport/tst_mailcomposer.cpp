@@ -35,7 +35,8 @@ private:
         QFile script(path);
         if (!script.open(QIODevice::WriteOnly))
             qFatal("cannot write %s", qPrintable(path));
-        script.write("#!/bin/sh\nprintf '%s\\0' \"$@\" > \"" + QFile::encodeName(recordPath()) + "\"\n" + tail);
+        script.write("#!/bin/sh\nprintf '%s\\0' \"$@\" > \"" + QFile::encodeName(recordPath()) +
+                     "\"\n" + tail);
         script.close();
         script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
         return path;
@@ -75,25 +76,35 @@ void TestMailComposer::init()
 
 void TestMailComposer::defaultIsTheDesktopComposeCommand()
 {
-    QCOMPARE(MailComposer::defaultCommand(), u"xdg-email --subject {subject} --attach {file} {address}"_s);
+    QCOMPARE(MailComposer::defaultCommand(),
+             u"xdg-email --subject {subject} --attach {file} {address}"_s);
 }
 
 // Without a shell, a subject full of a shell's special characters arrives as one argument.
 void TestMailComposer::argumentsReachTheProgramUnchanged()
 {
-    const QString command = MailComposer::defaultCommand().replace(u"xdg-email"_s, u"\"%1\""_s.arg(m_recorder));
-    const QString subject = u"Votre licence ; $(touch /tmp/x) `id` 'n\u00B0 42' \u00AB Pro \u00BB"_s;
-    const MailStatus status = MailComposer(command).compose(u"client@example.com"_s, subject, m_attachment);
+    const QString command =
+        MailComposer::defaultCommand().replace(u"xdg-email"_s, u"\"%1\""_s.arg(m_recorder));
+    const QString subject =
+        u"Votre licence ; $(touch /tmp/x) `id` 'n\u00B0 42' \u00AB Pro \u00BB"_s;
+    const MailStatus status =
+        MailComposer(command).compose(u"client@example.com"_s, subject, m_attachment);
     QVERIFY2(status, qPrintable(status.message));
-    QCOMPARE(recorded(), QStringList({u"--subject"_s, subject, u"--attach"_s, m_attachment, u"client@example.com"_s}));
+    QCOMPARE(recorded(), QStringList({u"--subject"_s, subject, u"--attach"_s, m_attachment,
+                                      u"client@example.com"_s}));
 }
 
 void TestMailComposer::placeholdersInsideArguments()
 {
-    const QString command = u"%1 -compose \"to='{address}',subject='{subject}',attachment='{file}'\" {name}"_s.arg(m_recorder);
-    QVERIFY(MailComposer(command).compose(u"  a@b.fr "_s, u"S"_s, m_attachment, u"Jean {file} Dupont"_s));
-    QCOMPARE(recorded(), QStringList({u"-compose"_s, u"to='a@b.fr',subject='S',attachment='%1'"_s.arg(m_attachment),
-                                      u"Jean {file} Dupont"_s}));
+    const QString command =
+        u"%1 -compose \"to='{address}',subject='{subject}',attachment='{file}'\" {name}"_s.arg(
+            m_recorder);
+    QVERIFY(MailComposer(command).compose(u"  a@b.fr "_s, u"S"_s, m_attachment,
+                                          u"Jean {file} Dupont"_s));
+    QCOMPARE(
+        recorded(),
+        QStringList({u"-compose"_s, u"to='a@b.fr',subject='S',attachment='%1'"_s.arg(m_attachment),
+                     u"Jean {file} Dupont"_s}));
 }
 
 void TestMailComposer::refusals_data()
@@ -103,14 +114,17 @@ void TestMailComposer::refusals_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("says");
-    QTest::newRow("missing program") << u"no-such-mail-program-here --attach {file}"_s << u"a@b.fr"_s
-                                     << QString() << int(Code::NotFound) << u"no-such-mail-program-here"_s;
+    QTest::newRow("missing program")
+        << u"no-such-mail-program-here --attach {file}"_s << u"a@b.fr"_s << QString()
+        << int(Code::NotFound) << u"no-such-mail-program-here"_s;
     QTest::newRow("missing attachment") << QString() << u"a@b.fr"_s << u"/nowhere/licence.txt"_s
                                         << int(Code::NotFound) << u"/nowhere/licence.txt"_s;
-    QTest::newRow("address like an option") << QString() << u"--utf8@x.fr"_s << QString()
-                                            << int(Code::BadMessage) << u"--utf8@x.fr"_s;
-    QTest::newRow("no address") << QString() << u" "_s << QString() << int(Code::BadMessage) << u"adresse"_s;
-    QTest::newRow("empty command") << u" "_s << u"a@b.fr"_s << QString() << int(Code::NotFound) << u"commande"_s;
+    QTest::newRow("address like an option")
+        << QString() << u"--utf8@x.fr"_s << QString() << int(Code::BadMessage) << u"--utf8@x.fr"_s;
+    QTest::newRow("no address") << QString() << u" "_s << QString() << int(Code::BadMessage)
+                                << u"adresse"_s;
+    QTest::newRow("empty command")
+        << u" "_s << u"a@b.fr"_s << QString() << int(Code::NotFound) << u"commande"_s;
 }
 
 // Each refusal says why, and the mail program is not started.
@@ -133,8 +147,10 @@ void TestMailComposer::refusals()
 
 void TestMailComposer::failingProgramIsReported()
 {
-    const QString failing = writeScript(u"failing.sh"_s, "echo 'no method available for opening' >&2\nexit 3\n");
-    const MailStatus status = MailComposer(failing + u" {address}"_s).compose(u"a@b.fr"_s, u"S"_s, m_attachment);
+    const QString failing =
+        writeScript(u"failing.sh"_s, "echo 'no method available for opening' >&2\nexit 3\n");
+    const MailStatus status =
+        MailComposer(failing + u" {address}"_s).compose(u"a@b.fr"_s, u"S"_s, m_attachment);
     QCOMPARE(status.code, Code::ServerError);
     QVERIFY(status.message.contains(u"code 3"_s));
     QVERIFY(status.message.contains(u"no method available for opening"_s));
@@ -146,7 +162,8 @@ void TestMailComposer::mailProgramLeftOpenIsNotWaitedFor()
     const QString slow = writeScript(u"slow.sh"_s, "sleep 2\n");
     QElapsedTimer timer;
     timer.start();
-    const MailStatus status = MailComposer(slow + u" {address}"_s).compose(u"a@b.fr"_s, u"S"_s, m_attachment, {}, 300);
+    const MailStatus status =
+        MailComposer(slow + u" {address}"_s).compose(u"a@b.fr"_s, u"S"_s, m_attachment, {}, 300);
     QVERIFY2(status, qPrintable(status.message));
     QVERIFY(timer.elapsed() < 1800);
     QTRY_COMPARE(recorded(), QStringList{u"a@b.fr"_s});

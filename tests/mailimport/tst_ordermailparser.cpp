@@ -53,14 +53,19 @@ private slots:
 // A wrong blank in a label silently breaks recognition of every real notification.
 void TestOrderMailParser::labelTablesKeepTheirForm()
 {
-    const QStringList frenchEndOnly = {
-        u"SI PROBLEME         :"_s, u"QUANTITE            :"_s, u"DIVERS POUR VOUS    :"_s,
-        u"MESSAGE POUR VOUS   :"_s, u"VOTRE EMAIL PRIVEE  :"_s, u"LIBELLE TARIF       :"_s};
-    const QStringList englishEndOnly = {
-        u"IF PROBLEM EMAIL  :"_s, u"QUANTITY          : "_s, u"MISC. FOR VENDOR  :"_s,
-        u"MESSAGE FOR YOU   :"_s, u"VENDOR BCC EMAIL  :"_s, u"PRICE DESCRIPTION :"_s};
+    const QStringList frenchEndOnly = {u"SI PROBLEME         :"_s, u"QUANTITE            :"_s,
+                                       u"DIVERS POUR VOUS    :"_s, u"MESSAGE POUR VOUS   :"_s,
+                                       u"VOTRE EMAIL PRIVEE  :"_s, u"LIBELLE TARIF       :"_s};
+    const QStringList englishEndOnly = {u"IF PROBLEM EMAIL  :"_s, u"QUANTITY          : "_s,
+                                        u"MISC. FOR VENDOR  :"_s, u"MESSAGE FOR YOU   :"_s,
+                                        u"VENDOR BCC EMAIL  :"_s, u"PRICE DESCRIPTION :"_s};
 
-    struct Case { const OrderMailLayout &layout; qsizetype length; QStringList endOnly; };
+    struct Case
+    {
+        const OrderMailLayout &layout;
+        qsizetype length;
+        QStringList endOnly;
+    };
     for (const Case &c : {Case{OrderMailLayout::french(), 21, frenchEndOnly},
                           Case{OrderMailLayout::english(), 19, englishEndOnly}}) {
         QStringList starts;
@@ -95,17 +100,46 @@ void TestOrderMailParser::frenchNotification()
     QVERIFY(parser.RecognizeOrderMail(notification(u"notification-fr.eml"_s)));
 
     const OrderSlots expected = {
-        u"2024031512345 "_s, u"48213 "_s, u"claire.martin@exemple.fr "_s, u"ventes@ostrel.fr "_s,
-        u"7781 "_s, u"Kadrun Pro 3 "_s, u"49.00 "_s, u"EUR "_s, u"0.00 "_s,
-        u"L\u2019Atelier Martin "_s, u"MARTIN "_s, u"Claire "_s,
+        u"2024031512345 "_s,
+        u"48213 "_s,
+        u"claire.martin@exemple.fr "_s,
+        u"ventes@ostrel.fr "_s,
+        u"7781 "_s,
+        u"Kadrun Pro 3 "_s,
+        u"49.00 "_s,
+        u"EUR "_s,
+        u"0.00 "_s,
+        u"L\u2019Atelier Martin "_s,
+        u"MARTIN "_s,
+        u"Claire "_s,
         u"12, rue du Faubourg Saint-Antoine, b\u00E2timent C, escalier 2 "_s,
-        u"Bo\u00EEte 14 "_s, u"75011 "_s, u"Paris "_s, u" "_s, u"France "_s,
-        u"+33 1 23 45 67 89 "_s, u"Fran\u00E7ais "_s, u"15/03/2024 "_s, u"14:32:07 "_s,
-        u"192.0.2.44 "_s, u"box-44.example.net "_s, u" "_s, u"12 (faible risque) "_s, u"RAS "_s,
-        u"https://www.ruroded.example/scoring "_s, u"https://www.google.fr/ "_s,
+        u"Bo\u00EEte 14 "_s,
+        u"75011 "_s,
+        u"Paris "_s,
+        u" "_s,
+        u"France "_s,
+        u"+33 1 23 45 67 89 "_s,
+        u"Fran\u00E7ais "_s,
+        u"15/03/2024 "_s,
+        u"14:32:07 "_s,
+        u"192.0.2.44 "_s,
+        u"box-44.example.net "_s,
+        u" "_s,
+        u"12 (faible risque) "_s,
+        u"RAS "_s,
+        u"https://www.ruroded.example/scoring "_s,
+        u"https://www.google.fr/ "_s,
         u"Mozilla/5.0 (X11; Linux x86_64; rv:122.0) Gecko/20100101 Firefox/122.0 "_s,
-        u"49.00 "_s, u"0.00 "_s, u"Carte bancaire "_s, u" "_s, u"0.00 "_s, u"2.45 "_s,
-        u"46.55 "_s, u"Mme "_s, u"0.00 "_s, u"EUR"_s};
+        u"49.00 "_s,
+        u"0.00 "_s,
+        u"Carte bancaire "_s,
+        u" "_s,
+        u"0.00 "_s,
+        u"2.45 "_s,
+        u"46.55 "_s,
+        u"Mme "_s,
+        u"0.00 "_s,
+        u"EUR"_s};
     for (int slot = 0; slot < OrderMailLayout::SlotCount; ++slot)
         QVERIFY2(values[slot] == expected[slot],
                  qPrintable(u"slot %1: '%2'"_s.arg(slot).arg(values[slot])));
@@ -119,17 +153,46 @@ void TestOrderMailParser::englishNotification()
     OrderMailParser parser(values, labels);
     QVERIFY(parser.RecognizeOrderMail(notification(u"notification-en.eml"_s)));
 
-    const OrderSlots expected = {
-        u"2024031698765 "_s, u"48213 "_s, u"john.smith@example.com "_s, u"sales@ostrel.fr "_s,
-        u"7782 "_s, u"Kadrun Pro 3 (English) "_s, u"52.00 "_s, u"USD "_s, u"0.00 "_s,
-        u"Smith & Sons Ltd "_s, u"SMITH "_s, u"John "_s,
-        u"1600 Pennsylvania Avenue North West, Suite 400 "_s, u" "_s, u"20500 "_s,
-        u"Washington "_s, u"DC "_s, u"United States "_s, u"+1 202 555 0143 "_s, u"English "_s,
-        u"16/03/2024 "_s, u"09:05:41 "_s, u"198.51.100.7 "_s, u"host-7.example.com "_s, u" "_s,
-        u"35 (medium risk) "_s, u" "_s, u"https://www.ruroded.example/scoring "_s,
-        u"https://duckduckgo.com/ "_s, u"Mozilla/5.0 (Windows NT 10.0; Win64; x64) "_s,
-        u"52.00 "_s, u"0.00 "_s, u"Credit card "_s, u" "_s, u"0.00 "_s, u"2.60 "_s, u"49.40 "_s,
-        u"Mr "_s, u"0.00 "_s, u"USD"_s};
+    const OrderSlots expected = {u"2024031698765 "_s,
+                                 u"48213 "_s,
+                                 u"john.smith@example.com "_s,
+                                 u"sales@ostrel.fr "_s,
+                                 u"7782 "_s,
+                                 u"Kadrun Pro 3 (English) "_s,
+                                 u"52.00 "_s,
+                                 u"USD "_s,
+                                 u"0.00 "_s,
+                                 u"Smith & Sons Ltd "_s,
+                                 u"SMITH "_s,
+                                 u"John "_s,
+                                 u"1600 Pennsylvania Avenue North West, Suite 400 "_s,
+                                 u" "_s,
+                                 u"20500 "_s,
+                                 u"Washington "_s,
+                                 u"DC "_s,
+                                 u"United States "_s,
+                                 u"+1 202 555 0143 "_s,
+                                 u"English "_s,
+                                 u"16/03/2024 "_s,
+                                 u"09:05:41 "_s,
+                                 u"198.51.100.7 "_s,
+                                 u"host-7.example.com "_s,
+                                 u" "_s,
+                                 u"35 (medium risk) "_s,
+                                 u" "_s,
+                                 u"https://www.ruroded.example/scoring "_s,
+                                 u"https://duckduckgo.com/ "_s,
+                                 u"Mozilla/5.0 (Windows NT 10.0; Win64; x64) "_s,
+                                 u"52.00 "_s,
+                                 u"0.00 "_s,
+                                 u"Credit card "_s,
+                                 u" "_s,
+                                 u"0.00 "_s,
+                                 u"2.60 "_s,
+                                 u"49.40 "_s,
+                                 u"Mr "_s,
+                                 u"0.00 "_s,
+                                 u"USD"_s};
     for (int slot = 0; slot < OrderMailLayout::SlotCount; ++slot)
         QVERIFY2(values[slot] == expected[slot],
                  qPrintable(u"slot %1: '%2'"_s.arg(slot).arg(values[slot])));
@@ -168,8 +231,8 @@ void TestOrderMailParser::extraction_data()
     QTest::newRow("start label ends the text") << prenom + nom << u"kept"_s;
     QTest::newRow("no start label") << prenom + u" Jean"_s << u"kept"_s;
     QTest::newRow("no end label") << nom + u" Dupont\r\n"_s << u"kept"_s;
-    QTest::newRow("lower-case label") << u"nom                 : Dupont\r\n"_s + prenom
-                                      << u"kept"_s;
+    QTest::newRow("lower-case label")
+        << u"nom                 : Dupont\r\n"_s + prenom << u"kept"_s;
     QTest::newRow("empty text") << QString() << u"kept"_s;
 }
 
@@ -193,20 +256,28 @@ void TestOrderMailParser::amountsAndCurrency_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("currency"); // slot 39 held "GBP" before
 
-    QTest::newRow("price with currency") << 6 << QString() << u"12.50 EUR"_s << u"12.50 "_s << u"EUR"_s;
-    QTest::newRow("price glued to its currency") << 6 << QString() << u"12.50EUR"_s << u"12.50"_s << u"EUR"_s;
-    QTest::newRow("price of four characters") << 6 << QString() << u"0.00"_s << u"0.00 "_s << u"GBP"_s;
+    QTest::newRow("price with currency")
+        << 6 << QString() << u"12.50 EUR"_s << u"12.50 "_s << u"EUR"_s;
+    QTest::newRow("price glued to its currency")
+        << 6 << QString() << u"12.50EUR"_s << u"12.50"_s << u"EUR"_s;
+    QTest::newRow("price of four characters")
+        << 6 << QString() << u"0.00"_s << u"0.00 "_s << u"GBP"_s;
     QTest::newRow("price without currency") << 6 << QString() << u"10.00"_s << u"10"_s << u".00"_s;
     QTest::newRow("blank price") << 6 << QString() << u""_s << u" "_s << u"GBP"_s;
     QTest::newRow("missing price, earlier content split")
         << 6 << u"5.00 USD "_s << QString() << u"5.00 "_s << u"USD"_s;
-    QTest::newRow("shipping with currency") << 8 << QString() << u"3.00 EUR"_s << u"3.00 "_s << u"GBP"_s;
-    QTest::newRow("shipping of four characters") << 8 << QString() << u"0.00"_s << u"0.00 "_s << u"GBP"_s;
-    QTest::newRow("shipping without currency") << 8 << QString() << u"10.00"_s << u"10"_s << u"GBP"_s;
+    QTest::newRow("shipping with currency")
+        << 8 << QString() << u"3.00 EUR"_s << u"3.00 "_s << u"GBP"_s;
+    QTest::newRow("shipping of four characters")
+        << 8 << QString() << u"0.00"_s << u"0.00 "_s << u"GBP"_s;
+    QTest::newRow("shipping without currency")
+        << 8 << QString() << u"10.00"_s << u"10"_s << u"GBP"_s;
     QTest::newRow("other vendors") << 38 << QString() << u"1.5 EUR"_s << u"1.5 "_s << u"GBP"_s;
     QTest::newRow("net to receive") << 36 << QString() << u"46.55 EUR"_s << u"46.55 "_s << u"GBP"_s;
-    QTest::newRow("company is not an amount") << 9 << QString() << u"3.00 EUR"_s << u"3.00 EUR "_s << u"GBP"_s;
-    QTest::newRow("customer currency is not an amount") << 7 << QString() << u"EUR"_s << u"EUR "_s << u"GBP"_s;
+    QTest::newRow("company is not an amount")
+        << 9 << QString() << u"3.00 EUR"_s << u"3.00 EUR "_s << u"GBP"_s;
+    QTest::newRow("customer currency is not an amount")
+        << 7 << QString() << u"EUR"_s << u"EUR "_s << u"GBP"_s;
 }
 
 void TestOrderMailParser::amountsAndCurrency()
@@ -217,9 +288,9 @@ void TestOrderMailParser::amountsAndCurrency()
     QFETCH(QString, expected);
     QFETCH(QString, currency);
     const OrderMailLayout &layout = OrderMailLayout::french();
-    const QString text = written.isNull()
-        ? QString()
-        : layout.startLabel(slot) + u' ' + written + u"\r\n"_s + layout.endLabel(slot);
+    const QString text = written.isNull() ? QString()
+                                          : layout.startLabel(slot) + u' ' + written + u"\r\n"_s +
+                                                layout.endLabel(slot);
     OrderMailParser parser(values, labels);
     values[slot] = before;
     values[39] = u"GBP"_s;
@@ -244,8 +315,7 @@ void TestOrderMailParser::refusedTexts_data()
     QTest::newRow("end label quoted before its start label")
         << u"> NOM                 : DURAND\r\n"_s + french;
     QTest::newRow("halves of two layouts")
-        << french.left(french.indexOf(u"SOCIETE"))
-               + english.mid(english.indexOf(u"COMPANY"));
+        << french.left(french.indexOf(u"SOCIETE")) + english.mid(english.indexOf(u"COMPANY"));
 }
 
 void TestOrderMailParser::refusedTexts()
@@ -260,8 +330,8 @@ void TestOrderMailParser::refusedTexts()
 void TestOrderMailParser::frenchIsTriedFirst()
 {
     OrderMailParser parser(values, labels);
-    const QString both = notification(u"notification-en.eml"_s)
-                         + notification(u"notification-fr.eml"_s);
+    const QString both =
+        notification(u"notification-en.eml"_s) + notification(u"notification-fr.eml"_s);
     QVERIFY(parser.RecognizeOrderMail(both));
     QCOMPARE(parser.currentLayout().code(), u"VF"_s);
     QCOMPARE(values[10], u"MARTIN "_s);
@@ -271,9 +341,9 @@ void TestOrderMailParser::frenchIsTriedFirst()
 // earlier one has given a currency.
 void TestOrderMailParser::currencyCarriesOverToTheNextNotification()
 {
-    const QString noCurrency = notification(u"notification-en.eml"_s)
-                                   .replace(u"REF UNIT PRICE    : 52.00 USD"_s,
-                                            u"REF UNIT PRICE    : 52.0"_s);
+    const QString noCurrency =
+        notification(u"notification-en.eml"_s)
+            .replace(u"REF UNIT PRICE    : 52.00 USD"_s, u"REF UNIT PRICE    : 52.0"_s);
     OrderMailParser parser(values, labels);
     QVERIFY(!parser.RecognizeOrderMail(noCurrency));
     QVERIFY(values[39].isEmpty());
@@ -301,8 +371,8 @@ void TestOrderMailParser::emptyTextSwitchesTheLabelsOnly()
 void TestOrderMailParser::earlierQuotedLabelIsTaken()
 {
     OrderMailParser parser(values, labels);
-    const QString forwarded = u"REFERENCE VENTE     : 2023000000001\r\n"_s
-                              + notification(u"notification-fr.eml"_s);
+    const QString forwarded =
+        u"REFERENCE VENTE     : 2023000000001\r\n"_s + notification(u"notification-fr.eml"_s);
     QVERIFY(parser.RecognizeOrderMail(forwarded));
     QVERIFY2(values[0].startsWith(u"2023000000001Bonjour,"_s), qPrintable(values[0]));
     QCOMPARE(values[1], u"48213 "_s);

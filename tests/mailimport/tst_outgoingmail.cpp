@@ -67,7 +67,8 @@ void TestOutgoingMail::headersCannotBeSmuggledIn()
     QByteArray message;
     QVERIFY(mail.buildMessage(u"vendeur@example.com"_s, message));
     const QByteArray headers = message.left(message.indexOf("\r\n\r\n"));
-    QVERIFY2(!headers.contains("\r\nBcc:") && !headers.contains("\r\nX-Autre:"), headers.constData());
+    QVERIFY2(!headers.contains("\r\nBcc:") && !headers.contains("\r\nX-Autre:"),
+             headers.constData());
     QCOMPARE(decodeMail(message).subject, u"Objet Bcc: cache@example.net X-Autre: 1"_s);
 
     for (const QString &from : {u""_s, u"vendeur"_s, u"a@b.com\r\nBcc: c@d.com"_s}) {

@@ -45,13 +45,15 @@ std::pair<QString, QByteArray> attachmentOf(const QByteArray &message)
     const qsizetype crlfBody = message.indexOf("\r\n\r\n", found.capturedEnd());
     body = crlfBody >= 0 && (body < 0 || crlfBody < body) ? crlfBody + 4 : body + 2;
     const qsizetype end = message.indexOf("\n--", body);
-    return {fileName, QByteArray::fromBase64(message.mid(body, end - body).replace("\r", "").replace("\n", ""))};
+    return {fileName, QByteArray::fromBase64(
+                          message.mid(body, end - body).replace("\r", "").replace("\n", ""))};
 }
 
 QByteArray headerOf(const QByteArray &message, const QByteArray &name)
 {
     const QRegularExpression line(u"^"_s + QString::fromLatin1(name) + u": *([^\r\n]*)"_s,
-                                  QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+                                  QRegularExpression::MultilineOption |
+                                      QRegularExpression::CaseInsensitiveOption);
     return line.match(QString::fromLatin1(message)).captured(1).toLatin1();
 }
 
@@ -121,8 +123,10 @@ void TestSmtpSender::initTestCase()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(binaryContent());
     file.close();
-    for (auto [sink, mode] : {std::pair{&m_plain, Mode::Plain}, {&m_logOn, Mode::PlainWithLogOn},
-                              {&m_smtps, Mode::Smtps}, {&m_startTls, Mode::StartTls}}) {
+    for (auto [sink, mode] : {std::pair{&m_plain, Mode::Plain},
+                              {&m_logOn, Mode::PlainWithLogOn},
+                              {&m_smtps, Mode::Smtps},
+                              {&m_startTls, Mode::StartTls}}) {
         const QString why = sink->start(mode);
         QVERIFY2(why.isEmpty(), qPrintable(why));
     }
@@ -240,21 +244,22 @@ void TestSmtpSender::failuresSayWhatWentWrong_data()
     const QString right = QString::fromLatin1(SmtpSink::Password);
     const QString to = u"client@example.org"_s;
     const QString file = u"file"_s; // the test's attachment
-    QTest::newRow("server down") << int(Mode::Plain) << right << to << file << true << Code::ConnectionFailed
-                                 << u"ne r\u00E9pond pas"_s;
+    QTest::newRow("server down") << int(Mode::Plain) << right << to << file << true
+                                 << Code::ConnectionFailed << u"ne r\u00E9pond pas"_s;
     QTest::newRow("wrong password") << int(Mode::Smtps) << u"wrong"_s << to << file << false
                                     << Code::AuthenticationFailed << u"mot de passe"_s;
-    QTest::newRow("refused recipient") << int(Mode::PlainWithLogOn) << right << u"refuse.me@example.org"_s << file << false
-                                       << Code::ServerError << u"\u00AB refuse.me@example.org \u00BB"_s;
+    QTest::newRow("refused recipient")
+        << int(Mode::PlainWithLogOn) << right << u"refuse.me@example.org"_s << file << false
+        << Code::ServerError << u"\u00AB refuse.me@example.org \u00BB"_s;
     QTest::newRow("missing attachment") << int(Mode::Plain) << right << to << u"missing"_s << false
                                         << Code::NotFound << u"absent.pdf"_s;
-    QTest::newRow("attachment is a folder") << int(Mode::Plain) << right << to << u"folder"_s << false
-                                            << Code::NotFound << u"n'existe pas"_s;
-    QTest::newRow("no address") << int(Mode::Plain) << right << u"client.example.org"_s << file << false
-                                << Code::BadMessage << u"client.example.org"_s;
-    QTest::newRow("address that would start a header") << int(Mode::Plain) << right
-                                                        << u"a@b.org\r\nBcc: x@y.org"_s << file << false
-                                                        << Code::BadMessage << u"n'est pas valide"_s;
+    QTest::newRow("attachment is a folder") << int(Mode::Plain) << right << to << u"folder"_s
+                                            << false << Code::NotFound << u"n'existe pas"_s;
+    QTest::newRow("no address") << int(Mode::Plain) << right << u"client.example.org"_s << file
+                                << false << Code::BadMessage << u"client.example.org"_s;
+    QTest::newRow("address that would start a header")
+        << int(Mode::Plain) << right << u"a@b.org\r\nBcc: x@y.org"_s << file << false
+        << Code::BadMessage << u"n'est pas valide"_s;
 }
 
 void TestSmtpSender::failuresSayWhatWentWrong()
@@ -266,7 +271,9 @@ void TestSmtpSender::failuresSayWhatWentWrong()
     QFETCH(bool, serverDown);
     QFETCH(Code, code);
     QFETCH(QString, says);
-    SmtpSink &sink = mode == int(Mode::Smtps) ? m_smtps : mode == int(Mode::PlainWithLogOn) ? m_logOn : m_plain;
+    SmtpSink &sink = mode == int(Mode::Smtps)            ? m_smtps
+                     : mode == int(Mode::PlainWithLogOn) ? m_logOn
+                                                         : m_plain;
     const qsizetype before = sink.messages().size();
     SmtpAccount settings = account(Mode(mode), sink);
     if (serverDown)
@@ -311,8 +318,10 @@ void TestSmtpSender::testLogsOnWithoutSending_data()
     QTest::newRow("plain, no log-on") << int(Mode::Plain) << QString() << Code::Ok;
     QTest::newRow("SMTPS") << int(Mode::Smtps) << right << Code::Ok;
     QTest::newRow("STARTTLS") << int(Mode::StartTls) << right << Code::Ok;
-    QTest::newRow("SMTPS, wrong password") << int(Mode::Smtps) << u"wrong"_s << Code::AuthenticationFailed;
-    QTest::newRow("STARTTLS, wrong password") << int(Mode::StartTls) << u"wrong"_s << Code::AuthenticationFailed;
+    QTest::newRow("SMTPS, wrong password")
+        << int(Mode::Smtps) << u"wrong"_s << Code::AuthenticationFailed;
+    QTest::newRow("STARTTLS, wrong password")
+        << int(Mode::StartTls) << u"wrong"_s << Code::AuthenticationFailed;
 }
 
 void TestSmtpSender::testLogsOnWithoutSending()
@@ -320,7 +329,9 @@ void TestSmtpSender::testLogsOnWithoutSending()
     QFETCH(int, mode);
     QFETCH(QString, password);
     QFETCH(Code, code);
-    SmtpSink &sink = mode == int(Mode::Plain) ? m_plain : mode == int(Mode::Smtps) ? m_smtps : m_startTls;
+    SmtpSink &sink = mode == int(Mode::Plain)   ? m_plain
+                     : mode == int(Mode::Smtps) ? m_smtps
+                                                : m_startTls;
     const qsizetype before = sink.messages().size();
     const MailStatus status = SmtpSender(account(Mode(mode), sink), password).test();
     QVERIFY2(status.code == code, qPrintable(status.message));

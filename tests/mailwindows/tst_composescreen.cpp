@@ -37,7 +37,8 @@ void TestComposeScreen::captionsAreWholeAndTabFollowsTheFields()
     AppContext ctx;
     ctx.phrases.LoadDefaultPhrases();
     if (!language.isEmpty()) {
-        const QString file = QStringLiteral(KADRUN_SOURCE_DATA_DIR "/Langues/") + language + u".lng"_s;
+        const QString file =
+            QString::fromUtf8(KADRUN_SOURCE_DATA_DIR "/Langues/") + language + u".lng"_s;
         QVERIFY2(PhraseFile::LoadPhraseFile(file, ctx.phrases), qPrintable(file));
     }
     QTemporaryDir dir;
@@ -70,7 +71,8 @@ void TestComposeScreen::captionsAreWholeAndTabFollowsTheFields()
         QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
         order << window.focusWidget()->objectName();
     }
-    QCOMPARE(order, (QStringList{u"Envoyer"_s, u"Annuler"_s, u"Destinataire"_s, u"Objet"_s, u"Texte"_s}));
+    QCOMPARE(order,
+             (QStringList{u"Envoyer"_s, u"Annuler"_s, u"Destinataire"_s, u"Objet"_s, u"Texte"_s}));
 
     const QString folder = qEnvironmentVariable("KADRUN_SCREENSHOT_DIR", QDir::tempPath());
     const QString name = language.isEmpty() ? u"compose.png"_s : u"compose-%1.png"_s.arg(language);

@@ -25,20 +25,24 @@ QString captionOf(QWidget *button)
 
 // Answers the compose window as a person would: optionally corrects the address, types a
 // text, then clicks one of its buttons. Records what the window showed.
-struct Shown {
+struct Shown
+{
     QString title, address, name, subject, attachment, sendCaption;
 };
-ScriptedInteraction::ModalAnswer answer(const char *button, const QString &typed = {}, Shown *shown = nullptr,
-                                        const QString &address = {})
+ScriptedInteraction::ModalAnswer answer(const char *button, const QString &typed = {},
+                                        Shown *shown = nullptr, const QString &address = {})
 {
     return [=](QDialog &window) {
         auto *to = window.findChild<QLineEdit *>(u"Destinataire"_s);
         auto *text = window.findChild<QPlainTextEdit *>(u"Texte"_s);
         QWidget *send = window.findChild<QWidget *>(u"Envoyer"_s);
         if (shown) {
-            *shown = {window.windowTitle(), to->text(), window.findChild<QLabel *>(u"NomDestinataire"_s)->text(),
+            *shown = {window.windowTitle(),
+                      to->text(),
+                      window.findChild<QLabel *>(u"NomDestinataire"_s)->text(),
                       window.findChild<QLineEdit *>(u"Objet"_s)->text(),
-                      window.findChild<QLabel *>(u"PieceJointe"_s)->text(), captionOf(send)};
+                      window.findChild<QLabel *>(u"PieceJointe"_s)->text(),
+                      captionOf(send)};
         }
         if (!address.isEmpty()) {
             // A wrong address first: "Envoyer" does nothing with it.
@@ -115,7 +119,8 @@ void TestMailSender::initTestCase()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("KEY-1234\n");
     file.close();
-    for (auto [sink, mode] : {std::pair{&m_plain, SmtpSink::Mode::Plain}, {&m_logOn, SmtpSink::Mode::PlainWithLogOn}}) {
+    for (auto [sink, mode] :
+         {std::pair{&m_plain, SmtpSink::Mode::Plain}, {&m_logOn, SmtpSink::Mode::PlainWithLogOn}}) {
         const QString why = sink->start(mode);
         QVERIFY2(why.isEmpty(), qPrintable(why));
     }
@@ -134,7 +139,8 @@ void TestMailSender::init()
 void TestMailSender::composeWindowThenSmtp()
 {
     Shown shown;
-    m_interaction.answerNext(answer("Envoyer", u"Merci pour votre achat."_s, &shown, u"zoe.martin@example.net"_s));
+    m_interaction.answerNext(
+        answer("Envoyer", u"Merci pour votre achat."_s, &shown, u"zoe.martin@example.net"_s));
     const MailStatus status = MailSender(m_ctx, smtpSettings(m_plain, false)).send(mail());
     QVERIFY2(status, qPrintable(status.message));
     QCOMPARE(shown.title, u"  Nouveau message"_s);
@@ -270,7 +276,8 @@ void TestMailSender::desktopProgramGetsTheMessage()
     const QString script = m_dir.filePath(u"record.sh"_s);
     QFile file(script);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.out\"\n[ \"$1\" = fail ] && exit 3\nexit 0\n");
+    file.write(
+        "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.out\"\n[ \"$1\" = fail ] && exit 3\nexit 0\n");
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -281,8 +288,9 @@ void TestMailSender::desktopProgramGetsTheMessage()
     QVERIFY2(sent, qPrintable(QString::number(int(sent.code)) + sent.message));
     QFile out(script + u".out"_s);
     QVERIFY(out.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(out.readAll()), u"--subject\nLicence : Kadrun Pro\n--attach\n%1\nzoe@example.org\n"_s
-                                                   .arg(m_attachment));
+    QCOMPARE(
+        QString::fromUtf8(out.readAll()),
+        u"--subject\nLicence : Kadrun Pro\n--attach\n%1\nzoe@example.org\n"_s.arg(m_attachment));
     QCOMPARE(m_interaction.modalCount, 0);
 
     settings.composeCommand = u"\"%1\" fail {address}"_s.arg(script);

@@ -4,14 +4,16 @@
 
 #include <QDialog>
 #include <QFrame>
-#include <QMainWindow>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 // Colours, fonts and window dressing read from the settings.
 class TestAppearance : public QObject
@@ -69,11 +71,16 @@ void TestAppearance::textColourFollowsTheStoredChoice_data()
     QTest::addColumn<QString>("custom");
     QTest::addColumn<QColor>("colour");
     QTest::newRow("nothing stored") << QString() << QString() << QColor(Qt::black);
-    QTest::newRow("automatic") << "FORECOLOUR:AUTOMATIC" << "&HFF" << QColor(Qt::black);
-    QTest::newRow("palette") << "FORECOLOUR:&H8080" << "" << QColor(128, 128, 0);
-    QTest::newRow("custom") << "FORECOLOUR:CUSTOM" << "&H3399" << QColor(0x99, 0x33, 0);
-    QTest::newRow("broken custom") << "FORECOLOUR:CUSTOM" << "&Hxyz" << QColor(Qt::black);
-    QTest::newRow("broken key") << "FORECOLOUR:bleu" << "" << QColor(Qt::black);
+    QTest::newRow("automatic") << "FORECOLOUR:AUTOMATIC"
+                               << "&HFF" << QColor(Qt::black);
+    QTest::newRow("palette") << "FORECOLOUR:&H8080"
+                             << "" << QColor(128, 128, 0);
+    QTest::newRow("custom") << "FORECOLOUR:CUSTOM"
+                            << "&H3399" << QColor(0x99, 0x33, 0);
+    QTest::newRow("broken custom") << "FORECOLOUR:CUSTOM"
+                                   << "&Hxyz" << QColor(Qt::black);
+    QTest::newRow("broken key") << "FORECOLOUR:bleu"
+                                << "" << QColor(Qt::black);
 }
 
 void TestAppearance::textColourFollowsTheStoredChoice()
@@ -102,7 +109,7 @@ void TestAppearance::fontsSkipTheMonthButtonsButUnderlineReachesThem()
     for (const char *key : {"FONT", "BOLD", "ITALIC", "UNDERLINE", "COULEUR"})
         Appearance::ApplyAppearance(&window, QString::fromLatin1(key), *m_settings);
 
-    QCOMPARE(label->font().family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(label->font().family(), u"DejaVu Serif"_s);
     QVERIFY(label->font().bold());
     QVERIFY(label->font().italic());
     QVERIFY(label->font().underline());
@@ -171,17 +178,17 @@ void TestAppearance::stylesAndSizes()
 void TestAppearance::mainPanelsLookStaysInTheMainWindow()
 {
     QMainWindow window;
-    window.setObjectName(QStringLiteral("FrmMain"));
+    window.setObjectName(u"FrmMain"_s);
     auto *centre = new QWidget(&window);
-    centre->setObjectName(QStringLiteral("FrmMainCentre"));
+    centre->setObjectName(u"FrmMainCentre"_s);
     auto *mainPanel = new QFrame(centre);
-    mainPanel->setObjectName(QStringLiteral("AAAA"));
+    mainPanel->setObjectName(u"AAAA"_s);
     mainPanel->setGeometry(0, 0, 100, 40);
     window.setCentralWidget(centre);
     window.setStyleSheet(Appearance::mainStyleSheet(2));
     QDialog dialog(&window);
     auto *dialogPanel = new QFrame(&dialog);
-    dialogPanel->setObjectName(QStringLiteral("AAAA"));
+    dialogPanel->setObjectName(u"AAAA"_s);
     dialogPanel->setGeometry(0, 0, 100, 40);
     window.show();
     dialog.show();

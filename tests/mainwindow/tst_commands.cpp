@@ -12,6 +12,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 // The menus as built from the phrase table, the stored style and the language folder.
 class TestCommands : public QObject
 {
@@ -60,8 +62,9 @@ void TestCommands::menusHoldTheirItemsInOrder()
     build();
     QCOMPARE(m_commands->barItems("MENU"), (QStringList{"FILE", "ACTIONS", "OPTIONS", "HELP"}));
     QCOMPARE(m_commands->barItems("FILEMENU"),
-             (QStringList{"NEW", "OPEN", "SAVE", "MOTDEPASSE", "TOOLS:FILE:SEPARATOR", "PRINT", "PRINTPREVIEW",
-                          "EXPORTPDF", "PAGESETUP", "TOOLS:PRINT:SEPARATOR", "PARAMMESSAGERIE", "EXIT"}));
+             (QStringList{"NEW", "OPEN", "SAVE", "MOTDEPASSE", "TOOLS:FILE:SEPARATOR", "PRINT",
+                          "PRINTPREVIEW", "EXPORTPDF", "PAGESETUP", "TOOLS:PRINT:SEPARATOR",
+                          "PARAMMESSAGERIE", "EXIT"}));
     QCOMPARE(m_commands->barItems("ACTIONSMANUPOPUP").size(), 15);
     // Every menu title opens its menu, and the menu shows the item's caption.
     for (const QString &title : m_commands->barItems("MENU")) {
@@ -70,8 +73,8 @@ void TestCommands::menusHoldTheirItemsInOrder()
         QVERIFY(!menu->actions().isEmpty());
     }
     QCOMPARE(m_commands->item("FILE")->menu(), m_commands->bar("FILEMENU"));
-    QCOMPARE(m_commands->caption("FILE"), QStringLiteral("&Fichier"));
-    QCOMPARE(m_commands->caption("RURODEDFR"), QStringLiteral("Française (FR)"));
+    QCOMPARE(m_commands->caption("FILE"), u"&Fichier"_s);
+    QCOMPARE(m_commands->caption("RURODEDFR"), u"Française (FR)"_s);
     QVERIFY(m_commands->item("TOOLS:FILE:SEPARATOR")->isSeparator());
     // The display settings once reachable only through stored settings have a menu.
     const QStringList display = m_commands->barItems("PARAM");
@@ -135,7 +138,7 @@ void TestCommands::oneItemSharesItsStateAcrossMenus()
         const QList<QAction *> shown = m_commands->bar(QString::fromLatin1(bar))->actions();
         QAction *entry = shown.at(shown.indexOf(document));
         QVERIFY(entry->isEnabled());
-        QCOMPARE(entry->text(), QStringLiteral("Envoyer"));
+        QCOMPARE(entry->text(), u"Envoyer"_s);
     }
     QVERIFY(m_commands->isEnabled("AJOUT"));
     QVERIFY(!m_commands->isEnabled("MODIF"));
@@ -149,9 +152,9 @@ void TestCommands::shortcutsAndTooltips()
     QCOMPARE(m_commands->item("TRI:7")->shortcut(), QKeySequence(Qt::Key_F8));
     QCOMPARE(m_commands->item("HELPTOPICS")->shortcut(), QKeySequence(Qt::Key_F1));
     QVERIFY(m_commands->item("BOLD")->shortcut().isEmpty());
-    QCOMPARE(m_commands->item("OPEN")->toolTip(), QStringLiteral("Ouvrir une base"));
-    QCOMPARE(m_commands->item("STYLE:Money")->text(), QStringLiteral("Ms Money"));
-    QCOMPARE(m_commands->item("FORECOLOUR:&H8080")->toolTip(), QStringLiteral("Dark Yellow"));
+    QCOMPARE(m_commands->item("OPEN")->toolTip(), u"Ouvrir une base"_s);
+    QCOMPARE(m_commands->item("STYLE:Money")->text(), u"Ms Money"_s);
+    QCOMPARE(m_commands->item("FORECOLOUR:&H8080")->toolTip(), u"Dark Yellow"_s);
     QVERIFY(!m_commands->item("NEW")->icon().isNull());
     QVERIFY(!m_commands->item("EXIT")->icon().isNull());
 }
@@ -201,9 +204,9 @@ void TestCommands::languageItemsComeFromTheFolderInNameOrder()
     QCOMPARE(m_commands->barItems("VERSIONS"),
              (QStringList{"VERSION:1", "VERSION:2", "VERSION:3", "VERSION:SEPARATOR:1",
                           "VERSION:TOOLS"}));
-    QCOMPARE(m_commands->caption("VERSION:1"), QStringLiteral("English"));
-    QCOMPARE(m_commands->caption("VERSION:2"), QStringLiteral("Francais"));
-    QCOMPARE(m_commands->caption("VERSION:3"), QStringLiteral("Spanish"));
+    QCOMPARE(m_commands->caption("VERSION:1"), u"English"_s);
+    QCOMPARE(m_commands->caption("VERSION:2"), u"Francais"_s);
+    QCOMPARE(m_commands->caption("VERSION:3"), u"Spanish"_s);
     QVERIFY(m_commands->item("VERSION:1")->isCheckable());
 }
 
@@ -225,16 +228,16 @@ void TestCommands::refreshedCaptionsLoseSomeMnemonics()
     english.LabelPhrases[13] = "by &product";
     english.LabelPhrases[82] = "French";
     CommandBar::RefreshCommandCaptions(*m_commands, english);
-    QCOMPARE(m_commands->caption("FILE"), QStringLiteral("File"));
-    QCOMPARE(m_commands->caption("ACTIONS"), QStringLiteral("Actions"));
-    QCOMPARE(m_commands->caption("OPTIONS"), QStringLiteral("&View"));
-    QCOMPARE(m_commands->caption("HELP"), QStringLiteral("&?"));
-    QCOMPARE(m_commands->caption("TRI:6"), QStringLiteral("by &product"));
-    QCOMPARE(m_commands->caption("RURODEDFR"), QStringLiteral("French (FR)"));
-    QCOMPARE(m_commands->item("FILE")->menu()->title(), QStringLiteral("File"));
+    QCOMPARE(m_commands->caption("FILE"), u"File"_s);
+    QCOMPARE(m_commands->caption("ACTIONS"), u"Actions"_s);
+    QCOMPARE(m_commands->caption("OPTIONS"), u"&View"_s);
+    QCOMPARE(m_commands->caption("HELP"), u"&?"_s);
+    QCOMPARE(m_commands->caption("TRI:6"), u"by &product"_s);
+    QCOMPARE(m_commands->caption("RURODEDFR"), u"French (FR)"_s);
+    QCOMPARE(m_commands->item("FILE")->menu()->title(), u"File"_s);
     // Tooltips and the style items keep their texts.
-    QCOMPARE(m_commands->item("OPEN")->toolTip(), QStringLiteral("Ouvrir une base"));
-    QCOMPARE(m_commands->caption("STYLE:Money"), QStringLiteral("Ms Money"));
+    QCOMPARE(m_commands->item("OPEN")->toolTip(), u"Ouvrir une base"_s);
+    QCOMPARE(m_commands->caption("STYLE:Money"), u"Ms Money"_s);
 }
 
 QTEST_MAIN(TestCommands)

@@ -12,6 +12,8 @@
 #include <QTreeView>
 #include <QUrlQuery>
 
+using namespace Qt::StringLiterals;
+
 // What each command key does to the window and the settings.
 class TestDispatcher : public QObject
 {
@@ -39,16 +41,55 @@ void TestDispatcher::keysStoreTheirSettings_data()
     QTest::addColumn<QString>("stored");
     // Each key stores a value other than the one stored before it, so that the check can fail.
     QTest::addColumn<QString>("before");
-    QTest::newRow("sort") << "TRI:4" << "Tris" << "Tri" << "TRI:4" << "TRI:6";
-    QTest::newRow("web shop") << "VENTERURODED" << "Style" << "VENTERURODED" << "1" << "2";
-    QTest::newRow("others") << "VENTENORURODED" << "Style" << "VENTERURODED" << "0" << "2";
-    QTest::newRow("all") << "VENTETOUS" << "Style" << "VENTERURODED" << "2" << "0";
-    QTest::newRow("size") << "TAILLE:2" << "Style" << "Taille" << "TAILLE:2" << "TAILLE:0";
-    QTest::newRow("style") << "STYLE:System" << "Style" << "Style" << "STYLE:System" << "STYLE:Office2003";
-    QTest::newRow("toolbar") << "STANDARD" << "Style" << "Toolbar" << "False" << "True";
-    QTest::newRow("status bar") << "STATUSBAR" << "Style" << "Statusbar" << "False" << "True";
-    QTest::newRow("bold") << "BOLD" << "Fonts" << "BOLD" << "True" << "False";
-    QTest::newRow("palette") << "FORECOLOUR:&HFF" << "Couleur" << "Cle" << "FORECOLOUR:&HFF"
+    QTest::newRow("sort") << "TRI:4"
+                          << "Tris"
+                          << "Tri"
+                          << "TRI:4"
+                          << "TRI:6";
+    QTest::newRow("web shop") << "VENTERURODED"
+                              << "Style"
+                              << "VENTERURODED"
+                              << "1"
+                              << "2";
+    QTest::newRow("others") << "VENTENORURODED"
+                            << "Style"
+                            << "VENTERURODED"
+                            << "0"
+                            << "2";
+    QTest::newRow("all") << "VENTETOUS"
+                         << "Style"
+                         << "VENTERURODED"
+                         << "2"
+                         << "0";
+    QTest::newRow("size") << "TAILLE:2"
+                          << "Style"
+                          << "Taille"
+                          << "TAILLE:2"
+                          << "TAILLE:0";
+    QTest::newRow("style") << "STYLE:System"
+                           << "Style"
+                           << "Style"
+                           << "STYLE:System"
+                           << "STYLE:Office2003";
+    QTest::newRow("toolbar") << "STANDARD"
+                             << "Style"
+                             << "Toolbar"
+                             << "False"
+                             << "True";
+    QTest::newRow("status bar") << "STATUSBAR"
+                                << "Style"
+                                << "Statusbar"
+                                << "False"
+                                << "True";
+    QTest::newRow("bold") << "BOLD"
+                          << "Fonts"
+                          << "BOLD"
+                          << "True"
+                          << "False";
+    QTest::newRow("palette") << "FORECOLOUR:&HFF"
+                             << "Couleur"
+                             << "Cle"
+                             << "FORECOLOUR:&HFF"
                              << "FORECOLOUR:AUTOMATIC";
 }
 
@@ -103,7 +144,7 @@ void TestDispatcher::panelsAndSizes()
     QVERIFY(!w.ribbonPanel()->isVisible());
     c.item("STANDARD")->trigger();
     QVERIFY(w.ribbonPanel()->isVisible());
-    QCOMPARE(f.settings->value(Settings::ToolbarShown), QStringLiteral("True"));
+    QCOMPARE(f.settings->value(Settings::ToolbarShown), u"True"_s);
     c.item("STATUSBAR")->trigger();
     QVERIFY(!w.statusPanel()->isVisible());
     // "TAILLE:0" through the command is lower than at start.
@@ -125,21 +166,21 @@ void TestDispatcher::fontDialogAndFontFlags()
     FrmMain &w = f.open();
     f.interaction.fontAnswers.push_back(QFont("DejaVu Serif"));
     w.commands().item("FONT")->trigger();
-    QCOMPARE(f.settings->value(Settings::FontName), QStringLiteral("DejaVu Serif"));
-    QCOMPARE(w.grid()->font().family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(f.settings->value(Settings::FontName), u"DejaVu Serif"_s);
+    QCOMPARE(w.grid()->font().family(), u"DejaVu Serif"_s);
     // A cancelled dialog changes nothing.
     f.interaction.fontAnswers.push_back(std::nullopt);
     w.commands().item("FONT")->trigger();
-    QCOMPARE(f.settings->value(Settings::FontName), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(f.settings->value(Settings::FontName), u"DejaVu Serif"_s);
 
     w.commands().item("UNDERLINE")->trigger();
-    QCOMPARE(f.settings->value("Fonts", "UNDERLINE"), QStringLiteral("True"));
+    QCOMPARE(f.settings->value("Fonts", "UNDERLINE"), u"True"_s);
     QVERIFY(w.monthRibbon()->button(0)->font().underline());
     w.commands().item("ITALIC")->trigger();
     QVERIFY(w.grid()->font().italic());
     QVERIFY(!w.monthRibbon()->button(0)->font().italic());
     w.commands().item("UNDERLINE")->trigger();
-    QCOMPARE(f.settings->value("Fonts", "UNDERLINE"), QStringLiteral("False"));
+    QCOMPARE(f.settings->value("Fonts", "UNDERLINE"), u"False"_s);
     QVERIFY(!w.monthRibbon()->button(0)->font().underline());
 }
 
@@ -152,7 +193,7 @@ void TestDispatcher::paletteColourAndAutomatic()
     QCOMPARE(w.grid()->palette().color(QPalette::Text), QColor(128, 128, 0));
     QVERIFY(c.isChecked("FORECOLOUR:&H8080"));
     QVERIFY(!c.isChecked("FORECOLOUR:AUTOMATIC"));
-    QCOMPARE(f.settings->value(Settings::Colour), QStringLiteral("FORECOLOUR:&H8080"));
+    QCOMPARE(f.settings->value(Settings::Colour), u"FORECOLOUR:&H8080"_s);
     QCOMPARE(f.settings->value(Settings::CustomColour), QString());
 
     c.item("FORECOLOUR:AUTOMATIC")->trigger();
@@ -185,7 +226,7 @@ void TestDispatcher::customColourIsStoredSoThatItWorks()
         c.item("FORECOLOUR:CUSTOM")->trigger();
         QVERIFY(c.isChecked("FORECOLOUR:CUSTOM"));
         QVERIFY(!c.isChecked("FORECOLOUR:&HFF"));
-        QCOMPARE(f.settings->value(Settings::CustomColour), QStringLiteral("&H1E140A"));
+        QCOMPARE(f.settings->value(Settings::CustomColour), u"&H1E140A"_s);
         QCOMPARE(w.grid()->palette().color(QPalette::Text), QColor(10, 20, 30));
     }
     // Started again, the custom colour is back without asking.
@@ -212,18 +253,18 @@ void TestDispatcher::languageSwitch()
     english.close();
     FrmMain &w = f.open();
     CommandRegistry &c = w.commands();
-    QCOMPARE(c.caption("VERSION:1"), QStringLiteral("English"));
+    QCOMPARE(c.caption("VERSION:1"), u"English"_s);
     c.item("VERSION:1")->trigger();
-    QCOMPARE(f.settings->value(Settings::Language), QStringLiteral("VERSION:1"));
-    QCOMPARE(f.settings->value(Settings::LanguageName), QStringLiteral("English"));
+    QCOMPARE(f.settings->value(Settings::Language), u"VERSION:1"_s);
+    QCOMPARE(f.settings->value(Settings::LanguageName), u"English"_s);
     QVERIFY(QFile::exists(f.home + "/defaut.lng"));
-    QCOMPARE(c.caption("FILE"), QStringLiteral("File"));
-    QCOMPARE(c.caption("ACTIONS"), QStringLiteral("Actions"));
-    QCOMPARE(c.caption("OPTIONS"), QStringLiteral("&View"));
-    QCOMPARE(c.caption("TRI:6"), QStringLiteral("by &product"));
-    QCOMPARE(c.caption("RURODEDFR"), QStringLiteral("French (FR)"));
-    QCOMPARE(w.monthRibbon()->button(12)->text(), QStringLiteral("All months"));
-    QCOMPARE(w.monthRibbon()->button(0)->toolTip(), QStringLiteral("January"));
+    QCOMPARE(c.caption("FILE"), u"File"_s);
+    QCOMPARE(c.caption("ACTIONS"), u"Actions"_s);
+    QCOMPARE(c.caption("OPTIONS"), u"&View"_s);
+    QCOMPARE(c.caption("TRI:6"), u"by &product"_s);
+    QCOMPARE(c.caption("RURODEDFR"), u"French (FR)"_s);
+    QCOMPARE(w.monthRibbon()->button(12)->text(), u"All months"_s);
+    QCOMPARE(w.monthRibbon()->button(0)->toolTip(), u"January"_s);
     QCOMPARE(f.interaction.modalCount, 0);
 
     // The chosen language is the one loaded at the next start.
@@ -267,7 +308,8 @@ void TestDispatcher::deletingTheLastSale()
     f.answer("OK", &shown);
     f.answer("OK", &shown);
     w.commands().item("SUPPR")->trigger();
-    QCOMPARE(shown, (QStringList{"Voulez vous vraiement supprimer cette vente ?", "Vente supprimée !"}));
+    QCOMPARE(shown,
+             (QStringList{"Voulez vous vraiement supprimer cette vente ?", "Vente supprimée !"}));
     QCOMPARE(list.rowCount(), 0);
     QVERIFY(!w.commands().isEnabled("SUPPR"));
     QVERIFY(!w.commands().isEnabled("MODIF"));
@@ -302,7 +344,7 @@ void TestDispatcher::authorAboutAndSearchOpenTheirWindows()
     w.commands().item("AUTEUR")->trigger();
     QCOMPARE(f.interaction.openedUrls.size(), 1);
     const QUrl link = f.interaction.openedUrls.first();
-    QCOMPARE(link.scheme(), QStringLiteral("mailto"));
+    QCOMPARE(link.scheme(), u"mailto"_s);
     QCOMPARE(QUrlQuery(link).queryItemValue("subject", QUrl::FullyDecoded), ApplicationTitle);
 
     QStringList titles;
@@ -322,8 +364,7 @@ void TestDispatcher::laterWindowsDoNothingYet()
 {
     MainWindowFixture f;
     FrmMain &w = f.open();
-    for (const char *key : {"ENVOIDOCTOUS",
-                            "FILE", "TOOLS:FILE:SEPARATOR"}) {
+    for (const char *key : {"ENVOIDOCTOUS", "FILE", "TOOLS:FILE:SEPARATOR"}) {
         CommandItem *item = w.commands().item(QString::fromLatin1(key));
         QVERIFY2(item, key);
         w.dispatcher().OnCommand(*item);

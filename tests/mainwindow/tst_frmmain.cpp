@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+using namespace Qt::StringLiterals;
+
 // The main window's load, its place and size, its grid events and both ways out.
 class TestFrmMain : public QObject
 {
@@ -48,15 +50,15 @@ void TestFrmMain::unopenableDatabaseIsToldAndChangesNothing()
 {
     QFETCH(bool, damaged);
     MainWindowFixture f;
-    f.addSales({{QStringLiteral("20260105"), QStringLiteral("1"), QStringLiteral("Dupont")}});
-    const QString file = f.home + QStringLiteral("/Vente.ven");
+    f.addSales({{u"20260105"_s, u"1"_s, u"Dupont"_s}});
+    const QString file = f.home + u"/Vente.ven"_s;
     if (damaged) {
         QFile base(file);
         QVERIFY(base.open(QIODevice::ReadWrite));
         QVERIFY(base.seek(4096));
         QVERIFY(base.write(QByteArray(8192, 'x')) == 8192);
     } else {
-        f.settings->setValue(Settings::DatabasePassword, QStringLiteral("pas le bon"));
+        f.settings->setValue(Settings::DatabasePassword, u"pas le bon"_s);
     }
     QFile before(file);
     QVERIFY(before.open(QIODevice::ReadOnly));
@@ -82,11 +84,11 @@ void TestFrmMain::firstStartWithEmptySettings()
     QCOMPARE(f.ctx.mainWindow, &w);
     QVERIFY(f.ctx.DressWindow);
     QVERIFY(w.windowState() & Qt::WindowMaximized);
-    QCOMPARE(w.windowTitle(), QStringLiteral("Ostrel Ventes "));
-    QCOMPARE(f.settings->value(Settings::Month), QStringLiteral("12"));
+    QCOMPARE(w.windowTitle(), u"Ostrel Ventes "_s);
+    QCOMPARE(f.settings->value(Settings::Month), u"12"_s);
     QVERIFY(f.settings->contains(ApplicationTitle, "Mensuel", "Mois"));
     QVERIFY(w.monthRibbon()->button(12)->isChecked());
-    QCOMPARE(w.monthRibbon()->button(12)->text(), QStringLiteral("Tous les mois"));
+    QCOMPARE(w.monthRibbon()->button(12)->text(), u"Tous les mois"_s);
     // Leaving the maximised state gives the design size.
     w.setWindowState(Qt::WindowNoState);
     QCOMPARE(w.size(), QSize(Twips::toPixels(12000, &w), Twips::toPixels(8000, &w)));
@@ -150,7 +152,7 @@ void TestFrmMain::storedChoicesAreTickedAtStart()
     QCOMPARE(c.item("FORECOLOUR:AUTOMATIC")->swatch(), QColor(Qt::white));
     QVERIFY(w.styleSheet().contains("rgb(128, 128, 128)") || w.styleSheet().contains("#808080"));
     // The colour picked again at start stays the stored one.
-    QCOMPARE(s.value(Settings::Colour), QStringLiteral("FORECOLOUR:&H8080"));
+    QCOMPARE(s.value(Settings::Colour), u"FORECOLOUR:&H8080"_s);
 }
 
 void TestFrmMain::unknownStoredKeysDoNotStopTheStart()
@@ -179,7 +181,7 @@ void TestFrmMain::unknownStoredKeysDoNotStopTheStart()
     s.setValue(Settings::ColourChoice, "TRI:3");
     s.setValue(Settings::Style, "SUPPR");
     FrmMain &again = f.open();
-    QCOMPARE(s.value(Settings::SortKey), QStringLiteral("TRI:2"));
+    QCOMPARE(s.value(Settings::SortKey), u"TRI:2"_s);
     QVERIFY(again.commands().isChecked("TRI:2"));
     QVERIFY(!again.commands().isChecked("TRI:3"));
     QCOMPARE(f.interaction.modalCount, 0);
@@ -208,10 +210,10 @@ void TestFrmMain::exitAskedAndAnsweredYesEndsAndClearsTheMarker()
     f.answer("OK", &shown);
     w.commands().item("EXIT")->trigger();
     QCOMPARE(f.interaction.quitCode, 0);
-    QCOMPARE(f.ctx.QuestionCode, QStringLiteral("Q"));
+    QCOMPARE(f.ctx.QuestionCode, u"Q"_s);
     QCOMPARE(shown, QStringList{f.ctx.phrases.MessagePhrases[0]});
     QVERIFY(!SettingsStore().contains(RunningMarkerApplication, "Param", "ok"));
-    QCOMPARE(SettingsStore().value(Settings::WindowState), QStringLiteral("2"));
+    QCOMPARE(SettingsStore().value(Settings::WindowState), u"2"_s);
 }
 
 void TestFrmMain::exitAnsweredNoChangesNothing()
@@ -237,10 +239,10 @@ void TestFrmMain::closingAnsweredYesCloses()
     w.move(40, 30);
     f.answer("OK");
     QVERIFY(w.close());
-    QCOMPARE(f.ctx.QuestionCode, QStringLiteral("XX"));
+    QCOMPARE(f.ctx.QuestionCode, u"XX"_s);
     QVERIFY(!w.isVisible());
     QVERIFY(!SettingsStore().contains(RunningMarkerApplication, "Param", "ok"));
-    QCOMPARE(SettingsStore().value(Settings::WindowState), QStringLiteral("0"));
+    QCOMPARE(SettingsStore().value(Settings::WindowState), u"0"_s);
     QVERIFY(!SettingsStore().value(Settings::WindowLeft).isEmpty());
     QCOMPARE(w.minimumSize(), QSize(0, 0));
 }
@@ -256,7 +258,7 @@ void TestFrmMain::closingAnsweredNoKeepsTheWindowButNotTheOthers()
     f.answer("Non");
     w.move(w.pos() + QPoint(40, 30));
     QVERIFY(!w.close());
-    QCOMPARE(f.ctx.QuestionCode, QStringLiteral("X"));
+    QCOMPARE(f.ctx.QuestionCode, u"X"_s);
     QVERIFY(!f.settings->contains(ApplicationTitle, "Screen", "Left"));
     QVERIFY(!f.settings->contains(ApplicationTitle, "Screen", "WindowState"));
     QVERIFY(w.isVisible());
@@ -288,10 +290,10 @@ void TestFrmMain::groupRowSelectionDisablesTheSaleCommands()
     QVERIFY(c.isEnabled("MODIF"));
     QVERIFY(w.statusText().contains("Kado"));
     list.setSelectedRow(group);
-    for (const char *key : {"MODIF", "SUPPR", "GENERERLICENCE", "CREERETIQUETTE", "ENVOIDOC",
-                            "ENVOILICENCE"})
+    for (const char *key :
+         {"MODIF", "SUPPR", "GENERERLICENCE", "CREERETIQUETTE", "ENVOIDOC", "ENVOILICENCE"})
         QVERIFY2(!c.isEnabled(QString::fromLatin1(key)), key);
-    QCOMPARE(w.statusText(), QStringLiteral(" Trier par Nom de produit"));
+    QCOMPARE(w.statusText(), u" Trier par Nom de produit"_s);
 }
 
 void TestFrmMain::saleRowSelectionAndClicks()

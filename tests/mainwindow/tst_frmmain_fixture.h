@@ -15,6 +15,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 struct MainWindowFixture
 {
     QString home = freshScratchHome();
@@ -37,7 +39,8 @@ struct MainWindowFixture
     FrmMain &open()
     {
         window.reset();
-        database = std::make_unique<SalesDatabase>(home, settings->value(Settings::DatabasePassword));
+        database =
+            std::make_unique<SalesDatabase>(home, settings->value(Settings::DatabasePassword));
         window = std::make_unique<FrmMain>(ctx, *settings, *database, home);
         window->loadSales();
         return *window;
@@ -47,20 +50,20 @@ struct MainWindowFixture
     void addSales(const QList<std::array<QString, 3>> &sales)
     {
         SalesDatabase database(home);
-        const qint64 type = database.addType(QStringLiteral("Logiciel")).value;
-        const qint64 product = database.addProduct(QStringLiteral("Kado")).value;
+        const qint64 type = database.addType(u"Logiciel"_s).value;
+        const qint64 product = database.addProduct(u"Kado"_s).value;
         for (const auto &[date, channel, lastName] : sales) {
             Sale sale;
-            sale[Sale::ReferenceVente] = QStringLiteral("R-") + lastName;
+            sale[Sale::ReferenceVente] = u"R-"_s + lastName;
             sale[Sale::DateAchat] = date;
             sale[Sale::Partenaire] = channel;
             sale[Sale::Nom] = lastName;
-            sale[Sale::Prenom] = QStringLiteral("Anne");
-            sale[Sale::EmailDuClient] = lastName.toLower() + QStringLiteral("@example.org");
+            sale[Sale::Prenom] = u"Anne"_s;
+            sale[Sale::EmailDuClient] = lastName.toLower() + u"@example.org"_s;
             sale[Sale::DesignationProduit] = QString::number(product);
             sale[Sale::TypeProduit] = QString::number(type);
-            sale[Sale::PrixUnitEnDevise] = QStringLiteral("25.00");
-            sale[Sale::MonnaieVente] = QStringLiteral("EUR");
+            sale[Sale::PrixUnitEnDevise] = u"25.00"_s;
+            sale[Sale::MonnaieVente] = u"EUR"_s;
             QVERIFY(database.addSale(sale));
         }
     }
@@ -72,7 +75,7 @@ struct MainWindowFixture
         const QString name = QString::fromLatin1(buttonName);
         interaction.answerNext([name, shown](QDialog &box) {
             if (shown)
-                *shown << box.findChild<QWidget *>(QStringLiteral("Message"))->property("text").toString();
+                *shown << box.findChild<QWidget *>(u"Message"_s)->property("text").toString();
             QTest::mouseClick(box.findChild<QWidget *>(name), Qt::LeftButton);
             return box.result();
         });

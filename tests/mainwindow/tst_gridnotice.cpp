@@ -44,8 +44,8 @@ PhraseTable phrasesOf(const QString &language)
     if (language.isEmpty()) {
         table.LoadDefaultPhrases();
     } else {
-        const QString path = qEnvironmentVariable("KADRUN_TEST_DATA") + u"/../../data/Langues/"_s
-                             + language + u".lng"_s;
+        const QString path = qEnvironmentVariable("KADRUN_TEST_DATA") + u"/../../data/Langues/"_s +
+                             language + u".lng"_s;
         const auto loaded = PhraseFile::LoadPhraseFile(path, table);
         if (!loaded || *loaded == 0)
             qFatal("cannot read %s", qPrintable(path));
@@ -100,8 +100,9 @@ void TestGridNotice::sentences()
 void TestGridNotice::markersAreFilledOnce()
 {
     // A month name or channel holding a marker is shown as it is.
-    QCOMPARE(SalesGridNotice::fillMarkers(u"%2 %3 (%4) %9 100%"_s, {u"%3"_s, u"%4"_s, u"x"_s, u"y"_s}),
-             u"%4 x (y) %9 100%"_s);
+    QCOMPARE(
+        SalesGridNotice::fillMarkers(u"%2 %3 (%4) %9 100%"_s, {u"%3"_s, u"%4"_s, u"x"_s, u"y"_s}),
+        u"%4 x (y) %9 100%"_s);
     // A phrase file written before these sentences existed: the built-in texts stand in.
     PhraseTable old = phrasesOf(u"English"_s);
     for (int i = Labels::NoSaleInMonth; i <= Labels::NoSaleYet; ++i)

@@ -1,9 +1,9 @@
 // The mail commands of the main window: reading the inbox the settings name, and the mail
 // settings window with its tests against a real server.
 
-#include "DovecotServer.h"
 #include "CommandDispatcher.h"
 #include "CommandRegistry.h"
+#include "DovecotServer.h"
 #include "FrmMailSettings.h"
 #include "FrmWorking.h"
 #include "MailFixtures.h"
@@ -47,7 +47,8 @@ class TestMailCommands : public QObject
     }
 
     // Opens the mail settings window and hands it to check.
-    void withSettingsWindow(MainWindowFixture &f, const std::function<void(FrmMailSettings &)> &check)
+    void withSettingsWindow(MainWindowFixture &f,
+                            const std::function<void(FrmMailSettings &)> &check)
     {
         f.interaction.answerNext([&check](QDialog &dialog) {
             auto &window = static_cast<FrmMailSettings &>(dialog);
@@ -148,7 +149,8 @@ private slots:
             QTest::mouseClick(window.findChild<QWidget *>(u"Enregistrer"_s), Qt::LeftButton);
         });
         QCOMPARE(shown.size(), 3);
-        QVERIFY2(shown[0].contains(server.fingerprint(), Qt::CaseInsensitive), qPrintable(shown[0]));
+        QVERIFY2(shown[0].contains(server.fingerprint(), Qt::CaseInsensitive),
+                 qPrintable(shown[0]));
         QCOMPARE(shown[1], u"La boîte de réception contient 1 message(s)."_s);
         QCOMPARE(shown[2], f.ctx.phrases.LabelPhrases[Labels::PasswordNotKept]);
         const MailSettings saved = MailSettings::load(*f.settings);

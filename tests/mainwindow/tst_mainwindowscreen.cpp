@@ -63,8 +63,8 @@ void TestMainWindowScreen::addSampleSales(int count)
     const qint64 colours[] = {0xE2EDE1, 0xFFE8D8, 0xD0E4FF, 0xC8F0F0};
     for (int i = 0; i < products.size(); ++i)
         QVERIFY(database.addProduct(products[i], colours[i]));
-    const QStringList names = {u"Martin"_s, u"Bernard"_s, u"Dubois"_s, u"Thomas"_s, u"Robert"_s,
-                               u"Richard"_s, u"Petit"_s, u"Durand"_s, u"Leroy"_s, u"Moreau"_s};
+    const QStringList names = {u"Martin"_s,  u"Bernard"_s, u"Dubois"_s, u"Thomas"_s, u"Robert"_s,
+                               u"Richard"_s, u"Petit"_s,   u"Durand"_s, u"Leroy"_s,  u"Moreau"_s};
     QList<Sale> sales;
     for (int i = 0; i < count; ++i) {
         Sale sale;
@@ -98,8 +98,10 @@ QString TestMainWindowScreen::screenDifference(FrmMain &window)
         window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     const QImage painted = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     if (onScreen.size() != painted.size())
-        return u"screen %1x%2, window %3x%4"_s.arg(onScreen.width()).arg(onScreen.height())
-            .arg(painted.width()).arg(painted.height());
+        return u"screen %1x%2, window %3x%4"_s.arg(onScreen.width())
+            .arg(onScreen.height())
+            .arg(painted.width())
+            .arg(painted.height());
     QRect differing;
     for (int y = 0; y < painted.height(); ++y) {
         const auto *a = reinterpret_cast<const QRgb *>(onScreen.constScanLine(y));
@@ -112,14 +114,16 @@ QString TestMainWindowScreen::screenDifference(FrmMain &window)
     if (differing.isNull())
         return {};
     return u"the screen differs from the widgets in %1,%2 %3x%4"_s.arg(differing.x())
-        .arg(differing.y()).arg(differing.width()).arg(differing.height());
+        .arg(differing.y())
+        .arg(differing.width())
+        .arg(differing.height());
 }
 
 // Every sale listed, then months without sales: the rows must leave the screen at once,
 // not at the next resize, and the sentence that replaces them must show.
 void TestMainWindowScreen::screenShowsWhatTheGridHoldsAfterEveryRefill()
 {
-    if (QGuiApplication::platformName() != "xcb"_L1)
+    if (QGuiApplication::platformName() != u"xcb"_s)
         QSKIP("needs a real X server (xvfb-run)");
     addSampleSales(120);
     FrmMain &w = f->open();
@@ -129,7 +133,11 @@ void TestMainWindowScreen::screenShowsWhatTheGridHoldsAfterEveryRefill()
     QCOMPARE(screenDifference(w), QString());
 
     MonthRibbon &ribbon = *w.monthRibbon();
-    struct Step { int month; bool shown; };
+    struct Step
+    {
+        int month;
+        bool shown;
+    };
     for (const Step step : {Step{2, false}, Step{3, false}, Step{12, true}, Step{0, false}}) {
         QTest::mouseClick(ribbon.button(step.month), Qt::LeftButton);
         QCOMPARE(w.grid()->isVisible(), step.shown);

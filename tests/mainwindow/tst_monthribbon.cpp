@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 class TestMonthRibbon : public QObject
 {
     Q_OBJECT
@@ -55,7 +57,7 @@ void TestMonthRibbon::onePressedAtATimeAndStored()
 
     QTest::mouseClick(ribbon.button(3), Qt::LeftButton);
     QCOMPARE(pressedButtons(ribbon), QList<int>{3});
-    QCOMPARE(m_settings->value(Settings::Month), QStringLiteral("3"));
+    QCOMPARE(m_settings->value(Settings::Month), u"3"_s);
     QCOMPARE(refresh.count(), 1);
     QCOMPARE(hideHelp.count(), 1);
 
@@ -68,14 +70,14 @@ void TestMonthRibbon::onePressedAtATimeAndStored()
     // Pressed from the program, as the command of the window does.
     ribbon.pressMonth(0);
     QCOMPARE(pressedButtons(ribbon), QList<int>{0});
-    QCOMPARE(m_settings->value(Settings::Month), QStringLiteral("0"));
+    QCOMPARE(m_settings->value(Settings::Month), u"0"_s);
     QCOMPARE(refresh.count(), 2);
     QCOMPARE(hideHelp.count(), 3);
 }
 
 void TestMonthRibbon::hoverLookOnlyOffTheStoredMonth()
 {
-    m_settings->setValue(Settings::Month, QStringLiteral("5"));
+    m_settings->setValue(Settings::Month, u"5"_s);
     MonthRibbon ribbon(*m_settings);
     const auto stored = [&] {
         QList<int> marked;
@@ -95,17 +97,17 @@ void TestMonthRibbon::captionsAndTooltips()
 {
     PhraseTable phrases;
     phrases.LoadDefaultPhrases();
-    phrases.LabelPhrases[98] = QStringLiteral("&Février");
+    phrases.LabelPhrases[98] = u"&Février"_s;
     MonthRibbon ribbon(*m_settings);
     ribbon.setTooltips(phrases);
     ribbon.setAllMonthsCaption(phrases.LabelPhrases[82]);
-    QCOMPARE(ribbon.button(0)->toolTip(), QStringLiteral("Janvier"));
-    QCOMPARE(ribbon.button(1)->toolTip(), QStringLiteral("Février"));
-    QCOMPARE(ribbon.button(11)->toolTip(), QStringLiteral("Décembre"));
-    QCOMPARE(ribbon.button(12)->toolTip(), QStringLiteral("Tous les mois"));
+    QCOMPARE(ribbon.button(0)->toolTip(), u"Janvier"_s);
+    QCOMPARE(ribbon.button(1)->toolTip(), u"Février"_s);
+    QCOMPARE(ribbon.button(11)->toolTip(), u"Décembre"_s);
+    QCOMPARE(ribbon.button(12)->toolTip(), u"Tous les mois"_s);
     QCOMPARE(ribbon.button(12)->text(), phrases.LabelPhrases[82]);
     for (int i = 0; i < MonthRibbon::ButtonCount; ++i)
-        QCOMPARE(ribbon.button(i)->objectName(), QStringLiteral("Bouton"));
+        QCOMPARE(ribbon.button(i)->objectName(), u"Bouton"_s);
 }
 
 void TestMonthRibbon::shortMonthNames_data()
@@ -113,34 +115,34 @@ void TestMonthRibbon::shortMonthNames_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("French: only Juin and Juillet need a fourth letter")
-        << QStringList{u"Janvier"_qs, u"Février"_qs, u"Mars"_qs, u"Avril"_qs, u"Mai"_qs,
-                       u"Juin"_qs, u"Juillet"_qs, u"Aout"_qs, u"Septembre"_qs, u"Octobre"_qs,
-                       u"Novembre"_qs, u"Décembre"_qs}
-        << QStringList{u"Jan."_qs, u"Fév."_qs, u"Mars"_qs, u"Avr."_qs, u"Mai"_qs, u"Juin"_qs,
-                       u"Juil."_qs, u"Aout"_qs, u"Sep."_qs, u"Oct."_qs, u"Nov."_qs,
-                       u"Déc."_qs};
+        << QStringList{u"Janvier"_s,   u"Février"_s, u"Mars"_s,     u"Avril"_s,
+                       u"Mai"_s,       u"Juin"_s,    u"Juillet"_s,  u"Aout"_s,
+                       u"Septembre"_s, u"Octobre"_s, u"Novembre"_s, u"Décembre"_s}
+        << QStringList{u"Jan."_s,  u"Fév."_s, u"Mars"_s, u"Avr."_s, u"Mai"_s,  u"Juin"_s,
+                       u"Juil."_s, u"Aout"_s, u"Sep."_s, u"Oct."_s, u"Nov."_s, u"Déc."_s};
     QTest::newRow("English: a four-letter name stays whole")
-        << QStringList{u"January"_qs, u"February"_qs, u"March"_qs, u"April"_qs, u"May"_qs,
-                       u"June"_qs, u"July"_qs, u"August"_qs, u"September"_qs, u"October"_qs,
-                       u"November"_qs, u"December"_qs}
-        << QStringList{u"Jan."_qs, u"Feb."_qs, u"Mar."_qs, u"Apr."_qs, u"May"_qs, u"June"_qs,
-                       u"July"_qs, u"Aug."_qs, u"Sep."_qs, u"Oct."_qs, u"Nov."_qs, u"Dec."_qs};
-    QTest::newRow("Spanish")
-        << QStringList{u"Enero"_qs, u"Febrero"_qs, u"Marzo"_qs, u"Abril"_qs, u"Mayo"_qs,
-                       u"Junio"_qs, u"Julio"_qs, u"Agosto"_qs, u"Septiembre"_qs, u"Octubre"_qs,
-                       u"Noviembre"_qs, u"Diciembre"_qs}
-        << QStringList{u"Ene."_qs, u"Feb."_qs, u"Mar."_qs, u"Abr."_qs, u"Mayo"_qs, u"Jun."_qs,
-                       u"Jul."_qs, u"Ago."_qs, u"Sep."_qs, u"Oct."_qs, u"Nov."_qs, u"Dic."_qs};
+        << QStringList{u"January"_s,   u"February"_s, u"March"_s,    u"April"_s,
+                       u"May"_s,       u"June"_s,     u"July"_s,     u"August"_s,
+                       u"September"_s, u"October"_s,  u"November"_s, u"December"_s}
+        << QStringList{u"Jan."_s, u"Feb."_s, u"Mar."_s, u"Apr."_s, u"May"_s,  u"June"_s,
+                       u"July"_s, u"Aug."_s, u"Sep."_s, u"Oct."_s, u"Nov."_s, u"Dec."_s};
+    QTest::newRow("Spanish") << QStringList{u"Enero"_s,   u"Febrero"_s,   u"Marzo"_s,
+                                            u"Abril"_s,   u"Mayo"_s,      u"Junio"_s,
+                                            u"Julio"_s,   u"Agosto"_s,    u"Septiembre"_s,
+                                            u"Octubre"_s, u"Noviembre"_s, u"Diciembre"_s}
+                             << QStringList{u"Ene."_s, u"Feb."_s, u"Mar."_s, u"Abr."_s,
+                                            u"Mayo"_s, u"Jun."_s, u"Jul."_s, u"Ago."_s,
+                                            u"Sep."_s, u"Oct."_s, u"Nov."_s, u"Dic."_s};
     QTest::newRow("letters added only to the names that read alike, whatever their case")
-        << QStringList{u"Pluviôse"_qs, u"PLUIE"_qs, u"Ventôse"_qs}
-        << QStringList{u"Pluv."_qs, u"PLUIE"_qs, u"Ven."_qs};
+        << QStringList{u"Pluviôse"_s, u"PLUIE"_s, u"Ventôse"_s}
+        << QStringList{u"Pluv."_s, u"PLUIE"_s, u"Ven."_s};
     QTest::newRow("names that only differ late")
-        << QStringList{u"Lunaison 1"_qs, u"Lunaison 2"_qs, u"Lune"_qs}
-        << QStringList{u"Lunaison 1"_qs, u"Lunaison 2"_qs, u"Lune"_qs};
+        << QStringList{u"Lunaison 1"_s, u"Lunaison 2"_s, u"Lune"_s}
+        << QStringList{u"Lunaison 1"_s, u"Lunaison 2"_s, u"Lune"_s};
     QTest::newRow("names no prefix tells apart stay whole")
-        << QStringList{u"Mois"_qs, u"Mois"_qs} << QStringList{u"Mois"_qs, u"Mois"_qs};
-    QTest::newRow("short and empty names") << QStringList{u"Ma"_qs, QString(), u"Mai"_qs}
-                                           << QStringList{u"Ma"_qs, QString(), u"Mai"_qs};
+        << QStringList{u"Mois"_s, u"Mois"_s} << QStringList{u"Mois"_s, u"Mois"_s};
+    QTest::newRow("short and empty names")
+        << QStringList{u"Ma"_s, QString(), u"Mai"_s} << QStringList{u"Ma"_s, QString(), u"Mai"_s};
 }
 
 void TestMonthRibbon::shortMonthNames()
@@ -159,10 +161,10 @@ void TestMonthRibbon::narrowRibbonShowsShortNames()
     ribbon.setTooltips(phrases);
     window.show();
     ribbon.setGeometry(0, 0, 4000, 40);
-    QCOMPARE(ribbon.button(0)->text(), QStringLiteral("Janvier"));
+    QCOMPARE(ribbon.button(0)->text(), u"Janvier"_s);
     ribbon.setGeometry(0, 0, 300, 40);
-    QCOMPARE(ribbon.button(0)->text(), QStringLiteral("Jan."));
-    QCOMPARE(ribbon.button(0)->toolTip(), QStringLiteral("Janvier"));
+    QCOMPARE(ribbon.button(0)->text(), u"Jan."_s);
+    QCOMPARE(ribbon.button(0)->toolTip(), u"Janvier"_s);
 }
 
 void TestMonthRibbon::yearChoiceIsStoredWithoutRefresh()
@@ -170,36 +172,36 @@ void TestMonthRibbon::yearChoiceIsStoredWithoutRefresh()
     MonthRibbon ribbon(*m_settings);
     QSignalSpy refresh(&ribbon, &MonthRibbon::refreshRequested);
     QSignalSpy hideHelp(&ribbon, &MonthRibbon::hideHelpRequested);
-    ribbon.fillYears({QStringLiteral("2004"), QStringLiteral("2005")}, 1);
-    QCOMPARE(ribbon.yearList()->currentText(), QStringLiteral("2005"));
-    ribbon.fillYears({QStringLiteral("2004")}, 3); // a position that is gone: ignored
-    QCOMPARE(ribbon.yearList()->currentText(), QStringLiteral("2004"));
+    ribbon.fillYears({u"2004"_s, u"2005"_s}, 1);
+    QCOMPARE(ribbon.yearList()->currentText(), u"2005"_s);
+    ribbon.fillYears({u"2004"_s}, 3); // a position that is gone: ignored
+    QCOMPARE(ribbon.yearList()->currentText(), u"2004"_s);
 
-    ribbon.fillYears({QStringLiteral("2004"), QStringLiteral("2005"), QStringLiteral("2006")}, 0);
+    ribbon.fillYears({u"2004"_s, u"2005"_s, u"2006"_s}, 0);
     ribbon.yearList()->setCurrentIndex(2);
     emit ribbon.yearList()->activated(2);
-    QCOMPARE(m_settings->value(Settings::YearPosition), QStringLiteral("2"));
-    QCOMPARE(m_settings->value(Settings::YearText), QStringLiteral("2006"));
+    QCOMPARE(m_settings->value(Settings::YearPosition), u"2"_s);
+    QCOMPARE(m_settings->value(Settings::YearText), u"2006"_s);
     QCOMPARE(refresh.count(), 0);
     QCOMPARE(hideHelp.count(), 1);
 
     // The year the grid was filled with is the one shown, listed in its place when it has
     // no sale, whatever the stored position says.
-    const QStringList years = {u"2015"_qs, u"2016"_qs, u"2024"_qs};
-    ribbon.fillYears(years, 0, u"2026"_qs);
-    QCOMPARE(ribbon.yearList()->currentText(), u"2026"_qs);
+    const QStringList years = {u"2015"_s, u"2016"_s, u"2024"_s};
+    ribbon.fillYears(years, 0, u"2026"_s);
+    QCOMPARE(ribbon.yearList()->currentText(), u"2026"_s);
     QCOMPARE(ribbon.yearList()->count(), 4);
-    ribbon.fillYears(years, 0, u"2020"_qs);
-    QCOMPARE(ribbon.yearList()->itemText(2), u"2020"_qs);
+    ribbon.fillYears(years, 0, u"2020"_s);
+    QCOMPARE(ribbon.yearList()->itemText(2), u"2020"_s);
     QCOMPARE(ribbon.yearList()->currentIndex(), 2);
-    ribbon.fillYears(years, 0, u"2016"_qs);
-    QCOMPARE(ribbon.yearList()->currentText(), u"2016"_qs);
+    ribbon.fillYears(years, 0, u"2016"_s);
+    QCOMPARE(ribbon.yearList()->currentText(), u"2016"_s);
     QCOMPARE(ribbon.yearList()->count(), 3);
 }
 
 void TestMonthRibbon::badStoredMonthMeansEveryMonth()
 {
-    m_settings->setValue(Settings::Month, QStringLiteral("13"));
+    m_settings->setValue(Settings::Month, u"13"_s);
     MonthRibbon ribbon(*m_settings);
     QCOMPARE(pressedButtons(ribbon), QList<int>{12});
     QCOMPARE(ribbon.storedMonth(), 12);

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 // The sales grid over a real database in the test's application folder.
 class TestSalesGrid : public QObject
 {
@@ -37,11 +39,12 @@ private slots:
 
 private:
     void addSale(const QString &date, const QString &channel, const QString &type,
-                 const QString &product, const QString &lastName, const QString &gross = QStringLiteral("10.00"));
+                 const QString &product, const QString &lastName,
+                 const QString &gross = u"10.00"_s);
     // The grid's sale numbers, in ascending order.
     QList<qint64> shownSales() const;
     int rowOfSale(qint64 number) const;
-    void makeList(const QString &sortKey = QStringLiteral("TRI:6"));
+    void makeList(const QString &sortKey = u"TRI:6"_s);
 
     std::unique_ptr<QTemporaryDir> m_config;
     std::unique_ptr<SettingsStore> m_settings;
@@ -66,16 +69,16 @@ void TestSalesGrid::init()
     m_interaction.clock = QDateTime(QDate(2006, 3, 1), QTime(9, 0));
     m_ctx.interaction = &m_interaction;
 
-    QCOMPARE(m_database->addType(QStringLiteral("logiciels")).value, 1);
-    QCOMPARE(m_database->addType(QStringLiteral("jeux")).value, 2);
-    QCOMPARE(m_database->addProduct(QStringLiteral("Kadrun"), 255).value, 1); // red
-    QCOMPARE(m_database->addProduct(QStringLiteral("Tetris"), 0xFF0000).value, 2); // blue
-    addSale(QStringLiteral("20041231"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Dupont"));
-    addSale(QStringLiteral("20050101"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("Martin"));
-    addSale(QStringLiteral("20050131"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("Albert"), QString());
-    addSale(QStringLiteral("20050201"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Bernard"));
+    QCOMPARE(m_database->addType(u"logiciels"_s).value, 1);
+    QCOMPARE(m_database->addType(u"jeux"_s).value, 2);
+    QCOMPARE(m_database->addProduct(u"Kadrun"_s, 255).value, 1);      // red
+    QCOMPARE(m_database->addProduct(u"Tetris"_s, 0xFF0000).value, 2); // blue
+    addSale(u"20041231"_s, u"0"_s, u"1"_s, u"1"_s, u"Dupont"_s);
+    addSale(u"20050101"_s, u"1"_s, u"1"_s, u"2"_s, u"Martin"_s);
+    addSale(u"20050131"_s, u"0"_s, u"2"_s, u"2"_s, u"Albert"_s, QString());
+    addSale(u"20050201"_s, u"1"_s, u"1"_s, u"1"_s, u"Bernard"_s);
     // No type, and a product that is not in the catalogue.
-    addSale(QStringLiteral("20060115"), QStringLiteral("1"), QString(), QStringLiteral("99"), QStringLiteral("Zorro"));
+    addSale(u"20060115"_s, u"1"_s, QString(), u"99"_s, u"Zorro"_s);
 }
 
 void TestSalesGrid::cleanup()
@@ -90,17 +93,17 @@ void TestSalesGrid::addSale(const QString &date, const QString &channel, const Q
                             const QString &product, const QString &lastName, const QString &gross)
 {
     Sale sale;
-    sale[Sale::ReferenceVente] = QStringLiteral("REF-") + lastName;
+    sale[Sale::ReferenceVente] = u"REF-"_s + lastName;
     sale[Sale::DateAchat] = date;
     sale[Sale::Partenaire] = channel;
     sale[Sale::TypeProduit] = type;
     sale[Sale::DesignationProduit] = product;
     sale[Sale::Nom] = lastName;
-    sale[Sale::Prenom] = QStringLiteral("Jean");
-    sale[Sale::EmailDuClient] = lastName.toLower() + QStringLiteral("@example.org");
+    sale[Sale::Prenom] = u"Jean"_s;
+    sale[Sale::EmailDuClient] = lastName.toLower() + u"@example.org"_s;
     sale[Sale::PrixUnitEnDevise] = gross;
-    sale[Sale::NetARecevoir] = QStringLiteral("8.00");
-    sale[Sale::MonnaieVente] = QStringLiteral("EUR");
+    sale[Sale::NetARecevoir] = u"8.00"_s;
+    sale[Sale::MonnaieVente] = u"EUR"_s;
     const DbResult<qint64> added = m_database->addSale(sale);
     QVERIFY2(added, qPrintable(added.status.message));
 }
@@ -140,14 +143,30 @@ void TestSalesGrid::filtersByMonthYearAndChannel_data()
     QTest::addColumn<QString>("year");
     QTest::addColumn<QString>("channel");
     QTest::addColumn<QList<qint64>>("expected");
-    QTest::newRow("every sale") << "12" << "" << "2" << QList<qint64>{1, 2, 3, 4, 5};
-    QTest::newRow("every month ignores the year") << "12" << "1999" << "2" << QList<qint64>{1, 2, 3, 4, 5};
-    QTest::newRow("January 2005: first to last day") << "0" << "2005" << "2" << QList<qint64>{2, 3};
-    QTest::newRow("January 2005, shop") << "0" << "2005" << "1" << QList<qint64>{2};
-    QTest::newRow("January 2005, other channels") << "0" << "2005" << "0" << QList<qint64>{3};
-    QTest::newRow("every month, shop") << "12" << "" << " 1 " << QList<qint64>{2, 4, 5};
-    QTest::newRow("no year stored: the current one") << "0" << "" << "2" << QList<qint64>{5};
-    QTest::newRow("nothing in December 2005") << "11" << "2005" << "2" << QList<qint64>{};
+    QTest::newRow("every sale") << "12"
+                                << ""
+                                << "2" << QList<qint64>{1, 2, 3, 4, 5};
+    QTest::newRow("every month ignores the year") << "12"
+                                                  << "1999"
+                                                  << "2" << QList<qint64>{1, 2, 3, 4, 5};
+    QTest::newRow("January 2005: first to last day") << "0"
+                                                     << "2005"
+                                                     << "2" << QList<qint64>{2, 3};
+    QTest::newRow("January 2005, shop") << "0"
+                                        << "2005"
+                                        << "1" << QList<qint64>{2};
+    QTest::newRow("January 2005, other channels") << "0"
+                                                  << "2005"
+                                                  << "0" << QList<qint64>{3};
+    QTest::newRow("every month, shop") << "12"
+                                       << ""
+                                       << " 1 " << QList<qint64>{2, 4, 5};
+    QTest::newRow("no year stored: the current one") << "0"
+                                                     << ""
+                                                     << "2" << QList<qint64>{5};
+    QTest::newRow("nothing in December 2005") << "11"
+                                              << "2005"
+                                              << "2" << QList<qint64>{};
 }
 
 void TestSalesGrid::filtersByMonthYearAndChannel()
@@ -170,8 +189,8 @@ void TestSalesGrid::filtersByMonthYearAndChannel()
 
 void TestSalesGrid::yearAppliesFromTheNextFill()
 {
-    m_settings->setValue(Settings::Month, QStringLiteral("0"));
-    m_settings->setValue(Settings::YearText, QStringLiteral("2005"));
+    m_settings->setValue(Settings::Month, u"0"_s);
+    m_settings->setValue(Settings::YearText, u"2005"_s);
     makeList();
     MonthRibbon ribbon(*m_settings);
     int refreshes = 0;
@@ -179,11 +198,11 @@ void TestSalesGrid::yearAppliesFromTheNextFill()
     QVERIFY(m_list->FillSalesGrid());
     QCOMPARE(shownSales(), (QList<qint64>{2, 3}));
 
-    ribbon.fillYears({QStringLiteral("2004"), QStringLiteral("2005"), QStringLiteral("2006")}, 1);
+    ribbon.fillYears({u"2004"_s, u"2005"_s, u"2006"_s}, 1);
     ribbon.yearList()->setCurrentIndex(2);
     emit ribbon.yearList()->activated(2);
-    QCOMPARE(m_settings->value(Settings::YearPosition), QStringLiteral("2"));
-    QCOMPARE(m_settings->value(Settings::YearText), QStringLiteral("2006"));
+    QCOMPARE(m_settings->value(Settings::YearPosition), u"2"_s);
+    QCOMPARE(m_settings->value(Settings::YearText), u"2006"_s);
     QCOMPARE(refreshes, 0);
     QCOMPARE(shownSales(), (QList<qint64>{2, 3}));
 
@@ -193,27 +212,30 @@ void TestSalesGrid::yearAppliesFromTheNextFill()
 
 void TestSalesGrid::rowTextsAndColours()
 {
-    m_settings->setValue(QStringLiteral("LineBackcolor"), QStringLiteral("2"), QStringLiteral("65280"));
+    m_settings->setValue(u"LineBackcolor"_s, u"2"_s, u"65280"_s);
     makeList();
     QVERIFY(m_list->FillSalesGrid());
     const auto colourOf = [&](qint64 number) {
         const QModelIndex index = m_list->model()->indexAtDisplayRow(rowOfSale(number) - 1, 8);
         return index.data(Qt::BackgroundRole).value<QBrush>().color();
     };
-    QCOMPARE(colourOf(1), QColor(255, 0, 0));   // the product's own colour
-    QCOMPARE(colourOf(2), QColor(0, 255, 0));   // the seller's colour for product 2
+    QCOMPARE(colourOf(1), QColor(255, 0, 0));     // the product's own colour
+    QCOMPARE(colourOf(2), QColor(0, 255, 0));     // the seller's colour for product 2
     QCOMPARE(colourOf(5), QColor(225, 237, 226)); // no product: the default
-    QVERIFY(!m_list->model()->indexAtDisplayRow(rowOfSale(1) - 1, 9).data(Qt::BackgroundRole).isValid());
+    QVERIFY(!m_list->model()
+                 ->indexAtDisplayRow(rowOfSale(1) - 1, 9)
+                 .data(Qt::BackgroundRole)
+                 .isValid());
 
     const int missing = rowOfSale(5);
     QCOMPARE(m_list->cellText(missing, 2), QString());
     QCOMPARE(m_list->cellText(missing, 6), QString());
-    QCOMPARE(m_list->cellText(missing, 3), QStringLiteral("2006/01/15"));
-    QCOMPARE(m_list->cellText(missing, 10), QStringLiteral("20060115"));
-    QCOMPARE(m_list->cellText(rowOfSale(3), 8), QStringLiteral(" EUR"));
-    QCOMPARE(m_list->cellText(rowOfSale(3), 9), QStringLiteral("8.00 EUR"));
-    QCOMPARE(m_list->cellText(rowOfSale(1), 2), QStringLiteral("Logiciels"));
-    QCOMPARE(m_list->cellText(rowOfSale(1), 6), QStringLiteral("Kadrun"));
+    QCOMPARE(m_list->cellText(missing, 3), u"2006/01/15"_s);
+    QCOMPARE(m_list->cellText(missing, 10), u"20060115"_s);
+    QCOMPARE(m_list->cellText(rowOfSale(3), 8), u" EUR"_s);
+    QCOMPARE(m_list->cellText(rowOfSale(3), 9), u"8.00 EUR"_s);
+    QCOMPARE(m_list->cellText(rowOfSale(1), 2), u"Logiciels"_s);
+    QCOMPARE(m_list->cellText(rowOfSale(1), 6), u"Kadrun"_s);
     QVERIFY(m_grid->isColumnHidden(9));
     QVERIFY(m_grid->isColumnHidden(10));
     QVERIFY(!m_grid->isColumnHidden(8));
@@ -223,20 +245,19 @@ void TestSalesGrid::customerColumnFollowsTheSortKey()
 {
     const QString lastFirst = m_ctx.phrases.LabelPhrases[115];
     const QString firstLast = m_ctx.phrases.LabelPhrases[52];
-    for (const auto &[key, header, name] :
-         {std::tuple{QStringLiteral("TRI:3"), firstLast, QStringLiteral("Jean, Dupont")},
-          {QStringLiteral("TRI:4"), lastFirst, QStringLiteral("Dupont, Jean")},
-          {QStringLiteral("TRI:6"), lastFirst, QStringLiteral("Dupont, Jean")}}) {
+    for (const auto &[key, header, name] : {std::tuple{u"TRI:3"_s, firstLast, u"Jean, Dupont"_s},
+                                            {u"TRI:4"_s, lastFirst, u"Dupont, Jean"_s},
+                                            {u"TRI:6"_s, lastFirst, u"Dupont, Jean"_s}}) {
         makeList(key);
         QVERIFY(m_list->FillSalesGrid());
         QCOMPARE(m_list->model()->headerData(3, Qt::Horizontal).toString(), header);
         QCOMPARE(m_list->cellText(rowOfSale(1), 4), name);
     }
     // The header is chosen at start; the cells follow the key at every fill.
-    m_settings->setValue(Settings::SortKey, QStringLiteral("TRI:3"));
+    m_settings->setValue(Settings::SortKey, u"TRI:3"_s);
     QVERIFY(m_list->RefreshSalesGrid());
     QCOMPARE(m_list->model()->headerData(3, Qt::Horizontal).toString(), lastFirst);
-    QCOMPARE(m_list->cellText(rowOfSale(1), 4), QStringLiteral("Jean, Dupont"));
+    QCOMPARE(m_list->cellText(rowOfSale(1), 4), u"Jean, Dupont"_s);
 }
 
 void TestSalesGrid::groupsBySortKeyAndTestColumnTellsSalesFromGroups_data()
@@ -267,7 +288,7 @@ void TestSalesGrid::groupsBySortKeyAndTestColumnTellsSalesFromGroups()
     QCOMPARE(model->outerGroupColumn(), int(SalesGridModel::Type));
     QCOMPARE(model->innerGroupColumn(), groupColumn - 1);
     const int testColumn = m_list->testColumn();
-    QCOMPARE(testColumn, sortKey == QLatin1String("TRI:1") ? 3 : 1);
+    QCOMPARE(testColumn, sortKey == u"TRI:1"_s ? 3 : 1);
     int groups = 0;
     for (int row = 1; row <= m_list->rowCount(); ++row) {
         const bool sale = m_list->isSaleRow(row);
@@ -285,11 +306,10 @@ void TestSalesGrid::statusTexts()
 {
     makeList();
     QVERIFY(m_list->FillSalesGrid());
-    QCOMPARE(m_list->statusText(rowOfSale(1), QStringLiteral("par Nom de produit ")),
-             QStringLiteral(" Logiciels : Kadrun ==> 2004/12/31 - Dupont, Jean"));
+    QCOMPARE(m_list->statusText(rowOfSale(1), u"par Nom de produit "_s),
+             u" Logiciels : Kadrun ==> 2004/12/31 - Dupont, Jean"_s);
     QVERIFY(!m_list->isSaleRow(1));
-    QCOMPARE(m_list->statusText(1, QStringLiteral(" par Nom de produit ")),
-             QStringLiteral(" Trier par Nom de produit"));
+    QCOMPARE(m_list->statusText(1, u" par Nom de produit "_s), u" Trier par Nom de produit"_s);
 
     m_list->setSelectedRow(rowOfSale(3));
     QCOMPARE(m_list->selectedRow(), rowOfSale(3));
@@ -298,9 +318,9 @@ void TestSalesGrid::statusTexts()
 
 void TestSalesGrid::deletingTheLastSaleHidesTheGrid()
 {
-    m_settings->setValue(Settings::Month, QStringLiteral("0"));
-    m_settings->setValue(Settings::YearText, QStringLiteral("2005"));
-    m_settings->setValue(Settings::ChannelFilter, QStringLiteral("0"));
+    m_settings->setValue(Settings::Month, u"0"_s);
+    m_settings->setValue(Settings::YearText, u"2005"_s);
+    m_settings->setValue(Settings::ChannelFilter, u"0"_s);
     makeList();
     QVERIFY(m_list->FillSalesGrid());
     QCOMPARE(shownSales(), QList<qint64>{3});
@@ -315,8 +335,8 @@ void TestSalesGrid::deletingTheLastSaleHidesTheGrid()
 
 void TestSalesGrid::columnWidthsAreReadAndStored()
 {
-    m_settings->setValue(QStringLiteral("Liste"), QStringLiteral("W3"), QStringLiteral("120"));
-    m_settings->setValue(QStringLiteral("Liste"), QStringLiteral("W5"), QStringLiteral("wide"));
+    m_settings->setValue(u"Liste"_s, u"W3"_s, u"120"_s);
+    m_settings->setValue(u"Liste"_s, u"W5"_s, u"wide"_s);
     makeList();
     QVERIFY(m_list->FillSalesGrid());
     // The first column also holds the two group levels' indentation.
@@ -324,12 +344,12 @@ void TestSalesGrid::columnWidthsAreReadAndStored()
     QCOMPARE(m_grid->columnWidth(0), 100 + treeMargin);
     QCOMPARE(m_grid->columnWidth(2), 120);
     QCOMPARE(m_grid->columnWidth(4), 200); // unreadable: the default
-    QVERIFY(!m_settings->contains(ApplicationTitle, QStringLiteral("Liste"), QStringLiteral("W1")));
+    QVERIFY(!m_settings->contains(ApplicationTitle, u"Liste"_s, u"W1"_s));
 
     m_grid->header()->resizeSection(1, 150);
-    QCOMPARE(m_settings->value(QStringLiteral("Liste"), QStringLiteral("W2")), QStringLiteral("150"));
+    QCOMPARE(m_settings->value(u"Liste"_s, u"W2"_s), u"150"_s);
     m_grid->header()->resizeSection(0, 90 + treeMargin);
-    QCOMPARE(m_settings->value(QStringLiteral("Liste"), QStringLiteral("W1")), QStringLiteral("90"));
+    QCOMPARE(m_settings->value(u"Liste"_s, u"W1"_s), u"90"_s);
     QVERIFY(m_list->RefreshSalesGrid());
     QCOMPARE(m_grid->columnWidth(1), 150);
     QCOMPARE(m_grid->columnWidth(0), 90 + treeMargin);
@@ -339,7 +359,7 @@ void TestSalesGrid::columnWidthsAreReadAndStored()
 // the seller left it, even when it cuts the header.
 void TestSalesGrid::defaultWidthsFitTheHeadersAtTheGridsFont()
 {
-    m_settings->setValue(QStringLiteral("Liste"), QStringLiteral("W5"), QStringLiteral("60"));
+    m_settings->setValue(u"Liste"_s, u"W5"_s, u"60"_s);
     makeList();
     QFont large = m_grid->font();
     large.setPointSize(20);
@@ -356,10 +376,11 @@ void TestSalesGrid::defaultWidthsFitTheHeadersAtTheGridsFont()
         if (column == 4)
             QCOMPARE(width, 60);
         else
-            QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1: %2 < %3").arg(text).arg(width).arg(needed)));
+            QVERIFY2(width >= needed,
+                     qPrintable(u"%1: %2 < %3"_s.arg(text).arg(width).arg(needed)));
     }
     // Nothing was stored by the fitting itself.
-    QVERIFY(!m_settings->contains(ApplicationTitle, QStringLiteral("Liste"), QStringLiteral("W3")));
+    QVERIFY(!m_settings->contains(ApplicationTitle, u"Liste"_s, u"W3"_s));
 }
 
 QTEST_MAIN(TestSalesGrid)

@@ -3,6 +3,8 @@
 #include <QAbstractItemModelTester>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 using Col = SalesGridModel::Column;
 
@@ -11,18 +13,18 @@ GridSale sale(qint64 number, const QString &type, const QString &date, const QSt
 {
     GridSale s;
     s.number = number;
-    s.reference = reference.isNull() ? QStringLiteral("R%1").arg(number) : reference;
+    s.reference = reference.isNull() ? u"R%1"_s.arg(number) : reference;
     s.typeName = type;
     s.date = date;
     s.lastName = lastName;
-    s.firstName = QStringLiteral("Jean");
-    s.email = lastName.toLower() + QStringLiteral("@example.org");
+    s.firstName = u"Jean"_s;
+    s.email = lastName.toLower() + u"@example.org"_s;
     s.productKey = productName.isEmpty() ? QString() : QString::number(productName.size());
     s.productName = productName;
-    s.address = QStringLiteral("1 rue Haute 75001 Paris  France");
-    s.grossAmount = QStringLiteral("%1.00").arg(number);
-    s.netAmount = QStringLiteral("%1.50").arg(number);
-    s.currency = QStringLiteral("EUR");
+    s.address = u"1 rue Haute 75001 Paris  France"_s;
+    s.grossAmount = u"%1.00"_s.arg(number);
+    s.netAmount = u"%1.50"_s.arg(number);
+    s.currency = u"EUR"_s;
     return s;
 }
 
@@ -30,11 +32,11 @@ GridSale sale(qint64 number, const QString &type, const QString &date, const QSt
 void fill(SalesGridModel &model, bool firstNameFirst = false)
 {
     model.beginFill(firstNameFirst);
-    model.append(sale(1, QStringLiteral("Logiciels"), QStringLiteral("20050103"), QStringLiteral("Dupont"), QStringLiteral("Kadrun")));
-    model.append(sale(2, QStringLiteral("Jeux"), QStringLiteral("20050104"), QStringLiteral("Martin"), QStringLiteral("Tetris")));
-    model.append(sale(10, QStringLiteral("Logiciels"), QStringLiteral("20050105"), QStringLiteral("Albert"), QStringLiteral("Agenda")));
-    model.append(sale(9, QStringLiteral("Logiciels"), QStringLiteral("20050106"), QStringLiteral("dupont"), QStringLiteral("Kadrun")));
-    model.append(sale(5, QString(), QStringLiteral("2005016"), QStringLiteral("Zorro"), QString()));
+    model.append(sale(1, u"Logiciels"_s, u"20050103"_s, u"Dupont"_s, u"Kadrun"_s));
+    model.append(sale(2, u"Jeux"_s, u"20050104"_s, u"Martin"_s, u"Tetris"_s));
+    model.append(sale(10, u"Logiciels"_s, u"20050105"_s, u"Albert"_s, u"Agenda"_s));
+    model.append(sale(9, u"Logiciels"_s, u"20050106"_s, u"dupont"_s, u"Kadrun"_s));
+    model.append(sale(5, QString(), u"2005016"_s, u"Zorro"_s, QString()));
     model.endFill();
 }
 
@@ -44,7 +46,7 @@ QStringList rows(const SalesGridModel &model, int column)
     QStringList texts;
     for (int r = 0; r < model.displayRowCount(); ++r) {
         const QModelIndex index = model.indexAtDisplayRow(r, column);
-        const QString mark = index.data(SalesGridModel::IsGroupRole).toBool() ? QStringLiteral("#") : QString();
+        const QString mark = index.data(SalesGridModel::IsGroupRole).toBool() ? u"#"_s : QString();
         texts << mark + model.cellText(index);
     }
     return texts;
@@ -95,27 +97,27 @@ void TestSalesGridModel::cellTexts()
     fill(model);
     // Row 4 (sale 5): no type, no product, a seven-character date.
     const auto text = [&](int row, int column) { return model.cellText(model.index(row, column)); };
-    QCOMPARE(text(0, Col::Date), QStringLiteral("2005/01/03"));
-    QCOMPARE(text(0, Col::StoredDate), QStringLiteral("20050103"));
-    QCOMPARE(text(4, Col::Date), QStringLiteral("2005016"));
+    QCOMPARE(text(0, Col::Date), u"2005/01/03"_s);
+    QCOMPARE(text(0, Col::StoredDate), u"20050103"_s);
+    QCOMPARE(text(4, Col::Date), u"2005016"_s);
     QCOMPARE(text(4, Col::Type), QString());
     QCOMPARE(text(4, Col::Product), QString());
-    QCOMPARE(text(0, Col::Customer), QStringLiteral("Dupont, Jean"));
-    QCOMPARE(text(0, Col::GrossAmount), QStringLiteral("1.00 EUR"));
-    QCOMPARE(text(0, Col::NetAmount), QStringLiteral("1.50 EUR"));
-    QCOMPARE(text(2, Col::SaleNumber), QStringLiteral("10"));
+    QCOMPARE(text(0, Col::Customer), u"Dupont, Jean"_s);
+    QCOMPARE(text(0, Col::GrossAmount), u"1.00 EUR"_s);
+    QCOMPARE(text(0, Col::NetAmount), u"1.50 EUR"_s);
+    QCOMPARE(text(2, Col::SaleNumber), u"10"_s);
     QCOMPARE(model.index(2, 0).data(SalesGridModel::SaleNumberRole).toLongLong(), 10);
 
     fill(model, true);
-    QCOMPARE(text(0, Col::Customer), QStringLiteral("Jean, Dupont"));
+    QCOMPARE(text(0, Col::Customer), u"Jean, Dupont"_s);
 
     // An empty amount still shows its currency.
-    GridSale noAmount = sale(7, QStringLiteral("Jeux"), QStringLiteral("20050101"), QStringLiteral("X"), QStringLiteral("Y"));
+    GridSale noAmount = sale(7, u"Jeux"_s, u"20050101"_s, u"X"_s, u"Y"_s);
     noAmount.grossAmount.clear();
     model.beginFill();
     model.append(std::move(noAmount));
     model.endFill();
-    QCOMPARE(text(0, Col::GrossAmount), QStringLiteral(" EUR"));
+    QCOMPARE(text(0, Col::GrossAmount), u" EUR"_s);
 }
 
 void TestSalesGridModel::groupsByTypeThenColumn()
@@ -126,8 +128,8 @@ void TestSalesGridModel::groupsByTypeThenColumn()
     // Groups in text order, the blank type first; sales keep their date order; a group row
     // shows its value in its own column only.
     QCOMPARE(rows(model, Col::Type),
-             (QStringList{"#", "#", "", "#Jeux", "#", "Jeux", "#Logiciels", "#", "Logiciels",
-                          "#", "Logiciels", "Logiciels"}));
+             (QStringList{"#", "#", "", "#Jeux", "#", "Jeux", "#Logiciels", "#", "Logiciels", "#",
+                          "Logiciels", "Logiciels"}));
     QCOMPARE(rows(model, Col::Product),
              (QStringList{"#", "#", "", "#", "#Tetris", "Tetris", "#", "#Agenda", "Agenda",
                           "#Kadrun", "Kadrun", "Kadrun"}));
@@ -137,7 +139,10 @@ void TestSalesGridModel::groupsByTypeThenColumn()
     const QModelIndex logiciels = model.index(2, 0);
     QCOMPARE(logiciels.data(SalesGridModel::GroupLevelRole).toInt(), 1);
     QCOMPARE(model.index(1, 0, logiciels).data(SalesGridModel::GroupLevelRole).toInt(), 2);
-    QCOMPARE(model.index(0, 0, model.index(1, 0, logiciels)).data(SalesGridModel::GroupLevelRole).toInt(), 2);
+    QCOMPARE(model.index(0, 0, model.index(1, 0, logiciels))
+                 .data(SalesGridModel::GroupLevelRole)
+                 .toInt(),
+             2);
 
     // Each group row's caption names its column and value and counts its sales, whatever
     // the column of the index; a sale has none.
@@ -145,11 +150,13 @@ void TestSalesGridModel::groupsByTypeThenColumn()
                       "Adresse", "Montant", "Net", "Net", "Net"});
     QStringList captions;
     for (int r = 0; r < model.displayRowCount(); ++r)
-        captions << model.indexAtDisplayRow(r, Col::Reference).data(SalesGridModel::GroupCaptionRole).toString();
-    QCOMPARE(captions,
-             (QStringList{"Type de Produit : (1)", "Produit : (1)", "", "Type de Produit : Jeux (1)",
-                          "Produit : Tetris (1)", "", "Type de Produit : Logiciels (3)",
-                          "Produit : Agenda (1)", "", "Produit : Kadrun (2)", "", ""}));
+        captions << model.indexAtDisplayRow(r, Col::Reference)
+                        .data(SalesGridModel::GroupCaptionRole)
+                        .toString();
+    QCOMPARE(captions, (QStringList{"Type de Produit : (1)", "Produit : (1)", "",
+                                    "Type de Produit : Jeux (1)", "Produit : Tetris (1)", "",
+                                    "Type de Produit : Logiciels (3)", "Produit : Agenda (1)", "",
+                                    "Produit : Kadrun (2)", "", ""}));
 
     // "Dupont" and "dupont" are two names: two groups, next to each other.
     model.setGroupColumns(Col::Type, Col::Customer);
@@ -165,21 +172,23 @@ void TestSalesGridModel::sortsInsideGroupsAndKeepsTheSelection()
     model.setGroupColumns(Col::Type);
     const QModelIndex logiciels = model.index(2, 0);
     QCOMPARE(logiciels.data().toString(), QString()); // caption in the type column
-    QCOMPARE(model.index(2, Col::Type).data().toString(), QStringLiteral("Logiciels"));
+    QCOMPARE(model.index(2, Col::Type).data().toString(), u"Logiciels"_s);
     const QPersistentModelIndex sale1 = model.index(0, Col::Reference, logiciels);
-    QCOMPARE(model.cellText(sale1), QStringLiteral("R1"));
+    QCOMPARE(model.cellText(sale1), u"R1"_s);
 
     // Numbers compare as numbers: 1, 9, 10.
     model.sortByColumn(Col::SaleNumber);
-    QCOMPARE(rows(model, Col::Reference), (QStringList{"#", "R5", "#", "R2", "#", "R1", "R9", "R10"}));
+    QCOMPARE(rows(model, Col::Reference),
+             (QStringList{"#", "R5", "#", "R2", "#", "R1", "R9", "R10"}));
     QCOMPARE(sale1.row(), 0);
-    QCOMPARE(model.cellText(sale1), QStringLiteral("R1"));
+    QCOMPARE(model.cellText(sale1), u"R1"_s);
 
     // Names without regard to case, equal ones in their previous order.
     model.sortByColumn(Col::Customer);
-    QCOMPARE(rows(model, Col::Reference), (QStringList{"#", "R5", "#", "R2", "#", "R10", "R1", "R9"}));
+    QCOMPARE(rows(model, Col::Reference),
+             (QStringList{"#", "R5", "#", "R2", "#", "R10", "R1", "R9"}));
     QCOMPARE(sale1.row(), 1);
-    QCOMPARE(model.cellText(sale1), QStringLiteral("R1"));
+    QCOMPARE(model.cellText(sale1), u"R1"_s);
     QCOMPARE(logiciels.row(), 2);
 }
 
@@ -187,7 +196,8 @@ void TestSalesGridModel::displayRowsRoundTrip()
 {
     SalesGridModel model;
     fill(model);
-    for (const auto &[outer, inner] : {std::pair{-1, -1}, {int(Col::Type), -1}, {int(Col::Type), int(Col::Product)}}) {
+    for (const auto &[outer, inner] :
+         {std::pair{-1, -1}, {int(Col::Type), -1}, {int(Col::Type), int(Col::Product)}}) {
         model.setGroupColumns(outer, inner);
         for (int r = 0; r < model.displayRowCount(); ++r)
             QCOMPARE(model.displayRowOf(model.indexAtDisplayRow(r, 3)), r);

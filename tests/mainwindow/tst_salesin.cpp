@@ -129,9 +129,12 @@ void TestSalesIn::newSaleIsAddedAndShown()
         auto &form = dynamic_cast<FrmVente &>(dialog);
         SaleDraft draft;
         const QList<std::pair<int, QString>> values = {
-            {0, u"REF-1"_s}, {2, u"anne@example.org"_s}, {5, u"Kadrun Pro 3"_s},
-            {10, u"Durand"_s}, {11, u"Anne"_s}, {12, u"3 rue Haute"_s}, {14, u"69001"_s},
-            {15, u"Lyon"_s}, {17, u"France"_s}, {20, u"06/05/2024"_s}, {36, u"46.55"_s}};
+            {0, u"REF-1"_s},        {2, u"anne@example.org"_s},
+            {5, u"Kadrun Pro 3"_s}, {10, u"Durand"_s},
+            {11, u"Anne"_s},        {12, u"3 rue Haute"_s},
+            {14, u"69001"_s},       {15, u"Lyon"_s},
+            {17, u"France"_s},      {20, u"06/05/2024"_s},
+            {36, u"46.55"_s}};
         for (const auto &[field, value] : values)
             draft.fields[field] = value;
         draft.typeText = u"Logiciel"_s;
@@ -186,8 +189,8 @@ void TestSalesIn::droppedNotificationIsReviewedAndSaved()
     QVERIFY(!w.commands().isEnabled("ENVOIDOCTOUS"));
 
     QMimeData data;
-    data.setText(u"Objet: [Vente Ruroded!]\r\nDate: 15/03/2024\r\n"_s
-                 + fixtureText("notification-fr.eml"));
+    data.setText(u"Objet: [Vente Ruroded!]\r\nDate: 15/03/2024\r\n"_s +
+                 fixtureText("notification-fr.eml"));
     f.interaction.answerNext([](QDialog &dialog) {
         auto &review = dynamic_cast<FrmWorking &>(dialog);
         review.grid()->TypeProd()->setEditText(u"Logiciel"_s);

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTreeView>
 
+using namespace Qt::StringLiterals;
+
 // The grid filled on a thread at the start: the same rows as a fill at once, a fill begun
 // meanwhile wins, a failed read is told as the fill at once tells it.
 class TestSalesLoad : public QObject
@@ -30,10 +32,10 @@ private:
 
 void TestSalesLoad::addSales(MainWindowFixture &f)
 {
-    f.addSales({{QStringLiteral("20260105"), QStringLiteral("1"), QStringLiteral("Dupont")},
-                {QStringLiteral("20250310"), QStringLiteral("0"), QStringLiteral("Martin")},
-                {QStringLiteral("20260107"), QStringLiteral("0"), QStringLiteral("Albert")},
-                {QStringLiteral("20260320"), QStringLiteral("1"), QStringLiteral("Bernard")}});
+    f.addSales({{u"20260105"_s, u"1"_s, u"Dupont"_s},
+                {u"20250310"_s, u"0"_s, u"Martin"_s},
+                {u"20260107"_s, u"0"_s, u"Albert"_s},
+                {u"20260320"_s, u"1"_s, u"Bernard"_s}});
 }
 
 QList<QStringList> TestSalesLoad::rows(const cBugList &list)
@@ -52,9 +54,9 @@ void TestSalesLoad::backgroundFillShowsWhatTheFillAtOnceShows_data()
 {
     QTest::addColumn<QString>("month");
     QTest::addColumn<QString>("channel");
-    QTest::newRow("all months, all channels") << QStringLiteral("12") << QStringLiteral("2");
-    QTest::newRow("January 2026, web shop") << QStringLiteral("0") << QStringLiteral("1");
-    QTest::newRow("a month without sales") << QStringLiteral("5") << QStringLiteral("2");
+    QTest::newRow("all months, all channels") << u"12"_s << u"2"_s;
+    QTest::newRow("January 2026, web shop") << u"0"_s << u"1"_s;
+    QTest::newRow("a month without sales") << u"5"_s << u"2"_s;
 }
 
 void TestSalesLoad::backgroundFillShowsWhatTheFillAtOnceShows()
@@ -64,14 +66,14 @@ void TestSalesLoad::backgroundFillShowsWhatTheFillAtOnceShows()
     MainWindowFixture f;
     addSales(f);
     f.settings->setValue(Settings::Month, month);
-    f.settings->setValue(Settings::YearText, QStringLiteral("2026"));
+    f.settings->setValue(Settings::YearText, u"2026"_s);
     f.settings->setValue(Settings::ChannelFilter, channel);
     SalesDatabase database(f.home);
     QTreeView grid;
     QLabel notice;
 
     cBugList atOnce(f.ctx, *f.settings, database);
-    atOnce.Initialise(&grid, QStringLiteral("TRI:6"));
+    atOnce.Initialise(&grid, u"TRI:6"_s);
     atOnce.setNotice(&notice);
     const bool found = atOnce.FillSalesGrid();
     const QList<QStringList> expected = rows(atOnce);
@@ -79,7 +81,7 @@ void TestSalesLoad::backgroundFillShowsWhatTheFillAtOnceShows()
 
     QTreeView backgroundGrid;
     cBugList inBackground(f.ctx, *f.settings, database);
-    inBackground.Initialise(&backgroundGrid, QStringLiteral("TRI:6"));
+    inBackground.Initialise(&backgroundGrid, u"TRI:6"_s);
     inBackground.setNotice(&notice);
     QList<bool> filled;
     inBackground.FillSalesGridInBackground([&filled](bool rowsFound) { filled << rowsFound; });
@@ -98,16 +100,16 @@ void TestSalesLoad::aFillBegunMeanwhileDropsTheBackgroundRows()
 {
     MainWindowFixture f;
     addSales(f);
-    f.settings->setValue(Settings::Month, QStringLiteral("12"));
+    f.settings->setValue(Settings::Month, u"12"_s);
     SalesDatabase database(f.home);
     QTreeView grid;
     cBugList list(f.ctx, *f.settings, database);
-    list.Initialise(&grid, QStringLiteral("TRI:6"));
+    list.Initialise(&grid, u"TRI:6"_s);
 
     QList<bool> staleCalls;
     list.FillSalesGridInBackground([&staleCalls](bool found) { staleCalls << found; });
-    f.settings->setValue(Settings::Month, QStringLiteral("2"));
-    f.settings->setValue(Settings::YearText, QStringLiteral("2026"));
+    f.settings->setValue(Settings::Month, u"2"_s);
+    f.settings->setValue(Settings::YearText, u"2026"_s);
     QVERIFY(list.FillSalesGrid());
     const QList<QStringList> march = rows(list);
     QVERIFY(!march.isEmpty());
@@ -121,11 +123,11 @@ void TestSalesLoad::failedBackgroundReadIsToldAndShowsNoRow()
 {
     MainWindowFixture f;
     addSales(f);
-    SalesDatabase wrongPassword(f.home, QStringLiteral("pas le bon"));
+    SalesDatabase wrongPassword(f.home, u"pas le bon"_s);
     QTreeView grid;
     QLabel notice;
     cBugList list(f.ctx, *f.settings, wrongPassword);
-    list.Initialise(&grid, QStringLiteral("TRI:6"));
+    list.Initialise(&grid, u"TRI:6"_s);
     list.setNotice(&notice);
     QList<bool> filled;
     list.FillSalesGridInBackground([&filled](bool rowsFound) { filled << rowsFound; });

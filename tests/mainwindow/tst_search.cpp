@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTreeView>
 
+using namespace Qt::StringLiterals;
+
 using Grid = QList<QStringList>; // rows of the seven searchable columns
 
 Q_DECLARE_METATYPE(SaleSearch::Where)
@@ -34,34 +36,42 @@ void TestSearch::searchSteps_data()
     QTest::addColumn<Grid>("grid");
     QTest::addColumn<QString>("term");
     QTest::addColumn<SaleSearch::Where>("where");
-    QTest::addColumn<QString>("ticked"); // one digit per column
+    QTest::addColumn<QString>("ticked");     // one digit per column
     QTest::addColumn<QStringList>("clicks"); // outcome of each click in turn
 
     const auto names = [](QStringList list) {
         Grid grid;
         for (const QString &name : list)
-            grid << QStringList{QStringLiteral("R"), QString(), QString(), name, QString(), QString(), QString()};
+            grid << QStringList{u"R"_s,    QString(), QString(), name,
+                                QString(), QString(), QString()};
         return grid;
     };
     const Grid people = names({"Dupont, Jean", "Ledup, Anne", "DUPUIS, Marc", "Martin, Paul"});
     using W = SaleSearch::Where;
-    QTest::newRow("empty term") << people << "" << W::AtStart << "0001000" << QStringList{"term", "term"};
-    QTest::newRow("blank term, no column") << people << "   " << W::AtStart << "0000000" << QStringList{"term"};
-    QTest::newRow("no column ticked") << people << "dup" << W::AtStart << "0000000" << QStringList{"column"};
+    QTest::newRow("empty term") << people << "" << W::AtStart << "0001000"
+                                << QStringList{"term", "term"};
+    QTest::newRow("blank term, no column")
+        << people << "   " << W::AtStart << "0000000" << QStringList{"term"};
+    QTest::newRow("no column ticked")
+        << people << "dup" << W::AtStart << "0000000" << QStringList{"column"};
     QTest::newRow("at the start, then again from row 1")
         << people << " dup " << W::AtStart << "0001000" << QStringList{"1", "3", "end", "1"};
-    QTest::newRow("at the end") << people << "PAUL" << W::AtEnd << "0001000" << QStringList{"4", "end"};
-    QTest::newRow("anywhere") << people << "dup" << W::Anywhere << "0001000" << QStringList{"1", "2", "3", "end"};
+    QTest::newRow("at the end") << people << "PAUL" << W::AtEnd << "0001000"
+                                << QStringList{"4", "end"};
+    QTest::newRow("anywhere") << people << "dup" << W::Anywhere << "0001000"
+                              << QStringList{"1", "2", "3", "end"};
     QTest::newRow("the cell is not trimmed")
         << names({" Dupont"}) << "dup" << W::AtStart << "0001000" << QStringList{"end"};
     QTest::newRow("only ticked columns")
         << people << "R" << W::AtStart << "0001000" << QStringList{"end"};
     QTest::newRow("a match in the last row ends the next click at once")
-        << names({"Albert", "Martin"}) << "martin" << W::AtStart << "0001000" << QStringList{"2", "end", "2"};
+        << names({"Albert", "Martin"}) << "martin" << W::AtStart << "0001000"
+        << QStringList{"2", "end", "2"};
     // A group row shows its value in its own column and nothing elsewhere.
-    const Grid grouped{{QString(), QStringLiteral("Logiciels"), QString(), QString(), QString(), QString(), QString()},
-                       {QStringLiteral("R1"), QStringLiteral("Logiciels"), QStringLiteral("2005/01/03"),
-                        QStringLiteral("Dupont, Jean"), QString(), QStringLiteral("Kadrun"), QString()}};
+    const Grid grouped{
+        {QString(), u"Logiciels"_s, QString(), QString(), QString(), QString(), QString()},
+        {u"R1"_s, u"Logiciels"_s, u"2005/01/03"_s, u"Dupont, Jean"_s, QString(), u"Kadrun"_s,
+         QString()}};
     QTest::newRow("group rows are tested too")
         << grouped << "logiciel" << W::AtStart << "1111111" << QStringList{"1", "2", "end"};
 }
@@ -75,17 +85,26 @@ void TestSearch::searchSteps()
     QFETCH(QStringList, clicks);
     SaleSearch::Columns columns{};
     for (int i = 0; i < SaleSearch::ColumnCount; ++i)
-        columns[size_t(i)] = ticked[i] == QLatin1Char('1');
+        columns[size_t(i)] = ticked[i] == u'1';
     SaleSearch search;
     QStringList outcomes;
     for (int click = 0; click < clicks.size(); ++click) {
-        const auto outcome = search.searchNext(term, where, columns, int(grid.size()),
-                                               [&](int row, int column) { return grid[row - 1][column - 1]; });
+        const auto outcome =
+            search.searchNext(term, where, columns, int(grid.size()),
+                              [&](int row, int column) { return grid[row - 1][column - 1]; });
         switch (outcome) {
-        case SaleSearch::Outcome::NoTerm: outcomes << QStringLiteral("term"); break;
-        case SaleSearch::Outcome::NoColumn: outcomes << QStringLiteral("column"); break;
-        case SaleSearch::Outcome::Found: outcomes << QString::number(search.foundRow()); break;
-        case SaleSearch::Outcome::Finished: outcomes << QStringLiteral("end"); break;
+        case SaleSearch::Outcome::NoTerm:
+            outcomes << u"term"_s;
+            break;
+        case SaleSearch::Outcome::NoColumn:
+            outcomes << u"column"_s;
+            break;
+        case SaleSearch::Outcome::Found:
+            outcomes << QString::number(search.foundRow());
+            break;
+        case SaleSearch::Outcome::Finished:
+            outcomes << u"end"_s;
+            break;
         }
     }
     QCOMPARE(outcomes, clicks);
@@ -100,15 +119,15 @@ struct Fixture
     {
         ctx.phrases.LoadDefaultPhrases();
         ctx.interaction = &interaction;
-        list.Initialise(&grid, QStringLiteral("TRI:6"), 0);
+        list.Initialise(&grid, u"TRI:6"_s, 0);
         SalesGridModel &model = *list.model();
         model.beginFill();
         for (const char *name : {"Dupont", "Martin", "Durand"}) {
             GridSale sale;
             sale.number = model.saleCount() + 1;
-            sale.reference = QStringLiteral("R%1").arg(sale.number);
+            sale.reference = u"R%1"_s.arg(sale.number);
             sale.lastName = QString::fromLatin1(name);
-            sale.typeName = QStringLiteral("Logiciels");
+            sale.typeName = u"Logiciels"_s;
             model.append(std::move(sale));
         }
         model.endFill();
@@ -119,7 +138,7 @@ struct Fixture
     {
         interaction.answerNext([this](QDialog &box) {
             auto *question = qobject_cast<FrmQuestion *>(&box);
-            messages << (question ? question->message() : QStringLiteral("(not the message box)"));
+            messages << (question ? question->message() : u"(not the message box)"_s);
             return int(QDialog::Accepted);
         });
     }
@@ -138,21 +157,21 @@ struct Fixture
 void TestSearch::windowKeepsItsChoices()
 {
     Fixture f;
-    f.settings.setValue(Settings::SearchOption, QStringLiteral("2"));
-    f.settings.setValue(QStringLiteral("Rechercher"), QStringLiteral("OptRef3"), QStringLiteral("1"));
+    f.settings.setValue(Settings::SearchOption, u"2"_s);
+    f.settings.setValue(u"Rechercher"_s, u"OptRef3"_s, u"1"_s);
     FrmRecherche window(f.ctx, f.settings, f.list);
     QVERIFY(window.Options(2)->isChecked());
     for (int i = 0; i < SaleSearch::ColumnCount; ++i)
         QCOMPARE(window.OptRef(i)->isChecked(), i == 3);
     QCOMPARE(window.OptRef(3)->text(), f.ctx.phrases.LabelPhrases[115]);
-    QCOMPARE(window.windowTitle(), QStringLiteral("  Recherches"));
+    QCOMPARE(window.windowTitle(), u"  Recherches"_s);
 
     window.Options(1)->setChecked(true);
     window.OptRef(0)->setChecked(true);
     window.OptRef(3)->setChecked(false);
-    QCOMPARE(f.settings.value(Settings::SearchOption), QStringLiteral("1"));
-    QCOMPARE(f.settings.value(QStringLiteral("Rechercher"), QStringLiteral("OptRef0")), QStringLiteral("1"));
-    QCOMPARE(f.settings.value(QStringLiteral("Rechercher"), QStringLiteral("OptRef3")), QStringLiteral("0"));
+    QCOMPARE(f.settings.value(Settings::SearchOption), u"1"_s);
+    QCOMPARE(f.settings.value(u"Rechercher"_s, u"OptRef0"_s), u"1"_s);
+    QCOMPARE(f.settings.value(u"Rechercher"_s, u"OptRef3"_s), u"0"_s);
 }
 
 void TestSearch::windowSelectsInGreenAndResetsOnClose()
@@ -160,17 +179,20 @@ void TestSearch::windowSelectsInGreenAndResetsOnClose()
     Fixture f;
     const QColor system = f.grid.palette().color(QPalette::Active, QPalette::Highlight);
     FrmRecherche window(f.ctx, f.settings, f.list);
-    const auto highlight = [&](QPalette::ColorGroup group) { return f.grid.palette().color(group, QPalette::Highlight); };
+    const auto highlight = [&](QPalette::ColorGroup group) {
+        return f.grid.palette().color(group, QPalette::Highlight);
+    };
     const auto caption = [&] {
         const QVariant property = window.searchButton()->property("Caption");
-        return property.isValid() ? property.toString() : window.searchButton()->property("text").toString();
+        return property.isValid() ? property.toString()
+                                  : window.searchButton()->property("text").toString();
     };
 
     f.expectMessage();
     window.Rechercher(); // no term
     QCOMPARE(f.messages, QStringList{f.ctx.phrases.MessagePhrases[14]});
 
-    window.Saisie()->setText(QStringLiteral("du"));
+    window.Saisie()->setText(u"du"_s);
     f.expectMessage();
     window.Rechercher(); // no column
     QCOMPARE(f.messages.last(), f.ctx.phrases.MessagePhrases[15]);

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 // The phrase editor over the test's application folder: what it lists, and the bytes of
 // the file it writes.
 class TestFrmLangue : public QObject
@@ -41,15 +43,16 @@ QByteArray TestFrmLangue::readFile(const QString &path)
 void TestFrmLangue::startFileIsEditedAndWrittenByteForByte()
 {
     MainWindowFixture f;
-    f.settings->setValue(Settings::LanguageName, QStringLiteral("Francais"));
-    QFile start(f.home + QStringLiteral("/defaut.lng"));
+    f.settings->setValue(Settings::LanguageName, u"Francais"_s);
+    QFile start(f.home + u"/defaut.lng"_s);
     QVERIFY(start.open(QIODevice::WriteOnly));
     start.write("A0#:#&Nouvelle base\r\n"
-                "A1B#:#Ouvrir une\tbase\r\n"            // changed once: bold, tab dropped
-                "ligne sans s\xe9parateur\r\n"          // skipped
-                "A0#:#doublon\r\n"                      // a key already listed: skipped
+                "A1B#:#Ouvrir une\tbase\r\n"   // changed once: bold, tab dropped
+                "ligne sans s\xe9parateur\r\n" // skipped
+                "A0#:#doublon\r\n"             // a key already listed: skipped
                 "B1#:#Voulez vous vraiement quitter Ostrel Ventes ?\r\n"
-                "A76#:#Couleur de la ligne s\xe9lectionn\xe9" "e\n"
+                "A76#:#Couleur de la ligne s\xe9lectionn\xe9"
+                "e\n"
                 "C3#:#Soci\xe9t\xe9");
     start.close();
 
@@ -57,18 +60,18 @@ void TestFrmLangue::startFileIsEditedAndWrittenByteForByte()
     const QList<PhraseEntry> listed = editor.entries();
     QCOMPARE(listed.size(), 5);
     QCOMPARE(listed[1], (PhraseEntry{"A1B", "Ouvrir unebase", true}));
-    QCOMPARE(listed[3].text, QStringLiteral("Couleur de la ligne sélectionnée"));
+    QCOMPARE(listed[3].text, u"Couleur de la ligne sélectionnée"_s);
     QVERIFY(editor.Liste()->topLevelItem(1)->font(1).bold());
     QVERIFY(!editor.Liste()->topLevelItem(0)->font(1).bold());
     QVERIFY(!QFile::exists(editor.outputPath())); // nothing written before a change
 
-    select(editor, QStringLiteral("A76"));
-    QCOMPARE(editor.Saisie()->text(), QStringLiteral("Couleur de la ligne sélectionnée"));
-    editor.Saisie()->setText(QStringLiteral("Couleur de la ligne choisie"));
+    select(editor, u"A76"_s);
+    QCOMPARE(editor.Saisie()->text(), u"Couleur de la ligne sélectionnée"_s);
+    editor.Saisie()->setText(u"Couleur de la ligne choisie"_s);
     QTest::mouseClick(editor.okButton(), Qt::LeftButton);
     // Changed again: another mark on a key that had one.
-    select(editor, QStringLiteral("A1B"));
-    editor.Saisie()->setText(QStringLiteral("Ouvrir « une » base…"));
+    select(editor, u"A1B"_s);
+    editor.Saisie()->setText(u"Ouvrir « une » base…"_s);
     QTest::keyClick(editor.Saisie(), Qt::Key_Return);
     QVERIFY(editor.Liste()->currentItem()->font(0).bold());
 
@@ -79,13 +82,13 @@ void TestFrmLangue::startFileIsEditedAndWrittenByteForByte()
                                 "C3#:#Soci\xe9t\xe9\r\n";
     QCOMPARE(readFile(editor.outputPath()), expected);
     // The phrases in use are not changed by the editor.
-    QCOMPARE(f.ctx.phrases.LabelPhrases[76], QStringLiteral("Couleur de la ligne sélectionnée"));
+    QCOMPARE(f.ctx.phrases.LabelPhrases[76], u"Couleur de la ligne sélectionnée"_s);
 }
 
 void TestFrmLangue::withoutStartFileThePhrasesInUse()
 {
     MainWindowFixture f;
-    f.ctx.phrases.LabelPhrases[4] = QStringLiteral("   "); // a blank phrase is not listed
+    f.ctx.phrases.LabelPhrases[4] = u"   "_s; // a blank phrase is not listed
     FrmLangue editor(f.ctx, *f.settings, f.home);
     const QList<PhraseEntry> listed = editor.entries();
     QCOMPARE(listed.first(), (PhraseEntry{"A0", "&Nouvelle base", false}));
@@ -94,19 +97,20 @@ void TestFrmLangue::withoutStartFileThePhrasesInUse()
         keys << entry.key;
         QVERIFY2(!entry.text.trimmed().isEmpty(), qPrintable(entry.key));
     }
-    QVERIFY(!keys.contains(QStringLiteral("A4")));
-    QVERIFY(keys.contains(QStringLiteral("A147")) && keys.contains(QStringLiteral("B52")));
+    QVERIFY(!keys.contains(u"A4"_s));
+    QVERIFY(keys.contains(u"A147"_s) && keys.contains(u"B52"_s));
     // The quit question holds the application title.
-    QCOMPARE(listed[keys.indexOf(QStringLiteral("B1"))].text,
-             QStringLiteral("Voulez vous vraiement quitter Ostrel Ventes ?"));
+    QCOMPARE(listed[keys.indexOf(u"B1"_s)].text,
+             u"Voulez vous vraiement quitter Ostrel Ventes ?"_s);
     // Caption phrases are listed only once a language file has filled them.
-    QVERIFY(std::none_of(keys.begin(), keys.end(), [](const QString &key) { return key.startsWith(u'C'); }));
+    QVERIFY(std::none_of(keys.begin(), keys.end(),
+                         [](const QString &key) { return key.startsWith(u'C'); }));
 
-    select(editor, QStringLiteral("A0"));
-    editor.Saisie()->setText(QStringLiteral("Nouvelle"));
+    select(editor, u"A0"_s);
+    editor.Saisie()->setText(u"Nouvelle"_s);
     editor.Modifier();
     const QByteArray written = readFile(editor.outputPath());
-    f.ctx.phrases.CaptionPhrases[2] = QStringLiteral("Email");
+    f.ctx.phrases.CaptionPhrases[2] = u"Email"_s;
     editor.Initialiser();
     QCOMPARE(editor.entries().first(), (PhraseEntry{"A0", "&Nouvelle base", false}));
     QCOMPARE(editor.entries().last(), (PhraseEntry{"C2", "Email", false}));
@@ -120,15 +124,15 @@ void TestFrmLangue::unwritableFileKeepsTheList()
     FrmLangue editor(f.ctx, *f.settings, f.home);
     // A folder in the file's place: no file can be written there, even by the root user.
     QVERIFY(QDir(f.home).mkdir(QString::fromLatin1(FrmLangue::OutputName)));
-    select(editor, QStringLiteral("A2"));
-    editor.Saisie()->setText(QStringLiteral("Enregistrer"));
+    select(editor, u"A2"_s);
+    editor.Saisie()->setText(u"Enregistrer"_s);
     QStringList shown;
     f.answer("OK", &shown);
     editor.Modifier();
     QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown[0].contains(QStringLiteral("langue.def")) && shown[0].contains(QStringLiteral("restent dans la liste")),
+    QVERIFY2(shown[0].contains(u"langue.def"_s) && shown[0].contains(u"restent dans la liste"_s),
              qPrintable(shown[0]));
-    QCOMPARE(editor.Liste()->currentItem()->text(1), QStringLiteral("Enregistrer"));
+    QCOMPARE(editor.Liste()->currentItem()->text(1), u"Enregistrer"_s);
     QVERIFY(editor.Liste()->currentItem()->font(1).bold());
     // Closing tries once more, and says so again.
     f.answer("OK", &shown);
@@ -146,13 +150,13 @@ void TestFrmLangue::closingWritesOnlyAfterAChange()
         dialog.reject();
         return QDialog::Rejected;
     });
-    w.commands().item(QStringLiteral("VERSION:TOOLS"))->trigger();
+    w.commands().item(u"VERSION:TOOLS"_s)->trigger();
     QCOMPARE(f.interaction.modalCount, 1);
-    const QString path = f.home + QStringLiteral("/langue.def");
+    const QString path = f.home + u"/langue.def"_s;
     QVERIFY(!QFile::exists(path));
 
     FrmLangue editor(f.ctx, *f.settings, f.home);
-    select(editor, QStringLiteral("A3"));
+    select(editor, u"A3"_s);
     editor.Modifier();
     QVERIFY(QFile::remove(path));
     editor.accept();
@@ -163,14 +167,14 @@ void TestFrmLangue::contributionIsSentToTheAuthor()
 {
     MainWindowFixture f;
     // The desktop's mail program is a script that notes its arguments.
-    const QString script = f.home + QStringLiteral("/compose.sh");
+    const QString script = f.home + u"/compose.sh"_s;
     QFile file(script);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("#!/bin/sh\nprintf '%s|' \"$@\" >> \"$0.out\"\n");
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     MailSettings mail;
-    mail.composeCommand = QStringLiteral("\"%1\" {address} {subject} {file}").arg(script);
+    mail.composeCommand = u"\"%1\" {address} {subject} {file}"_s.arg(script);
     mail.save(*f.settings);
     QWidget mainWindow;
     mainWindow.show();
@@ -181,16 +185,17 @@ void TestFrmLangue::contributionIsSentToTheAuthor()
     editor.Envoyer(); // no file written yet: nothing happens
     QVERIFY(editor.isVisible());
     QVERIFY(!mainWindow.isMinimized());
-    QVERIFY(!QFile::exists(script + QStringLiteral(".out")));
+    QVERIFY(!QFile::exists(script + u".out"_s));
 
-    select(editor, QStringLiteral("A5"));
+    select(editor, u"A5"_s);
     editor.Modifier();
     QTest::mouseClick(editor.sendButton(), Qt::LeftButton);
     QVERIFY(!editor.isVisible());
     QVERIFY(mainWindow.isMinimized());
-    QTRY_VERIFY(QFile::exists(script + QStringLiteral(".out")));
-    QCOMPARE(readFile(script + QStringLiteral(".out")),
-             (QStringLiteral("contact@ostrel.fr|Traduction pour Ostrel Ventes |") + editor.outputPath() + u'|').toUtf8());
+    QTRY_VERIFY(QFile::exists(script + u".out"_s));
+    QCOMPARE(readFile(script + u".out"_s),
+             (u"contact@ostrel.fr|Traduction pour Ostrel Ventes |"_s + editor.outputPath() + u'|')
+                 .toUtf8());
 }
 
 // tests/screenshots/products.sh runs this under Xvfb.
@@ -200,16 +205,16 @@ void TestFrmLangue::screenshots()
     if (folder.isEmpty())
         QSKIP("pictures only on demand (tests/screenshots/products.sh)");
     MainWindowFixture f;
-    f.settings->setValue(Settings::LanguageName, QStringLiteral("Francais"));
+    f.settings->setValue(Settings::LanguageName, u"Francais"_s);
     f.open(); // dresses the secondary windows
     FrmLangue editor(f.ctx, *f.settings, f.home);
-    select(editor, QStringLiteral("A76"));
+    select(editor, u"A76"_s);
     editor.Modifier();
-    select(editor, QStringLiteral("A77"));
+    select(editor, u"A77"_s);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     QTest::qWait(200);
-    QVERIFY(editor.grab().save(folder + QStringLiteral("/phraseeditor.png")));
+    QVERIFY(editor.grab().save(folder + u"/phraseeditor.png"_s));
 }
 
 QTEST_MAIN(TestFrmLangue)

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+using namespace Qt::StringLiterals;
+
 // The words of a PDF as poppler reads them back (pdftotext -bbox), with their pages and
 // boxes in points from the page's top-left corner.
 struct PdfWord
@@ -26,12 +28,12 @@ struct PdfText
     {
         PdfText result;
         QTemporaryDir dir;
-        const QString html = dir.filePath(QStringLiteral("words.html"));
+        const QString html = dir.filePath(u"words.html"_s);
         QProcess run;
-        run.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, html});
+        run.start(u"pdftotext"_s, {u"-bbox"_s, pdf, html});
         if (!run.waitForFinished(60000) || run.exitCode() != 0) {
-            result.error = QStringLiteral("pdftotext failed: ") + QString::fromLocal8Bit(run.readAllStandardError())
-                           + run.errorString();
+            result.error = u"pdftotext failed: "_s +
+                           QString::fromLocal8Bit(run.readAllStandardError()) + run.errorString();
             return result;
         }
         QFile file(html);
@@ -44,12 +46,16 @@ struct PdfText
             if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
             const auto attributes = xml.attributes();
-            auto number = [&](const char *name) { return attributes.value(QLatin1String(name)).toDouble(); };
-            if (xml.name() == QLatin1String("page")) {
+            auto number = [&](const char *name) {
+                return attributes.value(QLatin1String(name)).toDouble();
+            };
+            if (xml.name() == u"page"_s) {
                 result.pages.append(QSizeF(number("width"), number("height")));
-            } else if (xml.name() == QLatin1String("word")) {
-                const double x0 = number("xMin"), y0 = number("yMin"), x1 = number("xMax"), y1 = number("yMax");
-                result.words.append({xml.readElementText(), int(result.pages.size()) - 1, x0, y0, x1, y1});
+            } else if (xml.name() == u"word"_s) {
+                const double x0 = number("xMin"), y0 = number("yMin"), x1 = number("xMax"),
+                             y1 = number("yMax");
+                result.words.append(
+                    {xml.readElementText(), int(result.pages.size()) - 1, x0, y0, x1, y1});
             }
         }
         if (xml.hasError())

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 // A grid of rows written out by hand: product-type headings, headings of the grouped
 // column and sales, with the grid's own column headers.
 class TableList : public PrintableList
@@ -18,10 +20,10 @@ public:
         QStringList cells; // columns 1 to 9
     };
 
-    QStringList headers = {QStringLiteral("Référence"), QStringLiteral("Type de Produit "),
-                           QStringLiteral("Date de Vente "), QStringLiteral("Nom, prénom du client"),
-                           QStringLiteral("Email"), QStringLiteral("Produit"), QStringLiteral("Adresse"),
-                           QStringLiteral("Montant Brut"), QStringLiteral("Montant Net")};
+    QStringList headers = {
+        u"Référence"_s,  u"Type de Produit "_s, u"Date de Vente "_s, u"Nom, prénom du client"_s,
+        u"Email"_s,      u"Produit"_s,          u"Adresse"_s,        u"Montant Brut"_s,
+        u"Montant Net"_s};
     std::vector<Row> rows;
 
     TableList &type(const QString &name)

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using Lines = EnvelopeLayout::Lines;
 
 class TestEnvelopeLayout : public QObject
@@ -41,9 +43,9 @@ void TestEnvelopeLayout::listsOffsetsToTheEdge()
 {
     const QStringList items = EnvelopeLayout::offsetItems(13);
     QCOMPARE(items.size(), 14);
-    QCOMPARE(items.first(), QStringLiteral("00"));
-    QCOMPARE(items[5], QStringLiteral("05"));
-    QCOMPARE(items.last(), QStringLiteral("13"));
+    QCOMPARE(items.first(), u"00"_s);
+    QCOMPARE(items[5], u"05"_s);
+    QCOMPARE(items.last(), u"13"_s);
 }
 
 void TestEnvelopeLayout::fillsAddressLines_data()
@@ -51,21 +53,25 @@ void TestEnvelopeLayout::fillsAddressLines_data()
     QTest::addColumn<PostalAddress>("address");
     QTest::addColumn<bool>("trimmed");
     QTest::addColumn<QStringList>("lines");
-    const PostalAddress plain{{}, "Durand", "Marie", "3 rue Haute", {}, "75001", "Paris", {}, "France"};
+    const PostalAddress plain{{},      "Durand", "Marie", "3 rue Haute", {},
+                              "75001", "Paris",  {},      "France"};
     QTest::newRow("four lines, from a customer's fields")
-        << plain << false << QStringList{"Durand Marie", "3 rue Haute", "75001 Paris", " France", " ", " "};
-    QTest::newRow("four lines, from a sale") << plain << true
-                                             << QStringList{"Durand Marie", "3 rue Haute", "75001 Paris", "France", "", ""};
-    const PostalAddress full{"Ostrel SARL", "Smith", "John", "1 Main Street", "Suite 4", "73301", "Austin",
-                             "Texas", "USA"};
-    QTest::newRow("company, second line and state") << full << true
-                                                    << QStringList{"Ostrel SARL", "Smith John", "1 Main Street",
-                                                                   "Suite 4", "73301 Austin", "Texas - USA"};
+        << plain << false
+        << QStringList{"Durand Marie", "3 rue Haute", "75001 Paris", " France", " ", " "};
+    QTest::newRow("four lines, from a sale")
+        << plain << true
+        << QStringList{"Durand Marie", "3 rue Haute", "75001 Paris", "France", "", ""};
+    const PostalAddress full{"Ostrel SARL", "Smith", "John", "1 Main Street", "Suite 4", "73301",
+                             "Austin",      "Texas", "USA"};
+    QTest::newRow("company, second line and state")
+        << full << true << QStringList{"Ostrel SARL", "Smith John",   "1 Main Street",
+                                       "Suite 4",     "73301 Austin", "Texas - USA"};
     PostalAddress blankState = plain;
-    blankState.stateOrProvince = QStringLiteral("  ");
-    blankState.company = QStringLiteral(" ");
-    QTest::newRow("blanks count as missing") << blankState << true
-                                             << QStringList{"Durand Marie", "3 rue Haute", "75001 Paris", "France", "", ""};
+    blankState.stateOrProvince = u"  "_s;
+    blankState.company = u" "_s;
+    QTest::newRow("blanks count as missing")
+        << blankState << true
+        << QStringList{"Durand Marie", "3 rue Haute", "75001 Paris", "France", "", ""};
 }
 
 void TestEnvelopeLayout::fillsAddressLines()
@@ -74,14 +80,16 @@ void TestEnvelopeLayout::fillsAddressLines()
     QFETCH(bool, trimmed);
     QFETCH(QStringList, lines);
     // A window just opened holds one blank per line.
-    const Lines start = {u" "_qs, u" "_qs, u" "_qs, u" "_qs, u" "_qs, u" "_qs};
-    const Lines filled = trimmed ? EnvelopeLayout::fillTrimmedLines(address) : EnvelopeLayout::fillLines(address, start);
+    const Lines start = {u" "_s, u" "_s, u" "_s, u" "_s, u" "_s, u" "_s};
+    const Lines filled = trimmed ? EnvelopeLayout::fillTrimmedLines(address)
+                                 : EnvelopeLayout::fillLines(address, start);
     QCOMPARE(QStringList(filled.begin(), filled.end()), lines);
 }
 
 void TestEnvelopeLayout::placesLinesAtOffset()
 {
-    const Lines lines = {u"Durand Marie"_qs, u"3 rue Haute"_qs, u"75001 Paris"_qs, u"France"_qs, u""_qs, u""_qs};
+    const Lines lines = {
+        u"Durand Marie"_s, u"3 rue Haute"_s, u"75001 Paris"_s, u"France"_s, u""_s, u""_s};
     const PrintPage page = EnvelopeLayout::page(lines, 14, 6, 5400);
     QCOMPARE(page.boxes.size(), size_t(6)); // blank lines too
     for (int i = 0; i < 6; ++i) {
@@ -98,8 +106,11 @@ void TestEnvelopeLayout::scalesPreviewKeepingShape_data()
     QTest::addColumn<QSize>("envelope");
     QTest::addColumn<QRectF>("expected");
     // The preview area is 8925 x 6270 at (2650, 560); 200 stay free on the tight side.
-    QTest::newRow("wide envelope fills the width") << QSize(23, 12) << QRectF(2750, 560 + (6270 - 8725 * 12 / 23.0) / 2, 8725, 8725 * 12 / 23.0);
-    QTest::newRow("square envelope fills the height") << QSize(16, 16) << QRectF(2650 + (8925 - 6070) / 2.0, 660, 6070, 6070);
+    QTest::newRow("wide envelope fills the width")
+        << QSize(23, 12)
+        << QRectF(2750, 560 + (6270 - 8725 * 12 / 23.0) / 2, 8725, 8725 * 12 / 23.0);
+    QTest::newRow("square envelope fills the height")
+        << QSize(16, 16) << QRectF(2650 + (8925 - 6070) / 2.0, 660, 6070, 6070);
 }
 
 void TestEnvelopeLayout::scalesPreviewKeepingShape()

@@ -54,7 +54,10 @@ class TestFrmEtiquette : public QObject
         });
     }
 
-    static QStringList texts(const EnvelopeLayout::Lines &lines) { return QStringList(lines.begin(), lines.end()); }
+    static QStringList texts(const EnvelopeLayout::Lines &lines)
+    {
+        return QStringList(lines.begin(), lines.end());
+    }
 
 private slots:
     void init()
@@ -70,7 +73,10 @@ private slots:
         shown.clear();
     }
 
-    void cleanup() { QVERIFY2(interaction->modalAnswers.empty(), "an expected message box never came"); }
+    void cleanup()
+    {
+        QVERIFY2(interaction->modalAnswers.empty(), "an expected message box never came");
+    }
 
     void opensOnStoredOrDefaultChoices()
     {
@@ -84,7 +90,8 @@ private slots:
         // The envelope keeps its shape; the block stands at 14/23 and 6/12 of it.
         const QFrame *envelope = window.envelope();
         QVERIFY(qAbs(envelope->width() * 12.0 / envelope->height() - 23.0) < 0.5);
-        QCOMPARE(window.addressBlock()->pos(), QPoint(14 * envelope->width() / 23, 6 * envelope->height() / 12));
+        QCOMPARE(window.addressBlock()->pos(),
+                 QPoint(14 * envelope->width() / 23, 6 * envelope->height() / 12));
 
         settings->setValue(Settings::EnvelopeAll, QString());
         window.selectType(1);
@@ -117,15 +124,24 @@ private slots:
         FrmEtiquette window(*ctx, *settings, *database);
         QVERIFY(window.ChargerAdresseVente(sale));
         QCOMPARE(texts(window.lines()),
-                 (QStringList{u"Ostrel"_s, u"Smith  Anne"_s, u"3 rue Haute"_s, u"75001 Paris"_s, u"Texas - France"_s, u""_s}));
+                 (QStringList{u"Ostrel"_s, u"Smith  Anne"_s, u"3 rue Haute"_s, u"75001 Paris"_s,
+                              u"Texas - France"_s, u""_s}));
         QVERIFY(window.ChargerAdresseVente(sale + 100)); // gone: every line empty
         QCOMPARE(texts(window.lines()), QStringList(6));
 
         FrmEtiquette customer(*ctx, *settings, *database);
-        customer.RechargerInfoEtiquette2({{}, u"Durand"_s, u"Marie"_s, u"1 place Bellecour"_s, {}, u"69002"_s,
-                                          u"Lyon"_s, {}, u"France"_s});
-        QCOMPARE(texts(customer.lines()), (QStringList{u"Durand Marie"_s, u"1 place Bellecour"_s, u"69002 Lyon"_s,
-                                                       u" France"_s, u" "_s, u" "_s}));
+        customer.RechargerInfoEtiquette2({{},
+                                          u"Durand"_s,
+                                          u"Marie"_s,
+                                          u"1 place Bellecour"_s,
+                                          {},
+                                          u"69002"_s,
+                                          u"Lyon"_s,
+                                          {},
+                                          u"France"_s});
+        QCOMPARE(texts(customer.lines()),
+                 (QStringList{u"Durand Marie"_s, u"1 place Bellecour"_s, u"69002 Lyon"_s,
+                              u" France"_s, u" "_s, u" "_s}));
     }
 
     void multipleModeAsksThenPrintsEachCustomer()
@@ -141,7 +157,9 @@ private slots:
         window.setCustomerSales(customers.value);
         answer("Non");
         window.print(); // refused: nothing printed, nothing said
-        QCOMPARE(shown, QStringList{u"Voulez vous réellement imprimer les enveloppes de tous les clients ?"_s});
+        QCOMPARE(
+            shown,
+            QStringList{u"Voulez vous réellement imprimer les enveloppes de tous les clients ?"_s});
 
         const QString pdf = home + u"/enveloppes.pdf"_s;
         QVERIFY(window.writePdf(pdf));

@@ -85,7 +85,10 @@ private slots:
         shown.clear();
     }
 
-    void cleanup() { QVERIFY2(interaction->modalAnswers.empty(), "an expected message box never came"); }
+    void cleanup()
+    {
+        QVERIFY2(interaction->modalAnswers.empty(), "an expected message box never came");
+    }
 
     void countsPerProductAndPeriod_data()
     {
@@ -107,12 +110,15 @@ private slots:
         fillSales();
         const auto read = MonthChart::columns(*database, year, month);
         QVERIFY2(read, qPrintable(read.status.message));
-        const Columns expected = {{u"alpha"_s, counts[0]}, {u"Milieu"_s, counts[1]}, {u"Zeta"_s, counts[2]}};
+        const Columns expected = {
+            {u"alpha"_s, counts[0]}, {u"Milieu"_s, counts[1]}, {u"Zeta"_s, counts[2]}};
         QCOMPARE(read.value, expected);
         // The same numbers as counting product by product.
         for (int i = 0; i < 3; ++i) {
             const auto product = database->productByName(expected[i].name).value;
-            QCOMPARE(database->countProductSales(QString::number(product->number), year, month).value, counts[i]);
+            QCOMPARE(
+                database->countProductSales(QString::number(product->number), year, month).value,
+                counts[i]);
         }
     }
 

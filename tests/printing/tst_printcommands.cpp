@@ -143,8 +143,8 @@ private slots:
         run(w, u"CREERETIQUETTEALL"_s);
         // The stored mode is simple again once the window has closed.
         QCOMPARE(f.settings->value(Settings::EnvelopeAll), QString());
-        QCOMPARE(seen, (QStringList{u"Mode d'impression simple|"_s + sales.cellText(row, 4).section(u", "_s, 0, 0)
-                                        + u" Anne"_s,
+        QCOMPARE(seen, (QStringList{u"Mode d'impression simple|"_s +
+                                        sales.cellText(row, 4).section(u", "_s, 0, 0) + u" Anne"_s,
                                     u"Mode d'impression multiple|Durand Anne"_s}));
     }
 

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // 600-dpi units to PDF points.
@@ -31,21 +33,22 @@ private:
 void TestPrintedPdf::salesListLandsWhereLaidOut()
 {
     TableList list;
-    list.type(QStringLiteral("Logiciels")).group(6, QStringLiteral("Kadrun"));
+    list.type(u"Logiciels"_s).group(6, u"Kadrun"_s);
     for (int i = 1; i <= 60; ++i) {
-        list.sale({QStringLiteral("V-%1").arg(i), QStringLiteral("Logiciels"), QStringLiteral("2026/03/14"),
-                   QStringLiteral("Durand, Marie"), QStringLiteral("marie@exemple.fr"), QStringLiteral("Kadrun")});
+        list.sale({u"V-%1"_s.arg(i), u"Logiciels"_s, u"2026/03/14"_s, u"Durand, Marie"_s,
+                   u"marie@exemple.fr"_s, u"Kadrun"_s});
     }
     std::vector<PrintPage> laidOut;
-    const QString path = m_dir.filePath(QStringLiteral("liste.pdf"));
+    const QString path = m_dir.filePath(u"liste.pdf"_s);
     QString error;
-    QVERIFY2(PagePrinter::writePdf(path, PagePrinter::listPdfLayout(),
-                                   [&](QSize printable) {
-                                       laidOut = SalesListLayout(printable).layout(
-                                           list, QStringLiteral("Ventes de l'année "), QStringLiteral("2026"), 6);
-                                       return laidOut;
-                                   },
-                                   &error),
+    QVERIFY2(PagePrinter::writePdf(
+                 path, PagePrinter::listPdfLayout(),
+                 [&](QSize printable) {
+                     laidOut = SalesListLayout(printable).layout(list, u"Ventes de l'année "_s,
+                                                                 u"2026"_s, 6);
+                     return laidOut;
+                 },
+                 &error),
              qPrintable(error));
 
     const PdfText pdf = PdfText::read(path);
@@ -54,38 +57,39 @@ void TestPrintedPdf::salesListLandsWhereLaidOut()
     QVERIFY(pdf.pages.size() >= 2);
     QVERIFY(pdf.pages[0].width() > pdf.pages[0].height()); // landscape
 
-    const PdfWord *title = pdf.find(QStringLiteral("Ventes"));
+    const PdfWord *title = pdf.find(u"Ventes"_s);
     QVERIFY(title);
     QCOMPARE(title->page, 0);
     QVERIFY(qAbs(title->xMin - (MarginPoints + 100 * Points)) < 2);
     QVERIFY(qAbs(title->yMin - (MarginPoints + 40 * Points)) < 4);
-    QVERIFY(pdf.find(QStringLiteral("2026")));
+    QVERIFY(pdf.find(u"2026"_s));
 
     // The column "Email" starts after the reference, the date and the customer.
-    const PdfWord *email = pdf.find(QStringLiteral("Email"));
+    const PdfWord *email = pdf.find(u"Email"_s);
     QVERIFY(email);
     QVERIFY(qAbs(email->xMin - (MarginPoints + (200 + 35 * 70) * Points)) < 2);
     // The grouped product is a heading, never a column of the lines.
     const auto kadrun = std::count_if(pdf.words.begin(), pdf.words.end(),
-                                      [](const PdfWord &word) { return word.text == QLatin1String("Kadrun"); });
+                                      [](const PdfWord &word) { return word.text == u"Kadrun"_s; });
     QCOMPARE(kadrun, 1);
 
-    const PdfWord *first = pdf.find(QStringLiteral("V-1"));
+    const PdfWord *first = pdf.find(u"V-1"_s);
     QVERIFY(first);
     QVERIFY(qAbs(first->xMin - (MarginPoints + 200 * Points)) < 2);
-    const PdfWord *last = pdf.find(QStringLiteral("V-60"));
+    const PdfWord *last = pdf.find(u"V-60"_s);
     QVERIFY(last);
     QCOMPARE(last->page, int(pdf.pages.size()) - 1);
 }
 
 void TestPrintedPdf::envelopeLinesStandAtOffset()
 {
-    const EnvelopeLayout::Lines lines = {u"Ostrel SARL"_qs, u"Durand Marie"_qs, u"3 rue Haute"_qs,
-                                         u"75001 Paris"_qs, u"France"_qs, u""_qs};
-    const QString path = m_dir.filePath(QStringLiteral("enveloppe.pdf"));
-    QVERIFY(PagePrinter::writePdf(path, EnvelopeLayout::pageLayout(QSize(23, 12)), [&](QSize printable) {
-        return std::vector<PrintPage>{EnvelopeLayout::page(lines, 14, 6, printable.width())};
-    }));
+    const EnvelopeLayout::Lines lines = {u"Ostrel SARL"_s, u"Durand Marie"_s, u"3 rue Haute"_s,
+                                         u"75001 Paris"_s, u"France"_s,       u""_s};
+    const QString path = m_dir.filePath(u"enveloppe.pdf"_s);
+    QVERIFY(PagePrinter::writePdf(
+        path, EnvelopeLayout::pageLayout(QSize(23, 12)), [&](QSize printable) {
+            return std::vector<PrintPage>{EnvelopeLayout::page(lines, 14, 6, printable.width())};
+        }));
     const PdfText pdf = PdfText::read(path);
     QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
     QCOMPARE(pdf.pages.size(), 1);
@@ -103,9 +107,10 @@ void TestPrintedPdf::envelopeLinesStandAtOffset()
 void TestPrintedPdf::unwritableFileIsRefused()
 {
     QString error;
-    const QString path = m_dir.filePath(QStringLiteral("absent/liste.pdf"));
-    QVERIFY(!PagePrinter::writePdf(path, PagePrinter::listPdfLayout(), [](QSize) { return std::vector<PrintPage>(1); },
-                                   &error));
+    const QString path = m_dir.filePath(u"absent/liste.pdf"_s);
+    QVERIFY(!PagePrinter::writePdf(
+        path, PagePrinter::listPdfLayout(), [](QSize) { return std::vector<PrintPage>(1); },
+        &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFile::exists(path));
 }

@@ -26,15 +26,16 @@ class TestPrintListTool : public QObject
     Run tool(const QStringList &arguments)
     {
         QProcess process;
-        process.start(QStringLiteral(KADRUN_TOOL), QStringList{u"print-list"_s} + arguments);
+        process.start(QString::fromUtf8(KADRUN_TOOL), QStringList{u"print-list"_s} + arguments);
         if (!process.waitForFinished(60000))
             qFatal("kadrun-tool did not finish");
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+                QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
     }
 
-    void addSale(SalesDatabase &database, qint64 product, const QString &date, const QString &channel,
-                 const QString &lastName)
+    void addSale(SalesDatabase &database, qint64 product, const QString &date,
+                 const QString &channel, const QString &lastName)
     {
         Sale sale;
         sale[Sale::ReferenceVente] = u"R-"_s + lastName;
@@ -61,8 +62,8 @@ private slots:
     void writesTheMonthAsFilteredAndGrouped()
     {
         const QString pdf = home + u"/mars.pdf"_s;
-        const Run run = tool({u"--pdf"_s, pdf, u"--month"_s, u"3"_s, u"--year=2026"_s, u"--channel"_s, u"shop"_s,
-                              u"--sort"_s, u"TRI:3"_s});
+        const Run run = tool({u"--pdf"_s, pdf, u"--month"_s, u"3"_s, u"--year=2026"_s,
+                              u"--channel"_s, u"shop"_s, u"--sort"_s, u"TRI:3"_s});
         QVERIFY2(run.status == 0, qPrintable(run.err));
         QCOMPARE(run.out, pdf + u" : 1 page(s)\n"_s);
         const PdfText text = PdfText::read(pdf);
@@ -94,7 +95,8 @@ private slots:
         QTest::newRow("no file") << QStringList{u"--month"_s, u"3"_s} << 2;
         QTest::newRow("month 13") << QStringList{u"--pdf"_s, pdf, u"--month"_s, u"13"_s} << 2;
         QTest::newRow("short year") << QStringList{u"--pdf"_s, pdf, u"--year"_s, u"26"_s} << 2;
-        QTest::newRow("unknown channel") << QStringList{u"--pdf"_s, pdf, u"--channel"_s, u"web"_s} << 2;
+        QTest::newRow("unknown channel")
+            << QStringList{u"--pdf"_s, pdf, u"--channel"_s, u"web"_s} << 2;
         QTest::newRow("unknown sort") << QStringList{u"--pdf"_s, pdf, u"--sort"_s, u"TRI:9"_s} << 2;
         QTest::newRow("an argument") << QStringList{u"--pdf"_s, pdf, u"extra"_s} << 2;
         QTest::newRow("unwritable file") << QStringList{u"--pdf"_s, home + u"/absent/x.pdf"_s} << 1;

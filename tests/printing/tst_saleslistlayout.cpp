@@ -3,15 +3,20 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QSize Landscape(6600, 4800);
 
 QStringList saleCells(const QString &ref)
 {
-    return {ref, QStringLiteral("Logiciels"), QStringLiteral("2026/03/14"),
-            QStringLiteral("Durand, Marie"), QStringLiteral("marie@exemple.fr"),
-            QStringLiteral("Kadrun Pro")};
+    return {ref,
+            u"Logiciels"_s,
+            u"2026/03/14"_s,
+            u"Durand, Marie"_s,
+            u"marie@exemple.fr"_s,
+            u"Kadrun Pro"_s};
 }
 
 // The texts of one line of a page (the boxes whose top is y), left to right.
@@ -25,7 +30,8 @@ QStringList textsAt(const PrintPage &page, int y)
     return texts;
 }
 
-const TextBox *boxWith(const std::vector<PrintPage> &pages, const QString &text, int *pageIndex = nullptr)
+const TextBox *boxWith(const std::vector<PrintPage> &pages, const QString &text,
+                       int *pageIndex = nullptr)
 {
     for (size_t p = 0; p < pages.size(); ++p) {
         for (const TextBox &box : pages[p].boxes) {
@@ -82,7 +88,7 @@ void TestSalesListLayout::groupedColumnFollowsSortKey_data()
     QTest::addColumn<int>("column");
     const int columns[] = {1, 3, 4, 4, 5, 6, 9};
     for (int i = 0; i < 7; ++i)
-        QTest::addRow("TRI:%d", i + 1) << QStringLiteral("TRI:%1").arg(i + 1) << columns[i];
+        QTest::addRow("TRI:%d", i + 1) << u"TRI:%1"_s.arg(i + 1) << columns[i];
     QTest::newRow("no setting") << QString() << 6;
     QTest::newRow("unknown key") << "TRI:8" << 0;
 }
@@ -97,45 +103,46 @@ void TestSalesListLayout::groupedColumnFollowsSortKey()
 void TestSalesListLayout::placesTitleHeadingsAndLines()
 {
     TableList list;
-    list.type(QStringLiteral("Logiciels"))
-        .group(6, QStringLiteral("Kadrun Pro"))
-        .sale(saleCells(QStringLiteral("A-1")))
-        .sale({QStringLiteral("A-2-très-longue-référence"), QString(), QStringLiteral("2026/03/15"),
-               QStringLiteral("Petit, Luc"), QStringLiteral("luc@exemple.fr"), QStringLiteral("Kadrun Pro")})
-        .type(QStringLiteral("Services"));
-    const auto pages = SalesListLayout(Landscape).layout(list, QStringLiteral("Ventes de l'année "),
-                                                         QStringLiteral("2026"), 6);
+    list.type(u"Logiciels"_s)
+        .group(6, u"Kadrun Pro"_s)
+        .sale(saleCells(u"A-1"_s))
+        .sale({u"A-2-très-longue-référence"_s, QString(), u"2026/03/15"_s, u"Petit, Luc"_s,
+               u"luc@exemple.fr"_s, u"Kadrun Pro"_s})
+        .type(u"Services"_s);
+    const auto pages =
+        SalesListLayout(Landscape).layout(list, u"Ventes de l'année "_s, u"2026"_s, 6);
     QCOMPARE(pages.size(), size_t(1));
     const auto &boxes = pages[0].boxes;
 
     const TextBox &title = boxes[0];
-    QCOMPARE(title.text, QStringLiteral("Ventes de l'année  : 2026"));
-    QCOMPARE(QList<int>({title.left, title.right, title.top, title.bottom}), QList<int>({100, 6500, 40, 140}));
+    QCOMPARE(title.text, u"Ventes de l'année  : 2026"_s);
+    QCOMPARE(QList<int>({title.left, title.right, title.top, title.bottom}),
+             QList<int>({100, 6500, 40, 140}));
     QCOMPARE(title.colour, QColor(0, 0, 255));
     QCOMPARE(title.style, (TextStyle{12, true, false, false}));
 
     const TextBox &type = boxes[1];
-    QCOMPARE(type.text, QStringLiteral("Type de Produit  : Logiciels"));
+    QCOMPARE(type.text, u"Type de Produit  : Logiciels"_s);
     QCOMPARE(QList<int>({type.left, type.top}), QList<int>({100, 190}));
     QCOMPARE(type.style, (TextStyle{10, true, true, true}));
     QCOMPARE(type.colour, QColor(Qt::black));
 
     const TextBox &group = boxes[2];
-    QCOMPARE(group.text, QStringLiteral("Produit : Kadrun Pro"));
+    QCOMPARE(group.text, u"Produit : Kadrun Pro"_s);
     QCOMPARE(QList<int>({group.left, group.top}), QList<int>({200, 440}));
     QCOMPARE(group.style, (TextStyle{8, true, true, false}));
 
     // The column headers, trimmed, each from its start to the right margin.
-    QCOMPARE(textsAt(pages[0], 540), QStringList({QStringLiteral("Référence"), QStringLiteral("Date de Vente"),
-                                                  QStringLiteral("Nom, prénom du client"), QStringLiteral("Email")}));
+    QCOMPARE(textsAt(pages[0], 540), QStringList({u"Référence"_s, u"Date de Vente"_s,
+                                                  u"Nom, prénom du client"_s, u"Email"_s}));
     const TextBox &header = boxes[4];
     QCOMPARE(QList<int>({header.left, header.right}), QList<int>({200 + 35 * 15, 6500}));
     QCOMPARE(header.style, (TextStyle{8, false, true, true}));
 
     // Sale lines: each text fitted to its allowance, in a box of 35 per character.
-    QCOMPARE(textsAt(pages[0], 640).first(), QStringLiteral("A-1            "));
-    QCOMPARE(textsAt(pages[0], 740).first(), QStringLiteral("A-2-très-longue"));
-    const TextBox *email = boxWith(pages, QStringLiteral("luc@exemple.fr"));
+    QCOMPARE(textsAt(pages[0], 640).first(), u"A-1            "_s);
+    QCOMPARE(textsAt(pages[0], 740).first(), u"A-2-très-longue"_s);
+    const TextBox *email = boxWith(pages, u"luc@exemple.fr"_s);
     QVERIFY(email);
     QCOMPARE(QList<int>({email->left, email->right, email->top}),
              QList<int>({200 + 35 * (15 + 15 + 40), 200 + 35 * (15 + 15 + 40 + 35), 740}));
@@ -143,7 +150,7 @@ void TestSalesListLayout::placesTitleHeadingsAndLines()
 
     // The next type's heading starts at the left margin again.
     const TextBox &next = boxes.back();
-    QCOMPARE(next.text, QStringLiteral("Type de Produit  : Services"));
+    QCOMPARE(next.text, u"Type de Produit  : Services"_s);
     QCOMPARE(QList<int>({next.left, next.top}), QList<int>({100, 840 + 150}));
 }
 
@@ -152,13 +159,18 @@ void TestSalesListLayout::leavesGroupedColumnOutOfSaleLines_data()
     QTest::addColumn<QString>("sortKey");
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QStringList>("line");
-    const QStringList all = saleCells(QStringLiteral("A-1"));
-    QTest::newRow("TRI:3") << "TRI:3" << "Nom, prénom du client : Durand, Marie"
+    const QStringList all = saleCells(u"A-1"_s);
+    QTest::newRow("TRI:3") << "TRI:3"
+                           << "Nom, prénom du client : Durand, Marie"
                            << QStringList{all[0], all[2], all[4], all[5]};
-    QTest::newRow("TRI:4") << "TRI:4" << "Nom, prénom du client : Durand, Marie"
+    QTest::newRow("TRI:4") << "TRI:4"
+                           << "Nom, prénom du client : Durand, Marie"
                            << QStringList{all[0], all[2], all[4], all[5]};
-    QTest::newRow("TRI:1") << "TRI:1" << "Référence : A-1" << QStringList{all[2], all[3], all[4], all[5]};
-    QTest::newRow("TRI:7") << "TRI:7" << "Montant Net : " << QStringList{all[0], all[2], all[3], all[4], all[5]};
+    QTest::newRow("TRI:1") << "TRI:1"
+                           << "Référence : A-1" << QStringList{all[2], all[3], all[4], all[5]};
+    QTest::newRow("TRI:7") << "TRI:7"
+                           << "Montant Net : "
+                           << QStringList{all[0], all[2], all[3], all[4], all[5]};
 }
 
 void TestSalesListLayout::leavesGroupedColumnOutOfSaleLines()
@@ -167,9 +179,9 @@ void TestSalesListLayout::leavesGroupedColumnOutOfSaleLines()
     QFETCH(QString, heading);
     QFETCH(QStringList, line);
     const int grouped = SalesListLayout::groupedColumnOf(sortKey);
-    const QStringList cells = saleCells(QStringLiteral("A-1"));
+    const QStringList cells = saleCells(u"A-1"_s);
     TableList list;
-    list.type(QStringLiteral("Logiciels")).group(grouped, cells.value(grouped - 1)).sale(cells);
+    list.type(u"Logiciels"_s).group(grouped, cells.value(grouped - 1)).sale(cells);
     const auto pages = SalesListLayout(Landscape).layout(list, QString(), QString(), grouped);
     QCOMPARE(pages[0].boxes[2].text, heading);
     QStringList printed;
@@ -194,22 +206,24 @@ void TestSalesListLayout::breaksPagesWithoutRepeating()
     QFETCH(int, pageHeight);
     QFETCH(QString, firstOnNextPage);
     TableList list;
-    list.type(QStringLiteral("Logiciels"))
-        .group(6, QStringLiteral("Kadrun Pro"))
-        .sale(saleCells(QStringLiteral("A-1")))
-        .sale(saleCells(QStringLiteral("A-2")));
-    const auto pages = SalesListLayout(QSize(6600, pageHeight)).layout(list, QString(), QString(), 6);
+    list.type(u"Logiciels"_s)
+        .group(6, u"Kadrun Pro"_s)
+        .sale(saleCells(u"A-1"_s))
+        .sale(saleCells(u"A-2"_s));
+    const auto pages =
+        SalesListLayout(QSize(6600, pageHeight)).layout(list, QString(), QString(), 6);
     QVERIFY(pages.size() >= 2);
     const TextBox &first = pages[1].boxes.front();
     QCOMPARE(first.text.trimmed(), firstOnNextPage);
     // A new page starts at the top, with neither title nor column headers again.
-    QCOMPARE(first.top, SalesListLayout::FirstTop + (first.text.startsWith(QLatin1String("Produit")) ? 100 : 0));
+    QCOMPARE(first.top,
+             SalesListLayout::FirstTop + (first.text.startsWith(u"Produit"_s) ? 100 : 0));
     int titles = 0;
     int columnHeaders = 0;
     for (const PrintPage &page : pages) {
         for (const TextBox &box : page.boxes) {
             titles += box.colour == QColor(0, 0, 255);
-            columnHeaders += box.text == QLatin1String("Email");
+            columnHeaders += box.text == u"Email"_s;
         }
     }
     QCOMPARE(titles, 1);
@@ -219,17 +233,17 @@ void TestSalesListLayout::breaksPagesWithoutRepeating()
 void TestSalesListLayout::printsLastRowAndNothingForEmptyList()
 {
     TableList list;
-    list.type(QStringLiteral("Logiciels")).group(6, QStringLiteral("Kadrun Pro"));
+    list.type(u"Logiciels"_s).group(6, u"Kadrun Pro"_s);
     for (int i = 1; i <= 40; ++i)
-        list.sale(saleCells(QStringLiteral("V-%1").arg(i)));
+        list.sale(saleCells(u"V-%1"_s.arg(i)));
     const auto pages = SalesListLayout(Landscape).layout(list, QString(), QString(), 6);
     int page = -1;
-    QVERIFY(boxWith(pages, QStringLiteral("V-40"), &page));
+    QVERIFY(boxWith(pages, u"V-40"_s, &page));
     QCOMPARE(page, int(pages.size()) - 1);
     for (const PrintPage &printed : pages)
         QVERIFY(!printed.boxes.empty());
 
-    QVERIFY(SalesListLayout(Landscape).layout(TableList(), QStringLiteral("T"), QString(), 6).empty());
+    QVERIFY(SalesListLayout(Landscape).layout(TableList(), u"T"_s, QString(), 6).empty());
 }
 
 QTEST_GUILESS_MAIN(TestSalesListLayout)

@@ -26,11 +26,14 @@ class TestSalesListPrint : public QObject
         TableList list;
         list.type(u"Logiciels"_s).group(6, u"Kadrun Pro"_s);
         for (int i = 1; i <= 30; ++i) {
-            list.sale({u"V-%1"_s.arg(i), u"Logiciels"_s, u"2026/03/%1"_s.arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
-                       u"Durand, Marie"_s, u"marie.durand@exemple.fr"_s, u"Kadrun Pro"_s});
+            list.sale({u"V-%1"_s.arg(i), u"Logiciels"_s,
+                       u"2026/03/%1"_s.arg(i % 28 + 1, 2, 10, QChar(u'0')), u"Durand, Marie"_s,
+                       u"marie.durand@exemple.fr"_s, u"Kadrun Pro"_s});
         }
-        list.type(u"Services"_s).group(6, u"Installation"_s).sale({u"S-1"_s, u"Services"_s, u"2026/03/02"_s,
-                                                                   u"Petit, Luc"_s, u"luc@exemple.fr"_s, u"Installation"_s});
+        list.type(u"Services"_s)
+            .group(6, u"Installation"_s)
+            .sale({u"S-1"_s, u"Services"_s, u"2026/03/02"_s, u"Petit, Luc"_s, u"luc@exemple.fr"_s,
+                   u"Installation"_s});
         return list;
     }
 
@@ -56,8 +59,8 @@ private slots:
             counter.setOutputFileName(QDir::temp().filePath(u"kadrun-preview-count.pdf"_s));
             emit preview.paintRequested(&counter);
             orientation = preview.printer()->pageLayout().orientation();
-            laidOutLandscape = counter.pageLayout().orientation() == QPageLayout::Landscape
-                               && QFileInfo(counter.outputFileName()).size() > 0;
+            laidOutLandscape = counter.pageLayout().orientation() == QPageLayout::Landscape &&
+                               QFileInfo(counter.outputFileName()).size() > 0;
             if (!folder.isEmpty()) {
                 preview.resize(1100, 800);
                 QTest::qWait(500);

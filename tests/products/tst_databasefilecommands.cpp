@@ -7,6 +7,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 // "NEW", "OPEN" and "SAVE" picked in the main window, each path through their questions,
 // file dialogs and failures.
 class TestDatabaseFileCommands : public QObject
@@ -45,19 +47,20 @@ void makeOtherBase(const QString &path, const QString &password, int sales)
     QList<Sale> list;
     for (int i = 1; i <= sales; ++i) {
         Sale sale;
-        sale[Sale::DateAchat] = QStringLiteral("20261201");
-        sale[Sale::Nom] = QStringLiteral("Autre%1").arg(i);
+        sale[Sale::DateAchat] = u"20261201"_s;
+        sale[Sale::Nom] = u"Autre%1"_s.arg(i);
         list << sale;
     }
     QVERIFY(db.addSales(list));
 }
 
-QStringList customers(const QString &path, const QString &password = SalesDatabase::defaultPassword())
+QStringList customers(const QString &path,
+                      const QString &password = SalesDatabase::defaultPassword())
 {
     SalesDatabase db(path, password, SalesDatabase::Missing::Fail);
     QStringList names;
     if (!db.readAllSales([&](Sale &&sale) { names << sale[Sale::Nom]; }))
-        names << QStringLiteral("<illisible>");
+        names << u"<illisible>"_s;
     return names;
 }
 
@@ -65,7 +68,7 @@ QStringList customers(const QString &path, const QString &password = SalesDataba
 FrmMain &openWithSales(MainWindowFixture &f)
 {
     f.addSales({{"20261201", "1", "Martin"}, {"20261202", "0", "Durand"}});
-    f.settings->setValue(Settings::YearText, QStringLiteral("2026"));
+    f.settings->setValue(Settings::YearText, u"2026"_s);
     return f.open();
 }
 
@@ -77,19 +80,20 @@ int saleRows(FrmMain &w)
     return sales;
 }
 
-const QStringList OwnSales = {QStringLiteral("Martin"), QStringLiteral("Durand")};
+const QStringList OwnSales = {u"Martin"_s, u"Durand"_s};
 
 } // namespace
 
 void TestDatabaseFileCommands::newBase_data()
 {
-    QTest::addColumn<QStringList>("answers");  // the message boxes' buttons, in order
-    QTest::addColumn<QString>("target");       // the copy's file: "" none, "absent/..." a missing folder
+    QTest::addColumn<QStringList>("answers"); // the message boxes' buttons, in order
+    QTest::addColumn<QString>("target"); // the copy's file: "" none, "absent/..." a missing folder
     QTest::addColumn<bool>("emptied");
     QTest::addColumn<bool>("copied");
     QTest::newRow("no copy, go on") << QStringList{"Non", "OK", "OK"} << "" << true << false;
     QTest::newRow("copy, stop") << QStringList{"OK", "Non"} << "copie.ven" << false << true;
-    QTest::newRow("copy without extension, go on") << QStringList{"OK", "OK", "OK"} << "copie" << true << true;
+    QTest::newRow("copy without extension, go on")
+        << QStringList{"OK", "OK", "OK"} << "copie" << true << true;
     QTest::newRow("dialog closed, go on") << QStringList{"OK", "OK", "OK"} << "" << true << false;
     QTest::newRow("no copy, stop") << QStringList{"Non", "Non"} << "" << false << false;
     // The copy asked for cannot be written: said, and nothing is emptied.
@@ -104,18 +108,18 @@ void TestDatabaseFileCommands::newBase()
     QFETCH(bool, copied);
     MainWindowFixture f;
     FrmMain &w = openWithSales(f);
-    QDir().mkpath(f.home + QStringLiteral("/copies"));
+    QDir().mkpath(f.home + u"/copies"_s);
     QStringList shown;
     for (const QString &button : answers)
         f.answer(qPrintable(button), &shown);
-    const QString targetPath = target.isEmpty() ? QString() : f.home + QStringLiteral("/copies/") + target;
-    if (answers.first() == QLatin1String("OK"))
+    const QString targetPath = target.isEmpty() ? QString() : f.home + u"/copies/"_s + target;
+    if (answers.first() == u"OK"_s)
         f.interaction.fileAnswers.push_back(targetPath);
-    w.commands().item(QStringLiteral("NEW"))->trigger();
+    w.commands().item(u"NEW"_s)->trigger();
 
     QCOMPARE(f.interaction.modalAnswers.size(), size_t(0));
     QCOMPARE(shown[0], f.ctx.phrases.MessagePhrases[1]);
-    const QString copyPath = targetPath.endsWith(QLatin1String(".ven")) ? targetPath : targetPath + QStringLiteral(".ven");
+    const QString copyPath = targetPath.endsWith(u".ven"_s) ? targetPath : targetPath + u".ven"_s;
     QCOMPARE(QFile::exists(copyPath), copied);
     if (copied)
         QCOMPARE(customers(copyPath), OwnSales);
@@ -130,8 +134,8 @@ void TestDatabaseFileCommands::newBase()
         // Products and types stay.
         QVERIFY(f.database->product(1).value);
     }
-    if (target.startsWith(QLatin1String("absent")))
-        QVERIFY2(shown.last().contains(QStringLiteral("absent")), qPrintable(shown.last()));
+    if (target.startsWith(u"absent"_s))
+        QVERIFY2(shown.last().contains(u"absent"_s), qPrintable(shown.last()));
 }
 
 void TestDatabaseFileCommands::openBase_data()
@@ -139,13 +143,17 @@ void TestDatabaseFileCommands::openBase_data()
     QTest::addColumn<QString>("file");      // what the dialog gives
     QTest::addColumn<QStringList>("typed"); // passwords typed when asked
     QTest::addColumn<bool>("replaced");
-    QTest::addColumn<QString>("told");      // a part of the message shown, or "" for none
+    QTest::addColumn<QString>("told"); // a part of the message shown, or "" for none
     QTest::newRow("sales file") << "autre.ven" << QStringList() << true << "";
-    QTest::newRow("another password, typed") << "secret.ven" << QStringList{"le sien"} << true << "";
-    QTest::newRow("another password, cancelled") << "secret.ven" << QStringList{"<cancel>"} << false << "";
-    QTest::newRow("another password, wrong") << "secret.ven" << QStringList{"faux"} << false << "ne s'ouvre pas";
+    QTest::newRow("another password, typed")
+        << "secret.ven" << QStringList{"le sien"} << true << "";
+    QTest::newRow("another password, cancelled")
+        << "secret.ven" << QStringList{"<cancel>"} << false << "";
+    QTest::newRow("another password, wrong")
+        << "secret.ven" << QStringList{"faux"} << false << "ne s'ouvre pas";
     QTest::newRow("damaged") << "abime.ven" << QStringList() << false << "endommagé";
-    QTest::newRow("text") << "texte.ven" << QStringList() << false << "n'est pas une base de ventes";
+    QTest::newRow("text") << "texte.ven" << QStringList() << false
+                          << "n'est pas une base de ventes";
     QTest::newRow("missing") << "absent.ven" << QStringList() << false << "n'existe pas";
     QTest::newRow("dialog closed") << "" << QStringList() << false << "";
     QTest::newRow("the base itself, other case") << "VENTE.VEN" << QStringList() << false << "";
@@ -159,39 +167,39 @@ void TestDatabaseFileCommands::openBase()
     QFETCH(QString, told);
     MainWindowFixture f;
     FrmMain &w = openWithSales(f);
-    const QString others = f.home + QStringLiteral("/autres");
+    const QString others = f.home + u"/autres"_s;
     QDir().mkpath(others);
-    makeOtherBase(others + QStringLiteral("/autre.ven"), SalesDatabase::defaultPassword(), 3);
-    makeOtherBase(others + QStringLiteral("/secret.ven"), QStringLiteral("le sien"), 3);
-    makeOtherBase(others + QStringLiteral("/abime.ven"), SalesDatabase::defaultPassword(), 300);
+    makeOtherBase(others + u"/autre.ven"_s, SalesDatabase::defaultPassword(), 3);
+    makeOtherBase(others + u"/secret.ven"_s, u"le sien"_s, 3);
+    makeOtherBase(others + u"/abime.ven"_s, SalesDatabase::defaultPassword(), 300);
     {
-        QFile damaged(others + QStringLiteral("/abime.ven"));
+        QFile damaged(others + u"/abime.ven"_s);
         QVERIFY(damaged.open(QIODevice::ReadWrite));
         for (qint64 offset = 8192; offset < damaged.size(); offset += 4096) {
             damaged.seek(offset + 100);
             damaged.write(QByteArray(32, '\x5a'));
         }
     }
-    writeFile(others + QStringLiteral("/texte.ven"), "Ceci n'est pas une base.\r\n");
+    writeFile(others + u"/texte.ven"_s, "Ceci n'est pas une base.\r\n");
 
-    const QString chosen = file.isEmpty() ? QString()
-                           : file == QLatin1String("VENTE.VEN") ? QString(f.home + QStringLiteral("/VENTE.VEN"))
-                                                                : QString(others + QLatin1Char('/') + file);
+    const QString chosen = file.isEmpty()           ? QString()
+                           : file == u"VENTE.VEN"_s ? QString(f.home + u"/VENTE.VEN"_s)
+                                                    : QString(others + u'/' + file);
     f.interaction.fileAnswers.push_back(chosen);
     for (const QString &password : typed)
-        f.interaction.passwordAnswers.push_back(password == QLatin1String("<cancel>") ? std::nullopt
-                                                                                      : std::optional<QString>(password));
+        f.interaction.passwordAnswers.push_back(
+            password == u"<cancel>"_s ? std::nullopt : std::optional<QString>(password));
     QStringList shown;
     if (!told.isEmpty())
         f.answer("OK", &shown);
     const QByteArray before = fingerprint(f.database->filePath());
-    w.commands().item(QStringLiteral("OPEN"))->trigger();
+    w.commands().item(u"OPEN"_s)->trigger();
 
     QCOMPARE(f.interaction.modalAnswers.size(), size_t(0));
     QCOMPARE(f.interaction.passwordAnswers.size(), size_t(0));
     if (!told.isEmpty()) {
         QVERIFY2(shown.value(0).contains(told), qPrintable(shown.value(0)));
-        QVERIFY2(shown.value(0).contains(QStringLiteral("n'a pas été modifiée")), qPrintable(shown.value(0)));
+        QVERIFY2(shown.value(0).contains(u"n'a pas été modifiée"_s), qPrintable(shown.value(0)));
     }
     if (replaced) {
         // The base now holds the other file's sales, under the program's own password.
@@ -227,28 +235,29 @@ void TestDatabaseFileCommands::saveBase()
     QFETCH(QString, told);
     MainWindowFixture f;
     FrmMain &w = openWithSales(f);
-    const QString folder = f.home + QStringLiteral("/copies");
+    const QString folder = f.home + u"/copies"_s;
     QDir().mkpath(folder);
-    writeFile(folder + QStringLiteral("/existe.ven"), "ancien contenu");
-    const QString path = target.isEmpty()            ? QString()
-                         : target == QLatin1String("<base>") ? f.database->filePath()
-                                                           : QString(folder + QLatin1Char('/') + target);
+    writeFile(folder + u"/existe.ven"_s, "ancien contenu");
+    const QString path = target.isEmpty()        ? QString()
+                         : target == u"<base>"_s ? f.database->filePath()
+                                                 : QString(folder + u'/' + target);
     f.interaction.fileAnswers.push_back(path);
     QStringList shown;
     if (!told.isEmpty())
         f.answer("OK", &shown);
     const QByteArray before = fingerprint(f.database->filePath());
-    w.commands().item(QStringLiteral("SAVE"))->trigger();
+    w.commands().item(u"SAVE"_s)->trigger();
 
     QCOMPARE(f.interaction.modalAnswers.size(), size_t(0));
     if (!told.isEmpty())
         QVERIFY2(shown.value(0).contains(told), qPrintable(shown.value(0)));
     if (written)
         QCOMPARE(customers(path), OwnSales);
-    else if (!path.isEmpty() && target != QLatin1String("<base>"))
+    else if (!path.isEmpty() && target != u"<base>"_s)
         QVERIFY(!QFile::exists(path));
     QCOMPARE(fingerprint(f.database->filePath()), before);
-    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), written && target == QLatin1String("copie.ven") ? 2 : 1);
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(),
+             written && target == u"copie.ven"_s ? 2 : 1);
 }
 
 QTEST_MAIN(TestDatabaseFileCommands)

@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+using namespace Qt::StringLiterals;
+
 // The products window over a real database: what "Valider" writes, and what the sales grid
 // shows afterwards.
 class TestFrmProduits : public QObject
@@ -31,22 +33,25 @@ private slots:
 private:
     // Three products with one sale each: "Alpha" (1), "Beta" (2), "Gamma" (3).
     static void addProductsWithSales(const QString &home);
-    static Product stored(SalesDatabase &db, qint64 number) { return db.product(number).value.value_or(Product{}); }
+    static Product stored(SalesDatabase &db, qint64 number)
+    {
+        return db.product(number).value.value_or(Product{});
+    }
 };
 
 void TestFrmProduits::addProductsWithSales(const QString &home)
 {
     SalesDatabase db(home);
-    QVERIFY(db.addType(QStringLiteral("Logiciel")));
+    QVERIFY(db.addType(u"Logiciel"_s));
     int day = 1;
     for (const char *name : {"Alpha", "Beta", "Gamma"}) {
         const qint64 product = db.addProduct(QString::fromLatin1(name)).value;
         Sale sale;
-        sale[Sale::DateAchat] = QStringLiteral("202612%1").arg(day++, 2, 10, QLatin1Char('0'));
-        sale[Sale::Partenaire] = QStringLiteral("1");
-        sale[Sale::Nom] = QString::fromLatin1(name) + QStringLiteral("-client");
+        sale[Sale::DateAchat] = u"202612%1"_s.arg(day++, 2, 10, QChar(u'0'));
+        sale[Sale::Partenaire] = u"1"_s;
+        sale[Sale::Nom] = QString::fromLatin1(name) + u"-client"_s;
         sale[Sale::DesignationProduit] = QString::number(product);
-        sale[Sale::TypeProduit] = QStringLiteral("1");
+        sale[Sale::TypeProduit] = u"1"_s;
         QVERIFY(db.addSale(sale));
     }
 }
@@ -55,34 +60,35 @@ void TestFrmProduits::coloursAndNameReachTheDatabaseAndTheSalesGrid()
 {
     MainWindowFixture f;
     addProductsWithSales(f.home);
-    f.settings->setValue(Settings::Month, QStringLiteral("12")); // the whole year
-    f.settings->setValue(Settings::YearText, QStringLiteral("2026"));
+    f.settings->setValue(Settings::Month, u"12"_s); // the whole year
+    f.settings->setValue(Settings::YearText, u"2026"_s);
     FrmMain &w = f.open();
     const QColor chosen(10, 20, 30);
     f.interaction.colourAnswers.push_back(chosen);
     QStringList shownNames;
     f.interaction.answerNext([&](QDialog &dialog) {
         auto &window = dynamic_cast<FrmProduits &>(dialog);
-        shownNames = {window.products()->text(0), window.products()->text(1), window.products()->text(2)};
+        shownNames = {window.products()->text(0), window.products()->text(1),
+                      window.products()->text(2)};
         window.selectProduct(0);
         QTest::mouseClick(window.CoulDel(2), Qt::LeftButton);
         window.selectProduct(1);
         QTest::mouseClick(window.CoulSel(), Qt::LeftButton);
         window.selectProduct(2);
         QTest::mouseClick(window.CoulDel(5), Qt::LeftButton);
-        window.SNom()->setText(QStringLiteral("  gAMMA pro  "));
+        window.SNom()->setText(u"  gAMMA pro  "_s);
         window.SLicence()->setEditText(QString());
-        window.SVersion()->setEditText(QStringLiteral("version deux"));
+        window.SVersion()->setEditText(u"version deux"_s);
         QTest::mouseClick(window.okButton(), Qt::LeftButton);
         // The row shows the stored name, and stays selected with its values.
-        if (window.products()->text(2) != QStringLiteral("Gamma Pro") || window.selectedRow() != 2
-            || window.SVersion()->currentText() != QStringLiteral("Version Deux")
-            || window.SVersion()->findText(QStringLiteral("Version Deux")) == -1)
+        if (window.products()->text(2) != u"Gamma Pro"_s || window.selectedRow() != 2 ||
+            window.SVersion()->currentText() != u"Version Deux"_s ||
+            window.SVersion()->findText(u"Version Deux"_s) == -1)
             QTest::qFail("the window does not show what it wrote", __FILE__, __LINE__);
         dialog.reject();
         return QDialog::Rejected;
     });
-    w.commands().item(QStringLiteral("DIVERSPROD"))->trigger();
+    w.commands().item(u"DIVERSPROD"_s)->trigger();
     QCOMPARE(f.interaction.modalCount, 1);
     QCOMPARE(shownNames, (QStringList{"Alpha", "Beta", "Gamma"}));
 
@@ -91,14 +97,14 @@ void TestFrmProduits::coloursAndNameReachTheDatabaseAndTheSalesGrid()
     QCOMPARE(stored(db, 2).colour, StoredColour::fromQColor(chosen));
     const Product gamma = stored(db, 3);
     QCOMPARE(gamma.colour, StoredColour::fromQColor(FrmProduits::predefinedColour(5)));
-    QCOMPARE(gamma.name, QStringLiteral("Gamma Pro"));
-    QCOMPARE(gamma.licence, QStringLiteral(" ")); // emptied: a single blank
-    QCOMPARE(gamma.version, QStringLiteral("Version Deux"));
+    QCOMPARE(gamma.name, u"Gamma Pro"_s);
+    QCOMPARE(gamma.licence, u" "_s); // emptied: a single blank
+    QCOMPARE(gamma.version, u"Version Deux"_s);
     // The other rows keep their names; their licence and version are not touched.
-    QCOMPARE(stored(db, 1).name, QStringLiteral("Alpha"));
+    QCOMPARE(stored(db, 1).name, u"Alpha"_s);
     QCOMPARE(stored(db, 1).licence, QString());
     // Each colour is also kept under the product's name.
-    QCOMPARE(f.settings->value(QStringLiteral("LineBackcolor"), QStringLiteral("gamma pro")),
+    QCOMPARE(f.settings->value(u"LineBackcolor"_s, u"gamma pro"_s),
              QString::number(StoredColour::fromQColor(FrmProduits::predefinedColour(5))));
 
     // The sales grid was refilled by "Valider": each product's sale is in its new colour.
@@ -106,12 +112,15 @@ void TestFrmProduits::coloursAndNameReachTheDatabaseAndTheSalesGrid()
     QHash<QString, QColor> rowColours;
     for (int row = 1; row <= list.rowCount(); ++row) {
         if (list.isSaleRow(row))
-            rowColours.insert(list.cellText(row, 6),
-                              list.model()->indexAtDisplayRow(row - 1, 8).data(Qt::BackgroundRole).value<QBrush>().color());
+            rowColours.insert(list.cellText(row, 6), list.model()
+                                                         ->indexAtDisplayRow(row - 1, 8)
+                                                         .data(Qt::BackgroundRole)
+                                                         .value<QBrush>()
+                                                         .color());
     }
-    QCOMPARE(rowColours.value(QStringLiteral("Alpha")), FrmProduits::predefinedColour(2));
-    QCOMPARE(rowColours.value(QStringLiteral("Beta")), chosen);
-    QCOMPARE(rowColours.value(QStringLiteral("Gamma Pro")), FrmProduits::predefinedColour(5));
+    QCOMPARE(rowColours.value(u"Alpha"_s), FrmProduits::predefinedColour(2));
+    QCOMPARE(rowColours.value(u"Beta"_s), chosen);
+    QCOMPARE(rowColours.value(u"Gamma Pro"_s), FrmProduits::predefinedColour(5));
 }
 
 void TestFrmProduits::cancelledDialogAndProductDeletedMeanwhile()
@@ -163,7 +172,7 @@ void TestFrmProduits::nameRefused()
     window.Valider();
     QCOMPARE(shown, QStringList{f.ctx.phrases.MessagePhrases[size_t(message)]});
     // Nothing is written, not even the colours of the other rows.
-    QCOMPARE(stored(db, 2).name, QStringLiteral("Beta"));
+    QCOMPARE(stored(db, 2).name, u"Beta"_s);
     QCOMPARE(stored(db, 2).colour, Product::DefaultColour);
 }
 
@@ -175,20 +184,21 @@ void TestFrmProduits::emptyOrUnreadableTable()
         FrmProduits window(f.ctx, *f.settings, empty);
         QVERIFY(window.load());
         QCOMPARE(window.products()->rowCount(), 0);
-        for (QWidget *control : {static_cast<QWidget *>(window.SNom()), static_cast<QWidget *>(window.SLicence()),
-                                 static_cast<QWidget *>(window.SVersion()), static_cast<QWidget *>(window.CoulSel()),
-                                 static_cast<QWidget *>(window.CoulDel(5)), window.okButton()})
+        for (QWidget *control :
+             {static_cast<QWidget *>(window.SNom()), static_cast<QWidget *>(window.SLicence()),
+              static_cast<QWidget *>(window.SVersion()), static_cast<QWidget *>(window.CoulSel()),
+              static_cast<QWidget *>(window.CoulDel(5)), window.okButton()})
             QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
         window.Valider(); // nothing to write, nothing to say
         window.usePredefinedColour(0);
     }
-    SalesDatabase locked(f.home, QStringLiteral("pas le bon"));
+    SalesDatabase locked(f.home, u"pas le bon"_s);
     FrmProduits window(f.ctx, *f.settings, locked);
     QStringList shown;
     f.answer("OK", &shown);
     QVERIFY(!window.load());
     QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown[0].contains(QStringLiteral("mot de passe")), qPrintable(shown[0]));
+    QVERIFY2(shown[0].contains(u"mot de passe"_s), qPrintable(shown[0]));
 }
 
 void TestFrmProduits::modelKeepsItsContract()
@@ -201,8 +211,8 @@ void TestFrmProduits::modelKeepsItsContract()
     QVERIFY(model.FillProductGrid(db));
     QCOMPARE(model.rowCount(), 3);
     model.setColour(1, Qt::red);
-    model.setText(1, QStringLiteral("Bêta"));
-    QCOMPARE(model.index(1).data().toString(), QStringLiteral("Bêta"));
+    model.setText(1, u"Bêta"_s);
+    QCOMPARE(model.index(1).data().toString(), u"Bêta"_s);
     QCOMPARE(model.index(1).data(Qt::UserRole).toLongLong(), 2);
     QVERIFY(model.FillProductGrid(db));
     QCOMPARE(model.colour(1), CProduits::defaultColour()); // the edits were never written
@@ -219,11 +229,11 @@ void TestFrmProduits::screenshots()
     {
         SalesDatabase db(f.home);
         Product beta = stored(db, 2);
-        beta.licence = QStringLiteral("Monoposte");
-        beta.version = QStringLiteral("2.1");
+        beta.licence = u"Monoposte"_s;
+        beta.version = u"2.1"_s;
         QVERIFY(db.updateProduct(beta));
         for (int i = 0; i < 14; ++i)
-            QVERIFY(db.addProduct(QStringLiteral("Produit au nom assez long numéro %1").arg(i)));
+            QVERIFY(db.addProduct(u"Produit au nom assez long numéro %1"_s.arg(i)));
     }
     f.open(); // dresses the secondary windows
     FrmProduits window(f.ctx, *f.settings, *f.database);
@@ -233,7 +243,7 @@ void TestFrmProduits::screenshots()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(200);
-    QVERIFY(window.grab().save(folder + QStringLiteral("/products.png")));
+    QVERIFY(window.grab().save(folder + u"/products.png"_s));
 }
 
 QTEST_MAIN(TestFrmProduits)

@@ -34,8 +34,8 @@ int saleCount(SalesDatabase &database)
 
 // The required values of a sale, by field.
 const QList<std::pair<int, QString>> RequiredValues = {
-    {0, u"REF-1"_s}, {2, u"anne@example.org"_s}, {5, u"Kadrun Pro 3"_s}, {10, u"Durand"_s},
-    {11, u"Anne"_s}, {12, u"3 rue Haute"_s}, {14, u"69001"_s}, {15, u"Lyon"_s},
+    {0, u"REF-1"_s},   {2, u"anne@example.org"_s}, {5, u"Kadrun Pro 3"_s}, {10, u"Durand"_s},
+    {11, u"Anne"_s},   {12, u"3 rue Haute"_s},     {14, u"69001"_s},       {15, u"Lyon"_s},
     {17, u"France"_s}, {36, u"46.55"_s},
 };
 
@@ -114,7 +114,8 @@ private slots:
 
     void cleanup()
     {
-        QVERIFY2(interaction->modalAnswers.empty(), "a message box expected by the test never came");
+        QVERIFY2(interaction->modalAnswers.empty(),
+                 "a message box expected by the test never came");
     }
 
     void newSaleIsAdded()

@@ -1,6 +1,6 @@
 // The sale form's save, without the window: a draft in, rows and a result out.
-#include "ManualSaleSave.h"
 #include "DatabaseScript.h"
+#include "ManualSaleSave.h"
 #include "PhraseTable.h"
 #include "SalesDatabase.h"
 
@@ -90,7 +90,8 @@ void TestManualSaleSave::requiredValues_data()
     QTest::addColumn<QString>("date");
     QTest::addColumn<int>("focus");
     QTest::addColumn<int>("message");
-    QTest::newRow("type") << int(SaveResult::TypeList) << u"15/03/2024"_s << int(SaveResult::TypeList) << 5;
+    QTest::newRow("type") << int(SaveResult::TypeList) << u"15/03/2024"_s
+                          << int(SaveResult::TypeList) << 5;
     QTest::newRow("product") << 5 << u"15/03/2024"_s << 5 << 6;
     QTest::newRow("date") << 20 << u""_s << 20 << 24;
     QTest::newRow("country") << 17 << u"15/03/2024"_s << 17 << 32;
@@ -223,8 +224,9 @@ void TestManualSaleSave::aVanishedLoadedSaleIsNotAddedAgain()
 void TestManualSaleSave::hostileTextsAreStoredAsTyped()
 {
     SaleDraft draft = completeDraft();
-    const QStringList hostile = {u"O'Neil"_s, u"'; DROP TABLE Ventes;--"_s, QString(10000, u'\u00E9'),
-                                 u"a\u0001b\u0007"_s, u"\u200F\u05EA\u05DC \u05D0\u05D1\u05D9\u05D1"_s};
+    const QStringList hostile = {u"O'Neil"_s, u"'; DROP TABLE Ventes;--"_s,
+                                 QString(10000, u'\u00E9'), u"a\u0001b\u0007"_s,
+                                 u"\u200F\u05EA\u05DC \u05D0\u05D1\u05D9\u05D1"_s};
     const int fields[] = {10, 11, 12, 14, 15};
     for (int i = 0; i < hostile.size(); ++i)
         draft.fields[fields[i]] = u"  "_s + hostile[i] + u" "_s;
@@ -242,7 +244,8 @@ void TestManualSaleSave::aFailureMidSaveWritesNothing()
 {
     QCOMPARE(save(completeDraft()).saleNumber, 1);
     const Sale before = *db().readSale(1).value;
-    execOn(db(), "CREATE TRIGGER NoChange BEFORE UPDATE ON Ventes BEGIN SELECT RAISE(ABORT, 'disque plein'); END;");
+    execOn(db(), "CREATE TRIGGER NoChange BEFORE UPDATE ON Ventes BEGIN SELECT RAISE(ABORT, "
+                 "'disque plein'); END;");
     SaleDraft draft = completeDraft();
     draft.typeText = u"Nouveau"_s;
     draft.fields[5] = u"Nouveau produit"_s;

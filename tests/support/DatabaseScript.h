@@ -13,7 +13,8 @@ inline void execOn(SalesDatabase &db, const char *sql)
     db.close();
     int code = 0;
     QString detail;
-    const auto connection = SqlConnection::open(db.filePath(), SalesDatabase::defaultPassword(), false, code, detail);
+    const auto connection =
+        SqlConnection::open(db.filePath(), SalesDatabase::defaultPassword(), false, code, detail);
     QVERIFY2(connection, qPrintable(detail));
     QCOMPARE(connection->exec(sql), 0);
 }

@@ -17,12 +17,14 @@
 #include <QThread>
 
 #include <arpa/inet.h>
-#include <netinet/in.h>
 #include <grp.h>
+#include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 class DovecotServer
 {
@@ -35,30 +37,35 @@ public:
     DovecotServer(const DovecotServer &) = delete;
     DovecotServer &operator=(const DovecotServer &) = delete;
 
-    enum class Certificate { SelfSigned, SignedByTestAuthority };
+    enum class Certificate
+    {
+        SelfSigned,
+        SignedByTestAuthority
+    };
 
     // Empty on success, else why the server could not start.
     QString start(Certificate certificate = Certificate::SelfSigned)
     {
         if (!m_dir.isValid())
-            return QStringLiteral("no temporary folder");
+            return u"no temporary folder"_s;
         const QString dovecot = program("dovecot");
         if (dovecot.isEmpty())
-            return QStringLiteral("dovecot is not installed (package dovecot-imapd)");
+            return u"dovecot is not installed (package dovecot-imapd)"_s;
         // Dovecot's own users must be able to walk into it when the test runs as root.
-        QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                                                | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                                | QFileDevice::ExeOther);
-        for (const char *sub : {"run", "state", "home", "Maildir/cur", "Maildir/new", "Maildir/tmp"})
+        QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                QFileDevice::ExeOther);
+        for (const char *sub :
+             {"run", "state", "home", "Maildir/cur", "Maildir/new", "Maildir/tmp"})
             QDir().mkpath(path(QString::fromLatin1(sub)));
         if (QString why = makeCertificate(certificate); !why.isEmpty())
             return why;
         m_imapPort = freePort();
         m_imapsPort = freePort();
         writeConfig();
-        if (QString why = run(dovecot, {QStringLiteral("-c"), config()}); !why.isEmpty())
-            return why + QStringLiteral("\n") + log();
+        if (QString why = run(dovecot, {u"-c"_s, config()}); !why.isEmpty())
+            return why + u"\n"_s + log();
         m_started = true;
         // Dovecot goes to the background before its listeners take connections.
         for (int i = 0; i < 100; ++i) {
@@ -66,7 +73,7 @@ public:
                 return {};
             QThread::msleep(100);
         }
-        return QStringLiteral("dovecot does not listen:\n") + log();
+        return u"dovecot does not listen:\n"_s + log();
     }
 
     // Stops the server and its processes, open connections included (they are cut).
@@ -74,10 +81,11 @@ public:
     {
         if (!m_started)
             return;
-        QFile pidFile(path(QStringLiteral("run/master.pid")));
-        const pid_t master = pidFile.open(QIODevice::ReadOnly) ? pid_t(pidFile.readAll().trimmed().toInt()) : 0;
+        QFile pidFile(path(u"run/master.pid"_s));
+        const pid_t master =
+            pidFile.open(QIODevice::ReadOnly) ? pid_t(pidFile.readAll().trimmed().toInt()) : 0;
         const QList<pid_t> children = childrenOf(master);
-        run(program("doveadm"), {QStringLiteral("-c"), config(), QStringLiteral("stop")});
+        run(program("doveadm"), {u"-c"_s, config(), u"stop"_s});
         for (int i = 0; master > 0 && i < 100 && ::kill(master, 0) == 0; ++i)
             QThread::msleep(100);
         // The master leaves a connection's processes to end by themselves; a test that cuts
@@ -89,18 +97,18 @@ public:
 
     quint16 imapPort() const { return m_imapPort; }
     quint16 imapsPort() const { return m_imapsPort; }
-    QString maildir() const { return path(QStringLiteral("Maildir")); }
-    QString authorityFile() const { return path(QStringLiteral("ca.pem")); }
+    QString maildir() const { return path(u"Maildir"_s); }
+    QString authorityFile() const { return path(u"ca.pem"_s); }
     QString log() const
     {
-        QFile file(path(QStringLiteral("dovecot.log")));
+        QFile file(path(u"dovecot.log"_s));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
     // The SHA-256 of the certificate's DER bytes, in lower-case hexadecimal.
     QString fingerprint() const
     {
-        QFile file(path(QStringLiteral("cert.pem")));
+        QFile file(path(u"cert.pem"_s));
         if (!file.open(QIODevice::ReadOnly))
             return {};
         QByteArray base64;
@@ -109,22 +117,24 @@ public:
                 base64 += line.trimmed();
         }
         return QString::fromLatin1(
-            QCryptographicHash::hash(QByteArray::fromBase64(base64), QCryptographicHash::Sha256).toHex());
+            QCryptographicHash::hash(QByteArray::fromBase64(base64), QCryptographicHash::Sha256)
+                .toHex());
     }
 
     // Delivers a message into the Maildir's "new" folder; Dovecot sees it at the next fetch.
     // Names start with a growing delivery time, so that they sort in the order of delivery.
     void deliver(const QByteArray &message)
     {
-        const QString name = QStringLiteral("%1.M%2.kadrun").arg(1700000000 + m_delivered).arg(m_delivered);
+        const QString name = u"%1.M%2.kadrun"_s.arg(1700000000 + m_delivered).arg(m_delivered);
         ++m_delivered;
-        const QString target = maildir() + QStringLiteral("/new/") + name;
+        const QString target = maildir() + u"/new/"_s + name;
         QFile file(target);
         if (file.open(QIODevice::WriteOnly))
             file.write(message);
         file.close();
         const passwd *owner = isRoot() ? ::getpwnam("dovecot") : nullptr;
-        if (owner && ::chown(QFile::encodeName(target).constData(), owner->pw_uid, owner->pw_gid) != 0)
+        if (owner &&
+            ::chown(QFile::encodeName(target).constData(), owner->pw_uid, owner->pw_gid) != 0)
             qWarning("cannot give %s to dovecot", qPrintable(target));
     }
 
@@ -137,33 +147,32 @@ private:
         if (!found.isEmpty())
             return found;
         return QStandardPaths::findExecutable(QString::fromLatin1(name),
-                                              {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+                                              {u"/usr/sbin"_s, u"/sbin"_s});
     }
 
-    QString path(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
-    QString config() const { return path(QStringLiteral("dovecot.conf")); }
+    QString path(const QString &name) const { return m_dir.path() + u'/' + name; }
+    QString config() const { return path(u"dovecot.conf"_s); }
 
     // The server's certificate names "localhost" only, not its address.
     QString makeCertificate(Certificate certificate)
     {
-        const QStringList key = {QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-                                 QStringLiteral("-days"), QStringLiteral("2")};
-        QStringList server = QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + key
-                             + QStringList{QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
-                                           QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:localhost"),
-                                           QStringLiteral("-keyout"), path(QStringLiteral("key.pem")),
-                                           QStringLiteral("-out"), path(QStringLiteral("cert.pem"))};
+        const QStringList key = {u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s, u"2"_s};
+        QStringList server = QStringList{u"req"_s, u"-x509"_s} + key +
+                             QStringList{u"-subj"_s,   u"/CN=localhost"_s,
+                                         u"-addext"_s, u"subjectAltName=DNS:localhost"_s,
+                                         u"-keyout"_s, path(u"key.pem"_s),
+                                         u"-out"_s,    path(u"cert.pem"_s)};
         if (certificate == Certificate::SignedByTestAuthority) {
-            const QString why = run(QStringLiteral("openssl"),
-                                    QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + key
-                                        + QStringList{QStringLiteral("-subj"), QStringLiteral("/CN=Kadrun test authority"),
-                                                      QStringLiteral("-keyout"), path(QStringLiteral("ca.key")),
-                                                      QStringLiteral("-out"), authorityFile()});
+            const QString why =
+                run(u"openssl"_s,
+                    QStringList{u"req"_s, u"-x509"_s} + key +
+                        QStringList{u"-subj"_s, u"/CN=Kadrun test authority"_s, u"-keyout"_s,
+                                    path(u"ca.key"_s), u"-out"_s, authorityFile()});
             if (!why.isEmpty())
                 return why;
-            server << QStringLiteral("-CA") << authorityFile() << QStringLiteral("-CAkey") << path(QStringLiteral("ca.key"));
+            server << u"-CA"_s << authorityFile() << u"-CAkey"_s << path(u"ca.key"_s);
         }
-        return run(QStringLiteral("openssl"), server);
+        return run(u"openssl"_s, server);
     }
 
     static QList<pid_t> childrenOf(pid_t parent)
@@ -171,11 +180,11 @@ private:
         QList<pid_t> children;
         if (parent <= 0)
             return children;
-        const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        const QStringList entries = QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         for (const QString &entry : entries) {
             bool isPid = false;
             const pid_t pid = entry.toInt(&isPid);
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+            QFile stat(u"/proc/%1/stat"_s.arg(entry));
             if (!isPid || !stat.open(QIODevice::ReadOnly))
                 continue;
             // "pid (name) state ppid ...": the name may hold blanks, the last ")" ends it.
@@ -212,7 +221,8 @@ private:
     {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         const sockaddr_in address = loopback(port);
-        const bool connected = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+        const bool connected =
+            ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
         ::close(fd);
         return connected;
     }
@@ -222,9 +232,9 @@ private:
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(name, arguments);
-        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
-            || process.exitCode() != 0)
-            return QStringLiteral("%1 failed: %2").arg(name, QString::fromLocal8Bit(process.readAll()));
+        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+            process.exitCode() != 0)
+            return u"%1 failed: %2"_s.arg(name, QString::fromLocal8Bit(process.readAll()));
         return {};
     }
 
@@ -234,23 +244,23 @@ private:
         QString owner;
         if (isRoot()) {
             // The login processes refuse to run as root.
-            users = QStringLiteral("default_login_user = dovenull\n"
-                                   "default_internal_user = dovecot\n"
-                                   "default_internal_group = dovecot\n");
-            owner = QStringLiteral("uid=dovecot gid=dovecot");
-            run(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("dovecot:dovecot"), maildir(),
-                                          path(QStringLiteral("home"))});
+            users = u"default_login_user = dovenull\n"
+                    "default_internal_user = dovecot\n"
+                    "default_internal_group = dovecot\n"_s;
+            owner = u"uid=dovecot gid=dovecot"_s;
+            run(u"chown"_s, {u"-R"_s, u"dovecot:dovecot"_s, maildir(), path(u"home"_s)});
         } else {
             const passwd *me = ::getpwuid(::getuid());
-            const QString name = me ? QString::fromLocal8Bit(me->pw_name) : qEnvironmentVariable("USER");
+            const QString name =
+                me ? QString::fromLocal8Bit(me->pw_name) : qEnvironmentVariable("USER");
             const group *mine = ::getgrgid(::getgid());
-            users = QStringLiteral("default_login_user = %1\ndefault_internal_user = %1\n"
-                                   "default_internal_group = %2\n")
-                        .arg(name, mine ? QString::fromLocal8Bit(mine->gr_name) : name);
-            owner = QStringLiteral("uid=%1 gid=%2").arg(::getuid()).arg(::getgid());
+            users = u"default_login_user = %1\ndefault_internal_user = %1\n"
+                    "default_internal_group = %2\n"_s.arg(
+                        name, mine ? QString::fromLocal8Bit(mine->gr_name) : name);
+            owner = u"uid=%1 gid=%2"_s.arg(::getuid()).arg(::getgid());
         }
-        const QString text = QStringLiteral(
-            "base_dir = %1/run\n"
+        const QString text =
+            u"base_dir = %1/run\n"
             "state_dir = %1/state\n"
             "log_path = %1/dovecot.log\n"
             "listen = 127.0.0.1\n"
@@ -267,10 +277,10 @@ private:
             "service imap-login {\n  chroot =\n"
             "  inet_listener imap {\n    port = %5\n  }\n"
             "  inet_listener imaps {\n    port = %6\n    ssl = yes\n  }\n}\n"
-            "service anvil {\n  chroot =\n}\n")
-                                 .arg(m_dir.path(), users, QString::fromLatin1(Password), owner)
-                                 .arg(m_imapPort)
-                                 .arg(m_imapsPort);
+            "service anvil {\n  chroot =\n}\n"_s
+                .arg(m_dir.path(), users, QString::fromLatin1(Password), owner)
+                .arg(m_imapPort)
+                .arg(m_imapsPort);
         QFile file(config());
         if (file.open(QIODevice::WriteOnly))
             file.write(text.toUtf8());

@@ -9,10 +9,12 @@
 #include <QList>
 #include <QString>
 
+using namespace Qt::StringLiterals;
+
 // The bytes of a fixture of tests/data/mailimport (KADRUN_TEST_DATA, set by CTest).
 inline QByteArray mailFixture(const QString &name)
 {
-    QFile file(qEnvironmentVariable("KADRUN_TEST_DATA") + QStringLiteral("/mailimport/") + name);
+    QFile file(qEnvironmentVariable("KADRUN_TEST_DATA") + u"/mailimport/"_s + name);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", qPrintable(file.fileName()));
     return file.readAll();
@@ -23,9 +25,9 @@ inline QString writeMaildir(const QString &path, const QList<QByteArray> &messag
 {
     QDir(path).removeRecursively();
     for (const char *sub : {"cur", "new", "tmp"})
-        QDir().mkpath(path + QLatin1Char('/') + QLatin1String(sub));
+        QDir().mkpath(path + u'/' + QLatin1String(sub));
     for (qsizetype i = 0; i < messages.size(); ++i) {
-        QFile file(path + QStringLiteral("/new/%1.M%2.test").arg(1700000000 + i).arg(i));
+        QFile file(path + u"/new/%1.M%2.test"_s.arg(1700000000 + i).arg(i));
         if (!file.open(QIODevice::WriteOnly) || file.write(messages[i]) != messages[i].size())
             qFatal("cannot write %s", qPrintable(file.fileName()));
     }

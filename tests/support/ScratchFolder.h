@@ -3,13 +3,15 @@
 #include <QDir>
 #include <QString>
 
+using namespace Qt::StringLiterals;
+
 // The test's own application folder, which CTest names in KADRUN_HOME (under
 // "test-scratch"). A test binary started by hand without it stops here instead of emptying
 // the folder it was started in.
 inline QString scratchHome()
 {
     const QString home = qEnvironmentVariable("KADRUN_HOME");
-    if (home.isEmpty() || !home.contains(QLatin1String("test-scratch")))
+    if (home.isEmpty() || !home.contains(u"test-scratch"_s))
         qFatal("KADRUN_HOME does not name a test-scratch folder: run the tests with ctest");
     return home;
 }

@@ -12,6 +12,8 @@
 #include <deque>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 // Answers the program's waits from a script: each modal window is handed to the next
 // queued answer, which clicks or sets what a person would, instead of a modal loop.
 // A modal window with no queued answer fails the test.
@@ -40,9 +42,9 @@ public:
         ++modalCount;
         if (modalAnswers.empty()) {
             // A window the test did not expect fails it.
-            QTest::qFail(qPrintable(QStringLiteral("no answer queued for the modal window ")
-                                    + dialog.objectName()),
-                         __FILE__, __LINE__);
+            QTest::qFail(
+                qPrintable(u"no answer queued for the modal window "_s + dialog.objectName()),
+                __FILE__, __LINE__);
             dialog.reject();
             return QDialog::Rejected;
         }
@@ -66,12 +68,13 @@ public:
     {
         return fileAnswers.empty() ? QString() : popFront(fileAnswers);
     }
-    std::optional<QString> askPassword(QWidget *, const QString &, const QString &prompt, const QString &) override
+    std::optional<QString> askPassword(QWidget *, const QString &, const QString &prompt,
+                                       const QString &) override
     {
         passwordPrompts.append(prompt);
         if (passwordAnswers.empty()) {
             // A password question the test did not expect fails it.
-            QTest::qFail(qPrintable(QStringLiteral("no password queued for: ") + prompt), __FILE__, __LINE__);
+            QTest::qFail(qPrintable(u"no password queued for: "_s + prompt), __FILE__, __LINE__);
             return std::nullopt;
         }
         return popFront(passwordAnswers);

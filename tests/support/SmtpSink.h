@@ -23,14 +23,26 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 class SmtpSink
 {
 public:
     static constexpr const char *User = "vendeur";
     static constexpr const char *Password = "s3cret-smtp";
 
-    enum class Mode { Plain, Smtps, StartTls, PlainWithLogOn };
-    enum class Certificate { SelfSigned, SignedByTestAuthority };
+    enum class Mode
+    {
+        Plain,
+        Smtps,
+        StartTls,
+        PlainWithLogOn
+    };
+    enum class Certificate
+    {
+        SelfSigned,
+        SignedByTestAuthority
+    };
 
     SmtpSink() = default;
     ~SmtpSink() { stop(); }
@@ -41,32 +53,45 @@ public:
     QString start(Mode mode = Mode::Plain, Certificate certificate = Certificate::SelfSigned)
     {
         if (!m_dir.isValid())
-            return QStringLiteral("no temporary folder");
+            return u"no temporary folder"_s;
         if (!QFile::exists(QString::fromLatin1(Python)))
-            return QStringLiteral("/usr/bin/python3 is missing");
+            return u"/usr/bin/python3 is missing"_s;
         m_port = freePort();
         QStringList arguments;
         if (mode == Mode::Plain) {
-            arguments = {QStringLiteral("-m"), QStringLiteral("aiosmtpd"), QStringLiteral("-n"), QStringLiteral("-l"),
-                         QStringLiteral("127.0.0.1:%1").arg(m_port), QStringLiteral("-c"),
-                         QStringLiteral("aiosmtpd.handlers.Mailbox"), maildir()};
+            arguments = {u"-m"_s,
+                         u"aiosmtpd"_s,
+                         u"-n"_s,
+                         u"-l"_s,
+                         u"127.0.0.1:%1"_s.arg(m_port),
+                         u"-c"_s,
+                         u"aiosmtpd.handlers.Mailbox"_s,
+                         maildir()};
         } else {
             const bool tls = mode == Mode::Smtps || mode == Mode::StartTls;
             if (tls) {
                 if (QString why = makeCertificate(certificate); !why.isEmpty())
                     return why;
             }
-            const char *name = mode == Mode::Smtps ? "smtps" : mode == Mode::StartTls ? "starttls" : "plain";
-            arguments = {QStringLiteral("-c"), QString::fromLatin1(Script), QString::number(m_port), maildir(),
-                         QString::fromLatin1(name), path(QStringLiteral("cert.pem")), path(QStringLiteral("key.pem")),
-                         QString::fromLatin1(User), QString::fromLatin1(Password)};
+            const char *name = mode == Mode::Smtps      ? "smtps"
+                               : mode == Mode::StartTls ? "starttls"
+                                                        : "plain";
+            arguments = {u"-c"_s,
+                         QString::fromLatin1(Script),
+                         QString::number(m_port),
+                         maildir(),
+                         QString::fromLatin1(name),
+                         path(u"cert.pem"_s),
+                         path(u"key.pem"_s),
+                         QString::fromLatin1(User),
+                         QString::fromLatin1(Password)};
         }
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         // A test that crashes leaves no server behind.
         m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_process.start(QString::fromLatin1(Python), arguments);
         if (!m_process.waitForStarted())
-            return QStringLiteral("python3 does not start: ") + m_process.errorString();
+            return u"python3 does not start: "_s + m_process.errorString();
         for (int i = 0; i < 100; ++i) {
             if (accepts(m_port))
                 return {};
@@ -74,7 +99,7 @@ public:
                 break;
             QThread::msleep(100);
         }
-        return QStringLiteral("the SMTP sink does not listen: ") + QString::fromLocal8Bit(m_process.readAll());
+        return u"the SMTP sink does not listen: "_s + QString::fromLocal8Bit(m_process.readAll());
     }
 
     void stop()
@@ -89,8 +114,8 @@ public:
     }
 
     quint16 port() const { return m_port; }
-    QString maildir() const { return path(QStringLiteral("Maildir")); }
-    QString authorityFile() const { return path(QStringLiteral("ca.pem")); }
+    QString maildir() const { return path(u"Maildir"_s); }
+    QString authorityFile() const { return path(u"ca.pem"_s); }
     QString output() { return QString::fromLocal8Bit(m_process.readAll()); }
 
     // The messages received so far, oldest first.
@@ -98,8 +123,9 @@ public:
     {
         QList<QByteArray> found;
         for (const char *sub : {"new", "cur"}) {
-            QDir folder(maildir() + QLatin1Char('/') + QLatin1StringView(sub));
-            for (const QFileInfo &info : folder.entryInfoList(QDir::Files, QDir::Time | QDir::Reversed)) {
+            QDir folder(maildir() + u'/' + QLatin1StringView(sub));
+            for (const QFileInfo &info :
+                 folder.entryInfoList(QDir::Files, QDir::Time | QDir::Reversed)) {
                 QFile file(info.filePath());
                 if (file.open(QIODevice::ReadOnly))
                     found << file.readAll();
@@ -111,7 +137,7 @@ public:
     // The SHA-256 of the certificate's DER bytes, in lower-case hexadecimal.
     QString fingerprint() const
     {
-        QFile file(path(QStringLiteral("cert.pem")));
+        QFile file(path(u"cert.pem"_s));
         if (!file.open(QIODevice::ReadOnly))
             return {};
         QByteArray base64;
@@ -120,7 +146,8 @@ public:
                 base64 += line.trimmed();
         }
         return QString::fromLatin1(
-            QCryptographicHash::hash(QByteArray::fromBase64(base64), QCryptographicHash::Sha256).toHex());
+            QCryptographicHash::hash(QByteArray::fromBase64(base64), QCryptographicHash::Sha256)
+                .toHex());
     }
 
     // A free loopback port, for a test that needs one where nothing listens.
@@ -176,25 +203,24 @@ server = loop.run_until_complete(loop.create_server(
 loop.run_forever()
 )";
 
-    QString path(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
+    QString path(const QString &name) const { return m_dir.path() + u'/' + name; }
 
     QString makeCertificate(Certificate certificate)
     {
-        const QStringList key = {QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-                                 QStringLiteral("-days"), QStringLiteral("2")};
-        QStringList server = QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + key
-                             + QStringList{QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
-                                           QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:localhost"),
-                                           QStringLiteral("-keyout"), path(QStringLiteral("key.pem")),
-                                           QStringLiteral("-out"), path(QStringLiteral("cert.pem"))};
+        const QStringList key = {u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s, u"2"_s};
+        QStringList server = QStringList{u"req"_s, u"-x509"_s} + key +
+                             QStringList{u"-subj"_s,   u"/CN=localhost"_s,
+                                         u"-addext"_s, u"subjectAltName=DNS:localhost"_s,
+                                         u"-keyout"_s, path(u"key.pem"_s),
+                                         u"-out"_s,    path(u"cert.pem"_s)};
         if (certificate == Certificate::SignedByTestAuthority) {
-            const QString why = run(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + key
-                                    + QStringList{QStringLiteral("-subj"), QStringLiteral("/CN=Kadrun test authority"),
-                                                  QStringLiteral("-keyout"), path(QStringLiteral("ca.key")),
-                                                  QStringLiteral("-out"), authorityFile()});
+            const QString why =
+                run(QStringList{u"req"_s, u"-x509"_s} + key +
+                    QStringList{u"-subj"_s, u"/CN=Kadrun test authority"_s, u"-keyout"_s,
+                                path(u"ca.key"_s), u"-out"_s, authorityFile()});
             if (!why.isEmpty())
                 return why;
-            server << QStringLiteral("-CA") << authorityFile() << QStringLiteral("-CAkey") << path(QStringLiteral("ca.key"));
+            server << u"-CA"_s << authorityFile() << u"-CAkey"_s << path(u"ca.key"_s);
         }
         return run(server);
     }
@@ -203,9 +229,10 @@ loop.run_forever()
     {
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral("openssl"), arguments);
-        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-            return QStringLiteral("openssl failed: ") + QString::fromLocal8Bit(process.readAll());
+        process.start(u"openssl"_s, arguments);
+        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+            process.exitCode() != 0)
+            return u"openssl failed: "_s + QString::fromLocal8Bit(process.readAll());
         return {};
     }
 
@@ -222,7 +249,8 @@ loop.run_forever()
     {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         const sockaddr_in address = loopback(port);
-        const bool connected = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+        const bool connected =
+            ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
         ::close(fd);
         return connected;
     }

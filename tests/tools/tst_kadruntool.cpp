@@ -1,10 +1,10 @@
 // kadrun-tool as a seller's script runs it: a separate process on a scratch application
 // folder and settings folder.
-#include "SalesDatabase.h"
+#include "DatabaseScript.h"
 #include "MailSettings.h"
+#include "SalesDatabase.h"
 #include "SettingsStore.h"
 #include "SqlConnection.h"
-#include "DatabaseScript.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,7 +101,7 @@ class TestKadrunTool : public QObject
         environment.insert(u"KADRUN_HOME"_s, m_home);
         environment.insert(u"XDG_CONFIG_HOME"_s, m_config);
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(KADRUN_TOOL), arguments);
+        process.start(QString::fromUtf8(KADRUN_TOOL), arguments);
         if (!process.waitForFinished(60000))
             qFatal("kadrun-tool did not finish");
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -199,14 +199,17 @@ void TestKadrunTool::parseRecognisesNotificationsInOneRun()
     const QList<QJsonObject> lines = parseLines(run.out);
     QCOMPARE(lines.size(), 6);
 
-    struct Expected { bool recognised; const char *layout; QString lastName; QString currency; };
+    struct Expected
+    {
+        bool recognised;
+        const char *layout;
+        QString lastName;
+        QString currency;
+    };
     const Expected expected[] = {
-        {true, "VF", u"MARTIN "_s, u"EUR"_s},
-        {false, "US", QString(), u"EUR"_s},
-        {true, "US", u"SMITH "_s, u"EUR"_s},
-        {true, "US", u"SMITH "_s, u"USD"_s},
-        {true, "VF", u"MARTIN "_s, u"EUR"_s},
-        {true, "VF", u"MARTIN "_s, u"EUR"_s},
+        {true, "VF", u"MARTIN "_s, u"EUR"_s}, {false, "US", QString(), u"EUR"_s},
+        {true, "US", u"SMITH "_s, u"EUR"_s},  {true, "US", u"SMITH "_s, u"USD"_s},
+        {true, "VF", u"MARTIN "_s, u"EUR"_s}, {true, "VF", u"MARTIN "_s, u"EUR"_s},
     };
     for (int i = 0; i < 6; ++i) {
         const QJsonObject &line = lines[i];
@@ -229,8 +232,9 @@ void TestKadrunTool::parseRecognisesNotificationsInOneRun()
 void TestKadrunTool::parseRefusesAFirstNotificationWithoutCurrency()
 {
     const QString noCurrency = m_scratch->filePath(u"en-no-currency.eml"_s);
-    writeFile(noCurrency, readAll(fixture(u"notification-en.eml"_s))
-                              .replace("REF UNIT PRICE    : 52.00 USD", "REF UNIT PRICE    : 52.0"));
+    writeFile(noCurrency,
+              readAll(fixture(u"notification-en.eml"_s))
+                  .replace("REF UNIT PRICE    : 52.00 USD", "REF UNIT PRICE    : 52.0"));
     const Run run = tool({u"parse"_s, noCurrency});
     QCOMPARE(run.status, 0);
     const QList<QJsonObject> lines = parseLines(run.out);
@@ -243,7 +247,8 @@ void TestKadrunTool::parseRefusesAFirstNotificationWithoutCurrency()
 void TestKadrunTool::parseReportsUnreadableFiles()
 {
     const QString missing = m_scratch->filePath(u"missing.eml"_s);
-    const Run run = tool({u"parse"_s, missing, m_scratch->path(), fixture(u"notification-fr.eml"_s)});
+    const Run run =
+        tool({u"parse"_s, missing, m_scratch->path(), fixture(u"notification-fr.eml"_s)});
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(missing), qPrintable(run.err));
     QVERIFY2(run.err.contains(m_scratch->path()), qPrintable(run.err));
@@ -260,29 +265,37 @@ void TestKadrunTool::usageErrors_data()
 
     QTest::newRow("no command") << QStringList() << 2 << QString();
     QTest::newRow("unknown command") << QStringList{u"importer"_s} << 2 << QString();
-    QTest::newRow("unknown command's help") << QStringList{u"importer"_s, u"--help"_s} << 2 << QString();
+    QTest::newRow("unknown command's help")
+        << QStringList{u"importer"_s, u"--help"_s} << 2 << QString();
     QTest::newRow("import without type") << QStringList{u"import"_s, u"a.txt"_s} << 2 << QString();
-    QTest::newRow("import with a blank type") << QStringList{u"import"_s, u"--type"_s, u" "_s, u"a.txt"_s} << 2
-                                              << QString();
-    QTest::newRow("import without files") << QStringList{u"import"_s, u"--type=Logiciel"_s} << 2 << QString();
-    QTest::newRow("mbox without its file") << QStringList{u"import"_s, u"--type=L"_s, u"--mbox"_s} << 2 << QString();
-    QTest::newRow("maildir for parse") << QStringList{u"parse"_s, u"--maildir=M"_s, u"a.txt"_s} << 2 << QString();
-    QTest::newRow("type without its value") << QStringList{u"import"_s, u"a.txt"_s, u"--type"_s} << 2 << QString();
+    QTest::newRow("import with a blank type")
+        << QStringList{u"import"_s, u"--type"_s, u" "_s, u"a.txt"_s} << 2 << QString();
+    QTest::newRow("import without files")
+        << QStringList{u"import"_s, u"--type=Logiciel"_s} << 2 << QString();
+    QTest::newRow("mbox without its file")
+        << QStringList{u"import"_s, u"--type=L"_s, u"--mbox"_s} << 2 << QString();
+    QTest::newRow("maildir for parse")
+        << QStringList{u"parse"_s, u"--maildir=M"_s, u"a.txt"_s} << 2 << QString();
+    QTest::newRow("type without its value")
+        << QStringList{u"import"_s, u"a.txt"_s, u"--type"_s} << 2 << QString();
     QTest::newRow("unknown duplicate choice")
-        << QStringList{u"import"_s, u"--type"_s, u"L"_s, u"--on-duplicate"_s, u"replace"_s, u"a.txt"_s} << 2
-        << QString();
-    QTest::newRow("import option elsewhere") << QStringList{u"parse"_s, u"--type"_s, u"L"_s, u"a.txt"_s} << 2
-                                             << QString();
+        << QStringList{u"import"_s,         u"--type"_s,  u"L"_s,
+                       u"--on-duplicate"_s, u"replace"_s, u"a.txt"_s}
+        << 2 << QString();
+    QTest::newRow("import option elsewhere")
+        << QStringList{u"parse"_s, u"--type"_s, u"L"_s, u"a.txt"_s} << 2 << QString();
     QTest::newRow("parse without files") << QStringList{u"parse"_s} << 2 << QString();
     QTest::newRow("unknown option") << QStringList{u"check"_s, u"--force"_s} << 2 << QString();
     QTest::newRow("option of another command")
         << QStringList{u"parse"_s, u"--excel-fr"_s, u"x.eml"_s} << 2 << QString();
-    QTest::newRow("two export files") << QStringList{u"export-csv"_s, u"a"_s, u"b"_s} << 2 << QString();
+    QTest::newRow("two export files")
+        << QStringList{u"export-csv"_s, u"a"_s, u"b"_s} << 2 << QString();
     QTest::newRow("help") << QStringList{u"--help"_s} << 0 << u"export-csv"_s;
     QTest::newRow("parse help") << QStringList{u"parse"_s, u"--help"_s} << 0 << u"recognised"_s;
     QTest::newRow("export help") << QStringList{u"export-csv"_s, u"-h"_s} << 0 << u"--excel-fr"_s;
     QTest::newRow("check help") << QStringList{u"check"_s, u"--help"_s} << 0 << u"check"_s;
-    QTest::newRow("import help") << QStringList{u"import"_s, u"--help"_s} << 0 << u"--on-duplicate"_s;
+    QTest::newRow("import help") << QStringList{u"import"_s, u"--help"_s} << 0
+                                 << u"--on-duplicate"_s;
     QTest::newRow("help names import") << QStringList{u"-h"_s} << 0 << u"import --type"_s;
 }
 
@@ -318,13 +331,18 @@ void TestKadrunTool::importSavesEachNotification()
                             .replace("NET A RECEVOIR      : 46.55 EUR", "NET A RECEVOIR      : ")
                             .replace("14:32:07", "15:00:00"));
 
-    const Run run = tool({u"import"_s, u"--type"_s, u"  LOGICIEL "_s, frenchText, plain, englishText, noAmount,
-                          frenchText});
+    const Run run = tool({u"import"_s, u"--type"_s, u"  LOGICIEL "_s, frenchText, plain,
+                          englishText, noAmount, frenchText});
     QCOMPARE(run.status, 0);
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     const QList<QJsonObject> lines = parseLines(run.out);
     QCOMPARE(lines.size(), 5);
-    struct Expected { bool recognised; const char *action; QJsonValue sale; };
+    struct Expected
+    {
+        bool recognised;
+        const char *action;
+        QJsonValue sale;
+    };
     const Expected expected[] = {
         {true, "created", 4},
         {false, "skipped", QJsonValue::Null},
@@ -348,7 +366,8 @@ void TestKadrunTool::importSavesEachNotification()
     QCOMPARE(sale[Sale::TypeProduit], u"1"_s); // "Logiciel", matched without case or blanks
     QCOMPARE(sale[Sale::MonnaieVente], u"EUR"_s);
     QCOMPARE(sale[Sale::Partenaire], u"1"_s);
-    QCOMPARE(database.product(sale[Sale::DesignationProduit].toLongLong()).value->name, u"Kadrun Pro 3"_s);
+    QCOMPARE(database.product(sale[Sale::DesignationProduit].toLongLong()).value->name,
+             u"Kadrun Pro 3"_s);
     QCOMPARE(database.types().value.size(), 1);
     QCOMPARE((*database.readSale(5).value)[Sale::MonnaieVente], u"USD"_s);
 }
@@ -359,11 +378,14 @@ void TestKadrunTool::importUpdatesDuplicatesWhenAsked()
     const QByteArray french = readAll(fixture(u"notification-fr.eml"_s));
     const QString text = m_scratch->filePath(u"fr.txt"_s);
     writeFile(text, french);
-    QCOMPARE(parseLines(tool({u"import"_s, u"--type=Logiciel"_s, text}).out)[0][u"sale"].toInt(), 4);
+    QCOMPARE(parseLines(tool({u"import"_s, u"--type=Logiciel"_s, text}).out)[0][u"sale"].toInt(),
+             4);
 
     const QString corrected = m_scratch->filePath(u"fr-lyon.txt"_s);
-    writeFile(corrected, QByteArray(french).replace("VILLE               : Paris", "VILLE               : LYON"));
-    Run run = tool({u"import"_s, u"--on-duplicate"_s, u"update"_s, u"--type"_s, u"Logiciel"_s, corrected});
+    writeFile(corrected, QByteArray(french).replace("VILLE               : Paris",
+                                                    "VILLE               : LYON"));
+    Run run = tool(
+        {u"import"_s, u"--on-duplicate"_s, u"update"_s, u"--type"_s, u"Logiciel"_s, corrected});
     QCOMPARE(run.status, 0);
     QList<QJsonObject> lines = parseLines(run.out);
     QCOMPARE(lines[0][u"action"].toString(), u"updated"_s);
@@ -413,8 +435,8 @@ void TestKadrunTool::importReportsFileAndDatabaseErrors()
         database.close();
         int code = 0;
         QString detail;
-        const auto connection = SqlConnection::open(database.filePath(), SalesDatabase::defaultPassword(), false,
-                                                    code, detail);
+        const auto connection = SqlConnection::open(
+            database.filePath(), SalesDatabase::defaultPassword(), false, code, detail);
         QVERIFY(connection);
         QCOMPARE(connection->exec("CREATE TRIGGER NoSale BEFORE INSERT ON Ventes "
                                   "BEGIN SELECT RAISE(ABORT, 'disque plein'); END;"),
@@ -434,27 +456,32 @@ void TestKadrunTool::importReadsMailboxes()
 {
     makeDatabase();
     const auto mail = [](const QByteArray &subject, const QByteArray &body) -> QByteArray {
-        return "From: shop@example.com\nSubject: " + subject + "\nContent-Type: text/plain; charset=utf-8\n\n" + body;
+        return "From: shop@example.com\nSubject: " + subject +
+               "\nContent-Type: text/plain; charset=utf-8\n\n" + body;
     };
     const QByteArray french = mail("Commande", readAll(fixture(u"notification-fr.eml"_s)));
     const QByteArray english = mail("Order", readAll(fixture(u"notification-en.eml"_s)));
     const QString mbox = m_scratch->filePath(u"Inbox"_s);
     const QByteArray separator = "From shop@example.com Mon Jan  1 10:00:00 2024\n";
-    writeFile(mbox, separator + mail("Hello", ">From my desk:\n>>From here\n") + "\n" + separator + french + "\n"
-                        + separator + english + "\n");
+    writeFile(mbox, separator + mail("Hello", ">From my desk:\n>>From here\n") + "\n" + separator +
+                        french + "\n" + separator + english + "\n");
     const QString maildir = m_scratch->filePath(u"Maildir"_s);
     QDir().mkpath(maildir + u"/cur"_s);
     QDir().mkpath(maildir + u"/new"_s);
     writeFile(maildir + u"/cur/1700000001.M1.host:2,S"_s, french);
-    writeFile(maildir + u"/new/1700000002.M2.host"_s, mail("Big", QByteArray(20 * 1024 * 1024, 'x')));
+    writeFile(maildir + u"/new/1700000002.M2.host"_s,
+              mail("Big", QByteArray(20 * 1024 * 1024, 'x')));
 
-    Run run = tool({u"import"_s, u"--type"_s, u"Logiciel"_s, u"--mbox"_s, mbox, u"--maildir="_s + maildir});
+    Run run = tool(
+        {u"import"_s, u"--type"_s, u"Logiciel"_s, u"--mbox"_s, mbox, u"--maildir="_s + maildir});
     QCOMPARE(run.status, 0);
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     const QList<QJsonObject> lines = parseLines(run.out);
     QCOMPARE(lines.size(), 5);
-    const QStringList files = {mbox + u"#1"_s, mbox + u"#2"_s, mbox + u"#3"_s, maildir + u"#1"_s, maildir + u"#2"_s};
-    const QStringList actions = {u"skipped"_s, u"created"_s, u"created"_s, u"skipped"_s, u"skipped"_s};
+    const QStringList files = {mbox + u"#1"_s, mbox + u"#2"_s, mbox + u"#3"_s, maildir + u"#1"_s,
+                               maildir + u"#2"_s};
+    const QStringList actions = {u"skipped"_s, u"created"_s, u"created"_s, u"skipped"_s,
+                                 u"skipped"_s};
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(lines[i][u"file"].toString(), files[i]);
         QCOMPARE(lines[i][u"action"].toString(), actions[i]);
@@ -463,8 +490,8 @@ void TestKadrunTool::importReadsMailboxes()
     QCOMPARE(lines[1][u"sale"].toInt(), 4);
     QVERIFY(lines[4][u"message"].toString().contains(u"trop volumineux"_s));
 
-    run = tool({u"import"_s, u"--type"_s, u"Logiciel"_s, u"--maildir"_s, m_scratch->filePath(u"nothing"_s),
-                u"--mbox"_s, mbox});
+    run = tool({u"import"_s, u"--type"_s, u"Logiciel"_s, u"--maildir"_s,
+                m_scratch->filePath(u"nothing"_s), u"--mbox"_s, mbox});
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(m_scratch->filePath(u"nothing"_s)), qPrintable(run.err));
     QCOMPARE(parseLines(run.out).size(), 3); // the mbox is still read: its sales are stored already
@@ -477,8 +504,9 @@ void TestKadrunTool::importReadsTheConfiguredInbox()
 {
     makeDatabase();
     const QString mbox = m_scratch->filePath(u"Inbox"_s);
-    writeFile(mbox, "From shop@example.com Mon Jan  1 10:00:00 2024\nFrom: shop@example.com\nSubject: Order\n\n"
-                        + readAll(fixture(u"notification-en.eml"_s)));
+    writeFile(mbox, "From shop@example.com Mon Jan  1 10:00:00 2024\nFrom: "
+                    "shop@example.com\nSubject: Order\n\n" +
+                        readAll(fixture(u"notification-en.eml"_s)));
     SettingsStore settings(m_config + u"/Kadrun"_s);
     MailSettings mail;
     mail.localMailbox = mbox;
@@ -564,8 +592,9 @@ void TestKadrunTool::exportCsvCopesWithOddBytesAndLongFields()
     makeDatabase();
     {
         SalesDatabase database(m_home);
-        execOn(database, "UPDATE Ventes SET Nom = CAST(X'4475C3FF' AS TEXT), Ville = NULL, "
-                         "Adresse2 = replace(hex(zeroblob(150000)), '00', 'a\"') WHERE NumVente = 1");
+        execOn(database,
+               "UPDATE Ventes SET Nom = CAST(X'4475C3FF' AS TEXT), Ville = NULL, "
+               "Adresse2 = replace(hex(zeroblob(150000)), '00', 'a\"') WHERE NumVente = 1");
     }
     const Run run = tool({u"export-csv"_s});
     QCOMPARE(run.status, 0);
