@@ -38,7 +38,9 @@ run)
   ;;
 test)
   install_missing "${packages[@]}" "${test_packages[@]}"
-  cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKADRUN_SANITIZE=ON -DKADRUN_BENCH=OFF
+  # The build that runs the tests stops on any compiler warning.
+  cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKADRUN_SANITIZE=ON -DKADRUN_BENCH=OFF \
+    -DKADRUN_WERROR=ON
   cmake --build build-test -j "$jobs"
   # Tests run offscreen; a few take screenshots in a real X server, hence xvfb-run.
   xvfb-run -a -s "-screen 0 1600x1000x24" \

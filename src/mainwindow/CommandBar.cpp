@@ -190,9 +190,9 @@ const char *const DisabledAtStart[] = {
 // Menus in build order: key, title, the item whose drop-down it is, its items.
 struct BarDefinition
 {
-    const char *key;
+    QString key;
     bool titled;
-    const char *owner;
+    QString owner; // the bar's drop-down owner; none when empty
     QStringList items;
 };
 
@@ -364,64 +364,71 @@ void BuildCommandBar(CommandRegistry &registry, const PhraseTable &phrases,
         languages.append(languageKey(n));
 
     const QList<BarDefinition> bars = {
-        {"MENU", true, nullptr, {"FILE", "ACTIONS", "OPTIONS", "HELP"}},
-        {"FILEMENU",
+        {u"MENU"_s, true, QString(), {u"FILE"_s, u"ACTIONS"_s, u"OPTIONS"_s, u"HELP"_s}},
+        {u"FILEMENU"_s,
          false,
-         "FILE",
-         {"NEW", "OPEN", "SAVE", "MOTDEPASSE", "TOOLS:FILE:SEPARATOR", "PRINT", "PRINTPREVIEW",
-          "EXPORTPDF", "PAGESETUP", "TOOLS:PRINT:SEPARATOR", "PARAMMESSAGERIE", "EXIT"}},
-        {"ACTIONS",
+         u"FILE"_s,
+         {u"NEW"_s, u"OPEN"_s, u"SAVE"_s, u"MOTDEPASSE"_s, u"TOOLS:FILE:SEPARATOR"_s, u"PRINT"_s,
+          u"PRINTPREVIEW"_s, u"EXPORTPDF"_s, u"PAGESETUP"_s, u"TOOLS:PRINT:SEPARATOR"_s,
+          u"PARAMMESSAGERIE"_s, u"EXIT"_s}},
+        {u"ACTIONS"_s,
          false,
-         "ACTIONS",
-         {"LESTRIS", "EMAIL:SEPARATOR:3", "ACTIONSMAIL", "ACTIONSMANU", "ACTIONSDIVERS",
-          "ACTIONSENVOIS", "EMAIL:SEPARATOR:1", "FIND"}},
-        {"ACTIONSMAIL", false, "ACTIONSMAIL", {"RURODEDFR", "RURODEDUS"}},
-        {"ACTIONSMANU", false, "ACTIONSMANU", {"AJOUT", "MODIF", "SUPPR"}},
-        {"ACTIONSENVOIS",
+         u"ACTIONS"_s,
+         {u"LESTRIS"_s, u"EMAIL:SEPARATOR:3"_s, u"ACTIONSMAIL"_s, u"ACTIONSMANU"_s,
+          u"ACTIONSDIVERS"_s, u"ACTIONSENVOIS"_s, u"EMAIL:SEPARATOR:1"_s, u"FIND"_s}},
+        {u"ACTIONSMAIL"_s, false, u"ACTIONSMAIL"_s, {u"RURODEDFR"_s, u"RURODEDUS"_s}},
+        {u"ACTIONSMANU"_s, false, u"ACTIONSMANU"_s, {u"AJOUT"_s, u"MODIF"_s, u"SUPPR"_s}},
+        {u"ACTIONSENVOIS"_s,
          false,
-         "ACTIONSENVOIS",
-         {"ENVOIDOC", "GENERERLICENCE", "ENVOILICENCE", "ENVOIDOCTOUS"}},
-        {"ACTIONSDIVERS", false, "ACTIONSDIVERS", {"DIVERSPROD", "DIVERSCLIENTS"}},
-        {"LESTRIS",
+         u"ACTIONSENVOIS"_s,
+         {u"ENVOIDOC"_s, u"GENERERLICENCE"_s, u"ENVOILICENCE"_s, u"ENVOIDOCTOUS"_s}},
+        {u"ACTIONSDIVERS"_s, false, u"ACTIONSDIVERS"_s, {u"DIVERSPROD"_s, u"DIVERSCLIENTS"_s}},
+        {u"LESTRIS"_s,
          false,
-         "LESTRIS",
-         {"TRI:1", "TRI:2", "TRI:3", "TRI:4", "TRI:5", "TRI:6", "TRI:7"}},
-        {"VERSIONS", false, "VERSIONS",
-         languages + QStringList{"VERSION:SEPARATOR:1", "VERSION:TOOLS"}},
+         u"LESTRIS"_s,
+         {u"TRI:1"_s, u"TRI:2"_s, u"TRI:3"_s, u"TRI:4"_s, u"TRI:5"_s, u"TRI:6"_s, u"TRI:7"_s}},
+        {u"VERSIONS"_s, false, u"VERSIONS"_s,
+         languages + QStringList{u"VERSION:SEPARATOR:1"_s, u"VERSION:TOOLS"_s}},
     };
     const QList<BarDefinition> afterOptions = {
-        {"STYLE",
+        {u"STYLE"_s,
          true,
-         "STYLE",
-         {"STYLE:OfficeXP", "STYLE:Office2003", "STYLE:Money", "STYLE:System"}},
-        {"TOOLBARS", false, "TOOLBARS", {"STANDARD", "STATUSBAR"}},
+         u"STYLE"_s,
+         {u"STYLE:OfficeXP"_s, u"STYLE:Office2003"_s, u"STYLE:Money"_s, u"STYLE:System"_s}},
+        {u"TOOLBARS"_s, false, u"TOOLBARS"_s, {u"STANDARD"_s, u"STATUSBAR"_s}},
         // The display settings that once lived only in the stored settings.
-        {"PARAM",
+        {u"PARAM"_s,
          false,
-         "PARAM",
-         {"STYLE:OfficeXP", "STYLE:Office2003", "STYLE:Money", "STYLE:System", "VIEW:SEPARATOR:1",
-          "TAILLE:0", "TAILLE:1", "TAILLE:2", "FMT:FONT:SEPARATOR", "FONT", "BOLD", "ITALIC",
-          "UNDERLINE"}},
-        {"HELPMENU", false, "HELP", {"HELPTOPICS", "AUTEUR", "HELP:SEPARATOR", "HELP:ABOUT"}},
-        {"ACTIONSMANUPOPUP",
+         u"PARAM"_s,
+         {u"STYLE:OfficeXP"_s, u"STYLE:Office2003"_s, u"STYLE:Money"_s, u"STYLE:System"_s,
+          u"VIEW:SEPARATOR:1"_s, u"TAILLE:0"_s, u"TAILLE:1"_s, u"TAILLE:2"_s,
+          u"FMT:FONT:SEPARATOR"_s, u"FONT"_s, u"BOLD"_s, u"ITALIC"_s, u"UNDERLINE"_s}},
+        {u"HELPMENU"_s,
          false,
-         "ACTIONSMANUPOPUP",
-         {"AJOUT", "MODIF", "SUPPR", "EMAIL:SEPARATOR:1", "ACTIONSMAIL", "EMAIL:SEPARATOR:2",
-          "ENVOIDOC", "GENERERLICENCE", "ENVOILICENCE", "EMAIL:SEPARATOR:3", "CREERETIQUETTE",
-          "FMT:FONT:SEPARATOR", "AUTEUR", "HELP:SEPARATOR", "HELP:ABOUT"}},
-        {"ACTIONSMANUPOPUP2", false, "ACTIONSMANUPOPUP2", {"CREERETIQUETTE1", "CREERETIQUETTEALL"}},
-        {"ACTIONSMANUPOPUP3",
+         u"HELP"_s,
+         {u"HELPTOPICS"_s, u"AUTEUR"_s, u"HELP:SEPARATOR"_s, u"HELP:ABOUT"_s}},
+        {u"ACTIONSMANUPOPUP"_s,
          false,
-         "ACTIONSMANUPOPUP3",
-         {"ENVOIDOC1", "GENERERLICENCE1", "ENVOILICENCE1"}},
+         u"ACTIONSMANUPOPUP"_s,
+         {u"AJOUT"_s, u"MODIF"_s, u"SUPPR"_s, u"EMAIL:SEPARATOR:1"_s, u"ACTIONSMAIL"_s,
+          u"EMAIL:SEPARATOR:2"_s, u"ENVOIDOC"_s, u"GENERERLICENCE"_s, u"ENVOILICENCE"_s,
+          u"EMAIL:SEPARATOR:3"_s, u"CREERETIQUETTE"_s, u"FMT:FONT:SEPARATOR"_s, u"AUTEUR"_s,
+          u"HELP:SEPARATOR"_s, u"HELP:ABOUT"_s}},
+        {u"ACTIONSMANUPOPUP2"_s,
+         false,
+         u"ACTIONSMANUPOPUP2"_s,
+         {u"CREERETIQUETTE1"_s, u"CREERETIQUETTEALL"_s}},
+        {u"ACTIONSMANUPOPUP3"_s,
+         false,
+         u"ACTIONSMANUPOPUP3"_s,
+         {u"ENVOIDOC1"_s, u"GENERERLICENCE1"_s, u"ENVOILICENCE1"_s}},
     };
     auto build = [&registry](const BarDefinition &bar) {
-        const QString key = l1(bar.key);
-        registry.addBar(key, bar.titled ? u"Menu"_s : QString());
+        registry.addBar(bar.key, bar.titled ? u"Menu"_s : QString());
         for (const QString &item : bar.items)
-            registry.place(key, item);
-        if (bar.owner)
-            registry.setDropDown(l1(bar.owner), key);
+            registry.place(bar.key, item);
+        if (!bar.owner.isEmpty())
+            registry.setDropDown(bar.owner, bar.key);
     };
     for (const BarDefinition &bar : bars)
         build(bar);

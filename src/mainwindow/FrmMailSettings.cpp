@@ -325,9 +325,9 @@ void FrmMailSettings::testInbox()
             MailStatus result = inbox->signOn();
             if (result)
                 result = inbox->fetch();
-            const qsizetype count = result ? inbox->messageCount() : 0;
+            const qsizetype messages = result ? inbox->messageCount() : 0;
             inbox->signOff();
-            return std::pair<MailStatus, qsizetype>(result, count);
+            return std::pair<MailStatus, qsizetype>(result, messages);
         });
         if (status.code == MailStatus::Code::CertificateUntrusted && imap &&
             acceptFingerprint(settings.imap.host, imap->seenFingerprint(), m_imapFingerprint)) {

@@ -361,8 +361,9 @@ void TestTavimo::loadsInOrder()
     QVERIFY(QMetaObject::invokeMethod(m_button, "readProperties",
                                       Q_ARG(TavimoPropertyStore *, &store)));
 
-    const QStringList order{"Enabled",  "Font",     "Caption", "Image",     "XPicture", "YPicture",
-                            "WPicture", "HPicture", "XTexte",  "ForeColor", "ForeHover"};
+    const QStringList order{u"Enabled"_s,  u"Font"_s,      u"Caption"_s,  u"Image"_s,
+                            u"XPicture"_s, u"YPicture"_s,  u"WPicture"_s, u"HPicture"_s,
+                            u"XTexte"_s,   u"ForeColor"_s, u"ForeHover"_s};
     QCOMPARE(store.reads, order);
     QVERIFY(!m_button->isEnabled());
     QCOMPARE(m_button->property("Caption").toString(), u"&Valider"_s);
@@ -412,8 +413,9 @@ void TestTavimo::savesEveryProperty()
     QVERIFY(QMetaObject::invokeMethod(m_button, "writeProperties",
                                       Q_ARG(TavimoPropertyStore *, &store)));
     QCOMPARE(store.writes.keys(),
-             QStringList({"Caption", "Enabled", "Font", "ForeColor", "ForeHover", "HPicture",
-                          "Image", "WPicture", "XPicture", "XTexte", "YPicture"}));
+             QStringList({u"Caption"_s, u"Enabled"_s, u"Font"_s, u"ForeColor"_s, u"ForeHover"_s,
+                          u"HPicture"_s, u"Image"_s, u"WPicture"_s, u"XPicture"_s, u"XTexte"_s,
+                          u"YPicture"_s}));
     QCOMPARE(store.writes[u"Caption"_s], std::make_pair(QVariant(u"Sortir"_s), QVariant(u"OK"_s)));
     QCOMPARE(store.writes[u"Enabled"_s], std::make_pair(QVariant(true), QVariant(true)));
     // The text colour has no default: it is always written.
@@ -456,9 +458,9 @@ void TestTavimo::writesAreReported()
                                                         {"XTexte", 5}};
     for (const auto &[name, value] : writes)
         QVERIFY(m_button->setProperty(name, value));
-    QCOMPARE(host.changes,
-             QStringList({"Enabled", "Font", "Caption", "ForeColor", "ForeHover", "Image",
-                          "XPicture", "YPicture", "WPicture", "HPicture", "XTexte"}));
+    QCOMPARE(host.changes, QStringList({u"Enabled"_s, u"Font"_s, u"Caption"_s, u"ForeColor"_s,
+                                        u"ForeHover"_s, u"Image"_s, u"XPicture"_s, u"YPicture"_s,
+                                        u"WPicture"_s, u"HPicture"_s, u"XTexte"_s}));
 }
 
 // ---- Keyboard
@@ -520,9 +522,11 @@ void TestTavimo::enterOrSpaceClicksOnRelease_data()
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<QStringList>("events");
     QTest::newRow("Enter") << Qt::Key_Return
-                           << QStringList{"KeyDown 13 0", "KeyPress 13", "Click", "KeyUp 13 0"};
+                           << QStringList{u"KeyDown 13 0"_s, u"KeyPress 13"_s, u"Click"_s,
+                                          u"KeyUp 13 0"_s};
     QTest::newRow("Space") << Qt::Key_Space
-                           << QStringList{"KeyDown 32 0", "KeyPress 32", "Click", "KeyUp 32 0"};
+                           << QStringList{u"KeyDown 32 0"_s, u"KeyPress 32"_s, u"Click"_s,
+                                          u"KeyUp 32 0"_s};
 }
 
 void TestTavimo::enterOrSpaceClicksOnRelease()
@@ -545,8 +549,8 @@ void TestTavimo::otherReleaseDoesNotClick()
     QTest::keyPress(m_button, Qt::Key_A);
     QTest::keyRelease(m_button, Qt::Key_Space);  // the last key down was A
     QTest::keyRelease(m_button, Qt::Key_Return); // never pressed here
-    QCOMPARE(recorder.log, QStringList({"KeyDown 32 0", "KeyPress 32", "KeyDown 65 0",
-                                        "KeyPress 97", "KeyUp 32 0", "KeyUp 13 0"}));
+    QCOMPARE(recorder.log, QStringList({u"KeyDown 32 0"_s, u"KeyPress 32"_s, u"KeyDown 65 0"_s,
+                                        u"KeyPress 97"_s, u"KeyUp 32 0"_s, u"KeyUp 13 0"_s}));
 }
 
 void TestTavimo::arrowKeysMoveFocus_data()
@@ -579,7 +583,8 @@ void TestTavimo::leftClick()
     showButton();
     Recorder recorder(m_button);
     QTest::mouseClick(m_button, Qt::LeftButton, Qt::ShiftModifier, QPoint(20, 10));
-    QCOMPARE(recorder.log, QStringList({"MouseDown 1 1 20 10", "MouseUp 1 1 20 10", "Click"}));
+    QCOMPARE(recorder.log,
+             QStringList({u"MouseDown 1 1 20 10"_s, u"MouseUp 1 1 20 10"_s, u"Click"_s}));
 
     // Released off the button: no click.
     recorder.log.clear();
@@ -596,7 +601,7 @@ void TestTavimo::rightPressNeitherPressesNorClicks()
     QTest::mousePress(m_button, Qt::RightButton, {}, QPoint(20, 10));
     QCOMPARE(face(), before);
     QTest::mouseRelease(m_button, Qt::RightButton, {}, QPoint(20, 10));
-    QCOMPARE(recorder.log, QStringList({"MouseDown 2 0 20 10", "MouseUp 2 0 20 10"}));
+    QCOMPARE(recorder.log, QStringList({u"MouseDown 2 0 20 10"_s, u"MouseUp 2 0 20 10"_s}));
 }
 
 void TestTavimo::doubleClickClicksOnce()
@@ -607,8 +612,9 @@ void TestTavimo::doubleClickClicksOnce()
     QTest::mouseDClick(m_button, Qt::LeftButton, {}, QPoint(20, 10));
     QCOMPARE(rgbAt(face(), 20, 1), Rgb(209, 204, 192)); // the second press looks pressed
     QTest::mouseRelease(m_button, Qt::LeftButton, {}, QPoint(20, 10));
-    QCOMPARE(recorder.log, QStringList({"MouseDown 1 0 20 10", "MouseUp 1 0 20 10", "Click",
-                                        "MouseDown 1 0 0 0", "MouseUp 1 0 20 10"}));
+    QCOMPARE(recorder.log,
+             QStringList({u"MouseDown 1 0 20 10"_s, u"MouseUp 1 0 20 10"_s, u"Click"_s,
+                          u"MouseDown 1 0 0 0"_s, u"MouseUp 1 0 20 10"_s}));
 }
 
 void TestTavimo::hoverOncePerVisit()
@@ -620,15 +626,16 @@ void TestTavimo::hoverOncePerVisit()
     moveMouse(QPoint(12, 10)); // further moves inside are quiet
     moveMouse(QPoint(13, 11));
     QCOMPARE(recorder.log,
-             QStringList({"MouseOver", "MouseMove 0 0 10 10", "MouseMove 0 0 11 10"}));
+             QStringList({u"MouseOver"_s, u"MouseMove 0 0 10 10"_s, u"MouseMove 0 0 11 10"_s}));
     moveMouse(QPoint(-10, 10));
     moveMouse(QPoint(-12, 10));
-    QCOMPARE(recorder.names(), QStringList({"MouseOver", "MouseMove", "MouseMove", "MouseOut"}));
+    QCOMPARE(recorder.names(),
+             QStringList({u"MouseOver"_s, u"MouseMove"_s, u"MouseMove"_s, u"MouseOut"_s}));
 
     recorder.log.clear();
     moveMouse(QPoint(30, 5));
     moveMouse(QPoint(80, 5));
-    QCOMPARE(recorder.names(), QStringList({"MouseOver", "MouseMove", "MouseOut"}));
+    QCOMPARE(recorder.names(), QStringList({u"MouseOver"_s, u"MouseMove"_s, u"MouseOut"_s}));
 }
 
 // Pressed on the button, dragged off and back, released on it: the next visit hovers again.

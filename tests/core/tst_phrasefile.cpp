@@ -318,7 +318,7 @@ void TestPhraseFile::shippedFilesFillEveryPhrase_data()
 {
     QTest::addColumn<QString>("fileName");
     const QStringList names = QDir(shippedLanguageFolder()).entryList({u"*.lng"_s});
-    QCOMPARE(names, QStringList({"English.lng", "Francais.lng", "Spanish.lng"}));
+    QCOMPARE(names, QStringList({u"English.lng"_s, u"Francais.lng"_s, u"Spanish.lng"_s}));
     for (const QString &name : names)
         QTest::newRow(qPrintable(name)) << name;
 }

@@ -84,16 +84,16 @@ void TestDocumentSending::messageValues_data()
     QTest::addColumn<QStringList>("expected"); // name, address, subject, file
     QTest::newRow("grid document")
         << int(Kind::Document) << true
-        << QStringList{"Anne Martin", "anne@b.fr", "Document : Kado", "/tmp/f.pdf"};
+        << QStringList{u"Anne Martin"_s, u"anne@b.fr"_s, u"Document : Kado"_s, u"/tmp/f.pdf"_s};
     QTest::newRow("grid licence") << int(Kind::Licence) << true
-                                  << QStringList{"Anne Martin", "anne@b.fr", "Licence : Kado",
-                                                 "/tmp/f.pdf"};
+                                  << QStringList{u"Anne Martin"_s, u"anne@b.fr"_s,
+                                                 u"Licence : Kado"_s, u"/tmp/f.pdf"_s};
     QTest::newRow("grid, every customer")
         << int(Kind::DocumentToAll) << true
-        << QStringList{"Anne Martin", "anne@b.fr", "Document pour Kado", "/tmp/f.pdf"};
+        << QStringList{u"Anne Martin"_s, u"anne@b.fr"_s, u"Document pour Kado"_s, u"/tmp/f.pdf"_s};
     QTest::newRow("customers window, trimmed")
         << int(Kind::Licence) << false
-        << QStringList{"Martin Anne", "anne@b.fr", "Licence : Kado", "/tmp/f.pdf"};
+        << QStringList{u"Martin Anne"_s, u"anne@b.fr"_s, u"Licence : Kado"_s, u"/tmp/f.pdf"_s};
 }
 
 void TestDocumentSending::messageValues()

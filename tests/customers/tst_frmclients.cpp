@@ -56,7 +56,7 @@ void TestFrmClients::listsCustomersOncePerNameInEitherOrder()
             list << window.customers()->text(i);
         return list;
     };
-    QCOMPARE(texts(), (QStringList{"Jean, DUPONT", "Sean, O'Neil", "Zoé, Albert"}));
+    QCOMPARE(texts(), (QStringList{u"Jean, DUPONT"_s, u"Sean, O'Neil"_s, u"Zoé, Albert"_s}));
     // The first customer is loaded, with both purchases of its two spellings.
     QCOMPARE(window.Saisie(FrmClients::Name)->text(), u"DUPONT"_s);
     QCOMPARE(window.purchases()->rowCount(), 2);
@@ -71,7 +71,7 @@ void TestFrmClients::listsCustomersOncePerNameInEitherOrder()
 
     window.NP()->click();
     QCOMPARE(f.settings.value(Settings::CustomersNP), u"1"_s);
-    QCOMPARE(texts(), (QStringList{"Albert, Zoé", "DUPONT, jean", "O'Neil, Sean"}));
+    QCOMPARE(texts(), (QStringList{u"Albert, Zoé"_s, u"DUPONT, jean"_s, u"O'Neil, Sean"_s}));
     QCOMPARE(window.selectedCustomerText(), u"O'Neil, Sean"_s);
 
     // The order is remembered for the next opening.
@@ -197,7 +197,7 @@ void TestFrmClients::attachmentsAndTheirCommands()
     QCOMPARE(f.menus.enabled.value(u"ENVOIDOC1"_s), true);
     QCOMPARE(f.menus.enabled.value(u"ENVOILICENCE1"_s), false);
     QCOMPARE(f.menus.enabled.value(u"GENERERLICENCE1"_s), true);
-    QCOMPARE(f.menus.shown, QStringList{"ACTIONSMANUPOPUP3"});
+    QCOMPARE(f.menus.shown, QStringList{u"ACTIONSMANUPOPUP3"_s});
     window.customersMouseReleased(Qt::RightButton, QPoint(5, 5));
     QCOMPARE(f.menus.enabled.value(u"CREERETIQUETTE1"_s), true);
     QCOMPARE(f.menus.shown.last(), u"ACTIONSMANUPOPUP2"_s);
@@ -268,7 +268,7 @@ void TestFrmClients::customerDeletedMeanwhile()
     CustomersFixture f;
     const qint64 kado = f.addProduct(u"Kado"_s);
     const qint64 gone = f.addSale(u"Martin"_s, u"Anne"_s, u"a@b.fr"_s, kado);
-    const qint64 nameless = f.addSale(QString(""), QString(""), QString(""), kado);
+    const qint64 nameless = f.addSale(u""_s, u""_s, u""_s, kado);
     FrmClients window(f.ctx, f.settings, *f.database, &f.menus);
     QVERIFY(window.load());
     QVERIFY(f.database->SupprimerVente(gone));
@@ -280,7 +280,7 @@ void TestFrmClients::customerDeletedMeanwhile()
           FrmClients::Postcode, FrmClients::Town, FrmClients::Country})
         window.Saisie(field)->setText(u"Rempli"_s);
     window.Valider();
-    QCOMPARE(f.stored(nameless)[Sale::Nom], QString(""));
+    QCOMPARE(f.stored(nameless)[Sale::Nom], u""_s);
     QCOMPARE(f.messages.size(), 1);
 }
 

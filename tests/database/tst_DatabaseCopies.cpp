@@ -104,10 +104,10 @@ void TestDatabaseCopies::checkTellsWhatAFileIs()
     } else if (kind == u"password") {
         makeBase(path, 3, u"autre mot de passe"_s);
     } else if (kind == u"tables") {
-        int code = 0;
+        int openCode = 0;
         QString detail;
         auto other =
-            SqlConnection::open(path, SalesDatabase::defaultPassword(), true, code, detail);
+            SqlConnection::open(path, SalesDatabase::defaultPassword(), true, openCode, detail);
         QVERIFY(other);
         QCOMPARE(other->exec("CREATE TABLE Ventes (NumVente INTEGER, Nom TEXT)"), 0);
     } else if (kind == u"damaged") {

@@ -53,25 +53,28 @@ void TestEnvelopeLayout::fillsAddressLines_data()
     QTest::addColumn<PostalAddress>("address");
     QTest::addColumn<bool>("trimmed");
     QTest::addColumn<QStringList>("lines");
-    const PostalAddress plain{{},      "Durand", "Marie", "3 rue Haute", {},
-                              "75001", "Paris",  {},      "France"};
+    const PostalAddress plain{{},         u"Durand"_s, u"Marie"_s, u"3 rue Haute"_s, {},
+                              u"75001"_s, u"Paris"_s,  {},         u"France"_s};
     QTest::newRow("four lines, from a customer's fields")
-        << plain << false
-        << QStringList{"Durand Marie", "3 rue Haute", "75001 Paris", " France", " ", " "};
+        << plain << false << QStringList{u"Durand Marie"_s, u"3 rue Haute"_s, u"75001 Paris"_s,
+                                         u" France"_s,      u" "_s,           u" "_s};
     QTest::newRow("four lines, from a sale")
         << plain << true
-        << QStringList{"Durand Marie", "3 rue Haute", "75001 Paris", "France", "", ""};
-    const PostalAddress full{"Ostrel SARL", "Smith", "John", "1 Main Street", "Suite 4", "73301",
-                             "Austin",      "Texas", "USA"};
+        << QStringList{
+               u"Durand Marie"_s, u"3 rue Haute"_s, u"75001 Paris"_s, u"France"_s, u""_s, u""_s};
+    const PostalAddress full{u"Ostrel SARL"_s,   u"Smith"_s,   u"John"_s,
+                             u"1 Main Street"_s, u"Suite 4"_s, u"73301"_s,
+                             u"Austin"_s,        u"Texas"_s,   u"USA"_s};
     QTest::newRow("company, second line and state")
-        << full << true << QStringList{"Ostrel SARL", "Smith John",   "1 Main Street",
-                                       "Suite 4",     "73301 Austin", "Texas - USA"};
+        << full << true << QStringList{u"Ostrel SARL"_s, u"Smith John"_s,   u"1 Main Street"_s,
+                                       u"Suite 4"_s,     u"73301 Austin"_s, u"Texas - USA"_s};
     PostalAddress blankState = plain;
     blankState.stateOrProvince = u"  "_s;
     blankState.company = u" "_s;
     QTest::newRow("blanks count as missing")
         << blankState << true
-        << QStringList{"Durand Marie", "3 rue Haute", "75001 Paris", "France", "", ""};
+        << QStringList{
+               u"Durand Marie"_s, u"3 rue Haute"_s, u"75001 Paris"_s, u"France"_s, u""_s, u""_s};
 }
 
 void TestEnvelopeLayout::fillsAddressLines()
