@@ -75,8 +75,8 @@ void TestCustomerCommands::customersWindowAndItsCommands()
         if (!window.isVisible())
             QTest::qFail("the customers window stays hidden", __FILE__, __LINE__);
         // The envelope of the customer shown, from the fields as they stand.
-        f.interaction.answerNext([&](QDialog &dialog) {
-            if (auto *envelope = dynamic_cast<FrmEtiquette *>(&dialog))
+        f.interaction.answerNext([&](QDialog &shown) {
+            if (auto *envelope = dynamic_cast<FrmEtiquette *>(&shown))
                 for (const QString &line : envelope->lines())
                     envelopeText += line + u'|';
             return int(QDialog::Rejected);

@@ -97,15 +97,15 @@ void TestAppearance::textColourFollowsTheStoredChoice()
 void TestAppearance::fontsSkipTheMonthButtonsButUnderlineReachesThem()
 {
     QWidget window;
-    auto *label = new QLabel("Liste", &window);
+    auto *label = new QLabel(u"Liste"_s, &window);
     auto *month = new QToolButton(&window);
     month->setObjectName("Bouton");
     const QString monthFamily = month->font().family();
-    m_settings->setValue(Settings::FontName, "DejaVu Serif");
+    m_settings->setValue(Settings::FontName, u"DejaVu Serif"_s);
     m_settings->setBool(Settings::FontBold, true);
     m_settings->setBool(Settings::FontItalic, true);
     m_settings->setBool(Settings::FontUnderline, true);
-    m_settings->setValue(Settings::Colour, "FORECOLOUR:&HFF");
+    m_settings->setValue(Settings::Colour, u"FORECOLOUR:&HFF"_s);
     for (const char *key : {"FONT", "BOLD", "ITALIC", "UNDERLINE", "COULEUR"})
         Appearance::ApplyAppearance(&window, QString::fromLatin1(key), *m_settings);
 
@@ -121,7 +121,7 @@ void TestAppearance::fontsSkipTheMonthButtonsButUnderlineReachesThem()
     QVERIFY(month->palette().color(QPalette::ButtonText) != QColor(255, 0, 0));
 
     m_settings->setBool(Settings::FontUnderline, false);
-    Appearance::ApplyAppearance(&window, "UNDERLINE", *m_settings);
+    Appearance::ApplyAppearance(&window, u"UNDERLINE"_s, *m_settings);
     QVERIFY(!month->font().underline());
     QVERIFY(!label->font().underline());
 }
@@ -134,7 +134,7 @@ void TestAppearance::dressingCentresAndKeepsWindowsOnScreen()
 
     QDialog search;
     search.setObjectName("FrmRecherche");
-    auto *text = new QLabel("Mot", &search);
+    auto *text = new QLabel(u"Mot"_s, &search);
     search.resize(300, 200);
     search.move(-5000, -5000);
     Appearance::DressWindow(&search, *m_settings);
@@ -154,9 +154,9 @@ void TestAppearance::dressingCentresAndKeepsWindowsOnScreen()
 
 void TestAppearance::stylesAndSizes()
 {
-    QCOMPARE(Appearance::styleIndex("STYLE:OfficeXP"), 0);
-    QCOMPARE(Appearance::styleIndex("STYLE:System"), 3);
-    QCOMPARE(Appearance::styleIndex("STYLE:system"), -1);
+    QCOMPARE(Appearance::styleIndex(u"STYLE:OfficeXP"_s), 0);
+    QCOMPARE(Appearance::styleIndex(u"STYLE:System"_s), 3);
+    QCOMPARE(Appearance::styleIndex(u"STYLE:system"_s), -1);
     QCOMPARE(Appearance::backgroundColour(1), QColor(170, 199, 239));
     QCOMPARE(Appearance::backgroundColour(2), QColor(128, 128, 128));
     // Each style looks different.
@@ -166,11 +166,11 @@ void TestAppearance::stylesAndSizes()
     sheets.removeDuplicates();
     QCOMPARE(sheets.size(), 4);
     // "TAILLE:0" is taller at start than through the command.
-    QCOMPARE(Appearance::ribbonHeightAtStart("TAILLE:0"), 700);
-    QCOMPARE(Appearance::ribbonHeightByCommand("TAILLE:0"), 440);
-    QCOMPARE(Appearance::ribbonHeightAtStart("TAILLE:1"), 510);
-    QCOMPARE(Appearance::ribbonHeightByCommand("TAILLE:2"), 700);
-    QCOMPARE(Appearance::ribbonHeightAtStart("bad"), 700);
+    QCOMPARE(Appearance::ribbonHeightAtStart(u"TAILLE:0"_s), 700);
+    QCOMPARE(Appearance::ribbonHeightByCommand(u"TAILLE:0"_s), 440);
+    QCOMPARE(Appearance::ribbonHeightAtStart(u"TAILLE:1"_s), 510);
+    QCOMPARE(Appearance::ribbonHeightByCommand(u"TAILLE:2"_s), 700);
+    QCOMPARE(Appearance::ribbonHeightAtStart(u"bad"_s), 700);
 }
 
 // The main window's look of its panel "AAAA" does not reach the panel of that name in a

@@ -60,117 +60,119 @@ void TestCommands::build()
 void TestCommands::menusHoldTheirItemsInOrder()
 {
     build();
-    QCOMPARE(m_commands->barItems("MENU"), (QStringList{"FILE", "ACTIONS", "OPTIONS", "HELP"}));
-    QCOMPARE(m_commands->barItems("FILEMENU"),
-             (QStringList{"NEW", "OPEN", "SAVE", "MOTDEPASSE", "TOOLS:FILE:SEPARATOR", "PRINT",
-                          "PRINTPREVIEW", "EXPORTPDF", "PAGESETUP", "TOOLS:PRINT:SEPARATOR",
-                          "PARAMMESSAGERIE", "EXIT"}));
-    QCOMPARE(m_commands->barItems("ACTIONSMANUPOPUP").size(), 15);
+    QCOMPARE(m_commands->barItems(u"MENU"_s),
+             (QStringList{u"FILE"_s, u"ACTIONS"_s, u"OPTIONS"_s, u"HELP"_s}));
+    QCOMPARE(
+        m_commands->barItems(u"FILEMENU"_s),
+        (QStringList{u"NEW"_s, u"OPEN"_s, u"SAVE"_s, u"MOTDEPASSE"_s, u"TOOLS:FILE:SEPARATOR"_s,
+                     u"PRINT"_s, u"PRINTPREVIEW"_s, u"EXPORTPDF"_s, u"PAGESETUP"_s,
+                     u"TOOLS:PRINT:SEPARATOR"_s, u"PARAMMESSAGERIE"_s, u"EXIT"_s}));
+    QCOMPARE(m_commands->barItems(u"ACTIONSMANUPOPUP"_s).size(), 15);
     // Every menu title opens its menu, and the menu shows the item's caption.
-    for (const QString &title : m_commands->barItems("MENU")) {
+    for (const QString &title : m_commands->barItems(u"MENU"_s)) {
         QMenu *menu = m_commands->item(title)->menu();
         QVERIFY2(menu, qPrintable(title));
         QVERIFY(!menu->actions().isEmpty());
     }
-    QCOMPARE(m_commands->item("FILE")->menu(), m_commands->bar("FILEMENU"));
-    QCOMPARE(m_commands->caption("FILE"), u"&Fichier"_s);
-    QCOMPARE(m_commands->caption("RURODEDFR"), u"Française (FR)"_s);
-    QVERIFY(m_commands->item("TOOLS:FILE:SEPARATOR")->isSeparator());
+    QCOMPARE(m_commands->item(u"FILE"_s)->menu(), m_commands->bar(u"FILEMENU"_s));
+    QCOMPARE(m_commands->caption(u"FILE"_s), u"&Fichier"_s);
+    QCOMPARE(m_commands->caption(u"RURODEDFR"_s), u"Française (FR)"_s);
+    QVERIFY(m_commands->item(u"TOOLS:FILE:SEPARATOR"_s)->isSeparator());
     // The display settings once reachable only through stored settings have a menu.
-    const QStringList display = m_commands->barItems("PARAM");
+    const QStringList display = m_commands->barItems(u"PARAM"_s);
     for (const char *key : {"STYLE:Money", "TAILLE:1", "FONT", "BOLD", "ITALIC", "UNDERLINE"})
         QVERIFY2(display.contains(QString::fromLatin1(key)), key);
-    QVERIFY(m_commands->barItems("COLOUR").contains("FORECOLOUR:CUSTOM"));
-    QVERIFY(m_commands->barItems("OPTIONS").contains("PARAM"));
+    QVERIFY(m_commands->barItems(u"COLOUR"_s).contains(u"FORECOLOUR:CUSTOM"_s));
+    QVERIFY(m_commands->barItems(u"OPTIONS"_s).contains(u"PARAM"_s));
     // Items that open nothing and sit in no menu still exist for stored settings to name.
-    QVERIFY(m_commands->contains("OBJECT"));
-    QVERIFY(m_commands->item("nothing") == nullptr);
+    QVERIFY(m_commands->contains(u"OBJECT"_s));
+    QVERIFY(m_commands->item(u"nothing"_s) == nullptr);
 }
 
 void TestCommands::radioItemsUncheckTheirMenuMates()
 {
     build();
-    m_commands->setChecked("TRI:6", true);
+    m_commands->setChecked(u"TRI:6"_s, true);
     QSignalSpy picked(m_commands, &CommandRegistry::picked);
-    m_commands->item("TRI:4")->trigger();
-    QVERIFY(m_commands->isChecked("TRI:4"));
-    QVERIFY(!m_commands->isChecked("TRI:6"));
+    m_commands->item(u"TRI:4"_s)->trigger();
+    QVERIFY(m_commands->isChecked(u"TRI:4"_s));
+    QVERIFY(!m_commands->isChecked(u"TRI:6"_s));
     QCOMPARE(picked.size(), 1);
     // Picking the checked item again keeps it checked and still reports the pick.
-    m_commands->item("TRI:4")->trigger();
-    QVERIFY(m_commands->isChecked("TRI:4"));
+    m_commands->item(u"TRI:4"_s)->trigger();
+    QVERIFY(m_commands->isChecked(u"TRI:4"_s));
     QCOMPARE(picked.size(), 2);
     // Groups do not reach across menus: a style and a size are checked together, and a
     // palette colour leaves the sort alone.
-    m_commands->item("STYLE:Money")->trigger();
-    m_commands->item("TAILLE:2")->trigger();
-    m_commands->item("FORECOLOUR:&HFF")->trigger();
-    QVERIFY(m_commands->isChecked("STYLE:Money"));
-    QVERIFY(m_commands->isChecked("TAILLE:2"));
-    QVERIFY(m_commands->isChecked("TRI:4"));
-    m_commands->item("FORECOLOUR:&H8080")->trigger();
-    QVERIFY(!m_commands->isChecked("FORECOLOUR:&HFF"));
+    m_commands->item(u"STYLE:Money"_s)->trigger();
+    m_commands->item(u"TAILLE:2"_s)->trigger();
+    m_commands->item(u"FORECOLOUR:&HFF"_s)->trigger();
+    QVERIFY(m_commands->isChecked(u"STYLE:Money"_s));
+    QVERIFY(m_commands->isChecked(u"TAILLE:2"_s));
+    QVERIFY(m_commands->isChecked(u"TRI:4"_s));
+    m_commands->item(u"FORECOLOUR:&H8080"_s)->trigger();
+    QVERIFY(!m_commands->isChecked(u"FORECOLOUR:&HFF"_s));
 }
 
 void TestCommands::checkItemsToggle()
 {
     build();
-    QVERIFY(m_commands->isChecked("STANDARD"));
-    m_commands->item("STANDARD")->trigger();
-    QVERIFY(!m_commands->isChecked("STANDARD"));
-    m_commands->item("STANDARD")->trigger();
-    QVERIFY(m_commands->isChecked("STANDARD"));
-    QVERIFY(!m_commands->isChecked("BOLD"));
-    m_commands->item("BOLD")->trigger();
-    QVERIFY(m_commands->isChecked("BOLD"));
+    QVERIFY(m_commands->isChecked(u"STANDARD"_s));
+    m_commands->item(u"STANDARD"_s)->trigger();
+    QVERIFY(!m_commands->isChecked(u"STANDARD"_s));
+    m_commands->item(u"STANDARD"_s)->trigger();
+    QVERIFY(m_commands->isChecked(u"STANDARD"_s));
+    QVERIFY(!m_commands->isChecked(u"BOLD"_s));
+    m_commands->item(u"BOLD"_s)->trigger();
+    QVERIFY(m_commands->isChecked(u"BOLD"_s));
 }
 
 void TestCommands::oneItemSharesItsStateAcrossMenus()
 {
     build();
-    CommandItem *document = m_commands->item("ENVOIDOC");
-    QVERIFY(m_commands->bar("ACTIONSENVOIS")->actions().contains(document));
-    QVERIFY(m_commands->bar("ACTIONSMANUPOPUP")->actions().contains(document));
+    CommandItem *document = m_commands->item(u"ENVOIDOC"_s);
+    QVERIFY(m_commands->bar(u"ACTIONSENVOIS"_s)->actions().contains(document));
+    QVERIFY(m_commands->bar(u"ACTIONSMANUPOPUP"_s)->actions().contains(document));
     QVERIFY(!document->isEnabled()); // disabled until a sale is selected
-    m_commands->setEnabled("ENVOIDOC", true);
-    m_commands->setCaption("ENVOIDOC", "Envoyer");
+    m_commands->setEnabled(u"ENVOIDOC"_s, true);
+    m_commands->setCaption(u"ENVOIDOC"_s, u"Envoyer"_s);
     for (const char *bar : {"ACTIONSENVOIS", "ACTIONSMANUPOPUP"}) {
         const QList<QAction *> shown = m_commands->bar(QString::fromLatin1(bar))->actions();
         QAction *entry = shown.at(shown.indexOf(document));
         QVERIFY(entry->isEnabled());
         QCOMPARE(entry->text(), u"Envoyer"_s);
     }
-    QVERIFY(m_commands->isEnabled("AJOUT"));
-    QVERIFY(!m_commands->isEnabled("MODIF"));
+    QVERIFY(m_commands->isEnabled(u"AJOUT"_s));
+    QVERIFY(!m_commands->isEnabled(u"MODIF"_s));
 }
 
 void TestCommands::shortcutsAndTooltips()
 {
     build();
-    QCOMPARE(m_commands->item("NEW")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
-    QCOMPARE(m_commands->item("EXIT")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    QCOMPARE(m_commands->item("TRI:7")->shortcut(), QKeySequence(Qt::Key_F8));
-    QCOMPARE(m_commands->item("HELPTOPICS")->shortcut(), QKeySequence(Qt::Key_F1));
-    QVERIFY(m_commands->item("BOLD")->shortcut().isEmpty());
-    QCOMPARE(m_commands->item("OPEN")->toolTip(), u"Ouvrir une base"_s);
-    QCOMPARE(m_commands->item("STYLE:Money")->text(), u"Ms Money"_s);
-    QCOMPARE(m_commands->item("FORECOLOUR:&H8080")->toolTip(), u"Dark Yellow"_s);
-    QVERIFY(!m_commands->item("NEW")->icon().isNull());
-    QVERIFY(!m_commands->item("EXIT")->icon().isNull());
+    QCOMPARE(m_commands->item(u"NEW"_s)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    QCOMPARE(m_commands->item(u"EXIT"_s)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QCOMPARE(m_commands->item(u"TRI:7"_s)->shortcut(), QKeySequence(Qt::Key_F8));
+    QCOMPARE(m_commands->item(u"HELPTOPICS"_s)->shortcut(), QKeySequence(Qt::Key_F1));
+    QVERIFY(m_commands->item(u"BOLD"_s)->shortcut().isEmpty());
+    QCOMPARE(m_commands->item(u"OPEN"_s)->toolTip(), u"Ouvrir une base"_s);
+    QCOMPARE(m_commands->item(u"STYLE:Money"_s)->text(), u"Ms Money"_s);
+    QCOMPARE(m_commands->item(u"FORECOLOUR:&H8080"_s)->toolTip(), u"Dark Yellow"_s);
+    QVERIFY(!m_commands->item(u"NEW"_s)->icon().isNull());
+    QVERIFY(!m_commands->item(u"EXIT"_s)->icon().isNull());
 }
 
 void TestCommands::paletteSwatches()
 {
     build();
-    CommandItem *darkYellow = m_commands->item("FORECOLOUR:&H8080");
+    CommandItem *darkYellow = m_commands->item(u"FORECOLOUR:&H8080"_s);
     QVERIFY(darkYellow);
     QCOMPARE(darkYellow->swatch(), QColor(128, 128, 0));
     QVERIFY(darkYellow->text().isEmpty());
-    QCOMPARE(m_commands->item("FORECOLOUR:&HFF0000")->swatch(), QColor(0, 0, 255));
-    QCOMPARE(m_commands->item("FORECOLOUR:&H3399")->swatch(), QColor(0x99, 0x33, 0));
-    QVERIFY(m_commands->item("FORECOLOUR:AUTOMATIC")->isCheckable());
+    QCOMPARE(m_commands->item(u"FORECOLOUR:&HFF0000"_s)->swatch(), QColor(0, 0, 255));
+    QCOMPARE(m_commands->item(u"FORECOLOUR:&H3399"_s)->swatch(), QColor(0x99, 0x33, 0));
+    QVERIFY(m_commands->item(u"FORECOLOUR:AUTOMATIC"_s)->isCheckable());
     // Automatic, a separator, the 40 colours, a separator and the custom colour.
-    QCOMPARE(m_commands->barItems("COLOUR").size(), 44);
+    QCOMPARE(m_commands->barItems(u"COLOUR"_s).size(), 44);
 }
 
 void TestCommands::automaticSwatchFollowsTheStoredStyle_data()
@@ -190,54 +192,54 @@ void TestCommands::automaticSwatchFollowsTheStoredStyle()
     QFETCH(QColor, swatch);
     m_settings->setValue(Settings::Style, style);
     build();
-    QCOMPARE(m_commands->item("FORECOLOUR:AUTOMATIC")->swatch(), swatch);
+    QCOMPARE(m_commands->item(u"FORECOLOUR:AUTOMATIC"_s)->swatch(), swatch);
 }
 
 void TestCommands::languageItemsComeFromTheFolderInNameOrder()
 {
-    QDir(m_home).mkpath("Langues");
+    QDir(m_home).mkpath(u"Langues"_s);
     for (const char *name : {"spanish.lng", "english.lng", "FRANCAIS.lng", "notes.txt"}) {
         QFile file(m_home + "/Langues/" + QString::fromLatin1(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     build();
-    QCOMPARE(m_commands->barItems("VERSIONS"),
-             (QStringList{"VERSION:1", "VERSION:2", "VERSION:3", "VERSION:SEPARATOR:1",
-                          "VERSION:TOOLS"}));
-    QCOMPARE(m_commands->caption("VERSION:1"), u"English"_s);
-    QCOMPARE(m_commands->caption("VERSION:2"), u"Francais"_s);
-    QCOMPARE(m_commands->caption("VERSION:3"), u"Spanish"_s);
-    QVERIFY(m_commands->item("VERSION:1")->isCheckable());
+    QCOMPARE(m_commands->barItems(u"VERSIONS"_s),
+             (QStringList{u"VERSION:1"_s, u"VERSION:2"_s, u"VERSION:3"_s, u"VERSION:SEPARATOR:1"_s,
+                          u"VERSION:TOOLS"_s}));
+    QCOMPARE(m_commands->caption(u"VERSION:1"_s), u"English"_s);
+    QCOMPARE(m_commands->caption(u"VERSION:2"_s), u"Francais"_s);
+    QCOMPARE(m_commands->caption(u"VERSION:3"_s), u"Spanish"_s);
+    QVERIFY(m_commands->item(u"VERSION:1"_s)->isCheckable());
 }
 
 void TestCommands::noLanguageFolderLeavesTheEditorItemAlone()
 {
     build();
-    QCOMPARE(m_commands->barItems("VERSIONS"),
-             (QStringList{"VERSION:SEPARATOR:1", "VERSION:TOOLS"}));
+    QCOMPARE(m_commands->barItems(u"VERSIONS"_s),
+             (QStringList{u"VERSION:SEPARATOR:1"_s, u"VERSION:TOOLS"_s}));
 }
 
 void TestCommands::refreshedCaptionsLoseSomeMnemonics()
 {
     build();
     PhraseTable english = m_phrases;
-    english.LabelPhrases[21] = "&File";
-    english.LabelPhrases[58] = "&Actions";
-    english.LabelPhrases[25] = "&View";
-    english.LabelPhrases[24] = "&?";
-    english.LabelPhrases[13] = "by &product";
-    english.LabelPhrases[82] = "French";
+    english.LabelPhrases[21] = u"&File"_s;
+    english.LabelPhrases[58] = u"&Actions"_s;
+    english.LabelPhrases[25] = u"&View"_s;
+    english.LabelPhrases[24] = u"&?"_s;
+    english.LabelPhrases[13] = u"by &product"_s;
+    english.LabelPhrases[82] = u"French"_s;
     CommandBar::RefreshCommandCaptions(*m_commands, english);
-    QCOMPARE(m_commands->caption("FILE"), u"File"_s);
-    QCOMPARE(m_commands->caption("ACTIONS"), u"Actions"_s);
-    QCOMPARE(m_commands->caption("OPTIONS"), u"&View"_s);
-    QCOMPARE(m_commands->caption("HELP"), u"&?"_s);
-    QCOMPARE(m_commands->caption("TRI:6"), u"by &product"_s);
-    QCOMPARE(m_commands->caption("RURODEDFR"), u"French (FR)"_s);
-    QCOMPARE(m_commands->item("FILE")->menu()->title(), u"File"_s);
+    QCOMPARE(m_commands->caption(u"FILE"_s), u"File"_s);
+    QCOMPARE(m_commands->caption(u"ACTIONS"_s), u"Actions"_s);
+    QCOMPARE(m_commands->caption(u"OPTIONS"_s), u"&View"_s);
+    QCOMPARE(m_commands->caption(u"HELP"_s), u"&?"_s);
+    QCOMPARE(m_commands->caption(u"TRI:6"_s), u"by &product"_s);
+    QCOMPARE(m_commands->caption(u"RURODEDFR"_s), u"French (FR)"_s);
+    QCOMPARE(m_commands->item(u"FILE"_s)->menu()->title(), u"File"_s);
     // Tooltips and the style items keep their texts.
-    QCOMPARE(m_commands->item("OPEN")->toolTip(), u"Ouvrir une base"_s);
-    QCOMPARE(m_commands->caption("STYLE:Money"), u"Ms Money"_s);
+    QCOMPARE(m_commands->item(u"OPEN"_s)->toolTip(), u"Ouvrir une base"_s);
+    QCOMPARE(m_commands->caption(u"STYLE:Money"_s), u"Ms Money"_s);
 }
 
 QTEST_MAIN(TestCommands)

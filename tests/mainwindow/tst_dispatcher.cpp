@@ -112,7 +112,7 @@ void TestDispatcher::keysStoreTheirSettings()
 void TestDispatcher::sortAndChannelReloadTheGrid()
 {
     MainWindowFixture f;
-    f.addSales({{"20261201", "1", "Martin"}, {"20261202", "0", "Durand"}});
+    f.addSales({{u"20261201"_s, u"1"_s, u"Martin"_s}, {u"20261202"_s, u"0"_s, u"Durand"_s}});
     FrmMain &w = f.open();
     cBugList &list = w.salesList();
     const auto saleCount = [&list] {
@@ -122,40 +122,40 @@ void TestDispatcher::sortAndChannelReloadTheGrid()
         return sales;
     };
     QCOMPARE(saleCount(), 2);
-    w.setStatusText("old");
-    w.commands().item("TRI:1")->trigger();
+    w.setStatusText(u"old"_s);
+    w.commands().item(u"TRI:1"_s)->trigger();
     QCOMPARE(w.statusText(), QString());
     QCOMPARE(list.testColumn(), 3); // grouped by reference now
-    w.commands().item("VENTERURODED")->trigger();
+    w.commands().item(u"VENTERURODED"_s)->trigger();
     QCOMPARE(saleCount(), 1);
-    w.commands().item("VENTETOUS")->trigger();
+    w.commands().item(u"VENTETOUS"_s)->trigger();
     QCOMPARE(saleCount(), 2);
 }
 
 void TestDispatcher::panelsAndSizes()
 {
     MainWindowFixture f;
-    f.addSales({{"20261201", "1", "Martin"}});
-    f.settings->setValue(Settings::WindowState, "0");
+    f.addSales({{u"20261201"_s, u"1"_s, u"Martin"_s}});
+    f.settings->setValue(Settings::WindowState, u"0"_s);
     FrmMain &w = f.open();
     w.show();
     CommandRegistry &c = w.commands();
-    c.item("STANDARD")->trigger();
+    c.item(u"STANDARD"_s)->trigger();
     QVERIFY(!w.ribbonPanel()->isVisible());
-    c.item("STANDARD")->trigger();
+    c.item(u"STANDARD"_s)->trigger();
     QVERIFY(w.ribbonPanel()->isVisible());
     QCOMPARE(f.settings->value(Settings::ToolbarShown), u"True"_s);
-    c.item("STATUSBAR")->trigger();
+    c.item(u"STATUSBAR"_s)->trigger();
     QVERIFY(!w.statusPanel()->isVisible());
     // "TAILLE:0" through the command is lower than at start.
-    c.item("TAILLE:1")->trigger();
+    c.item(u"TAILLE:1"_s)->trigger();
     QCOMPARE(w.ribbonPanel()->maximumHeight(), Twips::toPixels(510, &w));
-    c.item("TAILLE:0")->trigger();
+    c.item(u"TAILLE:0"_s)->trigger();
     QCOMPARE(w.ribbonPanel()->maximumHeight(), Twips::toPixels(440, &w));
     // The window gives the grid the room the panels leave.
     QApplication::processEvents();
     const int gridWithoutStatus = w.grid()->height();
-    c.item("STATUSBAR")->trigger();
+    c.item(u"STATUSBAR"_s)->trigger();
     QApplication::processEvents();
     QCOMPARE(w.grid()->height(), gridWithoutStatus - w.statusPanel()->height());
 }
@@ -164,23 +164,23 @@ void TestDispatcher::fontDialogAndFontFlags()
 {
     MainWindowFixture f;
     FrmMain &w = f.open();
-    f.interaction.fontAnswers.push_back(QFont("DejaVu Serif"));
-    w.commands().item("FONT")->trigger();
+    f.interaction.fontAnswers.push_back(QFont(u"DejaVu Serif"_s));
+    w.commands().item(u"FONT"_s)->trigger();
     QCOMPARE(f.settings->value(Settings::FontName), u"DejaVu Serif"_s);
     QCOMPARE(w.grid()->font().family(), u"DejaVu Serif"_s);
     // A cancelled dialog changes nothing.
     f.interaction.fontAnswers.push_back(std::nullopt);
-    w.commands().item("FONT")->trigger();
+    w.commands().item(u"FONT"_s)->trigger();
     QCOMPARE(f.settings->value(Settings::FontName), u"DejaVu Serif"_s);
 
-    w.commands().item("UNDERLINE")->trigger();
-    QCOMPARE(f.settings->value("Fonts", "UNDERLINE"), u"True"_s);
+    w.commands().item(u"UNDERLINE"_s)->trigger();
+    QCOMPARE(f.settings->value(u"Fonts"_s, u"UNDERLINE"_s), u"True"_s);
     QVERIFY(w.monthRibbon()->button(0)->font().underline());
-    w.commands().item("ITALIC")->trigger();
+    w.commands().item(u"ITALIC"_s)->trigger();
     QVERIFY(w.grid()->font().italic());
     QVERIFY(!w.monthRibbon()->button(0)->font().italic());
-    w.commands().item("UNDERLINE")->trigger();
-    QCOMPARE(f.settings->value("Fonts", "UNDERLINE"), u"False"_s);
+    w.commands().item(u"UNDERLINE"_s)->trigger();
+    QCOMPARE(f.settings->value(u"Fonts"_s, u"UNDERLINE"_s), u"False"_s);
     QVERIFY(!w.monthRibbon()->button(0)->font().underline());
 }
 
@@ -189,24 +189,24 @@ void TestDispatcher::paletteColourAndAutomatic()
     MainWindowFixture f;
     FrmMain &w = f.open();
     CommandRegistry &c = w.commands();
-    c.item("FORECOLOUR:&H8080")->trigger();
+    c.item(u"FORECOLOUR:&H8080"_s)->trigger();
     QCOMPARE(w.grid()->palette().color(QPalette::Text), QColor(128, 128, 0));
-    QVERIFY(c.isChecked("FORECOLOUR:&H8080"));
-    QVERIFY(!c.isChecked("FORECOLOUR:AUTOMATIC"));
+    QVERIFY(c.isChecked(u"FORECOLOUR:&H8080"_s));
+    QVERIFY(!c.isChecked(u"FORECOLOUR:AUTOMATIC"_s));
     QCOMPARE(f.settings->value(Settings::Colour), u"FORECOLOUR:&H8080"_s);
     QCOMPARE(f.settings->value(Settings::CustomColour), QString());
 
-    c.item("FORECOLOUR:AUTOMATIC")->trigger();
-    QVERIFY(c.isChecked("FORECOLOUR:AUTOMATIC"));
-    QVERIFY(!c.isChecked("FORECOLOUR:&H8080"));
+    c.item(u"FORECOLOUR:AUTOMATIC"_s)->trigger();
+    QVERIFY(c.isChecked(u"FORECOLOUR:AUTOMATIC"_s));
+    QVERIFY(!c.isChecked(u"FORECOLOUR:&H8080"_s));
     QCOMPARE(w.grid()->palette().color(QPalette::Text), QColor(Qt::black));
     // Picked again while in force, it stays checked (the pick had unchecked it).
-    c.item("FORECOLOUR:AUTOMATIC")->trigger();
-    QVERIFY(c.isChecked("FORECOLOUR:AUTOMATIC"));
+    c.item(u"FORECOLOUR:AUTOMATIC"_s)->trigger();
+    QVERIFY(c.isChecked(u"FORECOLOUR:AUTOMATIC"_s));
 
     // On the dark style the automatic swatch is white but the text stays black.
-    c.item("STYLE:Money")->trigger();
-    QCOMPARE(c.item("FORECOLOUR:AUTOMATIC")->swatch(), QColor(Qt::white));
+    c.item(u"STYLE:Money"_s)->trigger();
+    QCOMPARE(c.item(u"FORECOLOUR:AUTOMATIC"_s)->swatch(), QColor(Qt::white));
     QCOMPARE(w.grid()->palette().color(QPalette::Text), QColor(Qt::black));
 }
 
@@ -216,16 +216,16 @@ void TestDispatcher::customColourIsStoredSoThatItWorks()
     {
         FrmMain &w = f.open();
         CommandRegistry &c = w.commands();
-        c.item("FORECOLOUR:&HFF")->trigger();
+        c.item(u"FORECOLOUR:&HFF"_s)->trigger();
         f.interaction.colourAnswers.push_back(std::nullopt);
-        c.item("FORECOLOUR:CUSTOM")->trigger();
-        QVERIFY(!c.isChecked("FORECOLOUR:CUSTOM"));
-        QVERIFY(c.isChecked("FORECOLOUR:&HFF"));
+        c.item(u"FORECOLOUR:CUSTOM"_s)->trigger();
+        QVERIFY(!c.isChecked(u"FORECOLOUR:CUSTOM"_s));
+        QVERIFY(c.isChecked(u"FORECOLOUR:&HFF"_s));
 
         f.interaction.colourAnswers.push_back(QColor(10, 20, 30));
-        c.item("FORECOLOUR:CUSTOM")->trigger();
-        QVERIFY(c.isChecked("FORECOLOUR:CUSTOM"));
-        QVERIFY(!c.isChecked("FORECOLOUR:&HFF"));
+        c.item(u"FORECOLOUR:CUSTOM"_s)->trigger();
+        QVERIFY(c.isChecked(u"FORECOLOUR:CUSTOM"_s));
+        QVERIFY(!c.isChecked(u"FORECOLOUR:&HFF"_s));
         QCOMPARE(f.settings->value(Settings::CustomColour), u"&H1E140A"_s);
         QCOMPARE(w.grid()->palette().color(QPalette::Text), QColor(10, 20, 30));
     }
@@ -233,19 +233,19 @@ void TestDispatcher::customColourIsStoredSoThatItWorks()
     f.window.reset();
     FrmMain &again = f.open();
     QCOMPARE(f.interaction.modalCount, 0);
-    QVERIFY(again.commands().isChecked("FORECOLOUR:CUSTOM"));
-    QVERIFY(!again.commands().isChecked("FORECOLOUR:AUTOMATIC"));
+    QVERIFY(again.commands().isChecked(u"FORECOLOUR:CUSTOM"_s));
+    QVERIFY(!again.commands().isChecked(u"FORECOLOUR:AUTOMATIC"_s));
     QCOMPARE(again.grid()->palette().color(QPalette::Text), QColor(10, 20, 30));
     // A palette colour then clears the custom one.
-    again.commands().item("FORECOLOUR:&H8080")->trigger();
-    QVERIFY(!again.commands().isChecked("FORECOLOUR:CUSTOM"));
+    again.commands().item(u"FORECOLOUR:&H8080"_s)->trigger();
+    QVERIFY(!again.commands().isChecked(u"FORECOLOUR:CUSTOM"_s));
     QCOMPARE(f.settings->value(Settings::CustomColour), QString());
 }
 
 void TestDispatcher::languageSwitch()
 {
     MainWindowFixture f;
-    QDir(f.home).mkpath("Langues");
+    QDir(f.home).mkpath(u"Langues"_s);
     QFile english(f.home + "/Langues/english.lng");
     QVERIFY(english.open(QIODevice::WriteOnly));
     english.write("A21#:#&File\r\nA58#:#&Actions\r\nA25#:#&View\r\nA82#:#French\r\n"
@@ -253,16 +253,16 @@ void TestDispatcher::languageSwitch()
     english.close();
     FrmMain &w = f.open();
     CommandRegistry &c = w.commands();
-    QCOMPARE(c.caption("VERSION:1"), u"English"_s);
-    c.item("VERSION:1")->trigger();
+    QCOMPARE(c.caption(u"VERSION:1"_s), u"English"_s);
+    c.item(u"VERSION:1"_s)->trigger();
     QCOMPARE(f.settings->value(Settings::Language), u"VERSION:1"_s);
     QCOMPARE(f.settings->value(Settings::LanguageName), u"English"_s);
     QVERIFY(QFile::exists(f.home + "/defaut.lng"));
-    QCOMPARE(c.caption("FILE"), u"File"_s);
-    QCOMPARE(c.caption("ACTIONS"), u"Actions"_s);
-    QCOMPARE(c.caption("OPTIONS"), u"&View"_s);
-    QCOMPARE(c.caption("TRI:6"), u"by &product"_s);
-    QCOMPARE(c.caption("RURODEDFR"), u"French (FR)"_s);
+    QCOMPARE(c.caption(u"FILE"_s), u"File"_s);
+    QCOMPARE(c.caption(u"ACTIONS"_s), u"Actions"_s);
+    QCOMPARE(c.caption(u"OPTIONS"_s), u"&View"_s);
+    QCOMPARE(c.caption(u"TRI:6"_s), u"by &product"_s);
+    QCOMPARE(c.caption(u"RURODEDFR"_s), u"French (FR)"_s);
     QCOMPARE(w.monthRibbon()->button(12)->text(), u"All months"_s);
     QCOMPARE(w.monthRibbon()->button(0)->toolTip(), u"January"_s);
     QCOMPARE(f.interaction.modalCount, 0);
@@ -271,7 +271,7 @@ void TestDispatcher::languageSwitch()
     f.window.reset();
     f.ctx.phrases.LoadDefaultPhrases();
     FrmMain &again = f.open();
-    QVERIFY(again.commands().isChecked("VERSION:1"));
+    QVERIFY(again.commands().isChecked(u"VERSION:1"_s));
 
     // A language whose file has gone is told, and the stored language stays ticked.
     QFile spanish(f.home + "/Langues/spanish.lng");
@@ -279,8 +279,9 @@ void TestDispatcher::languageSwitch()
     spanish.close();
     FrmMain &third = f.open();
     CommandRegistry &menus = third.commands();
-    const QString spanishKey = menus.caption("VERSION:2") == "Spanish" ? "VERSION:2" : "VERSION:1";
-    const QString englishKey = spanishKey == "VERSION:1" ? "VERSION:2" : "VERSION:1";
+    const QString spanishKey =
+        menus.caption(u"VERSION:2"_s) == u"Spanish"_s ? u"VERSION:2"_s : u"VERSION:1"_s;
+    const QString englishKey = spanishKey == u"VERSION:1"_s ? u"VERSION:2"_s : u"VERSION:1"_s;
     QVERIFY(menus.isChecked(englishKey));
     QVERIFY(spanish.remove());
     f.answer("OK");
@@ -293,7 +294,7 @@ void TestDispatcher::languageSwitch()
 void TestDispatcher::deletingTheLastSale()
 {
     MainWindowFixture f;
-    f.addSales({{"20261201", "1", "Martin"}});
+    f.addSales({{u"20261201"_s, u"1"_s, u"Martin"_s}});
     FrmMain &w = f.open();
     cBugList &list = w.salesList();
     int sale = 0;
@@ -301,18 +302,18 @@ void TestDispatcher::deletingTheLastSale()
         sale = list.isSaleRow(row) ? row : 0;
     list.setSelectedRow(sale);
     w.onGridMouseReleased(Qt::LeftButton, {});
-    QVERIFY(w.commands().isEnabled("SUPPR"));
+    QVERIFY(w.commands().isEnabled(u"SUPPR"_s));
     QVERIFY(!w.statusText().isEmpty());
 
     QStringList shown;
     f.answer("OK", &shown);
     f.answer("OK", &shown);
-    w.commands().item("SUPPR")->trigger();
-    QCOMPARE(shown,
-             (QStringList{"Voulez vous vraiement supprimer cette vente ?", "Vente supprimée !"}));
+    w.commands().item(u"SUPPR"_s)->trigger();
+    QCOMPARE(shown, (QStringList{u"Voulez vous vraiement supprimer cette vente ?"_s,
+                                 u"Vente supprimée !"_s}));
     QCOMPARE(list.rowCount(), 0);
-    QVERIFY(!w.commands().isEnabled("SUPPR"));
-    QVERIFY(!w.commands().isEnabled("MODIF"));
+    QVERIFY(!w.commands().isEnabled(u"SUPPR"_s));
+    QVERIFY(!w.commands().isEnabled(u"MODIF"_s));
     QCOMPARE(w.statusText(), QString());
     int left = -1;
     QVERIFY(w.database().readAllSales([&left](Sale &&) { ++left; }));
@@ -322,7 +323,7 @@ void TestDispatcher::deletingTheLastSale()
 void TestDispatcher::deleteAnsweredNoDeletesNothing()
 {
     MainWindowFixture f;
-    f.addSales({{"20261201", "1", "Martin"}, {"20261202", "1", "Durand"}});
+    f.addSales({{u"20261201"_s, u"1"_s, u"Martin"_s}, {u"20261202"_s, u"1"_s, u"Durand"_s}});
     FrmMain &w = f.open();
     cBugList &list = w.salesList();
     const int rows = list.rowCount();
@@ -332,7 +333,7 @@ void TestDispatcher::deleteAnsweredNoDeletesNothing()
     list.setSelectedRow(sale);
     w.onGridMouseReleased(Qt::LeftButton, {});
     f.answer("Non");
-    w.commands().item("SUPPR")->trigger();
+    w.commands().item(u"SUPPR"_s)->trigger();
     QCOMPARE(list.rowCount(), rows);
     QCOMPARE(f.interaction.modalCount, 1);
 }
@@ -341,23 +342,23 @@ void TestDispatcher::authorAboutAndSearchOpenTheirWindows()
 {
     MainWindowFixture f;
     FrmMain &w = f.open();
-    w.commands().item("AUTEUR")->trigger();
+    w.commands().item(u"AUTEUR"_s)->trigger();
     QCOMPARE(f.interaction.openedUrls.size(), 1);
     const QUrl link = f.interaction.openedUrls.first();
     QCOMPARE(link.scheme(), u"mailto"_s);
-    QCOMPARE(QUrlQuery(link).queryItemValue("subject", QUrl::FullyDecoded), ApplicationTitle);
+    QCOMPARE(QUrlQuery(link).queryItemValue(u"subject"_s, QUrl::FullyDecoded), ApplicationTitle);
 
     QStringList titles;
     const auto record = [&titles](QDialog &window) {
-        titles << window.metaObject()->className();
+        titles << QString::fromLatin1(window.metaObject()->className());
         window.reject();
         return int(QDialog::Rejected);
     };
     f.interaction.answerNext(record);
-    w.commands().item("HELP:ABOUT")->trigger();
+    w.commands().item(u"HELP:ABOUT"_s)->trigger();
     f.interaction.answerNext(record);
-    w.commands().item("FIND")->trigger();
-    QCOMPARE(titles, (QStringList{"FrmAP", "FrmRecherche"}));
+    w.commands().item(u"FIND"_s)->trigger();
+    QCOMPARE(titles, (QStringList{u"FrmAP"_s, u"FrmRecherche"_s}));
 }
 
 void TestDispatcher::laterWindowsDoNothingYet()

@@ -71,8 +71,8 @@ void TestFrmMain::unopenableDatabaseIsToldAndChangesNothing()
     QTRY_COMPARE(shown.size(), 1);
     QVERIFY2(!shown[0].isEmpty(), "the failure is told with its reason");
     QCOMPARE(w.salesList().rowCount(), 0);
-    QVERIFY(!w.commands().isEnabled("PRINT"));
-    QVERIFY(!w.commands().isEnabled("MODIF"));
+    QVERIFY(!w.commands().isEnabled(u"PRINT"_s));
+    QVERIFY(!w.commands().isEnabled(u"MODIF"_s));
     QVERIFY(before.open(QIODevice::ReadOnly));
     QCOMPARE(before.readAll(), bytes);
 }
@@ -86,7 +86,7 @@ void TestFrmMain::firstStartWithEmptySettings()
     QVERIFY(w.windowState() & Qt::WindowMaximized);
     QCOMPARE(w.windowTitle(), u"Ostrel Ventes "_s);
     QCOMPARE(f.settings->value(Settings::Month), u"12"_s);
-    QVERIFY(f.settings->contains(ApplicationTitle, "Mensuel", "Mois"));
+    QVERIFY(f.settings->contains(ApplicationTitle, u"Mensuel"_s, u"Mois"_s));
     QVERIFY(w.monthRibbon()->button(12)->isChecked());
     QCOMPARE(w.monthRibbon()->button(12)->text(), u"Tous les mois"_s);
     // Leaving the maximised state gives the design size.
@@ -97,19 +97,19 @@ void TestFrmMain::firstStartWithEmptySettings()
     for (const char *key : {"TRI:6", "STANDARD", "STATUSBAR", "VENTETOUS", "TAILLE:0",
                             "STYLE:Office2003", "FORECOLOUR:AUTOMATIC"})
         QVERIFY2(c.isChecked(QString::fromLatin1(key)), key);
-    QVERIFY(!c.isChecked("BOLD"));
-    QVERIFY(!c.isEnabled("PRINT"));
-    QVERIFY(!c.isEnabled("ENVOIDOCTOUS"));
+    QVERIFY(!c.isChecked(u"BOLD"_s));
+    QVERIFY(!c.isEnabled(u"PRINT"_s));
+    QVERIFY(!c.isEnabled(u"ENVOIDOCTOUS"_s));
     QCOMPARE(w.ribbonPanel()->maximumHeight(), Twips::toPixels(700, &w));
     QVERIFY(!w.helpPane()->isVisibleTo(&w));
-    QVERIFY(w.menuBar()->actions().contains(c.item("FILE")));
+    QVERIFY(w.menuBar()->actions().contains(c.item(u"FILE"_s)));
     QCOMPARE(f.interaction.modalCount, 0);
 }
 
 void TestFrmMain::normalStateWithoutSizeOpensAtTheDesignSizeCentred()
 {
     MainWindowFixture f;
-    f.settings->setValue(Settings::WindowState, "0");
+    f.settings->setValue(Settings::WindowState, u"0"_s);
     FrmMain &w = f.open();
     QVERIFY(!(w.windowState() & Qt::WindowMaximized));
     const QSize design(Twips::toPixels(12000, &w), Twips::toPixels(8000, &w));
@@ -123,16 +123,16 @@ void TestFrmMain::storedChoicesAreTickedAtStart()
 {
     MainWindowFixture f;
     SettingsStore &s = *f.settings;
-    s.setValue(Settings::WindowState, "0");
-    s.setValue(Settings::SortKey, "TRI:3");
+    s.setValue(Settings::WindowState, u"0"_s);
+    s.setValue(Settings::SortKey, u"TRI:3"_s);
     s.setBool(Settings::FontBold, true);
     s.setBool(Settings::FontUnderline, true);
-    s.setValue(Settings::ColourChoice, "FORECOLOUR:&H8080");
-    s.setValue(Settings::RibbonSize, "TAILLE:1");
-    s.setValue(Settings::Style, "STYLE:Money");
+    s.setValue(Settings::ColourChoice, u"FORECOLOUR:&H8080"_s);
+    s.setValue(Settings::RibbonSize, u"TAILLE:1"_s);
+    s.setValue(Settings::Style, u"STYLE:Money"_s);
     s.setBool(Settings::ToolbarShown, false);
-    s.setValue(Settings::ChannelFilter, "1");
-    s.setValue(Settings::Month, "3");
+    s.setValue(Settings::ChannelFilter, u"1"_s);
+    s.setValue(Settings::Month, u"3"_s);
     FrmMain &w = f.open();
     w.show();
     CommandRegistry &c = w.commands();
@@ -149,8 +149,9 @@ void TestFrmMain::storedChoicesAreTickedAtStart()
     QCOMPARE(w.grid()->palette().color(QPalette::Text), QColor(128, 128, 0));
     QVERIFY(w.monthRibbon()->button(3)->font().underline());
     QVERIFY(!w.monthRibbon()->button(3)->font().bold());
-    QCOMPARE(c.item("FORECOLOUR:AUTOMATIC")->swatch(), QColor(Qt::white));
-    QVERIFY(w.styleSheet().contains("rgb(128, 128, 128)") || w.styleSheet().contains("#808080"));
+    QCOMPARE(c.item(u"FORECOLOUR:AUTOMATIC"_s)->swatch(), QColor(Qt::white));
+    QVERIFY(w.styleSheet().contains(u"rgb(128, 128, 128)"_s) ||
+            w.styleSheet().contains(u"#808080"_s));
     // The colour picked again at start stays the stored one.
     QCOMPARE(s.value(Settings::Colour), u"FORECOLOUR:&H8080"_s);
 }
@@ -159,14 +160,14 @@ void TestFrmMain::unknownStoredKeysDoNotStopTheStart()
 {
     MainWindowFixture f;
     SettingsStore &s = *f.settings;
-    s.setValue(Settings::SortKey, "TRI:99");
-    s.setValue(Settings::Language, "VERSION:9");
-    s.setValue(Settings::ColourChoice, "FORECOLOUR:violet");
-    s.setValue(Settings::Style, "STYLE:Aqua");
-    s.setValue(Settings::RibbonSize, "TAILLE:9");
-    s.setValue(Settings::ChannelFilter, "5");
-    s.setValue(Settings::Month, "40");
-    s.setValue(Settings::WindowWidth, "abc");
+    s.setValue(Settings::SortKey, u"TRI:99"_s);
+    s.setValue(Settings::Language, u"VERSION:9"_s);
+    s.setValue(Settings::ColourChoice, u"FORECOLOUR:violet"_s);
+    s.setValue(Settings::Style, u"STYLE:Aqua"_s);
+    s.setValue(Settings::RibbonSize, u"TAILLE:9"_s);
+    s.setValue(Settings::ChannelFilter, u"5"_s);
+    s.setValue(Settings::Month, u"40"_s);
+    s.setValue(Settings::WindowWidth, u"abc"_s);
     FrmMain &w = f.open();
 
     CommandRegistry &c = w.commands();
@@ -177,20 +178,20 @@ void TestFrmMain::unknownStoredKeysDoNotStopTheStart()
     QCOMPARE(f.interaction.modalCount, 0);
 
     // Stored keys of other families are not run at start: the grid is not filled yet.
-    s.setValue(Settings::SortKey, "TRI:2");
-    s.setValue(Settings::ColourChoice, "TRI:3");
-    s.setValue(Settings::Style, "SUPPR");
+    s.setValue(Settings::SortKey, u"TRI:2"_s);
+    s.setValue(Settings::ColourChoice, u"TRI:3"_s);
+    s.setValue(Settings::Style, u"SUPPR"_s);
     FrmMain &again = f.open();
     QCOMPARE(s.value(Settings::SortKey), u"TRI:2"_s);
-    QVERIFY(again.commands().isChecked("TRI:2"));
-    QVERIFY(!again.commands().isChecked("TRI:3"));
+    QVERIFY(again.commands().isChecked(u"TRI:2"_s));
+    QVERIFY(!again.commands().isChecked(u"TRI:3"_s));
     QCOMPARE(f.interaction.modalCount, 0);
 }
 
 void TestFrmMain::cannotBeMadeSmallerThanTheMinimum()
 {
     MainWindowFixture f;
-    f.settings->setValue(Settings::WindowState, "0");
+    f.settings->setValue(Settings::WindowState, u"0"_s);
     FrmMain &w = f.open();
     w.show();
     const QSize smallest(Twips::toPixels(12000, &w), Twips::toPixels(8000, &w));
@@ -203,37 +204,37 @@ void TestFrmMain::cannotBeMadeSmallerThanTheMinimum()
 void TestFrmMain::exitAskedAndAnsweredYesEndsAndClearsTheMarker()
 {
     MainWindowFixture f;
-    f.settings->write(RunningMarkerApplication, "Param", "ok", "ok");
+    f.settings->write(RunningMarkerApplication, u"Param"_s, u"ok"_s, u"ok"_s);
     FrmMain &w = f.open();
     w.show();
     QStringList shown;
     f.answer("OK", &shown);
-    w.commands().item("EXIT")->trigger();
+    w.commands().item(u"EXIT"_s)->trigger();
     QCOMPARE(f.interaction.quitCode, 0);
     QCOMPARE(f.ctx.QuestionCode, u"Q"_s);
     QCOMPARE(shown, QStringList{f.ctx.phrases.MessagePhrases[0]});
-    QVERIFY(!SettingsStore().contains(RunningMarkerApplication, "Param", "ok"));
+    QVERIFY(!SettingsStore().contains(RunningMarkerApplication, u"Param"_s, u"ok"_s));
     QCOMPARE(SettingsStore().value(Settings::WindowState), u"2"_s);
 }
 
 void TestFrmMain::exitAnsweredNoChangesNothing()
 {
     MainWindowFixture f;
-    f.settings->write(RunningMarkerApplication, "Param", "ok", "ok");
+    f.settings->write(RunningMarkerApplication, u"Param"_s, u"ok"_s, u"ok"_s);
     FrmMain &w = f.open();
     w.show();
     f.answer("Non");
-    w.commands().item("EXIT")->trigger();
+    w.commands().item(u"EXIT"_s)->trigger();
     QCOMPARE(f.interaction.quitCode, -1);
     QVERIFY(w.isVisible());
-    QVERIFY(SettingsStore().contains(RunningMarkerApplication, "Param", "ok"));
+    QVERIFY(SettingsStore().contains(RunningMarkerApplication, u"Param"_s, u"ok"_s));
 }
 
 void TestFrmMain::closingAnsweredYesCloses()
 {
     MainWindowFixture f;
-    f.settings->write(RunningMarkerApplication, "Param", "ok", "ok");
-    f.settings->setValue(Settings::WindowState, "0");
+    f.settings->write(RunningMarkerApplication, u"Param"_s, u"ok"_s, u"ok"_s);
+    f.settings->setValue(Settings::WindowState, u"0"_s);
     FrmMain &w = f.open();
     w.show();
     w.move(40, 30);
@@ -241,7 +242,7 @@ void TestFrmMain::closingAnsweredYesCloses()
     QVERIFY(w.close());
     QCOMPARE(f.ctx.QuestionCode, u"XX"_s);
     QVERIFY(!w.isVisible());
-    QVERIFY(!SettingsStore().contains(RunningMarkerApplication, "Param", "ok"));
+    QVERIFY(!SettingsStore().contains(RunningMarkerApplication, u"Param"_s, u"ok"_s));
     QCOMPARE(SettingsStore().value(Settings::WindowState), u"0"_s);
     QVERIFY(!SettingsStore().value(Settings::WindowLeft).isEmpty());
     QCOMPARE(w.minimumSize(), QSize(0, 0));
@@ -250,7 +251,7 @@ void TestFrmMain::closingAnsweredYesCloses()
 void TestFrmMain::closingAnsweredNoKeepsTheWindowButNotTheOthers()
 {
     MainWindowFixture f;
-    f.settings->write(RunningMarkerApplication, "Param", "ok", "ok");
+    f.settings->write(RunningMarkerApplication, u"Param"_s, u"ok"_s, u"ok"_s);
     FrmMain &w = f.open();
     w.show();
     QDialog search;
@@ -259,22 +260,22 @@ void TestFrmMain::closingAnsweredNoKeepsTheWindowButNotTheOthers()
     w.move(w.pos() + QPoint(40, 30));
     QVERIFY(!w.close());
     QCOMPARE(f.ctx.QuestionCode, u"X"_s);
-    QVERIFY(!f.settings->contains(ApplicationTitle, "Screen", "Left"));
-    QVERIFY(!f.settings->contains(ApplicationTitle, "Screen", "WindowState"));
+    QVERIFY(!f.settings->contains(ApplicationTitle, u"Screen"_s, u"Left"_s));
+    QVERIFY(!f.settings->contains(ApplicationTitle, u"Screen"_s, u"WindowState"_s));
     QVERIFY(w.isVisible());
     QVERIFY(!search.isVisible());
-    QVERIFY(SettingsStore().contains(RunningMarkerApplication, "Param", "ok"));
+    QVERIFY(SettingsStore().contains(RunningMarkerApplication, u"Param"_s, u"ok"_s));
     QVERIFY(w.minimumSize().width() > 0);
 }
 
 void TestFrmMain::groupRowSelectionDisablesTheSaleCommands()
 {
     MainWindowFixture f;
-    f.addSales({{"20261201", "1", "Martin"}, {"20261202", "0", "Durand"}});
+    f.addSales({{u"20261201"_s, u"1"_s, u"Martin"_s}, {u"20261202"_s, u"0"_s, u"Durand"_s}});
     FrmMain &w = f.open();
     CommandRegistry &c = w.commands();
-    QVERIFY(c.isEnabled("PRINT"));
-    QVERIFY(c.isEnabled("ENVOIDOCTOUS"));
+    QVERIFY(c.isEnabled(u"PRINT"_s));
+    QVERIFY(c.isEnabled(u"ENVOIDOCTOUS"_s));
     cBugList &list = w.salesList();
     int group = 0;
     int sale = 0;
@@ -287,8 +288,8 @@ void TestFrmMain::groupRowSelectionDisablesTheSaleCommands()
     QVERIFY(group > 0 && sale > 0);
 
     list.setSelectedRow(sale);
-    QVERIFY(c.isEnabled("MODIF"));
-    QVERIFY(w.statusText().contains("Kado"));
+    QVERIFY(c.isEnabled(u"MODIF"_s));
+    QVERIFY(w.statusText().contains(u"Kado"_s));
     list.setSelectedRow(group);
     for (const char *key :
          {"MODIF", "SUPPR", "GENERERLICENCE", "CREERETIQUETTE", "ENVOIDOC", "ENVOILICENCE"})
@@ -299,7 +300,7 @@ void TestFrmMain::groupRowSelectionDisablesTheSaleCommands()
 void TestFrmMain::saleRowSelectionAndClicks()
 {
     MainWindowFixture f;
-    f.addSales({{"20261201", "1", "Martin"}});
+    f.addSales({{u"20261201"_s, u"1"_s, u"Martin"_s}});
     FrmMain &w = f.open();
     w.show();
     cBugList &list = w.salesList();
@@ -312,12 +313,12 @@ void TestFrmMain::saleRowSelectionAndClicks()
     for (const char *key : {"AJOUT", "MODIF", "SUPPR", "GENERERLICENCE", "CREERETIQUETTE"})
         QVERIFY2(c.isEnabled(QString::fromLatin1(key)), key);
     // No document or licence is recorded for the sale.
-    QVERIFY(!c.isEnabled("ENVOIDOC"));
-    QVERIFY(!c.isEnabled("ENVOILICENCE"));
+    QVERIFY(!c.isEnabled(u"ENVOIDOC"_s));
+    QVERIFY(!c.isEnabled(u"ENVOILICENCE"_s));
     // Picking any command hides the help pane again.
-    c.item("HELPTOPICS")->trigger();
+    c.item(u"HELPTOPICS"_s)->trigger();
     QVERIFY(w.helpPane()->isVisible());
-    c.item("TRI:2")->trigger();
+    c.item(u"TRI:2"_s)->trigger();
     QVERIFY(!w.helpPane()->isVisible());
 }
 
@@ -327,13 +328,13 @@ void TestFrmMain::backgroundClickDisablesTheSaleCommands()
     FrmMain &w = f.open();
     w.show();
     CommandRegistry &c = w.commands();
-    c.setEnabled("MODIF", true);
-    c.setEnabled("SUPPR", true);
+    c.setEnabled(u"MODIF"_s, true);
+    c.setEnabled(u"SUPPR"_s, true);
     QTest::mouseClick(w.centralWidget(), Qt::LeftButton, {}, QPoint(5, 5));
-    QVERIFY(c.isEnabled("AJOUT"));
-    QVERIFY(!c.isEnabled("MODIF"));
-    QVERIFY(!c.isEnabled("SUPPR"));
-    QVERIFY(!c.isEnabled("CREERETIQUETTE"));
+    QVERIFY(c.isEnabled(u"AJOUT"_s));
+    QVERIFY(!c.isEnabled(u"MODIF"_s));
+    QVERIFY(!c.isEnabled(u"SUPPR"_s));
+    QVERIFY(!c.isEnabled(u"CREERETIQUETTE"_s));
 }
 
 QTEST_MAIN(TestFrmMain)

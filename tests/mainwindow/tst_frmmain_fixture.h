@@ -49,9 +49,9 @@ struct MainWindowFixture
     // Adds sales before the window opens: (date, channel, last name) each.
     void addSales(const QList<std::array<QString, 3>> &sales)
     {
-        SalesDatabase database(home);
-        const qint64 type = database.addType(u"Logiciel"_s).value;
-        const qint64 product = database.addProduct(u"Kado"_s).value;
+        SalesDatabase seed(home);
+        const qint64 type = seed.addType(u"Logiciel"_s).value;
+        const qint64 product = seed.addProduct(u"Kado"_s).value;
         for (const auto &[date, channel, lastName] : sales) {
             Sale sale;
             sale[Sale::ReferenceVente] = u"R-"_s + lastName;
@@ -64,7 +64,7 @@ struct MainWindowFixture
             sale[Sale::TypeProduit] = QString::number(type);
             sale[Sale::PrixUnitEnDevise] = u"25.00"_s;
             sale[Sale::MonnaieVente] = u"EUR"_s;
-            QVERIFY(database.addSale(sale));
+            QVERIFY(seed.addSale(sale));
         }
     }
 

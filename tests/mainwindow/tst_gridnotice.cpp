@@ -119,7 +119,7 @@ void TestGridNotice::markersAreFilledOnce()
 void TestGridNotice::windowShowsTheSentenceInTheGridsPlace()
 {
     MainWindowFixture f;
-    f.addSales({{"20260105", "1", "Martin"}, {"20260310", "0", "Durand"}});
+    f.addSales({{u"20260105"_s, u"1"_s, u"Martin"_s}, {u"20260310"_s, u"0"_s, u"Durand"_s}});
     f.settings->setValue(Settings::YearText, u"2026"_s);
     FrmMain &w = f.open();
     w.show();
@@ -165,7 +165,7 @@ void TestGridNotice::firstStartSaysHowSalesComeIn()
     QCOMPARE(w.monthRibbon()->yearList()->currentText(), u"2026"_s);
 
     // The first sale, by hand or by import: the grid comes back with it.
-    f.addSales({{"20261201", "0", "Martin"}});
+    f.addSales({{u"20261201"_s, u"0"_s, u"Martin"_s}});
     f.settings->setValue(Settings::Month, u"12"_s);
     w.RefreshSalesGrid();
     QVERIFY(w.grid()->isVisible());

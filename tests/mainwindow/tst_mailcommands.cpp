@@ -55,7 +55,7 @@ class TestMailCommands : public QObject
             check(window);
             return window.result();
         });
-        f.window->dispatcher().OnCommand(*f.window->commands().item("PARAMMESSAGERIE"));
+        f.window->dispatcher().OnCommand(*f.window->commands().item(u"PARAMMESSAGERIE"_s));
     }
 
 private slots:
@@ -71,7 +71,7 @@ private slots:
             QTest::mouseClick(review.okButton(), Qt::LeftButton);
             return review.result();
         });
-        w.dispatcher().OnCommand(*w.commands().item("RURODEDUS"));
+        w.dispatcher().OnCommand(*w.commands().item(u"RURODEDUS"_s));
         QCOMPARE(f.settings->value(Settings::OrderMailLayout), u"RURODEDUS"_s);
         int sales = 0;
         f.database->readAllSales([&sales](Sale &&) { ++sales; });
@@ -87,7 +87,7 @@ private slots:
         FrmMain &w = f.open();
         QStringList shown;
         f.answer("OK", &shown);
-        w.dispatcher().OnCommand(*w.commands().item("RURODEDFR"));
+        w.dispatcher().OnCommand(*w.commands().item(u"RURODEDFR"_s));
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].contains(u"gone"_s), qPrintable(shown[0]));
     }

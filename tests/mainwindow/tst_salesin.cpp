@@ -60,11 +60,11 @@ private slots:
 void TestSalesIn::refillForgetsTheSelectedRow()
 {
     MainWindowFixture f;
-    f.addSales({{"20261201", "1", "Martin"}, {"20261202", "0", "Durand"}});
+    f.addSales({{u"20261201"_s, u"1"_s, u"Martin"_s}, {u"20261202"_s, u"0"_s, u"Durand"_s}});
     FrmMain &w = f.open();
     cBugList &list = w.salesList();
     list.setSelectedRow(firstSaleRow(list));
-    QVERIFY(w.commands().isEnabled("MODIF"));
+    QVERIFY(w.commands().isEnabled(u"MODIF"_s));
     QVERIFY(!w.statusText().isEmpty());
 
     w.RefreshSalesGrid();
@@ -72,18 +72,18 @@ void TestSalesIn::refillForgetsTheSelectedRow()
     QCOMPARE(w.statusText(), QString());
     for (const char *key : {"MODIF", "SUPPR", "GENERERLICENCE", "CREERETIQUETTE"})
         QVERIFY2(!w.commands().isEnabled(QString::fromLatin1(key)), key);
-    QVERIFY(w.commands().isEnabled("AJOUT"));
+    QVERIFY(w.commands().isEnabled(u"AJOUT"_s));
 
     // "MODIF" picked now (a stale menu) opens nothing.
-    w.commands().item("MODIF")->trigger();
-    w.dispatcher().OnCommand(*w.commands().item("MODIF"));
+    w.commands().item(u"MODIF"_s)->trigger();
+    w.dispatcher().OnCommand(*w.commands().item(u"MODIF"_s));
     QCOMPARE(f.interaction.modalCount, 0);
 }
 
 void TestSalesIn::keyboardSelectionOffersOnlyFilesThatExist()
 {
     MainWindowFixture f;
-    f.addSales({{"20261201", "1", "Martin"}});
+    f.addSales({{u"20261201"_s, u"1"_s, u"Martin"_s}});
     const QString document = f.home + u"/facture.pdf"_s;
     {
         SalesDatabase database(f.home);
@@ -98,20 +98,20 @@ void TestSalesIn::keyboardSelectionOffersOnlyFilesThatExist()
     file.close();
     FrmMain &w = f.open();
     w.salesList().setSelectedRow(firstSaleRow(w.salesList()));
-    QVERIFY(w.commands().isEnabled("ENVOIDOC"));
-    QVERIFY(!w.commands().isEnabled("ENVOILICENCE"));
+    QVERIFY(w.commands().isEnabled(u"ENVOIDOC"_s));
+    QVERIFY(!w.commands().isEnabled(u"ENVOILICENCE"_s));
 }
 
 void TestSalesIn::commandsOnAGroupRowDoNothing()
 {
     MainWindowFixture f;
-    f.addSales({{"20261201", "1", "Martin"}, {"20261202", "1", "Durand"}});
+    f.addSales({{u"20261201"_s, u"1"_s, u"Martin"_s}, {u"20261202"_s, u"1"_s, u"Durand"_s}});
     FrmMain &w = f.open();
     cBugList &list = w.salesList();
     const int rows = list.rowCount();
     list.setSelectedRow(1);
     QVERIFY(!list.isSaleRow(1));
-    QVERIFY(!w.commands().isEnabled("SUPPR"));
+    QVERIFY(!w.commands().isEnabled(u"SUPPR"_s));
     for (const char *key : {"SUPPR", "MODIF"})
         w.dispatcher().OnCommand(*w.commands().item(QString::fromLatin1(key)));
     QCOMPARE(f.interaction.modalCount, 0);
@@ -145,7 +145,7 @@ void TestSalesIn::newSaleIsAddedAndShown()
     });
     QStringList shown;
     f.answer("OK", &shown);
-    w.commands().item("AJOUT")->trigger();
+    w.commands().item(u"AJOUT"_s)->trigger();
     QCOMPARE(shown, QStringList{u"Création réussie !"_s});
     QCOMPARE(f.interaction.modalCount, 2);
     QVERIFY(w.salesList().selectSale(1));
@@ -156,7 +156,7 @@ void TestSalesIn::modifyRewritesTheSelectedSaleAndSelectsItAgain()
 {
     MainWindowFixture f;
     // Two purchases of one product by one customer on one day: the selected one is modified.
-    f.addSales({{"20261201", "1", "Martin"}, {"20261201", "1", "Martin"}});
+    f.addSales({{u"20261201"_s, u"1"_s, u"Martin"_s}, {u"20261201"_s, u"1"_s, u"Martin"_s}});
     FrmMain &w = f.open();
     cBugList &list = w.salesList();
     QVERIFY(list.selectSale(2));
@@ -172,12 +172,12 @@ void TestSalesIn::modifyRewritesTheSelectedSaleAndSelectsItAgain()
         return form.result();
     });
     f.answer("OK");
-    w.commands().item("MODIF")->trigger();
+    w.commands().item(u"MODIF"_s)->trigger();
     QCOMPARE(f.interaction.modalCount, 2);
     QCOMPARE(f.database->readSale(2).value->fields[Sale::Prenom], u"Béatrice"_s);
     QCOMPARE(f.database->readSale(1).value->fields[Sale::Prenom], u"Anne"_s);
     QCOMPARE(list.selectedSaleNumber(), 2);
-    QVERIFY(w.commands().isEnabled("MODIF"));
+    QVERIFY(w.commands().isEnabled(u"MODIF"_s));
 }
 
 void TestSalesIn::droppedNotificationIsReviewedAndSaved()
@@ -186,7 +186,7 @@ void TestSalesIn::droppedNotificationIsReviewedAndSaved()
     f.settings->setValue(Settings::Month, u"12"_s);
     f.settings->setValue(Settings::ChannelFilter, u"2"_s);
     FrmMain &w = f.open();
-    QVERIFY(!w.commands().isEnabled("ENVOIDOCTOUS"));
+    QVERIFY(!w.commands().isEnabled(u"ENVOIDOCTOUS"_s));
 
     QMimeData data;
     data.setText(u"Objet: [Vente Ruroded!]\r\nDate: 15/03/2024\r\n"_s +
@@ -205,7 +205,7 @@ void TestSalesIn::droppedNotificationIsReviewedAndSaved()
     QVERIFY(f.database->readSale(1).value);
     // The grid shows every month of every year: the new sale is there.
     QVERIFY(w.salesList().selectSale(1));
-    QVERIFY(w.commands().isEnabled("ENVOIDOCTOUS"));
+    QVERIFY(w.commands().isEnabled(u"ENVOIDOCTOUS"_s));
 }
 
 void TestSalesIn::droppedOtherTextOpensNothing()
@@ -257,7 +257,7 @@ void TestSalesIn::flaggedWindowRefreshesTheGrid()
 
     QDialog changing;
     f.interaction.answerNext([&f](QDialog &) {
-        f.addSales({{"20261201", "1", "Martin"}});
+        f.addSales({{u"20261201"_s, u"1"_s, u"Martin"_s}});
         f.ctx.CustomersChanged = true;
         return 0;
     });

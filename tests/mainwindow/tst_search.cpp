@@ -46,34 +46,37 @@ void TestSearch::searchSteps_data()
                                 QString(), QString(), QString()};
         return grid;
     };
-    const Grid people = names({"Dupont, Jean", "Ledup, Anne", "DUPUIS, Marc", "Martin, Paul"});
+    const Grid people =
+        names({u"Dupont, Jean"_s, u"Ledup, Anne"_s, u"DUPUIS, Marc"_s, u"Martin, Paul"_s});
     using W = SaleSearch::Where;
     QTest::newRow("empty term") << people << "" << W::AtStart << "0001000"
-                                << QStringList{"term", "term"};
+                                << QStringList{u"term"_s, u"term"_s};
     QTest::newRow("blank term, no column")
-        << people << "   " << W::AtStart << "0000000" << QStringList{"term"};
+        << people << u"   "_s << W::AtStart << u"0000000"_s << QStringList{u"term"_s};
     QTest::newRow("no column ticked")
-        << people << "dup" << W::AtStart << "0000000" << QStringList{"column"};
+        << people << u"dup"_s << W::AtStart << u"0000000"_s << QStringList{u"column"_s};
     QTest::newRow("at the start, then again from row 1")
-        << people << " dup " << W::AtStart << "0001000" << QStringList{"1", "3", "end", "1"};
+        << people << u" dup "_s << W::AtStart << u"0001000"_s
+        << QStringList{u"1"_s, u"3"_s, u"end"_s, u"1"_s};
     QTest::newRow("at the end") << people << "PAUL" << W::AtEnd << "0001000"
-                                << QStringList{"4", "end"};
+                                << QStringList{u"4"_s, u"end"_s};
     QTest::newRow("anywhere") << people << "dup" << W::Anywhere << "0001000"
-                              << QStringList{"1", "2", "3", "end"};
+                              << QStringList{u"1"_s, u"2"_s, u"3"_s, u"end"_s};
     QTest::newRow("the cell is not trimmed")
-        << names({" Dupont"}) << "dup" << W::AtStart << "0001000" << QStringList{"end"};
+        << names({u" Dupont"_s}) << u"dup"_s << W::AtStart << u"0001000"_s << QStringList{u"end"_s};
     QTest::newRow("only ticked columns")
-        << people << "R" << W::AtStart << "0001000" << QStringList{"end"};
+        << people << u"R"_s << W::AtStart << u"0001000"_s << QStringList{u"end"_s};
     QTest::newRow("a match in the last row ends the next click at once")
-        << names({"Albert", "Martin"}) << "martin" << W::AtStart << "0001000"
-        << QStringList{"2", "end", "2"};
+        << names({u"Albert"_s, u"Martin"_s}) << u"martin"_s << W::AtStart << u"0001000"_s
+        << QStringList{u"2"_s, u"end"_s, u"2"_s};
     // A group row shows its value in its own column and nothing elsewhere.
     const Grid grouped{
         {QString(), u"Logiciels"_s, QString(), QString(), QString(), QString(), QString()},
         {u"R1"_s, u"Logiciels"_s, u"2005/01/03"_s, u"Dupont, Jean"_s, QString(), u"Kadrun"_s,
          QString()}};
     QTest::newRow("group rows are tested too")
-        << grouped << "logiciel" << W::AtStart << "1111111" << QStringList{"1", "2", "end"};
+        << grouped << u"logiciel"_s << W::AtStart << u"1111111"_s
+        << QStringList{u"1"_s, u"2"_s, u"end"_s};
 }
 
 void TestSearch::searchSteps()

@@ -59,7 +59,7 @@ void TestFrmLangue::startFileIsEditedAndWrittenByteForByte()
     FrmLangue editor(f.ctx, *f.settings, f.home);
     const QList<PhraseEntry> listed = editor.entries();
     QCOMPARE(listed.size(), 5);
-    QCOMPARE(listed[1], (PhraseEntry{"A1B", "Ouvrir unebase", true}));
+    QCOMPARE(listed[1], (PhraseEntry{u"A1B"_s, u"Ouvrir unebase"_s, true}));
     QCOMPARE(listed[3].text, u"Couleur de la ligne sélectionnée"_s);
     QVERIFY(editor.Liste()->topLevelItem(1)->font(1).bold());
     QVERIFY(!editor.Liste()->topLevelItem(0)->font(1).bold());
@@ -91,7 +91,7 @@ void TestFrmLangue::withoutStartFileThePhrasesInUse()
     f.ctx.phrases.LabelPhrases[4] = u"   "_s; // a blank phrase is not listed
     FrmLangue editor(f.ctx, *f.settings, f.home);
     const QList<PhraseEntry> listed = editor.entries();
-    QCOMPARE(listed.first(), (PhraseEntry{"A0", "&Nouvelle base", false}));
+    QCOMPARE(listed.first(), (PhraseEntry{u"A0"_s, u"&Nouvelle base"_s, false}));
     QStringList keys;
     for (const PhraseEntry &entry : listed) {
         keys << entry.key;
@@ -112,8 +112,8 @@ void TestFrmLangue::withoutStartFileThePhrasesInUse()
     const QByteArray written = readFile(editor.outputPath());
     f.ctx.phrases.CaptionPhrases[2] = u"Email"_s;
     editor.Initialiser();
-    QCOMPARE(editor.entries().first(), (PhraseEntry{"A0", "&Nouvelle base", false}));
-    QCOMPARE(editor.entries().last(), (PhraseEntry{"C2", "Email", false}));
+    QCOMPARE(editor.entries().first(), (PhraseEntry{u"A0"_s, u"&Nouvelle base"_s, false}));
+    QCOMPARE(editor.entries().last(), (PhraseEntry{u"C2"_s, u"Email"_s, false}));
     QCOMPARE(readFile(editor.outputPath()), written); // untouched until the next change
     QVERIFY(written.startsWith("A0B#:#Nouvelle\r\nA1#:#&Ouvrir une base\r\n"));
 }

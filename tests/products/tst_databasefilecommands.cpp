@@ -67,7 +67,7 @@ QStringList customers(const QString &path,
 // The fixture's window with two sales of its own ("Martin", "Durand").
 FrmMain &openWithSales(MainWindowFixture &f)
 {
-    f.addSales({{"20261201", "1", "Martin"}, {"20261202", "0", "Durand"}});
+    f.addSales({{u"20261201"_s, u"1"_s, u"Martin"_s}, {u"20261202"_s, u"0"_s, u"Durand"_s}});
     f.settings->setValue(Settings::YearText, u"2026"_s);
     return f.open();
 }
@@ -90,14 +90,18 @@ void TestDatabaseFileCommands::newBase_data()
     QTest::addColumn<QString>("target"); // the copy's file: "" none, "absent/..." a missing folder
     QTest::addColumn<bool>("emptied");
     QTest::addColumn<bool>("copied");
-    QTest::newRow("no copy, go on") << QStringList{"Non", "OK", "OK"} << "" << true << false;
-    QTest::newRow("copy, stop") << QStringList{"OK", "Non"} << "copie.ven" << false << true;
+    QTest::newRow("no copy, go on")
+        << QStringList{u"Non"_s, u"OK"_s, u"OK"_s} << u""_s << true << false;
+    QTest::newRow("copy, stop") << QStringList{u"OK"_s, u"Non"_s} << u"copie.ven"_s << false
+                                << true;
     QTest::newRow("copy without extension, go on")
-        << QStringList{"OK", "OK", "OK"} << "copie" << true << true;
-    QTest::newRow("dialog closed, go on") << QStringList{"OK", "OK", "OK"} << "" << true << false;
-    QTest::newRow("no copy, stop") << QStringList{"Non", "Non"} << "" << false << false;
+        << QStringList{u"OK"_s, u"OK"_s, u"OK"_s} << u"copie"_s << true << true;
+    QTest::newRow("dialog closed, go on")
+        << QStringList{u"OK"_s, u"OK"_s, u"OK"_s} << u""_s << true << false;
+    QTest::newRow("no copy, stop") << QStringList{u"Non"_s, u"Non"_s} << u""_s << false << false;
     // The copy asked for cannot be written: said, and nothing is emptied.
-    QTest::newRow("copy fails") << QStringList{"OK", "OK"} << "absent/copie.ven" << false << false;
+    QTest::newRow("copy fails") << QStringList{u"OK"_s, u"OK"_s} << u"absent/copie.ven"_s << false
+                                << false;
 }
 
 void TestDatabaseFileCommands::newBase()
@@ -146,11 +150,11 @@ void TestDatabaseFileCommands::openBase_data()
     QTest::addColumn<QString>("told"); // a part of the message shown, or "" for none
     QTest::newRow("sales file") << "autre.ven" << QStringList() << true << "";
     QTest::newRow("another password, typed")
-        << "secret.ven" << QStringList{"le sien"} << true << "";
+        << u"secret.ven"_s << QStringList{u"le sien"_s} << true << u""_s;
     QTest::newRow("another password, cancelled")
-        << "secret.ven" << QStringList{"<cancel>"} << false << "";
+        << u"secret.ven"_s << QStringList{u"<cancel>"_s} << false << u""_s;
     QTest::newRow("another password, wrong")
-        << "secret.ven" << QStringList{"faux"} << false << "ne s'ouvre pas";
+        << u"secret.ven"_s << QStringList{u"faux"_s} << false << u"ne s'ouvre pas"_s;
     QTest::newRow("damaged") << "abime.ven" << QStringList() << false << "endommagé";
     QTest::newRow("text") << "texte.ven" << QStringList() << false
                           << "n'est pas une base de ventes";
@@ -203,7 +207,8 @@ void TestDatabaseFileCommands::openBase()
     }
     if (replaced) {
         // The base now holds the other file's sales, under the program's own password.
-        QCOMPARE(customers(f.database->filePath()), (QStringList{"Autre1", "Autre2", "Autre3"}));
+        QCOMPARE(customers(f.database->filePath()),
+                 (QStringList{u"Autre1"_s, u"Autre2"_s, u"Autre3"_s}));
         QCOMPARE(saleRows(w), 3);
         const QStringList safety = SafetyCopies(f.home).copies();
         QCOMPARE(safety.size(), 1);

@@ -90,7 +90,7 @@ void TestFrmProduits::coloursAndNameReachTheDatabaseAndTheSalesGrid()
     });
     w.commands().item(u"DIVERSPROD"_s)->trigger();
     QCOMPARE(f.interaction.modalCount, 1);
-    QCOMPARE(shownNames, (QStringList{"Alpha", "Beta", "Gamma"}));
+    QCOMPARE(shownNames, (QStringList{u"Alpha"_s, u"Beta"_s, u"Gamma"_s}));
 
     SalesDatabase &db = *f.database;
     QCOMPARE(stored(db, 1).colour, StoredColour::fromQColor(FrmProduits::predefinedColour(2)));
