@@ -2,6 +2,7 @@
 
 #include "Units.h"
 
+#include <QBoxLayout>
 #include <QDialog>
 #include <QLabel>
 #include <QLinearGradient>
@@ -65,6 +66,31 @@ QLabel *WindowLook::addLeftStrip(QWidget *window, int heightTwips)
     place(strip, StripLeft, StripTop, StripWidth, heightTwips);
     strip->setPixmap(stylePicture(DefaultStyle, strip->size()));
     return strip;
+}
+
+QLabel *WindowLook::addStrip(QBoxLayout *row, QWidget *window, int widthTwips, int pictureHeight)
+{
+    auto *strip = new QLabel(window);
+    strip->setObjectName(u"PP"_s);
+    strip->setFrameShape(QFrame::Panel);
+    strip->setFrameShadow(QFrame::Sunken);
+    strip->setScaledContents(true);
+    strip->setFixedWidth(Twips::toPixels(widthTwips, window));
+    strip->setPixmap(stylePicture(DefaultStyle, QSize(strip->width(), pictureHeight)));
+    row->addWidget(strip);
+    return strip;
+}
+
+QHBoxLayout *WindowLook::addButtonBand(QBoxLayout *column, QWidget *window, int style)
+{
+    auto *band = new QFrame(window);
+    band->setObjectName(u"BBBB"_s);
+    band->setFrameShape(QFrame::StyledPanel);
+    setBandStyle(band, style);
+    auto *buttons = new QHBoxLayout(band);
+    buttons->setContentsMargins(4, 4, 4, 4);
+    column->addWidget(band);
+    return buttons;
 }
 
 int WindowLook::styleIndex(const QString &styleKey)

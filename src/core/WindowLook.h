@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QString>
 
+class QBoxLayout;
 class QDialog;
+class QHBoxLayout;
 class QLabel;
 class QPixmap;
 class QSize;
@@ -22,6 +24,12 @@ void setCaption(QWidget *window, const QString &text);
 void place(QWidget *child, int left, int top, int width, int height);
 // The strip "PP" at 30, 30, 375 twips wide, with the default style's picture.
 QLabel *addLeftStrip(QWidget *window, int heightTwips);
+// The same strip at the start of a window's layout row, widthTwips wide, its picture drawn
+// pictureHeight pixels high and stretched down the row.
+QLabel *addStrip(QBoxLayout *row, QWidget *window, int widthTwips, int pictureHeight);
+// The band "BBBB" at the foot of a window's column, in the style 0 to 3: the returned row
+// takes its buttons.
+QHBoxLayout *addButtonBand(QBoxLayout *column, QWidget *window, int style);
 
 // The four styles' index from the stored "Style"/"Style" key ("STYLE:OfficeXP" 0,
 // "STYLE:Office2003" 1, "STYLE:Money" 2, "STYLE:System" 3); -1 for any other text.

@@ -4,13 +4,13 @@
 #include "CProduitsClients.h"
 #include "CcLients.h"
 #include "CommandMenus.h"
-#include "ControlFactory.h"
 #include "Interaction.h"
 #include "ProperCase.h"
 #include "QuestionBox.h"
 #include "SalesDatabase.h"
 #include "SettingsStore.h"
 #include "Units.h"
+#include "WindowButton.h"
 #include "WindowLook.h"
 
 #include <QCheckBox>
@@ -198,18 +198,9 @@ void FrmClients::buildWidgets()
                                    const char *clearName, QWidget *&choose, QPushButton *&path,
                                    QPushButton *&clear, void (FrmClients::*onChoose)(),
                                    void (FrmClients::*onClear)()) {
-        const QString caption = phrases.LabelPhrases[chooseLabel];
-        choose = ControlFactory::createButton(this);
-        if (choose) {
-            ControlFactory::setCaption(choose, caption);
-            ControlFactory::onClick(choose, this, [this, onChoose] { (this->*onChoose)(); });
-        } else {
-            auto *plain = new QPushButton(caption, this);
-            plain->setAutoDefault(false);
-            connect(plain, &QPushButton::clicked, this, onChoose);
-            choose = plain;
-        }
-        choose->setObjectName(QString::fromLatin1(chooseName));
+        choose = WindowButton::create(this, QString::fromLatin1(chooseName),
+                                      phrases.LabelPhrases[chooseLabel],
+                                      [this, onChoose] { (this->*onChoose)(); });
         choose->setMinimumHeight(Twips::toPixels(400, this));
         path = new QPushButton(this);
         path->setObjectName(QString::fromLatin1(pathName));
@@ -236,29 +227,12 @@ void FrmClients::buildWidgets()
                   &FrmClients::clearLicence);
     body->addLayout(right);
 
-    auto *buttonBand = new QFrame(this);
-    buttonBand->setObjectName(u"BBBB"_s);
-    buttonBand->setFrameShape(QFrame::StyledPanel);
-    WindowLook::setBandStyle(buttonBand, style);
-    auto *buttonRow = new QHBoxLayout(buttonBand);
-    buttonRow->setContentsMargins(4, 4, 4, 4);
+    QHBoxLayout *buttonRow = WindowLook::addButtonBand(outer, this, style);
     buttonRow->addStretch(1);
-    const QString okCaption = phrases.LabelPhrases[LabelValider];
-    m_ok = ControlFactory::createButton(buttonBand);
-    if (m_ok) {
-        ControlFactory::setCaption(m_ok, okCaption);
-        ControlFactory::onClick(m_ok, this, [this] { Valider(); });
-    } else {
-        auto *plain = new QPushButton(okCaption, buttonBand);
-        plain->setAutoDefault(false);
-        connect(plain, &QPushButton::clicked, this, &FrmClients::Valider);
-        m_ok = plain;
-    }
-    m_ok->setObjectName(u"OK"_s);
-    m_ok->setMinimumWidth(Twips::toPixels(1455, this));
-    m_ok->setMinimumHeight(Twips::toPixels(450, this));
+    m_ok = WindowButton::create(this, u"OK"_s, phrases.LabelPhrases[LabelValider],
+                                [this] { Valider(); });
+    m_ok->setMinimumSize(Twips::toPixels(1455, this), Twips::toPixels(450, this));
     buttonRow->addWidget(m_ok);
-    outer->addWidget(buttonBand);
 
     // Reading order: the customers, their address, their purchases and files, then OK.
     QWidget *previous = m_customerView;
@@ -608,14 +582,11 @@ void FrmClients::RendreInvisile()
 
 void FrmClients::enableAttachments(bool flag)
 {
-    for (QWidget *control :
-         {m_chooseDocument, static_cast<QWidget *>(m_documentButton), m_chooseLicence,
-          static_cast<QWidget *>(m_licenceButton), static_cast<QWidget *>(m_clearDocument),
-          static_cast<QWidget *>(m_clearLicence)})
+    for (QPushButton *control :
+         {m_documentButton, m_licenceButton, m_clearDocument, m_clearLicence})
         control->setEnabled(flag);
-    for (QWidget *button : {m_chooseDocument, m_chooseLicence})
-        if (!qobject_cast<QPushButton *>(button))
-            ControlFactory::setButtonEnabled(button, flag);
+    WindowButton::setEnabled(m_chooseDocument, flag);
+    WindowButton::setEnabled(m_chooseLicence, flag);
 }
 
 void FrmClients::EnableCustomerFields(bool flag)
@@ -623,9 +594,7 @@ void FrmClients::EnableCustomerFields(bool flag)
     for (QLineEdit *field : m_fields)
         field->setEnabled(flag);
     m_civility->setEnabled(flag);
-    m_ok->setEnabled(flag);
-    if (!qobject_cast<QPushButton *>(m_ok))
-        ControlFactory::setButtonEnabled(m_ok, flag);
+    WindowButton::setEnabled(m_ok, flag);
     enableAttachments(flag && m_purchases->rowCount() > 0);
 }
 

@@ -1,12 +1,12 @@
 #include "FrmLicence.h"
 
 #include "AppContext.h"
-#include "ControlFactory.h"
 #include "Interaction.h"
 #include "LicenceParameters.h"
 #include "QuestionBox.h"
 #include "SettingsStore.h"
 #include "Units.h"
+#include "WindowButton.h"
 #include "WindowLook.h"
 
 #include <QCheckBox>
@@ -60,17 +60,8 @@ FrmLicence::~FrmLicence() = default;
 QWidget *FrmLicence::makeButton(QWidget *parent, const QString &caption, const char *name,
                                 void (FrmLicence::*onClick)())
 {
-    QWidget *button = ControlFactory::createButton(parent);
-    if (button) {
-        ControlFactory::setCaption(button, caption);
-        ControlFactory::onClick(button, this, [this, onClick] { (this->*onClick)(); });
-    } else {
-        auto *plain = new QPushButton(caption, parent);
-        plain->setAutoDefault(false);
-        connect(plain, &QPushButton::clicked, this, onClick);
-        button = plain;
-    }
-    button->setObjectName(QString::fromLatin1(name));
+    QWidget *button = WindowButton::create(parent, QString::fromLatin1(name), caption,
+                                           [this, onClick] { (this->*onClick)(); });
     button->setMinimumHeight(Twips::toPixels(450, this));
     return button;
 }
@@ -129,18 +120,12 @@ void FrmLicence::buildWidgets(const QString &customer)
     outer->addLayout(grid);
     outer->addStretch(1);
 
-    auto *buttonBand = new QFrame(this);
-    buttonBand->setObjectName(u"BBBB"_s);
-    buttonBand->setFrameShape(QFrame::StyledPanel);
-    WindowLook::setBandStyle(buttonBand, style);
-    auto *buttonRow = new QHBoxLayout(buttonBand);
-    buttonRow->setContentsMargins(4, 4, 4, 4);
-    m_voir = makeButton(buttonBand, phrases.CaptionPhrases[CaptionShow], "Voir", &FrmLicence::Voir);
-    m_ok = makeButton(buttonBand, phrases.LabelPhrases[LabelGenerate], "OK", &FrmLicence::generate);
+    QHBoxLayout *buttonRow = WindowLook::addButtonBand(outer, this, style);
+    m_voir = makeButton(this, phrases.CaptionPhrases[CaptionShow], "Voir", &FrmLicence::Voir);
+    m_ok = makeButton(this, phrases.LabelPhrases[LabelGenerate], "OK", &FrmLicence::generate);
     buttonRow->addWidget(m_voir);
     buttonRow->addStretch(1);
     buttonRow->addWidget(m_ok);
-    outer->addWidget(buttonBand);
 
     QWidget *previous = m_program;
     for (int i = 0; i < LicenceParameters::SlotCount; ++i) {

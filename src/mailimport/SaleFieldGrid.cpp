@@ -126,14 +126,7 @@ void SaleFieldGrid::buildBands()
     auto *middle = new QHBoxLayout;
     middle->setContentsMargins(0, 0, 0, 0);
     middle->setSpacing(0);
-    m_leftStrip = new QLabel(this);
-    m_leftStrip->setObjectName(u"PP"_s);
-    m_leftStrip->setFrameShape(QFrame::Panel);
-    m_leftStrip->setFrameShadow(QFrame::Sunken);
-    m_leftStrip->setScaledContents(true);
-    m_leftStrip->setFixedWidth(Twips::toPixels(StripWidth, this));
-    m_leftStrip->setPixmap(WindowLook::stylePicture(1, QSize(m_leftStrip->width(), 400)));
-    middle->addWidget(m_leftStrip);
+    m_leftStrip = WindowLook::addStrip(middle, this, StripWidth, 400);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(u"SS"_s);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

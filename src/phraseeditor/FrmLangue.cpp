@@ -1,12 +1,12 @@
 #include "FrmLangue.h"
 
 #include "AppContext.h"
-#include "ControlFactory.h"
 #include "MailSender.h"
 #include "MailSettings.h"
 #include "QuestionBox.h"
 #include "SettingsStore.h"
 #include "Units.h"
+#include "WindowButton.h"
 #include "WindowLook.h"
 
 #include <QDir>
@@ -15,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -55,14 +54,7 @@ FrmLangue::FrmLangue(AppContext &ctx, SettingsStore &settings, const QString &ap
 
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(2, 2, 6, 6);
-    auto *strip = new QLabel(this);
-    strip->setObjectName(u"PP"_s);
-    strip->setFrameShape(QFrame::Panel);
-    strip->setFrameShadow(QFrame::Sunken);
-    strip->setScaledContents(true);
-    strip->setFixedWidth(Twips::toPixels(StripWidth, this));
-    strip->setPixmap(WindowLook::stylePicture(1, QSize(strip->width(), 400)));
-    outer->addWidget(strip);
+    WindowLook::addStrip(outer, this, StripWidth, 400);
     auto *column = new QVBoxLayout;
     outer->addLayout(column, 1);
     const int style = WindowLook::styleIndex(settings.value(Settings::Style));
@@ -96,12 +88,7 @@ FrmLangue::FrmLangue(AppContext &ctx, SettingsStore &settings, const QString &ap
     connect(m_text, &QLineEdit::returnPressed, this, &FrmLangue::Modifier);
     column->addWidget(m_text);
 
-    auto *buttonBand = new QFrame(this);
-    buttonBand->setObjectName(u"BBBB"_s);
-    buttonBand->setFrameShape(QFrame::StyledPanel);
-    WindowLook::setBandStyle(buttonBand, style);
-    auto *buttons = new QHBoxLayout(buttonBand);
-    buttons->setContentsMargins(4, 4, 4, 4);
+    QHBoxLayout *buttons = WindowLook::addButtonBand(column, this, style);
     m_send = makeButton(u"Envoyer"_s, phrases.LabelPhrases[LabelSend], &FrmLangue::Envoyer);
     buttons->addWidget(m_send);
     buttons->addStretch(1);
@@ -109,7 +96,6 @@ FrmLangue::FrmLangue(AppContext &ctx, SettingsStore &settings, const QString &ap
     buttons->addWidget(m_init);
     m_ok = makeButton(u"OK"_s, phrases.LabelPhrases[LabelModify], &FrmLangue::Modifier);
     buttons->addWidget(m_ok);
-    column->addWidget(buttonBand);
 
     setTabOrder(m_list, m_text);
     setTabOrder(m_text, m_ok);
@@ -131,21 +117,10 @@ FrmLangue::FrmLangue(AppContext &ctx, SettingsStore &settings, const QString &ap
 QWidget *FrmLangue::makeButton(const QString &name, const QString &caption,
                                void (FrmLangue::*handler)())
 {
-    QWidget *button = ControlFactory::createButton(this);
-    if (button) {
-        ControlFactory::setCaption(button, caption);
+    QWidget *button = WindowButton::create(this, name, caption, [this, handler] {
         if (handler)
-            ControlFactory::onClick(button, this, [this, handler] { (this->*handler)(); });
-    } else {
-        // The button control could not be loaded (the start-up says so): a plain button
-        // keeps the window usable. Enter in the text box must not press it a second time.
-        auto *plain = new QPushButton(caption, this);
-        plain->setAutoDefault(false);
-        if (handler)
-            connect(plain, &QPushButton::clicked, this, handler);
-        button = plain;
-    }
-    button->setObjectName(name);
+            (this->*handler)();
+    });
     button->setMinimumSize(Twips::toPixels(ButtonWidth, this), Twips::toPixels(ButtonHeight, this));
     return button;
 }

@@ -1,19 +1,18 @@
 #include "FrmMotDePasse.h"
 
 #include "AppContext.h"
-#include "ControlFactory.h"
 #include "DatabasePassword.h"
 #include "QuestionBox.h"
 #include "SalesDatabase.h"
 #include "SecretStore.h"
 #include "Units.h"
+#include "WindowButton.h"
 #include "WindowLook.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -46,14 +45,7 @@ FrmMotDePasse::FrmMotDePasse(AppContext &ctx, SalesDatabase &database, SecretSto
 
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(2, 2, 8, 8);
-    auto *strip = new QLabel(this);
-    strip->setObjectName(u"PP"_s);
-    strip->setFrameShape(QFrame::Panel);
-    strip->setFrameShadow(QFrame::Sunken);
-    strip->setScaledContents(true);
-    strip->setFixedWidth(Twips::toPixels(StripWidth, this));
-    strip->setPixmap(WindowLook::stylePicture(1, QSize(strip->width(), 200)));
-    outer->addWidget(strip);
+    WindowLook::addStrip(outer, this, StripWidth, 200);
     auto *column = new QVBoxLayout;
     outer->addLayout(column, 1);
 
@@ -99,17 +91,7 @@ FrmMotDePasse::FrmMotDePasse(AppContext &ctx, SalesDatabase &database, SecretSto
 QWidget *FrmMotDePasse::makeButton(const QString &name, const QString &caption,
                                    std::function<void()> onClick)
 {
-    QWidget *button = ControlFactory::createButton(this);
-    if (button) {
-        ControlFactory::setCaption(button, caption);
-        ControlFactory::onClick(button, this, std::move(onClick));
-    } else {
-        auto *plain = new QPushButton(caption, this);
-        plain->setAutoDefault(false);
-        connect(plain, &QPushButton::clicked, this, std::move(onClick));
-        button = plain;
-    }
-    button->setObjectName(name);
+    QWidget *button = WindowButton::create(this, name, caption, std::move(onClick));
     button->setMinimumSize(Twips::toPixels(ButtonWidth, this), Twips::toPixels(ButtonHeight, this));
     return button;
 }

@@ -2,13 +2,13 @@
 
 #include "AppContext.h"
 #include "CProduits.h"
-#include "ControlFactory.h"
 #include "Interaction.h"
 #include "ProperCase.h"
 #include "QuestionBox.h"
 #include "SalesDatabase.h"
 #include "SettingsStore.h"
 #include "Units.h"
+#include "WindowButton.h"
 #include "WindowLook.h"
 
 #include <QComboBox>
@@ -17,7 +17,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -84,14 +83,7 @@ void FrmProduits::buildWidgets()
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(2, 2, 6, 6);
 
-    auto *strip = new QLabel(this);
-    strip->setObjectName(u"PP"_s);
-    strip->setFrameShape(QFrame::Panel);
-    strip->setFrameShadow(QFrame::Sunken);
-    strip->setScaledContents(true);
-    strip->setFixedWidth(Twips::toPixels(StripWidth, this));
-    strip->setPixmap(WindowLook::stylePicture(1, QSize(strip->width(), 400)));
-    outer->addWidget(strip);
+    WindowLook::addStrip(outer, this, StripWidth, 400);
 
     auto *column = new QVBoxLayout;
     outer->addLayout(column, 1);
@@ -165,31 +157,12 @@ void FrmProduits::buildWidgets()
     predefinedCaption->setBuddy(m_predefined[0]);
     column->addLayout(predefinedRow);
 
-    auto *buttonBand = new QFrame(this);
-    buttonBand->setObjectName(u"BBBB"_s);
-    buttonBand->setFrameShape(QFrame::StyledPanel);
-    WindowLook::setBandStyle(buttonBand, style);
-    auto *buttonRow = new QHBoxLayout(buttonBand);
-    buttonRow->setContentsMargins(4, 4, 4, 4);
+    QHBoxLayout *buttonRow = WindowLook::addButtonBand(column, this, style);
     buttonRow->addStretch(1);
-    const QString caption = phrases.LabelPhrases[LabelValider];
-    m_ok = ControlFactory::createButton(buttonBand);
-    if (m_ok) {
-        ControlFactory::setCaption(m_ok, caption);
-        ControlFactory::onClick(m_ok, this, [this] { Valider(); });
-    } else {
-        // The button control could not be loaded (the start-up says so): a plain button
-        // keeps the window usable.
-        auto *plain = new QPushButton(caption, buttonBand);
-        plain->setAutoDefault(false);
-        connect(plain, &QPushButton::clicked, this, &FrmProduits::Valider);
-        m_ok = plain;
-    }
-    m_ok->setObjectName(u"OK"_s);
-    m_ok->setMinimumWidth(Twips::toPixels(1455, this));
-    m_ok->setMinimumHeight(Twips::toPixels(450, this));
+    m_ok = WindowButton::create(this, u"OK"_s, phrases.LabelPhrases[LabelValider],
+                                [this] { Valider(); });
+    m_ok->setMinimumSize(Twips::toPixels(1455, this), Twips::toPixels(450, this));
     buttonRow->addWidget(m_ok);
-    column->addWidget(buttonBand);
 
     setTabOrder(m_list, m_name);
     setTabOrder(m_name, m_licence);
@@ -361,10 +334,9 @@ void FrmProduits::EnableProductEditing(bool flag)
 {
     for (QWidget *control :
          {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_licence),
-          static_cast<QWidget *>(m_version), static_cast<QWidget *>(m_colourButton), m_ok})
+          static_cast<QWidget *>(m_version), static_cast<QWidget *>(m_colourButton)})
         control->setEnabled(flag);
-    if (auto *plain = qobject_cast<QPushButton *>(m_ok); !plain)
-        ControlFactory::setButtonEnabled(m_ok, flag);
+    WindowButton::setEnabled(m_ok, flag);
     for (QToolButton *button : m_predefined)
         button->setEnabled(flag);
 }

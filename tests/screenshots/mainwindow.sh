@@ -8,13 +8,7 @@
 # main-narrow.png and main-narrow-all-months.png (short month names), main-first-start.png
 # (no sale at all). Needs xvfb-run, make_sample_database and tst_mainwindowscreen built.
 set -eu
-build=$(cd "${1:?usage: mainwindow.sh <build folder> [output folder]}" && pwd)
-out=${2:-$build/screenshots}
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-screen="-screen 0 1600x1000x24"
+. "$(dirname "$0")/window-tests.sh"
 
 "$build/bin/make_sample_database" "$work/home" 300
 mkdir -p "$work/config/Kadrun"
@@ -22,18 +16,15 @@ mkdir -p "$work/config/Kadrun"
 printf '[Screen]\nWindowState=0\nLeft=0\nTop=0\nWidth=19000\nHeight=11800\n' \
     > "$work/config/Kadrun/Ostrel Ventes.ini"
 
-shoot() {
+shoot_program() {
     # $1: file, $2: menu to open (may be empty)
     KADRUN_HOME="$work/home" XDG_CONFIG_HOME="$work/config" \
     KADRUN_SCREENSHOT="$1" KADRUN_SCREENSHOT_MENU="$2" \
         xvfb-run -a -s "$screen" "$build/bin/Kadrun"
 }
-shoot "$out/mainwindow.png" ""
-shoot "$out/mainwindow-menu.png" "ACTIONSMANUPOPUP"
+shoot_program "$out/mainwindow.png" ""
+shoot_program "$out/mainwindow-menu.png" "ACTIONSMANUPOPUP"
 
-# The test empties its application folder: give it one of its own.
-scratch="$work/test-scratch"
-mkdir -p "$scratch/home" "$scratch/config"
-KADRUN_HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" KADRUN_SCREENSHOT_DIR="$out" \
-    xvfb-run -a -s "$screen" "$build/bin/tst_mainwindowscreen" screenshots
+# The test empties its application folder: shoot gives it one of its own.
+shoot tst_mainwindowscreen
 echo "written to $out"

@@ -31,4 +31,11 @@ void setCaption(QWidget *button, const QString &caption)
         ControlFactory::setCaption(button, caption);
 }
 
+void setEnabled(QWidget *button, bool enabled)
+{
+    button->setEnabled(enabled);
+    if (!qobject_cast<QPushButton *>(button))
+        ControlFactory::setButtonEnabled(button, enabled);
+}
+
 } // namespace WindowButton
