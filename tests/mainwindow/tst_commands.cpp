@@ -199,7 +199,7 @@ void TestCommands::languageItemsComeFromTheFolderInNameOrder()
 {
     QDir(m_home).mkpath(u"Langues"_s);
     for (const char *name : {"spanish.lng", "english.lng", "FRANCAIS.lng", "notes.txt"}) {
-        QFile file(m_home + "/Langues/" + QString::fromLatin1(name));
+        QFile file(m_home + u"/Langues/"_s + QString::fromLatin1(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     build();

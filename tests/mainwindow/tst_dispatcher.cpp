@@ -246,7 +246,7 @@ void TestDispatcher::languageSwitch()
 {
     MainWindowFixture f;
     QDir(f.home).mkpath(u"Langues"_s);
-    QFile english(f.home + "/Langues/english.lng");
+    QFile english(f.home + u"/Langues/english.lng"_s);
     QVERIFY(english.open(QIODevice::WriteOnly));
     english.write("A21#:#&File\r\nA58#:#&Actions\r\nA25#:#&View\r\nA82#:#French\r\n"
                   "A97#:#January\r\nA109#:#All months\r\nA13#:#by &product\r\n");
@@ -257,7 +257,7 @@ void TestDispatcher::languageSwitch()
     c.item(u"VERSION:1"_s)->trigger();
     QCOMPARE(f.settings->value(Settings::Language), u"VERSION:1"_s);
     QCOMPARE(f.settings->value(Settings::LanguageName), u"English"_s);
-    QVERIFY(QFile::exists(f.home + "/defaut.lng"));
+    QVERIFY(QFile::exists(f.home + u"/defaut.lng"_s));
     QCOMPARE(c.caption(u"FILE"_s), u"File"_s);
     QCOMPARE(c.caption(u"ACTIONS"_s), u"Actions"_s);
     QCOMPARE(c.caption(u"OPTIONS"_s), u"&View"_s);
@@ -274,7 +274,7 @@ void TestDispatcher::languageSwitch()
     QVERIFY(again.commands().isChecked(u"VERSION:1"_s));
 
     // A language whose file has gone is told, and the stored language stays ticked.
-    QFile spanish(f.home + "/Langues/spanish.lng");
+    QFile spanish(f.home + u"/Langues/spanish.lng"_s);
     QVERIFY(spanish.open(QIODevice::WriteOnly));
     spanish.close();
     FrmMain &third = f.open();
