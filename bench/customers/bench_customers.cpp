@@ -15,6 +15,7 @@
 #include "AppContext.h"
 #include "CcLients.h"
 #include "FrmClients.h"
+#include "Measures.h"
 #include "SalesDatabase.h"
 #include "SampleSales.h"
 #include "SettingsStore.h"
@@ -36,42 +37,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int Repeats = 21;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-bool ensureSample(const QString &file, int n)
-{
-    if (QFileInfo::exists(file))
-        return true;
-    std::printf("building %d sample sales in %s ...\n", n, qPrintable(file));
-    std::fflush(stdout);
-    const QString partial = file + u".part"_s;
-    QFile::remove(partial);
-    {
-        SalesDatabase db(partial);
-        if (!buildSampleDatabase(db, n))
-            return false;
-    }
-    return QFile::rename(partial, file);
-}
-
-class PaintWatch : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 
@@ -98,7 +63,7 @@ int main(int argc, char **argv)
     }
     QDir().mkpath(folder);
     const QString sample = QDir(folder).filePath(u"ventes-%1.ven"_s.arg(n));
-    if (!ensureSample(sample, n)) {
+    if (!ensureSampleDatabase(sample, n)) {
         std::fprintf(stderr, "could not build the sample database\n");
         return 1;
     }

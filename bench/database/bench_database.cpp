@@ -13,6 +13,7 @@
 // shell's, so that both start cold and meet the same load. The shell's rows go to /dev/null, so it
 // still formats every value as text, as we turn every value into a QString.
 
+#include "Measures.h"
 #include "SalesDatabase.h"
 #include "SampleSales.h"
 
@@ -36,39 +37,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-double processMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-double childrenMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-// Median processor time of work, in milliseconds; clock() is this process or its children.
-double medianMs(int repeats, const std::function<void()> &work, double (*clock)() = processMs)
-{
-    std::vector<double> times;
-    for (int i = 0; i < repeats; ++i) {
-        const double start = clock();
-        work();
-        times.push_back(clock() - start);
-    }
-    return median(times);
-}
 
 class Shell
 {

@@ -12,6 +12,7 @@
 // runs taken in turn, so that both meet the same load on a shared machine; elapsed time is
 // printed beside it.
 
+#include "Measures.h"
 #include "Sale.h"
 #include "SalesDatabase.h"
 #include "SampleSales.h"
@@ -33,20 +34,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-double childrenMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 struct Times
 {

@@ -12,6 +12,7 @@
 // runs, in elapsed time (the disk's writes count) and processor time.
 
 #include "DatabaseCopies.h"
+#include "Measures.h"
 #include "SafetyCopies.h"
 #include "SalesDatabase.h"
 #include "SampleSales.h"
@@ -34,13 +35,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-double processMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 struct Times
 {

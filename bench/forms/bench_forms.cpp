@@ -14,6 +14,7 @@
 
 #include "AppContext.h"
 #include "FrmWorking.h"
+#include "Measures.h"
 #include "OrderMailParser.h"
 #include "SaleFieldGrid.h"
 #include "SalesDatabase.h"
@@ -39,50 +40,7 @@ namespace {
 
 constexpr int Repeats = 21;
 
-double processMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-bool ensureSample(const QString &file, int n)
-{
-    if (QFileInfo::exists(file))
-        return true;
-    std::printf("building %d sample sales in %s ...\n", n, qPrintable(file));
-    std::fflush(stdout);
-    const QString partial = file + u".part"_s;
-    QFile::remove(partial);
-    {
-        SalesDatabase db(partial);
-        if (!buildSampleDatabase(db, n))
-            return false;
-    }
-    return QFile::rename(partial, file);
-}
-
 // Notes when the window has painted.
-class PaintWatch : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -108,7 +66,7 @@ int main(int argc, char **argv)
     }
     QDir().mkpath(folder);
     const QString file = QDir(folder).filePath(u"ventes-%1.ven"_s.arg(n));
-    if (!ensureSample(file, n)) {
+    if (!ensureSampleDatabase(file, n)) {
         std::fprintf(stderr, "could not build the sample database\n");
         return 1;
     }

@@ -16,6 +16,7 @@
 // Times are processor time (user + system) of this process: the machine is shared.
 
 #include "AppContext.h"
+#include "Measures.h"
 #include "SalesDatabase.h"
 #include "SalesGridModel.h"
 #include "SampleSales.h"
@@ -42,58 +43,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-double processMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-double medianMs(int repeats, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < repeats; ++i) {
-        const double start = processMs();
-        work();
-        times.push_back(processMs() - start);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-// Peak resident memory of this process, in MB.
-double peakMb()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
-
 QString sampleFile(const QString &folder, int n)
 {
     return QDir(folder).filePath(u"ventes-%1.ven"_s.arg(n));
-}
-
-bool ensureSample(const QString &folder, int n)
-{
-    const QString file = sampleFile(folder, n);
-    if (QFileInfo::exists(file))
-        return true;
-    std::printf("building %d sample sales in %s ...\n", n, qPrintable(file));
-    std::fflush(stdout);
-    const QString partial = file + u".part"_s;
-    QFile::remove(partial);
-    {
-        SalesDatabase db(partial);
-        if (!buildSampleDatabase(db, n))
-            return false;
-    }
-    return QFile::rename(partial, file);
 }
 
 int measureOne(const QString &file, int n)
@@ -204,7 +156,7 @@ int main(int argc, char **argv)
         counts = {10000, 100000, 1000000};
     QDir().mkpath(folder);
     for (int n : counts) {
-        if (!ensureSample(folder, n)) {
+        if (!ensureSampleDatabase(sampleFile(folder, n), n)) {
             std::fprintf(stderr, "could not build the sample of %d sales\n", n);
             return 1;
         }

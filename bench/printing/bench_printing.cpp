@@ -16,6 +16,7 @@
 #include "AppContext.h"
 #include "FrmStats.h"
 #include "ItemModelList.h"
+#include "Measures.h"
 #include "MonthChart.h"
 #include "PagePrinter.h"
 #include "SalesDatabase.h"
@@ -40,25 +41,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-double processMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-double medianMs(int repeats, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < repeats; ++i) {
-        const double start = processMs();
-        work();
-        times.push_back(processMs() - start);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // 100,000 made-up sales: 8 types, 50 products, 5,000 customers, dates over a year.
 void fillModel(SalesGridModel &model, int n)

@@ -13,6 +13,7 @@
 
 #include "ImportedSaleSave.h"
 #include "ManualSaleSave.h"
+#include "Measures.h"
 #include "PhraseTable.h"
 #include "SalesDatabase.h"
 #include "SampleSales.h"
@@ -33,12 +34,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 double elapsedMs(const std::function<void()> &work)
 {
