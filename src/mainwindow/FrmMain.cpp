@@ -51,6 +51,8 @@ constexpr int GridGap = 100;
 constexpr int GridSideMargin = 60;
 
 const QString Channels[3] = {u"VENTENORURODED"_s, u"VENTERURODED"_s, u"VENTETOUS"_s};
+// The grid's hidden "yyyymmdd" date: the order the sales first show in.
+constexpr int StoredDateColumn = 10;
 } // namespace
 
 FrmMain::FrmMain(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
@@ -234,7 +236,7 @@ void FrmMain::loadSales(Fill fill)
         m_commands->setEnabled(CommandKeys::SendDocumentToAll, false);
         m_commands->setEnabled(CommandKeys::Print, false);
         m_grid->setCursor(Qt::BusyCursor);
-        m_salesList->FillSalesGridInBackground([this](bool filled) {
+        m_salesList->FillSalesGridInBackground(StoredDateColumn, [this](bool filled) {
             m_grid->unsetCursor();
             salesFilled(filled);
         });
@@ -264,10 +266,11 @@ void FrmMain::salesFilled(bool filled)
 {
     m_commands->setEnabled(CommandKeys::SendDocumentToAll, filled);
     m_commands->setEnabled(CommandKeys::Print, filled);
-    if (filled) {
-        m_salesList->SortByColumn(10);
+    if (filled && m_salesList->sortColumn() != StoredDateColumn) {
+        // A background fill comes sorted and expanded already.
+        m_salesList->SortByColumn(StoredDateColumn);
         m_salesList->expandAllGroups();
-    } else if (!m_salesList->lastStatus()) {
+    } else if (!filled && !m_salesList->lastStatus()) {
         // Tell once the window is up: a box before it would stand alone on the screen.
         QMetaObject::invokeMethod(this, &FrmMain::showDatabaseFailure, Qt::QueuedConnection);
     }

@@ -181,6 +181,29 @@ void SalesGridModel::endFill()
     endResetModel();
 }
 
+void SalesGridModel::takeSales(SalesGridModel &prepared)
+{
+    beginResetModel();
+    m_firstNameFirst = prepared.m_firstNameFirst;
+    std::swap(m_rows, prepared.m_rows);
+    std::swap(m_arena, prepared.m_arena);
+    std::swap(m_types, prepared.m_types);
+    std::swap(m_currencies, prepared.m_currencies);
+    std::swap(m_products, prepared.m_products);
+    std::swap(m_interner, prepared.m_interner);
+    std::swap(m_typeRanks, prepared.m_typeRanks);
+    std::swap(m_productRanks, prepared.m_productRanks);
+    std::swap(m_groupColumns, prepared.m_groupColumns);
+    std::swap(m_sortColumn, prepared.m_sortColumn);
+    std::swap(m_order, prepared.m_order);
+    std::swap(m_groups, prepared.m_groups);
+    std::swap(m_outerGroups, prepared.m_outerGroups);
+    for (ProductEntry &product : m_products)
+        product.rowColour = m_rowColour ? m_rowColour(product.key, product.colour) : QColor();
+    endResetModel();
+    prepared.clear();
+}
+
 void SalesGridModel::clear()
 {
     beginFill(m_firstNameFirst);
@@ -327,9 +350,9 @@ void SalesGridModel::sortRange(std::vector<quint32>::iterator first,
         const QStringView y(folded.data() + b.offset, b.length);
         if (const int order = x.compare(y, Qt::CaseSensitive))
             return order < 0;
-        TextBuffer first, second; // equal but for case: the exact texts decide
-        return saleText(a.sale, column, first)
-                   .compare(saleText(b.sale, column, second), Qt::CaseSensitive) < 0;
+        TextBuffer aText, bText; // equal but for case: the exact texts decide
+        return saleText(a.sale, column, aText)
+                   .compare(saleText(b.sale, column, bText), Qt::CaseSensitive) < 0;
     };
     if (std::is_sorted(keys.begin(), keys.end(), less))
         return;
@@ -398,7 +421,7 @@ void SalesGridModel::buildGroups()
 
 void SalesGridModel::sortByColumn(int column)
 {
-    if (column < 0 || column >= ColumnCount)
+    if (column < 0 || column >= ColumnCount || column == m_sortColumn)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // Sorting moves sales inside their groups only: group rows keep their place.

@@ -71,6 +71,10 @@ public:
     void append(GridSale &&sale);
     void endFill();
     void clear();
+    // Takes every sale of `prepared`, with its groups and sort, in one reset; `prepared` is
+    // left empty. A model filled away from the window thread (no view, no row colour) is
+    // handed over so: the row colours are asked here, on this model's thread.
+    void takeSales(SalesGridModel &prepared);
 
     // Groups by outer (then inner) model column; -1 for none. Groups are ordered by their
     // text; the sales keep their order inside each group.
@@ -78,8 +82,10 @@ public:
     int outerGroupColumn() const { return m_groupColumns[0]; }
     int innerGroupColumn() const { return m_groupColumns[1]; }
     // Sorts the sales inside each group by one column, ascending, stable: the sale number
-    // compares as a number, every other column as text without regard to case.
+    // compares as a number, every other column as text without regard to case. Sorting
+    // again by the same column changes nothing and tells the views nothing.
     void sortByColumn(int column);
+    int sortColumn() const { return m_sortColumn; }
 
     qint64 saleCount() const { return qint64(m_rows.size()); }
     // Every row, group rows included, in display order (depth first).

@@ -143,40 +143,55 @@ bool cBugList::FillSalesGrid()
     });
 }
 
-void cBugList::FillSalesGridInBackground(std::function<void(bool found)> filled)
+void cBugList::FillSalesGridInBackground(int sortColumn, std::function<void(bool found)> filled)
 {
     if (m_reader.joinable())
         m_reader.join();
     const quint64 fill = ++m_fillNumber;
     m_lastFilter = storedFilter();
-    // The window's database object stays the window thread's: the thread opens the same
-    // file through its own, and hands the rows over through the event queue.
-    m_reader = std::thread([this, fill, filled = std::move(filled), filter = m_lastFilter,
-                            file = m_database.filePath(), password = m_database.password()] {
-        auto rows = std::make_shared<std::vector<GridSale>>();
-        DbStatus status;
-        {
-            SalesDatabase database(file, password, SalesDatabase::Missing::Fail);
-            status = database.readGridSales(
-                filter, [&rows](GridSale &&sale) { rows->push_back(std::move(sale)); });
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, fill, filled, rows, status] {
-                if (fill != m_fillNumber) { // a later fill's rows stay
-                    filled(m_model->saleCount() > 0);
-                    return;
-                }
-                const bool found = fillWith([&](const std::function<void(GridSale &&)> &sink) {
-                    for (GridSale &sale : *rows)
-                        sink(std::move(sale));
-                    return status;
-                });
-                rows->clear();
-                filled(found);
-            },
-            Qt::QueuedConnection);
-    });
+    const QString key = sortKey();
+    // The thread fills, groups and sorts a model of its own that no view shows and that
+    // nothing else touches until it is handed back; the grid's model takes its rows in one
+    // step. The window's database object stays the window thread's: the thread opens the
+    // same file through its own.
+    auto prepared = std::make_unique<SalesGridModel>();
+    m_reader =
+        std::thread([this, fill, filled = std::move(filled), prepared = std::move(prepared),
+                     filter = m_lastFilter, firstNameFirst = key == u"TRI:3"_s,
+                     innerColumn = groupColumnOf(key) - 1, sortColumn, file = m_database.filePath(),
+                     password = m_database.password()]() mutable {
+            DbStatus status;
+            {
+                SalesDatabase database(file, password, SalesDatabase::Missing::Fail);
+                prepared->beginFill(firstNameFirst);
+                status = database.readGridSales(
+                    filter, [&prepared](GridSale &&sale) { prepared->append(std::move(sale)); });
+                prepared->endFill();
+            }
+            if (!status) {
+                prepared->clear(); // never a part of the sales
+            } else if (prepared->saleCount() > 0) {
+                prepared->setGroupColumns(SalesGridModel::Type, innerColumn);
+                if (sortColumn > 0)
+                    prepared->sortByColumn(sortColumn - 1);
+            }
+            // The model now belongs to the posted call: it is freed on the window thread.
+            QMetaObject::invokeMethod(
+                this,
+                [this, fill, filled = std::move(filled),
+                 rows = std::shared_ptr<SalesGridModel>(std::move(prepared)), status] {
+                    if (fill != m_fillNumber) { // a later fill's rows stay
+                        filled(m_model->saleCount() > 0);
+                        return;
+                    }
+                    if (m_grid)
+                        m_grid->setUpdatesEnabled(false);
+                    m_model->takeSales(*rows);
+                    m_lastStatus = status;
+                    filled(showFill());
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 bool cBugList::fillWith(
@@ -189,10 +204,16 @@ bool cBugList::fillWith(
     m_model->endFill();
     if (!m_lastStatus)
         m_model->clear(); // never a part of the sales
+    if (m_model->saleCount() > 0)
+        m_model->setGroupColumns(SalesGridModel::Type, groupColumnOf(sortKey()) - 1);
+    return showFill();
+}
 
+bool cBugList::showFill()
+{
     const bool found = m_model->saleCount() > 0;
     if (found)
-        setGroups();
+        expandAllGroups();
     showGridOrNotice(found);
     applyColumnWidths();
     return found;
@@ -260,6 +281,11 @@ void cBugList::expandAllGroups()
 void cBugList::SortByColumn(int lCol)
 {
     m_model->sortByColumn(lCol - 1);
+}
+
+int cBugList::sortColumn() const
+{
+    return m_model->sortColumn() + 1;
 }
 
 DbStatus cBugList::SupprimerVente(qint64 number)

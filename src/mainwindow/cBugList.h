@@ -50,11 +50,12 @@ public:
     // Returns whether rows were found; the grid is hidden when none were (or the read
     // failed: lastStatus() then says why) and the notice says why it is.
     bool FillSalesGrid();
-    // As FillSalesGrid, with the sales read on a thread through a connection of its own, so
-    // that the window answers meanwhile; filled(found) runs on this object's thread once the
-    // grid shows them. A fill begun in between replaces this one: its rows are dropped and
-    // filled tells what the grid shows.
-    void FillSalesGridInBackground(std::function<void(bool found)> filled);
+    // As FillSalesGrid, with the sales read, grouped and sorted by the grid column sortColumn
+    // (1..11; 0: left in date order) on a thread through a connection of its own, so that
+    // the window answers meanwhile; filled(found) runs on this object's thread once the grid
+    // shows them. A fill begun in between replaces this one: its rows are dropped and filled
+    // tells what the grid shows.
+    void FillSalesGridInBackground(int sortColumn, std::function<void(bool found)> filled);
     // Empties the grid and fills it again.
     bool RefreshSalesGrid();
     // Groups by the product type, then by the column of the stored sort key; expands all.
@@ -63,6 +64,8 @@ public:
     void expandAllGroups();
     // Sorts the sales inside their groups by one column (1..11), ascending.
     void SortByColumn(int lCol);
+    // The column of the last sort (1..11); 0 when the sales are in the order read.
+    int sortColumn() const;
     // Deletes one sale from the database; the caller refreshes the grid.
     DbStatus SupprimerVente(qint64 number);
     // The database file.
@@ -105,6 +108,8 @@ private:
     SalesFilter storedFilter() const;
     // Fills the model from read(sink), then groups and shows the rows or the notice.
     bool fillWith(const std::function<DbStatus(const std::function<void(GridSale &&)> &)> &read);
+    // Expands the groups and shows the rows or the notice; whether there are rows.
+    bool showFill();
     void showGridOrNotice(bool found);
     void applyColumnWidths();
     // The width of a column without a stored one, group indentation left out.

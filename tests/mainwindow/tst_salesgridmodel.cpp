@@ -1,6 +1,7 @@
 #include "SalesGridModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QBrush>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -63,6 +64,7 @@ private slots:
     void groupsByTypeThenColumn();
     void sortsInsideGroupsAndKeepsTheSelection();
     void displayRowsRoundTrip();
+    void takesPreparedSales();
 };
 
 void TestSalesGridModel::passesTheModelTester_data()
@@ -128,13 +130,14 @@ void TestSalesGridModel::groupsByTypeThenColumn()
     // Groups in text order, the blank type first; sales keep their date order; a group row
     // shows its value in its own column only.
     QCOMPARE(rows(model, Col::Type),
-             (QStringList{"#", "#", "", "#Jeux", "#", "Jeux", "#Logiciels", "#", "Logiciels", "#",
-                          "Logiciels", "Logiciels"}));
+             (QStringList{u"#"_s, u"#"_s, u""_s, u"#Jeux"_s, u"#"_s, u"Jeux"_s, u"#Logiciels"_s,
+                          u"#"_s, u"Logiciels"_s, u"#"_s, u"Logiciels"_s, u"Logiciels"_s}));
     QCOMPARE(rows(model, Col::Product),
-             (QStringList{"#", "#", "", "#", "#Tetris", "Tetris", "#", "#Agenda", "Agenda",
-                          "#Kadrun", "Kadrun", "Kadrun"}));
+             (QStringList{u"#"_s, u"#"_s, u""_s, u"#"_s, u"#Tetris"_s, u"Tetris"_s, u"#"_s,
+                          u"#Agenda"_s, u"Agenda"_s, u"#Kadrun"_s, u"Kadrun"_s, u"Kadrun"_s}));
     QCOMPARE(rows(model, Col::Reference),
-             (QStringList{"#", "#", "R5", "#", "#", "R2", "#", "#", "R10", "#", "R1", "R9"}));
+             (QStringList{u"#"_s, u"#"_s, u"R5"_s, u"#"_s, u"#"_s, u"R2"_s, u"#"_s, u"#"_s,
+                          u"R10"_s, u"#"_s, u"R1"_s, u"R9"_s}));
 
     const QModelIndex logiciels = model.index(2, 0);
     QCOMPARE(logiciels.data(SalesGridModel::GroupLevelRole).toInt(), 1);
@@ -146,23 +149,24 @@ void TestSalesGridModel::groupsByTypeThenColumn()
 
     // Each group row's caption names its column and value and counts its sales, whatever
     // the column of the index; a sale has none.
-    model.setHeaders({"Référence", "Type de Produit ", "Date", "Client", "Email", "Produit",
-                      "Adresse", "Montant", "Net", "Net", "Net"});
+    model.setHeaders({u"Référence"_s, u"Type de Produit "_s, u"Date"_s, u"Client"_s, u"Email"_s,
+                      u"Produit"_s, u"Adresse"_s, u"Montant"_s, u"Net"_s, u"Net"_s, u"Net"_s});
     QStringList captions;
     for (int r = 0; r < model.displayRowCount(); ++r)
         captions << model.indexAtDisplayRow(r, Col::Reference)
                         .data(SalesGridModel::GroupCaptionRole)
                         .toString();
-    QCOMPARE(captions, (QStringList{"Type de Produit : (1)", "Produit : (1)", "",
-                                    "Type de Produit : Jeux (1)", "Produit : Tetris (1)", "",
-                                    "Type de Produit : Logiciels (3)", "Produit : Agenda (1)", "",
-                                    "Produit : Kadrun (2)", "", ""}));
+    QCOMPARE(captions,
+             (QStringList{u"Type de Produit : (1)"_s, u"Produit : (1)"_s, u""_s,
+                          u"Type de Produit : Jeux (1)"_s, u"Produit : Tetris (1)"_s, u""_s,
+                          u"Type de Produit : Logiciels (3)"_s, u"Produit : Agenda (1)"_s, u""_s,
+                          u"Produit : Kadrun (2)"_s, u""_s, u""_s}));
 
     // "Dupont" and "dupont" are two names: two groups, next to each other.
     model.setGroupColumns(Col::Type, Col::Customer);
     QCOMPARE(rows(model, Col::Customer).mid(6),
-             (QStringList{"#", "#Albert, Jean", "Albert, Jean", "#Dupont, Jean", "Dupont, Jean",
-                          "#dupont, Jean", "dupont, Jean"}));
+             (QStringList{u"#"_s, u"#Albert, Jean"_s, u"Albert, Jean"_s, u"#Dupont, Jean"_s,
+                          u"Dupont, Jean"_s, u"#dupont, Jean"_s, u"dupont, Jean"_s}));
 }
 
 void TestSalesGridModel::sortsInsideGroupsAndKeepsTheSelection()
@@ -179,14 +183,14 @@ void TestSalesGridModel::sortsInsideGroupsAndKeepsTheSelection()
     // Numbers compare as numbers: 1, 9, 10.
     model.sortByColumn(Col::SaleNumber);
     QCOMPARE(rows(model, Col::Reference),
-             (QStringList{"#", "R5", "#", "R2", "#", "R1", "R9", "R10"}));
+             (QStringList{u"#"_s, u"R5"_s, u"#"_s, u"R2"_s, u"#"_s, u"R1"_s, u"R9"_s, u"R10"_s}));
     QCOMPARE(sale1.row(), 0);
     QCOMPARE(model.cellText(sale1), u"R1"_s);
 
     // Names without regard to case, equal ones in their previous order.
     model.sortByColumn(Col::Customer);
     QCOMPARE(rows(model, Col::Reference),
-             (QStringList{"#", "R5", "#", "R2", "#", "R10", "R1", "R9"}));
+             (QStringList{u"#"_s, u"R5"_s, u"#"_s, u"R2"_s, u"#"_s, u"R10"_s, u"R1"_s, u"R9"_s}));
     QCOMPARE(sale1.row(), 1);
     QCOMPARE(model.cellText(sale1), u"R1"_s);
     QCOMPARE(logiciels.row(), 2);
@@ -204,6 +208,46 @@ void TestSalesGridModel::displayRowsRoundTrip()
         QVERIFY(!model.indexAtDisplayRow(model.displayRowCount()).isValid());
         QVERIFY(!model.indexAtDisplayRow(-1).isValid());
     }
+}
+
+// A model filled, grouped and sorted on another thread hands its rows over in one step:
+// the same rows as a model that did it all itself, the row colours asked of the taker, the
+// giver left empty.
+void TestSalesGridModel::takesPreparedSales()
+{
+    const auto prepare = [](SalesGridModel &model) {
+        fill(model, true);
+        model.setGroupColumns(Col::Type, Col::Product);
+        model.sortByColumn(Col::Customer);
+    };
+    SalesGridModel expected;
+    prepare(expected);
+    SalesGridModel prepared;
+    prepare(prepared);
+
+    SalesGridModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    fill(model);
+    QStringList asked;
+    model.setRowColour([&asked](const QString &productKey, std::optional<qint64>) {
+        asked << productKey;
+        return QColor(Qt::red);
+    });
+    const QPersistentModelIndex before = model.index(0, 0);
+    model.takeSales(prepared);
+
+    QVERIFY(!before.isValid());
+    for (int column = 0; column < Col::ColumnCount; ++column)
+        QCOMPARE(rows(model, column), rows(expected, column));
+    QVERIFY(model.firstNameFirst());
+    QCOMPARE(model.innerGroupColumn(), int(Col::Product));
+    QCOMPARE(model.sortColumn(), int(Col::Customer));
+    QCOMPARE(asked.size(), 4); // once per product, the missing one included
+    const QModelIndex sale = model.indexAtDisplayRow(2, Col::Email);
+    QVERIFY(!sale.data(SalesGridModel::IsGroupRole).toBool());
+    QCOMPARE(sale.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::red));
+    QCOMPARE(prepared.saleCount(), 0);
+    QCOMPARE(prepared.rowCount(), 0);
 }
 
 QTEST_MAIN(TestSalesGridModel)

@@ -54,15 +54,18 @@ void TestSalesLoad::backgroundFillShowsWhatTheFillAtOnceShows_data()
 {
     QTest::addColumn<QString>("month");
     QTest::addColumn<QString>("channel");
-    QTest::newRow("all months, all channels") << u"12"_s << u"2"_s;
-    QTest::newRow("January 2026, web shop") << u"0"_s << u"1"_s;
-    QTest::newRow("a month without sales") << u"5"_s << u"2"_s;
+    QTest::addColumn<int>("sortColumn");
+    QTest::newRow("all months, all channels") << u"12"_s << u"2"_s << 0;
+    QTest::newRow("January 2026, web shop") << u"0"_s << u"1"_s << 0;
+    QTest::newRow("a month without sales") << u"5"_s << u"2"_s << 0;
+    QTest::newRow("sorted by customer on the thread") << u"12"_s << u"2"_s << 4;
 }
 
 void TestSalesLoad::backgroundFillShowsWhatTheFillAtOnceShows()
 {
     QFETCH(QString, month);
     QFETCH(QString, channel);
+    QFETCH(int, sortColumn);
     MainWindowFixture f;
     addSales(f);
     f.settings->setValue(Settings::Month, month);
@@ -76,6 +79,8 @@ void TestSalesLoad::backgroundFillShowsWhatTheFillAtOnceShows()
     atOnce.Initialise(&grid, u"TRI:6"_s);
     atOnce.setNotice(&notice);
     const bool found = atOnce.FillSalesGrid();
+    if (sortColumn > 0)
+        atOnce.SortByColumn(sortColumn);
     const QList<QStringList> expected = rows(atOnce);
     const QString expectedNotice = notice.text();
 
@@ -84,10 +89,12 @@ void TestSalesLoad::backgroundFillShowsWhatTheFillAtOnceShows()
     inBackground.Initialise(&backgroundGrid, u"TRI:6"_s);
     inBackground.setNotice(&notice);
     QList<bool> filled;
-    inBackground.FillSalesGridInBackground([&filled](bool rowsFound) { filled << rowsFound; });
+    inBackground.FillSalesGridInBackground(sortColumn,
+                                           [&filled](bool rowsFound) { filled << rowsFound; });
     QTRY_COMPARE(filled.size(), 1);
     QCOMPARE(filled[0], found);
     QCOMPARE(rows(inBackground), expected);
+    QCOMPARE(inBackground.sortColumn(), found ? sortColumn : 0);
     QCOMPARE(inBackground.noticeReason(), atOnce.noticeReason());
     QCOMPARE(notice.text(), expectedNotice);
     QVERIFY(inBackground.lastStatus());
@@ -107,7 +114,7 @@ void TestSalesLoad::aFillBegunMeanwhileDropsTheBackgroundRows()
     list.Initialise(&grid, u"TRI:6"_s);
 
     QList<bool> staleCalls;
-    list.FillSalesGridInBackground([&staleCalls](bool found) { staleCalls << found; });
+    list.FillSalesGridInBackground(0, [&staleCalls](bool found) { staleCalls << found; });
     f.settings->setValue(Settings::Month, u"2"_s);
     f.settings->setValue(Settings::YearText, u"2026"_s);
     QVERIFY(list.FillSalesGrid());
@@ -130,7 +137,7 @@ void TestSalesLoad::failedBackgroundReadIsToldAndShowsNoRow()
     list.Initialise(&grid, u"TRI:6"_s);
     list.setNotice(&notice);
     QList<bool> filled;
-    list.FillSalesGridInBackground([&filled](bool rowsFound) { filled << rowsFound; });
+    list.FillSalesGridInBackground(0, [&filled](bool rowsFound) { filled << rowsFound; });
     QTRY_COMPARE(filled.size(), 1);
     QVERIFY(!filled[0]);
     QVERIFY(!list.lastStatus());
@@ -152,11 +159,11 @@ void TestSalesLoad::windowLoadingInBackgroundEndsAsTheLoadAtOnce()
     QSignalSpy loaded(&window, &FrmMain::salesLoaded);
     window.loadSales(FrmMain::Fill::InBackground);
     // Until the rows are in, nothing offers to print an empty list.
-    QVERIFY(!window.commands().isEnabled("PRINT"));
+    QVERIFY(!window.commands().isEnabled(u"PRINT"_s));
     QCOMPARE(window.monthRibbon()->yearList()->count(), years);
     QTRY_COMPARE(loaded.count(), 1);
     QCOMPARE(rows(window.salesList()), expected);
-    QVERIFY(window.commands().isEnabled("PRINT"));
+    QVERIFY(window.commands().isEnabled(u"PRINT"_s));
 }
 
 QTEST_MAIN(TestSalesLoad)
