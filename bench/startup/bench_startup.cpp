@@ -7,10 +7,8 @@
 // under $KADRUN_BENCH_DIR (default: ./bench-startup) for the next runs. --program times another
 // build of Kadrun (an older one, to compare) instead of this build's.
 
-#ifdef KADRUN_HAVE_SAMPLE_SALES
 #include "SalesDatabase.h"
 #include "SampleSales.h"
-#endif
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -69,14 +67,10 @@ bool prepare(const QString &home, int sales)
     QDir().mkpath(home);
     if (sales == 0 || QFile::exists(home + u"/Vente.ven"_s))
         return true;
-#ifdef KADRUN_HAVE_SAMPLE_SALES
     std::printf("building %d sales...\n", sales);
     std::fflush(stdout);
     SalesDatabase database(home);
     return buildSampleDatabase(database, sales);
-#else
-    return false;
-#endif
 }
 
 } // namespace

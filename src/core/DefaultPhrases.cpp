@@ -158,8 +158,8 @@ constexpr const char16_t *BuiltInLabels[] = {
     /* 138 */ u"Mot de passe",
     /* 139 */ u"Mot de passe de %1 :",
     /* 140 */
-    u"Aucun trousseau de clés ne répond : ce mot de passe est gardé jusqu'à la fermeture "
-    u"du programme seulement.",
+    (u"Aucun trousseau de clés ne répond : ce mot de passe est gardé jusqu'à la fermeture "
+     u"du programme seulement."),
     /* 141 */ u"Aperçu avant impression",
     /* 142 */ u"Exporter en PDF…",
     /* 143 */ u"Enregistrer l'image…",
