@@ -34,11 +34,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
 constexpr int Repeats = 21;
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -46,31 +42,14 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    QStringList arguments = app.arguments().mid(1);
-    QString folder = QDir(QDir::tempPath()).filePath(u"kadrun-bench-grid"_s);
-    if (arguments.size() >= 2 && arguments.first() == u"--folder") {
-        folder = arguments.at(1);
-        arguments = arguments.mid(2);
-    }
-    int n = 100000;
-    if (!arguments.isEmpty()) {
-        bool ok = false;
-        n = arguments.first().toInt(&ok);
-        if (!ok || n < 0) {
-            std::fprintf(stderr, "usage: bench_customers [--folder DIR] [number of sales]\n");
-            return 2;
-        }
-    }
-    QDir().mkpath(folder);
-    const QString sample = QDir(folder).filePath(u"ventes-%1.ven"_s.arg(n));
-    if (!ensureSampleDatabase(sample, n)) {
-        std::fprintf(stderr, "could not build the sample database\n");
-        return 1;
-    }
+    const std::optional<SampleDatabase> sample =
+        sampleDatabaseFor(app.arguments().mid(1), "bench_customers");
+    if (!sample)
+        return 2;
     // The save writes: it works on a copy, with one more customer of 50 sales.
     QTemporaryDir scratch;
     const QString file = scratch.filePath(u"Vente.ven"_s);
-    if (!QFile::copy(sample, file)) {
+    if (!QFile::copy(sample->file, file)) {
         std::fprintf(stderr, "could not copy the sample database\n");
         return 1;
     }
@@ -147,8 +126,8 @@ int main(int argc, char **argv)
         window.hide();
         QCoreApplication::processEvents();
     }
-    std::printf("customers window opening at %d sales, %d customers (median of %d): %.1f ms\n", n,
-                customers, Repeats, median(opening));
+    std::printf("customers window opening at %d sales, %d customers (median of %d): %.1f ms\n",
+                sample->sales, customers, Repeats, median(opening));
     std::printf("saving an address across 50 sales, the list read again (median of %d): %.1f ms\n",
                 Repeats, median(saving));
     return 0;

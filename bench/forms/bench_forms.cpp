@@ -36,12 +36,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
 constexpr int Repeats = 21;
-
-// Notes when the window has painted.
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -49,27 +44,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    QStringList arguments = app.arguments().mid(1);
-    QString folder = QDir(QDir::tempPath()).filePath(u"kadrun-bench-grid"_s);
-    if (arguments.size() >= 2 && arguments.first() == u"--folder") {
-        folder = arguments.at(1);
-        arguments = arguments.mid(2);
-    }
-    int n = 100000;
-    if (!arguments.isEmpty()) {
-        bool ok = false;
-        n = arguments.first().toInt(&ok);
-        if (!ok || n < 0) {
-            std::fprintf(stderr, "usage: bench_forms [--folder DIR] [number of sales]\n");
-            return 2;
-        }
-    }
-    QDir().mkpath(folder);
-    const QString file = QDir(folder).filePath(u"ventes-%1.ven"_s.arg(n));
-    if (!ensureSampleDatabase(file, n)) {
-        std::fprintf(stderr, "could not build the sample database\n");
-        return 1;
-    }
+    const std::optional<SampleDatabase> sample =
+        sampleDatabaseFor(app.arguments().mid(1), "bench_forms");
+    if (!sample)
+        return 2;
 
     QFile mail(QString::fromUtf8(KADRUN_NOTIFICATION));
     if (!mail.open(QIODevice::ReadOnly)) {
@@ -82,7 +60,7 @@ int main(int argc, char **argv)
     SettingsStore settings(config.path());
     AppContext ctx;
     ctx.phrases.LoadDefaultPhrases();
-    SalesDatabase database(file);
+    SalesDatabase database(sample->file);
     if (DbStatus open = database.OpenSalesDatabase(); !open) {
         std::fprintf(stderr, "%s\n", qPrintable(open.message));
         return 1;
@@ -126,6 +104,6 @@ int main(int argc, char **argv)
     std::printf(
         "review window opening at %d sales (median of %d): %.1f ms wall, %.1f ms processor; "
         "reading its lists: %.1f ms\n",
-        n, Repeats, median(wall), median(cpu), median(lists));
+        sample->sales, Repeats, median(wall), median(cpu), median(lists));
     return 0;
 }

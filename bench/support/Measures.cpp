@@ -3,6 +3,7 @@
 #include "SalesDatabase.h"
 #include "SampleSales.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -73,6 +74,31 @@ bool ensureSampleDatabase(const QString &file, int sales)
             return false;
     }
     return QFile::rename(partial, file);
+}
+
+std::optional<SampleDatabase> sampleDatabaseFor(QStringList arguments, const char *program)
+{
+    QString folder = QDir(QDir::tempPath()).filePath(u"kadrun-bench-grid"_s);
+    if (arguments.size() >= 2 && arguments.first() == u"--folder") {
+        folder = arguments.at(1);
+        arguments = arguments.mid(2);
+    }
+    SampleDatabase sample{QString(), 100000};
+    if (!arguments.isEmpty()) {
+        bool ok = false;
+        sample.sales = arguments.first().toInt(&ok);
+        if (!ok || sample.sales < 0) {
+            std::fprintf(stderr, "usage: %s [--folder DIR] [number of sales]\n", program);
+            return std::nullopt;
+        }
+    }
+    QDir().mkpath(folder);
+    sample.file = QDir(folder).filePath(u"ventes-%1.ven"_s.arg(sample.sales));
+    if (!ensureSampleDatabase(sample.file, sample.sales)) {
+        std::fprintf(stderr, "could not build the sample database\n");
+        return std::nullopt;
+    }
+    return sample;
 }
 
 bool PaintWatch::eventFilter(QObject *watched, QEvent *event)

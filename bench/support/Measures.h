@@ -2,8 +2,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QEvent;
@@ -22,6 +24,17 @@ double peakMb();
 // A database of the given number of made-up sales at file, built once (through a ".part"
 // file, so that an interrupted build is never taken for a whole one) and reused after.
 bool ensureSampleDatabase(const QString &file, int sales);
+
+// The sample database that the arguments "[--folder DIR] [number of sales]" name (the grid
+// benchmark's folder under the system's temporary folder and 100,000 sales by default),
+// built when it is missing; nothing, after saying why on the error output, when the
+// arguments are wrong or the build fails.
+struct SampleDatabase
+{
+    QString file;
+    int sales = 0;
+};
+std::optional<SampleDatabase> sampleDatabaseFor(QStringList arguments, const char *program);
 
 // Installed on a window: tells whether it has painted since.
 class PaintWatch : public QObject
