@@ -1,6 +1,7 @@
 #include "DatabaseCopies.h"
 
 #include "Sale.h"
+#include "SalesDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,22 +99,6 @@ DbFileStatus writeFailure(const QString &target, const QString &why)
                                  u"La copie vers %1 a échoué : %2"_s.arg(quoted(target), why));
 }
 
-const QStringList &expectedColumns(const QString &table)
-{
-    static const QStringList sales = [] {
-        QStringList names;
-        for (const char *name : Sale::columnNames())
-            names << QString::fromLatin1(name);
-        return names;
-    }();
-    static const QStringList products = {u"NProd"_s, u"Nom"_s, u"CouleurLigne"_s, u"Licence"_s,
-                                         u"Version"_s};
-    static const QStringList types = {u"NTProd"_s, u"Nom"_s};
-    if (table == u"Ventes"_s)
-        return sales;
-    return table == u"Produits"_s ? products : types;
-}
-
 } // namespace
 
 DbFileStatus DatabaseCopies::checkSalesFile(const QString &path, const QString &password)
@@ -150,7 +135,7 @@ DbFileStatus DatabaseCopies::checkSalesFile(const QString &path, const QString &
             QByteArray("PRAGMA table_info(" + table.toLatin1() + ")").constData(), rows, 1);
         if (code != SQLITE_OK)
             return readFailure(code, connection, path);
-        const QStringList &expected = expectedColumns(table);
+        const QStringList &expected = SalesDatabase::expectedColumns(table);
         bool same = rows.size() == expected.size();
         for (qsizetype i = 0; same && i < rows.size(); ++i)
             same = rows[i].compare(expected[i], Qt::CaseInsensitive) == 0;

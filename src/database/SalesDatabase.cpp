@@ -61,22 +61,6 @@ const char *const CountIndexes =
     "'VentesVille', 'VentesPays')";
 constexpr qint64 IndexCount = 8;
 
-const QStringList &expectedColumns(const QString &table)
-{
-    static const QStringList sales = [] {
-        QStringList names;
-        for (const char *name : Sale::columnNames())
-            names << QString::fromLatin1(name);
-        return names;
-    }();
-    static const QStringList products = {u"NProd"_s, u"Nom"_s, u"CouleurLigne"_s, u"Licence"_s,
-                                         u"Version"_s};
-    static const QStringList types = {u"NTProd"_s, u"Nom"_s};
-    if (table == u"Ventes")
-        return sales;
-    return table == u"Produits" ? products : types;
-}
-
 // "NumVente, ReferenceVente, ..." and "?1, ?2, ..." for the 45 columns of a sale.
 const QByteArray &saleColumnList()
 {
@@ -202,6 +186,22 @@ QString SalesDatabase::defaultPassword()
 QString SalesDatabase::fileIn(const QString &folder)
 {
     return QDir(folder).filePath(QString::fromLatin1(FileName));
+}
+
+const QStringList &SalesDatabase::expectedColumns(const QString &table)
+{
+    static const QStringList sales = [] {
+        QStringList names;
+        for (const char *name : Sale::columnNames())
+            names << QString::fromLatin1(name);
+        return names;
+    }();
+    static const QStringList products = {u"NProd"_s, u"Nom"_s, u"CouleurLigne"_s, u"Licence"_s,
+                                         u"Version"_s};
+    static const QStringList types = {u"NTProd"_s, u"Nom"_s};
+    if (table == u"Ventes")
+        return sales;
+    return table == u"Produits" ? products : types;
 }
 
 SalesDatabase::SalesDatabase(const QString &location, const QString &password, Missing missing)

@@ -34,6 +34,9 @@ public:
     static QString defaultPassword();
     // The database file of an application folder.
     static QString fileIn(const QString &folder);
+    // The columns a table of the file must have, in order: "Ventes", "Produits", else
+    // "TypesProduits".
+    static const QStringList &expectedColumns(const QString &table);
 
     // Whether a missing file is made with the empty tables (the program) or is a failure
     // (a tool pointed at a file that must be there).
