@@ -1,7 +1,6 @@
 // The mailbox reading: what the progress window shows, which messages are reviewed, how the
 // reading ends, and what it says when the mail client failed.
 
-#include "AppContext.h"
 #include "DovecotServer.h"
 #include "FrmPB.h"
 #include "FrmWorking.h"
@@ -10,10 +9,7 @@
 #include "MailFixtures.h"
 #include "MailSettings.h"
 #include "SaleFieldGrid.h"
-#include "SalesDatabase.h"
-#include "ScratchFolder.h"
-#include "ScriptedInteraction.h"
-#include "SettingsStore.h"
+#include "WindowTestContext.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -38,15 +34,10 @@ int saleCount(SalesDatabase &database)
 
 } // namespace
 
-class TestFrmPB : public QObject
+class TestFrmPB : public QObject, private WindowTestContext
 {
     Q_OBJECT
 
-    QString home = scratchHome();
-    std::unique_ptr<ScriptedInteraction> interaction;
-    std::unique_ptr<AppContext> ctx;
-    std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<SalesDatabase> database;
     std::unique_ptr<QWidget> mainWindow;
 
     // A Maildir of the test holding these messages, delivered in this order.
@@ -95,14 +86,7 @@ class TestFrmPB : public QObject
 private slots:
     void init()
     {
-        freshScratchHome();
-        settings = std::make_unique<SettingsStore>();
-        settings->remove(ApplicationTitle);
-        interaction = std::make_unique<ScriptedInteraction>();
-        ctx = std::make_unique<AppContext>();
-        ctx->phrases.LoadDefaultPhrases();
-        ctx->interaction = interaction.get();
-        database = std::make_unique<SalesDatabase>(home);
+        freshContext();
         mainWindow = std::make_unique<QWidget>();
         mainWindow->show();
         seen.clear();

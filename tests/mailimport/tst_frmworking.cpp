@@ -1,14 +1,10 @@
 // The review window's wiring: what it shows of a notification, what its buttons do and
 // its input aids. The save's rules have tests of their own.
 
-#include "AppContext.h"
 #include "FrmWorking.h"
 #include "OrderMailParser.h"
 #include "SaleFieldGrid.h"
-#include "SalesDatabase.h"
-#include "ScratchFolder.h"
-#include "ScriptedInteraction.h"
-#include "SettingsStore.h"
+#include "WindowTestContext.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -54,16 +50,10 @@ int saleCount(SalesDatabase &database)
 
 } // namespace
 
-class TestFrmWorking : public QObject
+class TestFrmWorking : public QObject, private WindowTestContext
 {
     Q_OBJECT
 
-    QString home = scratchHome();
-    std::unique_ptr<ScriptedInteraction> interaction;
-    std::unique_ptr<AppContext> ctx;
-    std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<SalesDatabase> database;
-    QStringList shown; // the texts of the message boxes, in order
     int refreshes = 0;
 
     // The French notification parsed, as the mailbox reading leaves it.
@@ -79,16 +69,6 @@ class TestFrmWorking : public QObject
         return window;
     }
 
-    // Answers the next message box with the button named ("OK" or "Non").
-    void answer(const QString &button)
-    {
-        interaction->answerNext([this, button](QDialog &box) {
-            shown << box.findChild<QWidget *>(u"Message"_s)->property("text").toString();
-            QTest::mouseClick(box.findChild<QWidget *>(button), Qt::LeftButton);
-            return box.result();
-        });
-    }
-
     static void typeInto(QLineEdit *box, const QString &text)
     {
         box->clear();
@@ -98,16 +78,8 @@ class TestFrmWorking : public QObject
 private slots:
     void init()
     {
-        freshScratchHome();
-        settings = std::make_unique<SettingsStore>();
-        settings->remove(ApplicationTitle);
-        interaction = std::make_unique<ScriptedInteraction>();
-        ctx = std::make_unique<AppContext>();
-        ctx->phrases.LoadDefaultPhrases();
-        ctx->interaction = interaction.get();
+        freshContext();
         ctx->RefreshSalesGrid = [this] { ++refreshes; };
-        database = std::make_unique<SalesDatabase>(home);
-        shown.clear();
         refreshes = 0;
     }
 

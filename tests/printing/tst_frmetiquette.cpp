@@ -1,13 +1,9 @@
 // The envelope window: its types and offsets kept per type, the address from a sale, the
 // simple and multiple modes, and the envelopes written as PDF pages.
 
-#include "AppContext.h"
 #include "FrmEtiquette.h"
 #include "PdfText.h"
-#include "SalesDatabase.h"
-#include "ScratchFolder.h"
-#include "ScriptedInteraction.h"
-#include "SettingsStore.h"
+#include "WindowTestContext.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -18,16 +14,9 @@
 
 using namespace Qt::StringLiterals;
 
-class TestFrmEtiquette : public QObject
+class TestFrmEtiquette : public QObject, private WindowTestContext
 {
     Q_OBJECT
-
-    QString home = scratchHome();
-    std::unique_ptr<ScriptedInteraction> interaction;
-    std::unique_ptr<AppContext> ctx;
-    std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<SalesDatabase> database;
-    QStringList shown;
 
     qint64 addSale(const QString &lastName, const QString &state, const QString &company = {})
     {
@@ -44,34 +33,13 @@ class TestFrmEtiquette : public QObject
         return database->addSale(sale).value;
     }
 
-    void answer(const char *button)
-    {
-        const QString name = QString::fromLatin1(button);
-        interaction->answerNext([this, name](QDialog &box) {
-            shown << box.findChild<QWidget *>(u"Message"_s)->property("text").toString();
-            QTest::mouseClick(box.findChild<QWidget *>(name), Qt::LeftButton);
-            return box.result();
-        });
-    }
-
     static QStringList texts(const EnvelopeLayout::Lines &lines)
     {
         return QStringList(lines.begin(), lines.end());
     }
 
 private slots:
-    void init()
-    {
-        freshScratchHome();
-        settings = std::make_unique<SettingsStore>();
-        settings->remove(ApplicationTitle);
-        interaction = std::make_unique<ScriptedInteraction>();
-        ctx = std::make_unique<AppContext>();
-        ctx->phrases.LoadDefaultPhrases();
-        ctx->interaction = interaction.get();
-        database = std::make_unique<SalesDatabase>(home);
-        shown.clear();
-    }
+    void init() { freshContext(); }
 
     void cleanup()
     {
@@ -155,7 +123,7 @@ private slots:
 
         FrmEtiquette window(*ctx, *settings, *database);
         window.setCustomerSales(customers.value);
-        answer("Non");
+        answer(u"Non"_s);
         window.print(); // refused: nothing printed, nothing said
         QCOMPARE(
             shown,
@@ -189,7 +157,7 @@ private slots:
         QVERIFY(name);
         QVERIFY(qAbs(name->xMin - 2 * 240 * 72 / 600.0) < 2);
 
-        answer("OK");
+        answer(u"OK"_s);
         QVERIFY(!window.writePdf(home + u"/absent/enveloppe.pdf"_s));
         QVERIFY(shown.last().startsWith(u"Le fichier "_s));
     }

@@ -1,12 +1,8 @@
 // The monthly chart: its counts per product and period, the series it draws from them, the
 // lists' choices kept in the settings, and the chart saved as an image.
 
-#include "AppContext.h"
 #include "FrmStats.h"
-#include "SalesDatabase.h"
-#include "ScratchFolder.h"
-#include "ScriptedInteraction.h"
-#include "SettingsStore.h"
+#include "WindowTestContext.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -22,16 +18,9 @@
 using namespace Qt::StringLiterals;
 using Columns = QList<MonthChart::Column>;
 
-class TestFrmStats : public QObject
+class TestFrmStats : public QObject, private WindowTestContext
 {
     Q_OBJECT
-
-    QString home = scratchHome();
-    std::unique_ptr<ScriptedInteraction> interaction;
-    std::unique_ptr<AppContext> ctx;
-    std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<SalesDatabase> database;
-    QStringList shown;
 
     void addSale(qint64 product, const QString &date)
     {
@@ -56,15 +45,6 @@ class TestFrmStats : public QObject
         addSale(middle, u"2026021"_s); // between February's bounds as a text
     }
 
-    void expectMessage()
-    {
-        interaction->answerNext([this](QDialog &box) {
-            shown << box.findChild<QWidget *>(u"Message"_s)->property("text").toString();
-            box.accept();
-            return int(QDialog::Accepted);
-        });
-    }
-
     static QBarSeries *bars(const FrmStats &window)
     {
         const auto series = window.chartView()->chart()->series();
@@ -72,18 +52,7 @@ class TestFrmStats : public QObject
     }
 
 private slots:
-    void init()
-    {
-        freshScratchHome();
-        settings = std::make_unique<SettingsStore>();
-        settings->remove(ApplicationTitle);
-        interaction = std::make_unique<ScriptedInteraction>();
-        ctx = std::make_unique<AppContext>();
-        ctx->phrases.LoadDefaultPhrases();
-        ctx->interaction = interaction.get();
-        database = std::make_unique<SalesDatabase>(home);
-        shown.clear();
-    }
+    void init() { freshContext(); }
 
     void cleanup()
     {

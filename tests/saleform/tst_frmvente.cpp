@@ -1,14 +1,10 @@
 // The sale form's wiring: a new sale, a stored sale loaded and saved back into itself, and
 // what it shares with the review window. The save's rules have tests of their own.
 
-#include "AppContext.h"
 #include "FrmVente.h"
 #include "FrmWorking.h"
 #include "SaleFieldGrid.h"
-#include "SalesDatabase.h"
-#include "ScratchFolder.h"
-#include "ScriptedInteraction.h"
-#include "SettingsStore.h"
+#include "WindowTestContext.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -41,16 +37,10 @@ const QList<std::pair<int, QString>> RequiredValues = {
 
 } // namespace
 
-class TestFrmVente : public QObject
+class TestFrmVente : public QObject, private WindowTestContext
 {
     Q_OBJECT
 
-    QString home = scratchHome();
-    std::unique_ptr<ScriptedInteraction> interaction;
-    std::unique_ptr<AppContext> ctx;
-    std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<SalesDatabase> database;
-    QStringList shown;
     int refreshes = 0;
 
     std::unique_ptr<FrmVente> openForm()
@@ -58,15 +48,6 @@ class TestFrmVente : public QObject
         auto form = std::make_unique<FrmVente>(*ctx, *settings, *database);
         form->show();
         return form;
-    }
-
-    void answer(const QString &button)
-    {
-        interaction->answerNext([this, button](QDialog &box) {
-            shown << box.findChild<QWidget *>(u"Message"_s)->property("text").toString();
-            QTest::mouseClick(box.findChild<QWidget *>(button), Qt::LeftButton);
-            return box.result();
-        });
     }
 
     // A stored web-shop sale of product "Kadrun Pro 3", type "Logiciel", in dollars.
@@ -99,16 +80,8 @@ class TestFrmVente : public QObject
 private slots:
     void init()
     {
-        freshScratchHome();
-        settings = std::make_unique<SettingsStore>();
-        settings->remove(ApplicationTitle);
-        interaction = std::make_unique<ScriptedInteraction>();
-        ctx = std::make_unique<AppContext>();
-        ctx->phrases.LoadDefaultPhrases();
-        ctx->interaction = interaction.get();
+        freshContext();
         ctx->RefreshSalesGrid = [this] { ++refreshes; };
-        database = std::make_unique<SalesDatabase>(home);
-        shown.clear();
         refreshes = 0;
     }
 
