@@ -1,5 +1,6 @@
 #include "CustomersFixture.h"
 #include "GridStub.h"
+#include "ScratchFolder.h"
 
 #include "AttachmentMail.h"
 #include "DocumentSending.h"
@@ -44,12 +45,9 @@ void TestDocumentSending::init()
     f = std::make_unique<CustomersFixture>();
     const QString script = f->home + u"/compose.sh"_s;
     m_out = script + u".out"_s;
-    QFile file(script);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\n[ \"$1\" = 'Document pour Boom' ] && { echo refused >&2; exit 3; }\n"
-               "printf '%s|' \"$@\" >> \"$0.out\"\necho >> \"$0.out\"\n");
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(writeScript(
+        script, "#!/bin/sh\n[ \"$1\" = 'Document pour Boom' ] && { echo refused >&2; exit 3; }\n"
+                "printf '%s|' \"$@\" >> \"$0.out\"\necho >> \"$0.out\"\n"));
     m_settings.sending = MailSettings::Sending::DesktopProgram;
     m_settings.composeCommand = u"\"%1\" {subject} {file} {address} {name}"_s.arg(script);
 }

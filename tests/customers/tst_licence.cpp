@@ -1,4 +1,5 @@
 #include "CustomersFixture.h"
+#include "ScratchFolder.h"
 
 #include "FrmLicence.h"
 #include "LicenceParameters.h"
@@ -162,12 +163,8 @@ void TestLicence::valuesReadFromTheSale()
 QString TestLicence::makeProgram(const QString &home, const QString &name, bool executable)
 {
     const QString path = home + u'/' + name;
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write("#!/bin/sh\nexit 0\n");
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner |
-                        (executable ? QFile::ExeOwner : QFile::Permissions()));
+    if (!writeScript(path, "#!/bin/sh\nexit 0\n", executable))
+        qFatal("cannot write %s", qPrintable(path));
     return path;
 }
 

@@ -1,4 +1,5 @@
 #include "MailComposer.h"
+#include "ScratchFolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,13 +33,9 @@ private:
     QString writeScript(const QString &name, const QByteArray &tail = {})
     {
         const QString path = m_dir.filePath(name);
-        QFile script(path);
-        if (!script.open(QIODevice::WriteOnly))
+        if (!::writeScript(path, "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"" +
+                                     QFile::encodeName(recordPath()) + "\"\n" + tail))
             qFatal("cannot write %s", qPrintable(path));
-        script.write("#!/bin/sh\nprintf '%s\\0' \"$@\" > \"" + QFile::encodeName(recordPath()) +
-                     "\"\n" + tail);
-        script.close();
-        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
         return path;
     }
     QString recordPath() const { return m_dir.filePath(u"recorded"_s); }

@@ -2,6 +2,7 @@
 #include "FrmCompose.h"
 #include "MailDecoder.h"
 #include "MailSender.h"
+#include "ScratchFolder.h"
 #include "ScriptedInteraction.h"
 #include "SmtpSink.h"
 
@@ -274,12 +275,9 @@ void TestMailSender::missingAttachmentSendsNothing()
 void TestMailSender::desktopProgramGetsTheMessage()
 {
     const QString script = m_dir.filePath(u"record.sh"_s);
-    QFile file(script);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(
-        "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.out\"\n[ \"$1\" = fail ] && exit 3\nexit 0\n");
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(writeScript(
+        script,
+        "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.out\"\n[ \"$1\" = fail ] && exit 3\nexit 0\n"));
 
     MailSettings settings;
     settings.sending = MailSettings::Sending::DesktopProgram;

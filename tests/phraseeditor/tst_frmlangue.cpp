@@ -1,4 +1,5 @@
 #include "../mainwindow/tst_frmmain_fixture.h"
+#include "ScratchFolder.h"
 
 #include "CommandRegistry.h"
 #include "FrmLangue.h"
@@ -168,11 +169,7 @@ void TestFrmLangue::contributionIsSentToTheAuthor()
     MainWindowFixture f;
     // The desktop's mail program is a script that notes its arguments.
     const QString script = f.home + u"/compose.sh"_s;
-    QFile file(script);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\nprintf '%s|' \"$@\" >> \"$0.out\"\n");
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(writeScript(script, "#!/bin/sh\nprintf '%s|' \"$@\" >> \"$0.out\"\n"));
     MailSettings mail;
     mail.composeCommand = u"\"%1\" {address} {subject} {file}"_s.arg(script);
     mail.save(*f.settings);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QString>
 
 using namespace Qt::StringLiterals;
@@ -23,4 +25,16 @@ inline QString freshScratchHome()
     QDir(home).removeRecursively();
     QDir().mkpath(home);
     return home;
+}
+
+// Writes a shell script at path that its owner may run (or, with executable false, only
+// read and write); false when it cannot be written.
+inline bool writeScript(const QString &path, const QByteArray &text, bool executable = true)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        return false;
+    file.close();
+    return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner |
+                               (executable ? QFile::ExeOwner : QFile::Permissions()));
 }
