@@ -68,14 +68,14 @@ QLabel *WindowLook::addLeftStrip(QWidget *window, int heightTwips)
     return strip;
 }
 
-QLabel *WindowLook::addStrip(QBoxLayout *row, QWidget *window, int widthTwips, int pictureHeight)
+QLabel *WindowLook::addStrip(QBoxLayout *row, QWidget *window, int pictureHeight)
 {
     auto *strip = new QLabel(window);
     strip->setObjectName(u"PP"_s);
     strip->setFrameShape(QFrame::Panel);
     strip->setFrameShadow(QFrame::Sunken);
     strip->setScaledContents(true);
-    strip->setFixedWidth(Twips::toPixels(widthTwips, window));
+    strip->setFixedWidth(Twips::toPixels(StripWidth, window));
     strip->setPixmap(stylePicture(DefaultStyle, QSize(strip->width(), pictureHeight)));
     row->addWidget(strip);
     return strip;

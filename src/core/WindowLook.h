@@ -24,9 +24,9 @@ void setCaption(QWidget *window, const QString &text);
 void place(QWidget *child, int left, int top, int width, int height);
 // The strip "PP" at 30, 30, 375 twips wide, with the default style's picture.
 QLabel *addLeftStrip(QWidget *window, int heightTwips);
-// The same strip at the start of a window's layout row, widthTwips wide, its picture drawn
+// The same strip, 375 twips wide, at the start of a window's layout row, its picture drawn
 // pictureHeight pixels high and stretched down the row.
-QLabel *addStrip(QBoxLayout *row, QWidget *window, int widthTwips, int pictureHeight);
+QLabel *addStrip(QBoxLayout *row, QWidget *window, int pictureHeight);
 // The band "BBBB" at the foot of a window's column, in the style 0 to 3: the returned row
 // takes its buttons.
 QHBoxLayout *addButtonBand(QBoxLayout *column, QWidget *window, int style);

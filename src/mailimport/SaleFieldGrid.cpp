@@ -49,7 +49,6 @@ constexpr int BottomMargin = 500;
 // The bands.
 constexpr int TitleBandHeight = 450;
 constexpr int BottomBandHeight = 720;
-constexpr int StripWidth = 375;
 constexpr int DefaultTypePanelWidth = 4200;
 constexpr int ButtonWidth = 1455;
 constexpr int ButtonHeight = 495;
@@ -126,7 +125,7 @@ void SaleFieldGrid::buildBands()
     auto *middle = new QHBoxLayout;
     middle->setContentsMargins(0, 0, 0, 0);
     middle->setSpacing(0);
-    m_leftStrip = WindowLook::addStrip(middle, this, StripWidth, 400);
+    m_leftStrip = WindowLook::addStrip(middle, this, 400);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(u"SS"_s);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -25,7 +25,6 @@ namespace {
 // Design sizes, in twips.
 constexpr int WindowWidth = 7935;
 constexpr int WindowHeight = 8025;
-constexpr int StripWidth = 375;
 constexpr int BandHeight = 375;
 constexpr int ButtonWidth = 1455;
 constexpr int ButtonHeight = 450;
@@ -54,7 +53,7 @@ FrmLangue::FrmLangue(AppContext &ctx, SettingsStore &settings, const QString &ap
 
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(2, 2, 6, 6);
-    WindowLook::addStrip(outer, this, StripWidth, 400);
+    WindowLook::addStrip(outer, this, 400);
     auto *column = new QVBoxLayout;
     outer->addLayout(column, 1);
     const int style = WindowLook::styleIndex(settings.value(Settings::Style));

@@ -18,7 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int StripWidth = 375; // twips
 constexpr int ButtonWidth = 1455;
 constexpr int ButtonHeight = 450;
 constexpr int FieldWidth = 3000;
@@ -45,7 +44,7 @@ FrmMotDePasse::FrmMotDePasse(AppContext &ctx, SalesDatabase &database, SecretSto
 
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(2, 2, 8, 8);
-    WindowLook::addStrip(outer, this, StripWidth, 200);
+    WindowLook::addStrip(outer, this, 200);
     auto *column = new QVBoxLayout;
     outer->addLayout(column, 1);
 

@@ -29,7 +29,6 @@ constexpr int WindowWidth = 6075;
 constexpr int WindowHeight = 8850;
 constexpr int ListWidth = 5175;
 constexpr int ListHeight = 4935;
-constexpr int StripWidth = 375;
 constexpr int BandHeight = 375;
 constexpr int ColourButtonHeight = 375;
 
@@ -83,7 +82,7 @@ void FrmProduits::buildWidgets()
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(2, 2, 6, 6);
 
-    WindowLook::addStrip(outer, this, StripWidth, 400);
+    WindowLook::addStrip(outer, this, 400);
 
     auto *column = new QVBoxLayout;
     outer->addLayout(column, 1);
