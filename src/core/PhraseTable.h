@@ -7,8 +7,8 @@
 // built-in French texts, overwritten in place by a language switch.
 struct PhraseTable
 {
-    static constexpr int LabelCount = 170;  // "A" keys 0..169
-    static constexpr int MessageCount = 57; // "B" keys 1..57 land on 0..56
+    static constexpr int LabelCount = 233;  // "A" keys 0..232
+    static constexpr int MessageCount = 102; // "B" keys 1..102 land on 0..101
     static constexpr int CaptionCount = 12; // "C" keys 0..11 (C12, C13 are the two single texts)
 
     std::array<QString, LabelCount> LabelPhrases;
