@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-charts-dev libqt6opengl6-dev
   qt6-l10n-tools libgl-dev libxkbcommon-dev libqt6svg6 qt6-qpa-plugins
   libsqlcipher-dev sqlcipher libgmime-3.0-dev libxml2-dev libcurl4-gnutls-dev libetpan-dev libssl-dev qtkeychain-qt6-dev
-  libopendkim-dev qt6-translations-l10n
+  libopendkim-dev qt6-translations-l10n libcups2-dev
   xdg-utils fonts-dejavu-core hicolor-icon-theme adwaita-icon-theme
 )
 test_packages=(xvfb xauth clang-14 libclang-rt-14-dev dovecot-imapd openssl poppler-utils python3-aiosmtpd gnome-keyring dbus

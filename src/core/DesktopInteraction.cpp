@@ -2,6 +2,8 @@
 
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDialog>
@@ -11,6 +13,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QUrl>
+
+using namespace Qt::StringLiterals;
 
 int DesktopInteraction::runModal(QDialog &dialog)
 {
@@ -63,11 +67,38 @@ bool DesktopInteraction::openUrl(const QUrl &url)
     return url.isValid() && QDesktopServices::openUrl(url);
 }
 
-bool DesktopInteraction::startProgram(const QString &program, const QStringList &arguments)
+bool DesktopInteraction::startProgram(const QString &program, const QStringList &arguments,
+                                      const QStringList &environment)
 {
     if (program.isEmpty())
         return false;
-    return QProcess::startDetached(program, arguments);
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (!environment.isEmpty()) {
+        QProcessEnvironment added = QProcessEnvironment::systemEnvironment();
+        for (const QString &entry : environment) {
+            const qsizetype equals = entry.indexOf(u'=');
+            if (equals > 0)
+                added.insert(entry.left(equals), entry.mid(equals + 1));
+        }
+        process.setProcessEnvironment(added);
+    }
+    return process.startDetached();
+}
+
+void DesktopInteraction::notify(const QString &text)
+{
+    // The text goes in the summary, which servers never read as markup; nobody waits for
+    // the answer.
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        u"org.freedesktop.Notifications"_s, u"/org/freedesktop/Notifications"_s,
+        u"org.freedesktop.Notifications"_s, u"Notify"_s);
+    call << u"Kadrun"_s << uint(0) << u"kadrun"_s << text << QString() << QStringList()
+         << QVariantMap() << int(-1);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected())
+        bus.send(call);
 }
 
 QDateTime DesktopInteraction::now() const

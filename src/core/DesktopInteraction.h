@@ -17,7 +17,9 @@ public:
     std::optional<QString> askPassword(QWidget *parent, const QString &title, const QString &prompt,
                                        const QString &cancelCaption) override;
     bool openUrl(const QUrl &url) override;
-    bool startProgram(const QString &program, const QStringList &arguments) override;
+    bool startProgram(const QString &program, const QStringList &arguments,
+                      const QStringList &environment = {}) override;
+    void notify(const QString &text) override;
     QDateTime now() const override;
     // Stops every running event loop, the open modal windows' included, so control comes
     // back to the program's entry, which returns the code. No window gets a close event,

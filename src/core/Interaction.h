@@ -35,8 +35,14 @@ public:
                                                const QString &prompt,
                                                const QString &cancelCaption = QString()) = 0;
     virtual bool openUrl(const QUrl &url) = 0;
-    // Starts a program without a shell; false when it could not start.
-    virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
+    // Starts a program without a shell; false when it could not start. environment: entries
+    // "NAME=value" added to the program's environment (the program's own way of reading
+    // values that cannot travel as arguments).
+    virtual bool startProgram(const QString &program, const QStringList &arguments,
+                              const QStringList &environment = {}) = 0;
+    // A desktop notification (the freedesktop Notifications service), for news the seller
+    // should see while working in another window; nothing happens when the desktop has none.
+    virtual void notify(const QString &text) = 0;
     virtual QDateTime now() const = 0;
     // Ends the program at once (the quit question's "Oui").
     virtual void quit(int exitCode) = 0;

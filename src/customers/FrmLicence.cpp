@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "Interaction.h"
+#include "LicenceLaunch.h"
 #include "LicenceParameters.h"
 #include "QuestionBox.h"
 #include "SettingsStore.h"
@@ -200,7 +201,7 @@ void FrmLicence::generate()
         return;
     }
     const QString parameters = AfficherListes();
-    bool started = false;
+    LicenceLaunch launch;
     if (file.suffix().compare(u"exe", Qt::CaseInsensitive) == 0) {
         // A Windows program runs through wine, when there is one.
         const QString wine = QStandardPaths::findExecutable(u"wine"_s);
@@ -208,14 +209,16 @@ void FrmLicence::generate()
             inform(m_ctx.phrases.MessagePhrases[MessageNoProgram]);
             return;
         }
-        started = m_ctx.interaction->startProgram(wine, {file.absoluteFilePath(), parameters});
+        launch = LicenceLaunch::throughWine(wine, file.absoluteFilePath(), parameters);
     } else {
         if (!file.isExecutable()) {
             inform(m_ctx.phrases.MessagePhrases[MessageNoProgram]);
             return;
         }
-        started = m_ctx.interaction->startProgram(file.absoluteFilePath(), {parameters});
+        launch = LicenceLaunch::native(file.absoluteFilePath(), parameters);
     }
+    const bool started =
+        m_ctx.interaction->startProgram(launch.program, launch.arguments, launch.environment);
     if (!started)
         inform(m_ctx.phrases.MessagePhrases[Messages::ProgramNotStarted].arg(program));
 }

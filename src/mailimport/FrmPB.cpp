@@ -137,7 +137,8 @@ bool FrmPB::review(const QString &body)
     FrmWorking window(m_ctx, m_settings, m_database, this);
     window.showAbandon(true);
     m_ctx.ImportStopRequested = false;
-    m_ctx.interaction->runModal(window);
+    if (m_ctx.interaction->runModal(window) == QDialog::Accepted)
+        ++m_saved; // the review closes itself accepted only when "Valider" saved the sale
     return !m_ctx.ImportStopRequested && !m_closeAsked;
 }
 

@@ -28,6 +28,8 @@ public:
     // The reading. Returns the first failure of the mail client (a refused log-on, a server
     // that cannot be reached, a message that could not be read), or success.
     MailStatus Export_messages();
+    // How many reviews of the reading saved their sale ("Valider").
+    int savedSales() const { return m_saved; }
 
     QProgressBar *BP() const { return m_bar; }
     QLabel *Pourcent() const { return m_percent; }
@@ -56,6 +58,7 @@ private:
     QLabel *m_percent = nullptr;
     QLabel *m_label = nullptr;
     bool m_closeAsked = false;
+    int m_saved = 0;
     // The product label pair: "RURODEDFR" takes the French one, "RURODEDUS" the English one;
     // another value keeps the pair of the message before.
     QString m_captionStart;

@@ -7,6 +7,7 @@
 #include "Interaction.h"
 #include "MailSettings.h"
 #include "PasswordKeeper.h"
+#include "PhraseTable.h"
 #include "QuestionBox.h"
 #include "SettingsStore.h"
 
@@ -30,13 +31,20 @@ void MailCommands::readInbox(FrmMain &window, const QString &layoutKey)
     }
 
     MailStatus status;
+    int saved = 0;
     {
         FrmPB progress(ctx, settings, window.database(), mail.inboxClient(password), &window);
         progress.show();
         status = progress.Export_messages();
+        saved = progress.savedSales();
     }
     if (ctx.SalesImported)
         window.RefreshSalesGrid();
+    // A long reading: the seller may have gone on working in another window meanwhile.
+    if (saved > 0 && !window.isActiveWindow())
+        ctx.interaction->notify(
+            saved == 1 ? ctx.phrases.MessagePhrases[Messages::InboxSavedOne]
+                       : ctx.phrases.MessagePhrases[Messages::InboxSavedMany].arg(saved));
     if (status.code == MailStatus::Code::AuthenticationFailed)
         keeper.forget(passwordKey); // asked again next time
     // The reading itself says nothing of a failure: the user learns it here, once it is over.

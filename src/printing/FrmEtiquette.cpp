@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "Interaction.h"
 #include "PagePrinter.h"
+#include "PrintQueue.h"
 #include "QuestionBox.h"
 #include "SalesDatabase.h"
 #include "SettingsStore.h"
@@ -374,16 +375,22 @@ void FrmEtiquette::print()
     m_printer->setPageLayout(EnvelopeLayout::pageLayout(currentSize()));
     const DbResult<std::vector<PrintPage>> made =
         pages(PagePrinter::printableSize(*m_printer).width());
-    const bool printed = made && PagePrinter::print(*m_printer, made.value);
+    QString refused = made ? PrintQueue::refusal(*m_printer) : QString();
+    bool printed = false;
+    if (made && refused.isEmpty()) {
+        printed = PagePrinter::print(*m_printer, made.value);
+        refused = printed ? PrintQueue::jobRefusal(*m_printer) : QString();
+    }
     m_printer->setPageLayout(before);
     m_printer->setFullPage(fullPage);
     if (!made) {
         box.inform(made.status.message);
         return;
     }
-    if (!printed) {
+    if (!printed || !refused.isEmpty()) {
         const QString name = m_printer->printerName().isEmpty() ? u"?"_s : m_printer->printerName();
-        box.inform(m_ctx.phrases.MessagePhrases[Messages::PrinterFailed].arg(name));
+        const QString failed = m_ctx.phrases.MessagePhrases[Messages::PrinterFailed].arg(name);
+        box.inform(refused.isEmpty() ? failed : failed + u'\n' + refused);
         return;
     }
     box.inform(m_ctx.phrases.MessagePhrases[PrintingDone]);

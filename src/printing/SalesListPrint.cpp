@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "Interaction.h"
 #include "PagePrinter.h"
+#include "PrintQueue.h"
 #include "PrintableList.h"
 #include "QuestionBox.h"
 #include "SalesListLayout.h"
@@ -54,9 +55,16 @@ bool SalesListPrint::print(const Source &source)
     QPrinter &device = printer();
     QString error;
     QuestionBox box(m_ctx);
-    if (!printOn(device, source, &error)) {
+    QString refused = PrintQueue::refusal(device);
+    bool printed = false;
+    if (refused.isEmpty()) {
+        printed = printOn(device, source, &error);
+        refused = printed ? PrintQueue::jobRefusal(device) : QString();
+    }
+    if (!printed || !refused.isEmpty()) {
         const QString name = device.printerName().isEmpty() ? u"?"_s : device.printerName();
-        box.inform(m_ctx.phrases.MessagePhrases[Messages::PrinterFailed].arg(name));
+        const QString failed = m_ctx.phrases.MessagePhrases[Messages::PrinterFailed].arg(name);
+        box.inform(refused.isEmpty() ? failed : failed + u'\n' + refused);
         return false;
     }
     box.inform(m_ctx.phrases.MessagePhrases[PrintingDone]);

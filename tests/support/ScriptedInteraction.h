@@ -29,7 +29,9 @@ public:
     std::deque<std::optional<QString>> passwordAnswers;
     QStringList passwordPrompts; // the prompt of each password question, in order
     QList<QUrl> openedUrls;
-    QList<QStringList> startedPrograms; // program first, then its arguments
+    QList<QStringList> startedPrograms;     // program first, then its arguments
+    QList<QStringList> startedEnvironments; // what each started program had added
+    QStringList notifications;              // the desktop notifications, in order
     bool startSucceeds = true;
     QDateTime clock = QDateTime(QDate(2026, 12, 12), QTime(10, 0));
     int quitCode = -1; // set when the program asked to end
@@ -84,11 +86,14 @@ public:
         openedUrls.append(url);
         return true;
     }
-    bool startProgram(const QString &program, const QStringList &arguments) override
+    bool startProgram(const QString &program, const QStringList &arguments,
+                      const QStringList &environment = {}) override
     {
         startedPrograms.append(QStringList{program} + arguments);
+        startedEnvironments.append(environment);
         return startSucceeds;
     }
+    void notify(const QString &text) override { notifications.append(text); }
     QDateTime now() const override { return clock; }
     void quit(int exitCode) override { quitCode = exitCode; }
 

@@ -1,0 +1,177 @@
+// After an inbox reading that saved sales, the desktop is told how many, when the main
+// window is not the active one: against a notification server of the test's own on a
+// private D-Bus session (dbus-run-session), which records each Notify call.
+
+#include "CommandDispatcher.h"
+#include "CommandRegistry.h"
+#include "DesktopInteraction.h"
+#include "FrmWorking.h"
+#include "MailFixtures.h"
+#include "MailSettings.h"
+#include "SaleFieldGrid.h"
+#include "tst_frmmain_fixture.h"
+
+#include <QComboBox>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QVariantMap>
+
+using namespace Qt::StringLiterals;
+
+// The desktop's notification service, on a connection of its own: it records what it is
+// asked to show.
+class NotificationServer : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct Shown
+    {
+        QString application, summary, body;
+    };
+    QList<Shown> shown;
+
+public slots:
+    uint Notify(const QString &application, uint, const QString &, const QString &summary,
+                const QString &body, const QStringList &, const QVariantMap &, int)
+    {
+        shown.append({application, summary, body});
+        return uint(shown.size());
+    }
+    QStringList GetCapabilities() { return {u"body"_s}; }
+    void CloseNotification(uint) {}
+};
+
+// The scripted answers, but a real notification on the desktop's bus.
+class NotifyingInteraction : public ScriptedInteraction
+{
+public:
+    void notify(const QString &text) override { DesktopInteraction().notify(text); }
+};
+
+class TestInboxNotification : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init() { m_server.shown.clear(); }
+    void savedSalesAreTold_data();
+    void savedSalesAreTold();
+    void activeWindowIsNotDisturbed();
+
+private:
+    // Reads an inbox of the French then the English notification, each review answered
+    // "Valider" (true) or "Passer"; the scripted interaction answers, the desktop notifies.
+    void readInbox(MainWindowFixture &f, const QList<bool> &validate,
+                   const std::function<void(FrmMain &)> &meanwhile = {});
+
+    NotifyingInteraction m_interaction;
+    NotificationServer m_server;
+    QDBusConnection m_serverBus = QDBusConnection(u"none"_s);
+};
+
+void TestInboxNotification::initTestCase()
+{
+    QVERIFY2(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"),
+             "run under dbus-run-session (as CTest does)");
+    m_serverBus =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"notification-server"_s);
+    QVERIFY2(m_serverBus.isConnected(), qPrintable(m_serverBus.lastError().message()));
+    QVERIFY(m_serverBus.registerObject(u"/org/freedesktop/Notifications"_s, &m_server,
+                                       QDBusConnection::ExportAllSlots));
+    QVERIFY2(m_serverBus.registerService(u"org.freedesktop.Notifications"_s),
+             qPrintable(m_serverBus.lastError().message()));
+}
+
+void TestInboxNotification::readInbox(MainWindowFixture &f, const QList<bool> &validate,
+                                      const std::function<void(FrmMain &)> &meanwhile)
+{
+    m_interaction = NotifyingInteraction();
+    f.ctx.interaction = &m_interaction;
+    MailSettings mail;
+    mail.localMailbox =
+        writeMaildir(f.home + u"/Maildir"_s, {mailFixture(u"notification-fr.eml"_s),
+                                              mailFixture(u"notification-en.eml"_s)});
+    mail.save(*f.settings);
+    FrmMain &w = f.open();
+    w.show();
+    for (const bool save : validate) {
+        m_interaction.answerNext([save, &w, &meanwhile](QDialog &dialog) {
+            if (meanwhile)
+                meanwhile(w);
+            auto &review = static_cast<FrmWorking &>(dialog);
+            if (!save) {
+                review.reject(); // "Passer"
+                return review.result();
+            }
+            review.grid()->TypeProd()->setEditText(u"Logiciel"_s);
+            QTest::mouseClick(review.okButton(), Qt::LeftButton);
+            return review.result();
+        });
+    }
+    w.dispatcher().OnCommand(*w.commands().item(u"RURODEDFR"_s));
+    QVERIFY(m_interaction.modalAnswers.empty());
+    // What the window said besides, had it said anything, would fail the test there.
+}
+
+void TestInboxNotification::savedSalesAreTold_data()
+{
+    QTest::addColumn<QList<bool>>("validate");
+    QTest::addColumn<QString>("told"); // empty: nothing told
+    QTest::newRow("two saved") << QList<bool>{true, true}
+                               << u"2 ventes importées de la boîte de réception ont été "
+                                  "enregistrées."_s;
+    QTest::newRow("one saved, one skipped")
+        << QList<bool>{false, true}
+        << u"Une vente importée de la boîte de réception a été enregistrée."_s;
+    QTest::newRow("none saved") << QList<bool>{false, false} << QString();
+}
+
+void TestInboxNotification::savedSalesAreTold()
+{
+    QFETCH(QList<bool>, validate);
+    QFETCH(QString, told);
+    MainWindowFixture f;
+    QWidget elsewhere; // the window the seller works in meanwhile
+    readInbox(f, validate, [&elsewhere](FrmMain &) {
+        elsewhere.show();
+        elsewhere.activateWindow();
+    });
+    QVERIFY(!f.window->isActiveWindow());
+    if (told.isEmpty()) {
+        QTest::qWait(300);
+        QVERIFY(m_server.shown.isEmpty());
+        return;
+    }
+    QTRY_COMPARE(m_server.shown.size(), 1);
+    QCOMPARE(m_server.shown[0].application, u"Kadrun"_s);
+    QCOMPARE(m_server.shown[0].summary, told);
+}
+
+// The seller who watches the main window sees the grid refilled; nothing else is told.
+void TestInboxNotification::activeWindowIsNotDisturbed()
+{
+    MainWindowFixture f;
+    readInbox(f, {true, true}, [](FrmMain &w) { w.activateWindow(); });
+    QVERIFY(f.window->isActiveWindow());
+    QTest::qWait(300);
+    QVERIFY(m_server.shown.isEmpty());
+}
+
+int main(int argc, char **argv)
+{
+    // Always on a session bus of its own (dbus-run-session), never on the desktop's.
+    if (qEnvironmentVariable("KADRUN_PRIVATE_BUS") != u"1") {
+        QCoreApplication self(argc, argv);
+        qputenv("KADRUN_PRIVATE_BUS", "1");
+        const QStringList arguments =
+            QStringList{u"--"_s, QCoreApplication::applicationFilePath()} + self.arguments().mid(1);
+        return QProcess::execute(u"dbus-run-session"_s, arguments);
+    }
+    QApplication app(argc, argv);
+    TestInboxNotification test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_inboxnotification.moc"

@@ -1,0 +1,209 @@
+// Printing through a real print system: a CUPS scheduler of the test's own with a cups-pdf
+// queue, whose PDF files poppler reads back; and the queues that refuse a job.
+
+#include "../mainwindow/tst_frmmain_fixture.h"
+#include "CupsServer.h"
+#include "PdfText.h"
+
+#include "CommandDispatcher.h"
+#include "CommandItem.h"
+#include "CommandRegistry.h"
+#include "FrmEtiquette.h"
+
+#include <QPrinter>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString Queue = u"Kadrun_PDF"_s;
+constexpr double Points = 72.0 / 600.0; // one printer pixel of the layouts, in PDF points
+} // namespace
+
+class TestCupsPrint : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void salesListComesOutOfTheQueue();
+    void envelopeComesOutOnItsOwnPage();
+    void refusedJobIsSaidWithTheReason_data();
+    void refusedJobIsSaidWithTheReason();
+
+private:
+    static void run(FrmMain &window, const QString &key)
+    {
+        CommandItem *item = window.commands().item(key);
+        QVERIFY2(item, qPrintable(key));
+        window.dispatcher().OnCommand(*item);
+    }
+    // The file that cups-pdf wrote for the job just sent (new or rewritten since `before`),
+    // once the queue is empty; read back, then removed.
+    PdfText printedJob(const QHash<QString, QDateTime> &before);
+
+    CupsServer m_cups;
+};
+
+void TestCupsPrint::initTestCase()
+{
+    if (!CupsServer::isRoot())
+        QSKIP("cups-pdf writes its files as root only; CI runs these tests as root");
+    const QString why = m_cups.start();
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    m_cups.useEnvironment(); // before Qt's first question to CUPS
+    const QString added = m_cups.addPdfQueue(Queue, true);
+    QVERIFY2(added.isEmpty(), qPrintable(added));
+}
+
+void TestCupsPrint::cleanup()
+{
+    // Each test leaves the queue as it found it: there, taking and printing jobs.
+    if (m_cups.run(u"lpstat"_s, {u"-p"_s, Queue}).isEmpty()) {
+        m_cups.run(u"cupsenable"_s, {Queue});
+        m_cups.run(u"cupsaccept"_s, {Queue});
+    } else {
+        m_cups.addPdfQueue(Queue, true);
+    }
+    m_cups.run(u"cancel"_s, {u"-a"_s});
+}
+
+PdfText TestCupsPrint::printedJob(const QHash<QString, QDateTime> &before)
+{
+    PdfText read;
+    QString found;
+    for (int i = 0; i < 600 && found.isEmpty(); ++i) {
+        QTest::qWait(100);
+        if (!m_cups.idle())
+            continue;
+        const QHash<QString, QDateTime> now = CupsServer::pdfFiles();
+        for (auto it = now.begin(); it != now.end(); ++it) {
+            if (!before.contains(it.key()) || before.value(it.key()) != it.value())
+                found = it.key();
+        }
+    }
+    if (found.isEmpty()) {
+        read.error =
+            u"no file from cups-pdf in "_s + CupsServer::pdfFolder() + u'\n' + m_cups.log();
+        return read;
+    }
+    read = PdfText::read(found);
+    QFile::remove(found);
+    return read;
+}
+
+void TestCupsPrint::salesListComesOutOfTheQueue()
+{
+    MainWindowFixture f;
+    f.addSales({{{u"20260314"_s, u"1"_s, u"Durand"_s}},
+                {{u"20260315"_s, u"0"_s, u"Martin"_s}},
+                {{u"20260316"_s, u"1"_s, u"Zola"_s}},
+                {{u"20260317"_s, u"1"_s, u"Abel"_s}}});
+    f.settings->setValue(Settings::ChannelFilter, u"1"_s); // web-shop sales only
+    FrmMain &w = f.open();
+    const auto before = CupsServer::pdfFiles();
+    QStringList shown;
+    f.answer("OK", &shown);
+    run(w, u"PRINT"_s); // on the print system's default printer
+    QCOMPARE(shown, QStringList{u"Impression terminée !"_s});
+
+    const PdfText pdf = printedJob(before);
+    QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
+    QVERIFY(!pdf.pages.isEmpty());
+    QVERIFY2(pdf.pages[0].width() > pdf.pages[0].height(), "the list is printed in landscape");
+    // Every sale of the selection once, the last row too; none outside it.
+    for (const QString &reference : {u"R-Durand"_s, u"R-Zola"_s, u"R-Abel"_s, u"R-Martin"_s}) {
+        const auto count = std::count_if(pdf.words.begin(), pdf.words.end(),
+                                         [&](const PdfWord &w) { return w.text == reference; });
+        QCOMPARE(count, reference == u"R-Martin"_s ? 0 : 1);
+    }
+}
+
+void TestCupsPrint::envelopeComesOutOnItsOwnPage()
+{
+    MainWindowFixture f;
+    SalesDatabase database(f.home);
+    f.settings->setValue(Settings::EnvelopeAll, QString()); // simple mode
+    FrmEtiquette window(f.ctx, *f.settings, database);
+    window.selectType(0); // 23 cm * 12 cm, offsets 14 and 6
+    PostalAddress address;
+    address.company = u"Ostrel SARL"_s;
+    address.lastName = u"Durand"_s;
+    address.firstName = u"Marie"_s;
+    address.address1 = u"3 rue Haute"_s;
+    address.postcode = u"75001"_s;
+    address.city = u"Paris"_s;
+    address.country = u"France"_s;
+    window.RechargerInfoEtiquette2(address);
+    const auto before = CupsServer::pdfFiles();
+    QStringList shown;
+    f.answer("OK", &shown);
+    window.print();
+    QCOMPARE(shown, QStringList{u"Impression terminée !"_s});
+
+    const PdfText pdf = printedJob(before);
+    QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
+    QCOMPARE(pdf.pages.size(), 1);
+    // The envelope is the page, its long side across.
+    QVERIFY2(qAbs(pdf.pages[0].width() - 230 * 72 / 25.4) < 2 &&
+                 qAbs(pdf.pages[0].height() - 120 * 72 / 25.4) < 2,
+             qPrintable(
+                 u"page of %1 x %2 points"_s.arg(pdf.pages[0].width()).arg(pdf.pages[0].height())));
+    const char *firstWords[] = {"Ostrel", "Durand", "3", "75001", "France"};
+    for (int i = 0; i < 5; ++i) {
+        const PdfWord *word = pdf.find(QLatin1String(firstWords[i]));
+        QVERIFY2(word, firstWords[i]);
+        QVERIFY2(qAbs(word->xMin - 240 * 14 * Points) < 3, firstWords[i]);
+        QVERIFY2(qAbs(word->yMin - (240 * 6 + 110 * i) * Points) < 5, firstWords[i]);
+    }
+}
+
+void TestCupsPrint::refusedJobIsSaidWithTheReason_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("stopped with a reason")
+        << u"list"_s << QStringList{u"cupsdisable"_s, u"-r"_s, u"Plus de papier"_s, Queue}
+        << u"Plus de papier"_s;
+    QTest::newRow("stopped") << u"envelope"_s << QStringList{u"cupsdisable"_s, Queue}
+                             << u"paused"_s;
+    QTest::newRow("rejecting jobs") << u"list"_s << QStringList{u"cupsreject"_s, Queue}
+                                    << u"Destination \"%1\" is not accepting jobs."_s.arg(Queue);
+    QTest::newRow("removed since chosen")
+        << u"envelope"_s << QStringList{u"lpadmin"_s, u"-x"_s, Queue}
+        << u"The printer or class does not exist."_s;
+}
+
+void TestCupsPrint::refusedJobIsSaidWithTheReason()
+{
+    QFETCH(QString, what);
+    QFETCH(QStringList, command);
+    QFETCH(QString, reason);
+    MainWindowFixture f;
+    f.addSales({{{u"20260314"_s, u"1"_s, u"Durand"_s}}});
+    FrmMain &w = f.open();
+    QPrinter chosen(QPrinter::HighResolution); // the printer that the seller chose
+    QCOMPARE(chosen.printerName(), Queue);
+    const QString changed = m_cups.run(command.first(), command.mid(1));
+    QVERIFY2(changed.isEmpty(), qPrintable(changed));
+
+    const auto before = CupsServer::pdfFiles();
+    QStringList shown;
+    f.answer("OK", &shown);
+    if (what == u"list") {
+        run(w, u"PRINT"_s);
+    } else {
+        SalesDatabase database(f.home);
+        f.settings->setValue(Settings::EnvelopeAll, QString());
+        FrmEtiquette window(f.ctx, *f.settings, database);
+        window.setPrinter(&chosen);
+        window.print();
+    }
+    QCOMPARE(shown, QStringList{u"L'imprimante %1 n'a pas pu commencer l'impression.\n%2"_s.arg(
+                        Queue, reason)});
+    QTest::qWait(500);
+    QCOMPARE(CupsServer::pdfFiles(), before); // nothing came out
+}
+
+QTEST_MAIN(TestCupsPrint)
+#include "tst_cupsprint.moc"
