@@ -2,9 +2,10 @@
    beside itself (its name with ".txt" for ".exe"), its raw command line after its own name,
    then each argument that CommandLineToArgvW reads from that line after the first, all in
    UTF-16, each followed by a NUL. The file appears whole (written aside, then renamed). */
+#include <windows.h> /* first: the other headers build on it */
+
 #include <shellapi.h>
 #include <wchar.h>
-#include <windows.h>
 
 static void put(HANDLE file, const wchar_t *text)
 {
