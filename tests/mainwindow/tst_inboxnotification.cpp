@@ -17,6 +17,8 @@
 #include <QProcess>
 #include <QVariantMap>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 // The desktop's notification service, on a connection of its own: it records what it is
