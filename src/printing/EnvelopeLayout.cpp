@@ -102,10 +102,14 @@ QRectF EnvelopeLayout::previewRect(const QRectF &area, QSize envelopeCm, qreal m
 
 QPageLayout EnvelopeLayout::pageLayout(QSize envelopeCm)
 {
-    // Described upright, then turned, so the long side runs across.
+    // The page is the envelope lying, its long side across. It is described that way rather
+    // than upright and turned: upright, some envelopes are page sizes that Qt knows by a name
+    // of its own (23 x 12 cm is "EnvPRC6"), which it hands to the print system, and a printer
+    // that does not know the name prints on its default paper. No known size is wider than
+    // tall, so this one stays a custom size, which the print system receives by its measures.
     const qreal shortSide = 10.0 * qMin(envelopeCm.width(), envelopeCm.height());
     const qreal longSide = 10.0 * qMax(envelopeCm.width(), envelopeCm.height());
-    const QPageSize size(QSizeF(qMax<qreal>(shortSide, 10), qMax<qreal>(longSide, 10)),
+    const QPageSize size(QSizeF(qMax<qreal>(longSide, 10), qMax<qreal>(shortSide, 10)),
                          QPageSize::Millimeter, u"Enveloppe"_s, QPageSize::ExactMatch);
-    return QPageLayout(size, QPageLayout::Landscape, QMarginsF(), QPageLayout::Millimeter);
+    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
 }

@@ -155,7 +155,7 @@ void TestInboxNotification::savedSalesAreTold()
 void TestInboxNotification::activeWindowIsNotDisturbed()
 {
     MainWindowFixture f;
-    readInbox(f, {true, true}, [](FrmMain &w) { w.activateWindow(); });
+    readInbox(f, {true, true}, [](FrmMain &w) { QApplication::setActiveWindow(&w); });
     QVERIFY(f.window->isActiveWindow());
     QTest::qWait(300);
     QVERIFY(m_server.shown.isEmpty());

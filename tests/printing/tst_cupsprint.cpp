@@ -37,9 +37,18 @@ private:
         QVERIFY2(item, qPrintable(key));
         window.dispatcher().OnCommand(*item);
     }
-    // The file that cups-pdf wrote for the job just sent (new or rewritten since `before`),
-    // once the queue is empty; read back, then removed.
-    PdfText printedJob(const QHash<QString, QDateTime> &before);
+    // What came out of the queue for the job just sent: the pages of the file that cups-pdf
+    // wrote (new or rewritten since `before`, then removed), as seen, that is turned by their
+    // rotation; and the words of the document that the scheduler received. The words are
+    // read there: cups-pdf makes its file from PostScript, which loses the fonts' link to
+    // the characters, so poppler reads no text back from it.
+    struct Printed
+    {
+        QList<QSizeF> pages;
+        PdfText sent;
+        QString error;
+    };
+    Printed printedJob(const QHash<QString, QDateTime> &before);
 
     CupsServer m_cups;
 };
@@ -67,9 +76,9 @@ void TestCupsPrint::cleanup()
     m_cups.run(u"cancel"_s, {u"-a"_s});
 }
 
-PdfText TestCupsPrint::printedJob(const QHash<QString, QDateTime> &before)
+TestCupsPrint::Printed TestCupsPrint::printedJob(const QHash<QString, QDateTime> &before)
 {
-    PdfText read;
+    Printed printed;
     QString found;
     for (int i = 0; i < 600 && found.isEmpty(); ++i) {
         QTest::qWait(100);
@@ -82,13 +91,30 @@ PdfText TestCupsPrint::printedJob(const QHash<QString, QDateTime> &before)
         }
     }
     if (found.isEmpty()) {
-        read.error =
+        printed.error =
             u"no file from cups-pdf in "_s + CupsServer::pdfFolder() + u'\n' + m_cups.log();
-        return read;
+        return printed;
     }
-    read = PdfText::read(found);
+    // "Page    1 size: 595 x 842 pts (A4)", "Page    1 rot:  90"
+    QProcess info;
+    info.start(u"pdfinfo"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1000"_s, found});
+    info.waitForFinished(60000);
     QFile::remove(found);
-    return read;
+    const QStringList lines = QString::fromLocal8Bit(info.readAllStandardOutput()).split(u'\n');
+    for (const QString &line : lines) {
+        const QStringList parts = line.simplified().split(u' ');
+        if (parts.size() >= 6 && parts[0] == u"Page"_s && parts[2] == u"size:"_s)
+            printed.pages.append(QSizeF(parts[3].toDouble(), parts[5].toDouble()));
+        else if (parts.size() >= 4 && parts[0] == u"Page"_s && parts[2] == u"rot:"_s &&
+                 parts[3].toInt() % 180 == 90 && !printed.pages.isEmpty())
+            printed.pages.last().transpose();
+    }
+    if (printed.pages.isEmpty())
+        printed.error = u"pdfinfo read no page: "_s + QString::fromLocal8Bit(info.readAll());
+    printed.sent = PdfText::read(m_cups.lastJobDocument());
+    if (!printed.sent.error.isEmpty())
+        printed.error = printed.sent.error;
+    return printed;
 }
 
 void TestCupsPrint::salesListComesOutOfTheQueue()
@@ -106,14 +132,19 @@ void TestCupsPrint::salesListComesOutOfTheQueue()
     run(w, u"PRINT"_s); // on the print system's default printer
     QCOMPARE(shown, QStringList{u"Impression terminée !"_s});
 
-    const PdfText pdf = printedJob(before);
-    QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
+    const Printed printed = printedJob(before);
+    QVERIFY2(printed.error.isEmpty(), qPrintable(printed.error));
+    // Landscape pages, one sheet out for each: cups-pdf writes the sheet as a printer feeds
+    // it, A4 upright, with the landscape page turned on it.
+    const PdfText &pdf = printed.sent;
     QVERIFY(!pdf.pages.isEmpty());
-    QVERIFY2(pdf.pages[0].width() > pdf.pages[0].height(), "the list is printed in landscape");
+    QCOMPARE(printed.pages.size(), pdf.pages.size());
+    QVERIFY2(pdf.pages[0].width() > pdf.pages[0].height(), "the list is laid out in landscape");
     // Every sale of the selection once, the last row too; none outside it.
     for (const QString &reference : {u"R-Durand"_s, u"R-Zola"_s, u"R-Abel"_s, u"R-Martin"_s}) {
-        const auto count = std::count_if(pdf.words.begin(), pdf.words.end(),
-                                         [&](const PdfWord &w) { return w.text == reference; });
+        const auto count =
+            std::count_if(pdf.words.begin(), pdf.words.end(),
+                          [&](const PdfWord &word) { return word.text == reference; });
         QCOMPARE(count, reference == u"R-Martin"_s ? 0 : 1);
     }
 }
@@ -140,19 +171,22 @@ void TestCupsPrint::envelopeComesOutOnItsOwnPage()
     window.print();
     QCOMPARE(shown, QStringList{u"Impression terminée !"_s});
 
-    const PdfText pdf = printedJob(before);
-    QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
-    QCOMPARE(pdf.pages.size(), 1);
-    // The envelope is the page, its long side across.
-    QVERIFY2(qAbs(pdf.pages[0].width() - 230 * 72 / 25.4) < 2 &&
-                 qAbs(pdf.pages[0].height() - 120 * 72 / 25.4) < 2,
-             qPrintable(
-                 u"page of %1 x %2 points"_s.arg(pdf.pages[0].width()).arg(pdf.pages[0].height())));
+    const Printed printed = printedJob(before);
+    QVERIFY2(printed.error.isEmpty(), qPrintable(printed.error));
+    QCOMPARE(printed.pages.size(), 1);
+    // The envelope is the page that comes out, its long side across.
+    const QSizeF page = printed.pages[0];
+    QVERIFY2(qAbs(page.width() - 230 * 72 / 25.4) < 2 && qAbs(page.height() - 120 * 72 / 25.4) < 2,
+             qPrintable(u"page of %1 x %2 points"_s.arg(page.width()).arg(page.height())));
+    // The lines at their offsets, in the document as the print system received it.
+    const PdfText &pdf = printed.sent;
     const char *firstWords[] = {"Ostrel", "Durand", "3", "75001", "France"};
     for (int i = 0; i < 5; ++i) {
         const PdfWord *word = pdf.find(QLatin1String(firstWords[i]));
         QVERIFY2(word, firstWords[i]);
-        QVERIFY2(qAbs(word->xMin - 240 * 14 * Points) < 3, firstWords[i]);
+        // The country follows the blank that its line starts with (no state).
+        const double blank = i == 4 ? 4 : 0;
+        QVERIFY2(qAbs(word->xMin - blank - 240 * 14 * Points) < 3, firstWords[i]);
         QVERIFY2(qAbs(word->yMin - (240 * 6 + 110 * i) * Points) < 5, firstWords[i]);
     }
 }
@@ -166,7 +200,7 @@ void TestCupsPrint::refusedJobIsSaidWithTheReason_data()
         << u"list"_s << QStringList{u"cupsdisable"_s, u"-r"_s, u"Plus de papier"_s, Queue}
         << u"Plus de papier"_s;
     QTest::newRow("stopped") << u"envelope"_s << QStringList{u"cupsdisable"_s, Queue}
-                             << u"paused"_s;
+                             << u"Paused"_s;
     QTest::newRow("rejecting jobs") << u"list"_s << QStringList{u"cupsreject"_s, Queue}
                                     << u"Destination \"%1\" is not accepting jobs."_s.arg(Queue);
     QTest::newRow("removed since chosen")

@@ -133,7 +133,13 @@ void TestEnvelopeLayout::pageIsTheEnvelopeInLandscape()
     const QSizeF size = layout.fullRect(QPageLayout::Millimeter).size();
     QCOMPARE(qRound(size.width()), 230);
     QCOMPARE(qRound(size.height()), 120);
-    QCOMPARE(layout.orientation(), QPageLayout::Landscape);
+    // A size of its own, which a printer receives by its measures ("Custom.230x120mm"),
+    // never a name the printer may not know (upright, 12 x 23 cm is Qt's "EnvPRC6").
+    for (const QSize envelope : {QSize(23, 12), QSize(23, 16), QSize(16, 16), QSize(31, 22)}) {
+        const QPageSize page = EnvelopeLayout::pageLayout(envelope).pageSize();
+        QCOMPARE(page.id(), QPageSize::Custom);
+        QVERIFY2(page.key().startsWith(u"Custom."_s), qPrintable(page.key()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestEnvelopeLayout)

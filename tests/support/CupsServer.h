@@ -4,7 +4,8 @@
 // folder, on a free loopback port and a socket in that folder; clients (lp, lpadmin, Qt
 // through libcups) find it once CUPS_SERVER names the socket (useEnvironment()). Its PDF
 // queues (printer-driver-cups-pdf) write each job into the submitting user's ~/PDF, which
-// the cups-pdf backend does as root only: the tests that print run as root (CI does).
+// the cups-pdf backend does as root only: the tests that print run as root (CI does). The
+// scheduler keeps each job's document as it received it (lastJobDocument()).
 
 #include <QDateTime>
 #include <QDir>
@@ -51,7 +52,7 @@ public:
             QDir().mkpath(path(QString::fromLatin1(sub)));
         write(u"cupsd.conf"_s,
               u"Listen 127.0.0.1:%1\nListen %2\nWebInterface No\n"
-              "DefaultAuthType None\nLogLevel warn\n"
+              "DefaultAuthType None\nLogLevel warn\nPreserveJobFiles Yes\n"
               "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"_s.arg(freePort())
                   .arg(socket()));
         write(u"cups-files.conf"_s,
@@ -142,6 +143,14 @@ public:
         for (const QFileInfo &entry : entries)
             files.insert(entry.absoluteFilePath(), entry.lastModified());
         return files;
+    }
+
+    // The document of the last job as the scheduler received it (kept: PreserveJobFiles).
+    QString lastJobDocument() const
+    {
+        const QFileInfoList files =
+            QDir(path(u"spool"_s)).entryInfoList({u"d*"_s}, QDir::Files, QDir::Name);
+        return files.isEmpty() ? QString() : files.last().absoluteFilePath();
     }
 
     QString log() const
