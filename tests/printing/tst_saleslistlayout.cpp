@@ -56,6 +56,8 @@ private slots:
     void groupedColumnFollowsSortKey_data();
     void groupedColumnFollowsSortKey();
     void placesTitleHeadingsAndLines();
+    void titleNamesTheYearsListed_data();
+    void titleNamesTheYearsListed();
     void leavesGroupedColumnOutOfSaleLines_data();
     void leavesGroupedColumnOutOfSaleLines();
     void breaksPagesWithoutRepeating_data();
