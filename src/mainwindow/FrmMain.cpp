@@ -164,6 +164,8 @@ void FrmMain::buildWidgets()
     statusLayout->setContentsMargins(6, 0, 6, 0);
     m_statusLabel = new QLabel(m_statusPanel);
     m_statusLabel->setObjectName(u"SBText"_s);
+    // A sale's line of any length: it does not widen the window's smallest size.
+    m_statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusLayout->addWidget(m_statusLabel);
     column->addWidget(m_statusPanel);
 

@@ -135,10 +135,10 @@ private slots:
         QCOMPARE(window.titleBand()->text(), u" "_s);
         QCOMPARE(window.columns().last().count, 1);
 
-        window.monthList()->setCurrentIndex(2);
-        emit window.monthList()->activated(2);
-        QCOMPARE(settings->value(Settings::ChartMonth), u"2"_s);
-        QCOMPARE(window.columns(), (Columns{{u"alpha"_s, 1}, {u"Milieu"_s, 0}, {u"Zeta"_s, 0}}));
+        window.monthList()->setCurrentIndex(1);
+        emit window.monthList()->activated(1);
+        QCOMPARE(settings->value(Settings::ChartMonth), u"1"_s);
+        QCOMPARE(window.columns(), (Columns{{u"alpha"_s, 0}, {u"Milieu"_s, 0}, {u"Zeta"_s, 1}}));
     }
 
     // Counts are whole: the axis reads 0, 1, 2... never "0, 0, 0, 1".
