@@ -86,6 +86,8 @@ void cBugList::refreshHeaders()
                          phrases.LabelPhrases[m_firstNameHeader ? 52 : 115],
                          phrases.LabelPhrases[53], phrases.LabelPhrases[54],
                          phrases.LabelPhrases[55], phrases.LabelPhrases[56], net, net, net});
+    // A column without a stored width is as wide as its new header at least.
+    applyColumnWidths();
 }
 
 void cBugList::setNotice(QLabel *notice)

@@ -175,7 +175,7 @@ void TestMainWindowScreen::screenshots()
     shoot(w, u"main-narrow-all-months.png"_s);
     // The shipped English phrases: menus, ribbon, grid headers and group captions.
     QDir(f->home).mkpath(u"Langues"_s);
-    QVERIFY(QFile::copy(QString::fromUtf8(KADRUN_SOURCE_DATA_DIR "/Langues/English.lng"),
+    QVERIFY(QFile::copy(QString::fromUtf8(QT_TESTCASE_SOURCEDIR "/../../data/Langues/English.lng"),
                         f->home + u"/Langues/English.lng"_s));
     f->window.reset();
     FrmMain &english = f->open();
