@@ -9,6 +9,7 @@
 #include "DesktopInteraction.h"
 #include "FrmMain.h"
 #include "LanguageFiles.h"
+#include "QtTranslations.h"
 #include "QuestionBox.h"
 #include "SalesDatabase.h"
 #include "SecretStore.h"
@@ -105,6 +106,7 @@ int main(int argc, char *argv[])
     settings.write(RunningMarkerApplication, u"Param"_s, u"ok"_s, u"ok"_s);
 
     const PhraseFileStatus phrases = LanguageFiles(folder.path()).loadStartPhrases(ctx.phrases);
+    QtTranslations::apply(ctx.phrases.newLabel(Labels::QtLanguage));
     // Join: the column names of Ventes and the order parser's label tables are built into
     // the parser; nothing to fill here until a parser needs it at start.
 

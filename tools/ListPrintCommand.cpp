@@ -94,8 +94,11 @@ QString ListPrintCommand::run(const Options &options, const QString &databaseFil
     const bool done = PagePrinter::writePdf(
         options.pdf, PagePrinter::listPdfLayout(),
         [&](QSize printable) {
+            const SalesListLayout::Title title =
+                SalesListLayout::title(rows, options.month, year, phrases.LabelPhrases[112],
+                                       phrases.newLabel(Labels::YearsOfSales));
             auto laidOut =
-                SalesListLayout(printable).layout(rows, phrases.LabelPhrases[112], year, grouped);
+                SalesListLayout(printable).layout(rows, title.text, title.years, grouped);
             written = int(laidOut.size());
             return laidOut;
         },

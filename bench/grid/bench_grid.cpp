@@ -11,8 +11,8 @@
 //   - the process's peak memory (VmHWM) once the grid is filled and shown;
 //   - expanding every group, sorting inside the groups by one column, and scrolling the
 //     shown grid from top to bottom in 200 jumps, each painted (offscreen);
-//   - RefreshSalesGrid again with the sales grouped by customer ("TRI:4") instead of by
-//     product ("TRI:6", the default).
+//   - RefreshSalesGrid again with the sales grouped by customer ("TRI:4") and by net amount
+//     ("TRI:7") instead of by product ("TRI:6", the default).
 // Times are processor time (user + system) of this process: the machine is shared.
 
 #include "AppContext.h"
@@ -98,6 +98,10 @@ int measureOne(const QString &file, int n)
     settings.setValue(Settings::SortKey, u"TRI:4"_s);
     const double refreshByName = medianMs(repeats, [&] { list.RefreshSalesGrid(); });
     const int rowsByName = list.rowCount();
+    // Grouped by the net amount: an amount read as a number for every sale.
+    settings.setValue(Settings::SortKey, u"TRI:7"_s);
+    const double refreshByAmount = medianMs(repeats, [&] { list.RefreshSalesGrid(); });
+    const int rowsByAmount = list.rowCount();
 
     QScrollBar *bar = view.verticalScrollBar();
     constexpr int Jumps = 200;
@@ -120,6 +124,8 @@ int measureOne(const QString &file, int n)
                 "", expand, sort, Jumps, scroll, worstJump);
     std::printf("%9s grouped by customer (TRI:4): refresh %8.1f ms, ratio %4.2f, %d grid rows\n",
                 "", refreshByName, refreshByName / raw, rowsByName);
+    std::printf("%9s grouped by net amount (TRI:7): refresh %8.1f ms, ratio %4.2f, %d grid rows\n",
+                "", refreshByAmount, refreshByAmount / raw, rowsByAmount);
     std::fflush(stdout);
     return 0;
 }

@@ -93,6 +93,11 @@ inline constexpr int MailNoEncryption = 167; // "Aucune"
 inline constexpr int MailBoxPath = 168;      // "Boîte :"
 // The customers window: the buttons that clear an attached file.
 inline constexpr int ClearAttachment = 169; // "Effacer"
+// The printed list's title when it lists the sales of several years.
+inline constexpr int YearsOfSales = 208; // "Ventes des années "
+// The language of Qt's own dialogs with these phrases: the suffix of Qt's translation files
+// ("fr" for qtbase_fr.qm); none gives Qt's English.
+inline constexpr int QtLanguage = 209; // "fr"
 } // namespace Labels
 
 // Messages added after the original ones, by name.

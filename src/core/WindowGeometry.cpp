@@ -3,7 +3,9 @@
 #include "SettingsStore.h"
 #include "Units.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 
@@ -158,15 +160,76 @@ void WindowGeometry::centre(QWidget *window)
                  screen.y() + (screen.height() - window->height()) / 2);
 }
 
+namespace {
+// Sets the window's minimum again whenever what its layout needs may have changed.
+class MinimumSizeRule : public QObject
+{
+public:
+    MinimumSizeRule(QWidget *window, int widthTwips, int heightTwips)
+        : QObject(window), m_window(window), m_widthTwips(widthTwips), m_heightTwips(heightTwips)
+    {
+        setObjectName(QString::fromLatin1(Name));
+        window->installEventFilter(this);
+        apply();
+    }
+
+    void apply()
+    {
+        QSize smallest(Twips::toPixels(m_widthTwips, m_window),
+                       Twips::toPixels(m_heightTwips, m_window));
+        if (const QLayout *layout = m_window->layout())
+            smallest = smallest.expandedTo(layout->totalMinimumSize());
+        if (m_window->minimumSize() != smallest)
+            m_window->setMinimumSize(smallest);
+    }
+
+    static constexpr const char *Name = "MinimumSizeRule";
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window) {
+            switch (event->type()) {
+            case QEvent::LayoutRequest:
+            case QEvent::FontChange:
+            case QEvent::StyleChange:
+            case QEvent::Show:
+                // After the window's own handling, which may lay it out anew.
+                QMetaObject::invokeMethod(this, &MinimumSizeRule::apply, Qt::QueuedConnection);
+                break;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    int m_widthTwips;
+    int m_heightTwips;
+};
+
+MinimumSizeRule *ruleOf(QWidget *window)
+{
+    // Only this file makes an object of that name.
+    return static_cast<MinimumSizeRule *>(window->findChild<QObject *>(
+        QString::fromLatin1(MinimumSizeRule::Name), Qt::FindDirectChildrenOnly));
+}
+} // namespace
+
 void HookMinimumSize(QWidget *window, int widthTwips, int heightTwips)
 {
-    if (window)
-        window->setMinimumSize(Twips::toPixels(widthTwips, window),
-                               Twips::toPixels(heightTwips, window));
+    if (!window)
+        return;
+    delete ruleOf(window);
+    new MinimumSizeRule(window, widthTwips, heightTwips);
 }
 
 void UnhookMinimumSize(QWidget *window)
 {
-    if (window)
-        window->setMinimumSize(0, 0);
+    if (!window)
+        return;
+    delete ruleOf(window);
+    window->setMinimumSize(0, 0);
 }

@@ -36,7 +36,9 @@ QString twipsText(double twips);
 std::optional<double> twipsValue(const QString &text);
 } // namespace WindowGeometry
 
-// The main window's minimum size, in twips: it cannot be made smaller by dragging its
-// border. Unhooking lifts the rule.
+// A window's minimum size: the given size in twips, or more where the window's content
+// needs more at the font in use (a larger font, longer captions after a language switch),
+// so that nothing in it is cut; it follows later changes of fonts and captions. The window
+// cannot be made smaller by dragging its border. Unhooking lifts the rule.
 void HookMinimumSize(QWidget *window, int widthTwips, int heightTwips);
 void UnhookMinimumSize(QWidget *window);

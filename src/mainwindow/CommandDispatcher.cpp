@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "Appearance.h"
+#include "CcLients.h"
 #include "CommandBar.h"
 #include "CommandKeys.h"
 #include "CommandMenus.h"
@@ -26,8 +27,10 @@
 #include "MailCommands.h"
 #include "MailSender.h"
 #include "MonthRibbon.h"
+#include "QtTranslations.h"
 #include "QuestionBox.h"
 #include "SalesGridModel.h"
+#include "SalesListLayout.h"
 #include "SalesListPrint.h"
 #include "SecretStore.h"
 #include "SettingsStore.h"
@@ -37,6 +40,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QStandardPaths>
+#include <QTreeView>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -288,9 +292,11 @@ void CommandDispatcher::switchLanguage(const CommandItem &item)
         m_window.commands().setChecked(m_window.settings().value(Settings::Language), true);
         QuestionBox(ctx).inform(switched.message);
     }
+    QtTranslations::apply(ctx.phrases.newLabel(Labels::QtLanguage));
     CommandBar::RefreshCommandCaptions(m_window.commands(), ctx.phrases);
     CommandBar::SetAllMonthsCaption(*m_window.monthRibbon(), ctx.phrases);
     CommandBar::RefreshMonthTooltips(*m_window.monthRibbon(), ctx.phrases);
+    m_window.salesList().refreshHeaders();
     m_window.salesList().refreshNoticeText();
 }
 
@@ -337,12 +343,16 @@ void CommandDispatcher::addPrintCommands()
 {
     // The printer chosen with "PAGESETUP" holds for the rest of the run.
     auto printing = std::make_shared<SalesListPrint>(m_window.context(), &m_window);
-    // The grid as it stands: its rows, the year list's text and the sort that grouped it.
+    // The grid as it stands: its rows, the year it was filled with (or the years of its
+    // sales when it lists every month) and the sort that grouped it.
     auto withSalesList = [this](const std::function<void(const SalesListPrint::Source &)> &run) {
         const ItemModelList rows(*m_window.salesList().model());
-        run({rows, m_window.context().phrases.LabelPhrases[112],
-             m_window.monthRibbon()->yearList()->currentText(),
-             m_window.settings().value(Settings::SortKey)});
+        const PhraseTable &phrases = m_window.context().phrases;
+        const SalesFilter filled = m_window.salesList().lastFilter();
+        const SalesListLayout::Title title =
+            SalesListLayout::title(rows, filled.month, filled.year, phrases.LabelPhrases[112],
+                                   phrases.newLabel(Labels::YearsOfSales));
+        run({rows, title.text, title.years, m_window.settings().value(Settings::SortKey)});
     };
     m_table.add(PageSetup, [printing](CommandItem &) { printing->pageSetup(); });
     m_table.add(Print, [printing, withSalesList](CommandItem &) {
@@ -361,6 +371,8 @@ void CommandDispatcher::addPrintCommands()
         AppContext &ctx = m_window.context();
         FrmStats stats(ctx, m_window.settings(), m_window.database(), &m_window);
         ctx.interaction->runModal(stats);
+        // A year chosen in the chart is the main window's next choice: its list shows it.
+        m_window.fillYearList();
     });
     // Envelopes on the run's printer: the selected sale's address, or every customer's.
     m_table.add(Envelope, [this, printing](CommandItem &) {
@@ -375,36 +387,43 @@ void CommandDispatcher::addPrintCommands()
             ctx.interaction->runModal(envelopes);
     });
     // The customer shown in the customers window, from its fields as they stand.
-    m_table.add(EnvelopeOne, [this, printing](CommandItem &) {
+    const auto shownCustomer = [](const FrmClients &customers) {
+        const auto field = [&customers](int i) { return customers.Saisie(i)->text().trimmed(); };
+        return PostalAddress{
+            field(FrmClients::Company),  field(FrmClients::Name),     field(FrmClients::FirstName),
+            field(FrmClients::Address1), field(FrmClients::Address2), field(FrmClients::Postcode),
+            field(FrmClients::Town),     field(FrmClients::State),    field(FrmClients::Country)};
+    };
+    m_table.add(EnvelopeOne, [this, printing, shownCustomer](CommandItem &) {
         FrmClients *customers = openCustomers();
         if (!customers)
             return;
-        const auto field = [customers](int i) { return customers->Saisie(i)->text().trimmed(); };
         AppContext &ctx = m_window.context();
         m_window.settings().setValue(Settings::EnvelopeAll, QString());
         FrmEtiquette envelopes(ctx, m_window.settings(), m_window.database(), customers);
         envelopes.setPrinter(&printing->printer());
-        envelopes.RechargerInfoEtiquette2(PostalAddress{field(3), field(0), field(1), field(4),
-                                                        field(5), field(6), field(7), field(8),
-                                                        field(9)});
+        envelopes.RechargerInfoEtiquette2(shownCustomer(*customers));
         ctx.interaction->runModal(envelopes);
     });
-    m_table.add(EnvelopeAll, [this, printing](CommandItem &) {
+    // One envelope per row of the customers list, in the list's order; the preview shows
+    // the customer of the fields, as for one envelope.
+    m_table.add(EnvelopeAll, [this, printing, shownCustomer](CommandItem &) {
+        FrmClients *customers = openCustomers();
+        if (!customers)
+            return;
         AppContext &ctx = m_window.context();
         SettingsStore &settings = m_window.settings();
         settings.setValue(Settings::EnvelopeAll, u"o"_s);
-        const DbResult<QList<qint64>> customers =
-            FrmEtiquette::everyCustomerSale(m_window.database());
-        if (customers) {
-            FrmEtiquette envelopes(ctx, settings, m_window.database(), &m_window);
-            envelopes.setPrinter(&printing->printer());
-            envelopes.setCustomerSales(customers.value);
-            // The preview shows the first customer's envelope.
-            if (customers.value.isEmpty() || envelopes.ChargerAdresseVente(customers.value.first()))
-                ctx.interaction->runModal(envelopes);
-        } else {
-            QuestionBox(ctx).inform(customers.status.message);
+        QList<qint64> sales;
+        if (const QAbstractItemModel *list = customers->Liste()->model()) {
+            for (int row = 0; row < list->rowCount(); ++row)
+                sales << list->index(row, 0).data(CcLients::SaleNumberRole).toLongLong();
         }
+        FrmEtiquette envelopes(ctx, settings, m_window.database(), customers);
+        envelopes.setPrinter(&printing->printer());
+        envelopes.setCustomerSales(sales);
+        envelopes.RechargerInfoEtiquette2(shownCustomer(*customers));
+        ctx.interaction->runModal(envelopes);
         settings.setValue(Settings::EnvelopeAll, QString());
     });
 }

@@ -14,6 +14,7 @@
 #include "QuestionBox.h"
 #include "RowActions.h"
 #include "SalesDatabase.h"
+#include "SalesYears.h"
 #include "SettingsStore.h"
 #include "Units.h"
 #include "WindowGeometry.h"
@@ -163,6 +164,8 @@ void FrmMain::buildWidgets()
     statusLayout->setContentsMargins(6, 0, 6, 0);
     m_statusLabel = new QLabel(m_statusPanel);
     m_statusLabel->setObjectName(u"SBText"_s);
+    // A sale's line of any length: it does not widen the window's smallest size.
+    m_statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusLayout->addWidget(m_statusLabel);
     column->addWidget(m_statusPanel);
 
@@ -254,12 +257,15 @@ void FrmMain::loadSales(Fill fill)
     m_monthRibbon->pressMonth(
         month >= 0 && month < MonthRibbon::ButtonCount ? month : MonthRibbon::AllMonths);
     CommandBar::RefreshMonthTooltips(*m_monthRibbon, m_ctx.phrases);
+    fillYearList();
+}
+
+void FrmMain::fillYearList()
+{
     const int thisYear =
         m_ctx.interaction ? m_ctx.interaction->now().date().year() : QDate::currentDate().year();
-    const DbResult<QStringList> years = m_database.FillYearList(thisYear);
-    m_monthRibbon->fillYears(years ? years.value : QStringList{QString::number(thisYear)},
-                             m_settings.intValue(Settings::YearPosition),
-                             m_salesList->filterYear());
+    const DbResult<SalesYears::List> years = SalesYears::read(m_database, m_settings, thisYear);
+    m_monthRibbon->fillYears(years.value.years, -1, years.value.years.value(years.value.chosen));
 }
 
 void FrmMain::salesFilled(bool filled)
@@ -313,6 +319,7 @@ void FrmMain::setRibbonHeight(int twips)
 void FrmMain::RefreshSalesGrid()
 {
     m_salesList->RefreshSalesGrid();
+    fillYearList();
     // A refill leaves no row selected and sends no selection change: what the old row
     // allowed must not outlive it.
     updateRowActions();

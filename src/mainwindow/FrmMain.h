@@ -67,8 +67,11 @@ public:
     // The ribbon panel's height, in twips.
     void setRibbonHeight(int twips);
 
-    // Empties and refills the grid from the database; a failed read is shown.
+    // Empties and refills the grid from the database, and the year list with it (a sale
+    // of a new year may have come in); a failed read is shown.
     void RefreshSalesGrid();
+    // The year list from the years of the stored sales, on the grid's year.
+    void fillYearList();
 
     // The grid's events: what the selected row allows, and the actions menu on a right click.
     // What the row allows is worked out again after every refill too.

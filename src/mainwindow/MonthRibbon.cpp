@@ -1,11 +1,13 @@
 #include "MonthRibbon.h"
 
 #include "PhraseTable.h"
+#include "SalesYears.h"
 #include "SettingsStore.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QToolButton>
@@ -122,6 +124,21 @@ void MonthRibbon::fitMonthCaptions()
         applyNames(shortMonthNames(m_monthNames));
 }
 
+QSize MonthRibbon::minimumSizeHint() const
+{
+    QSize size = QFrame::minimumSizeHint(); // with the captions shown now
+    if (m_monthNames.size() != AllMonths)
+        return size;
+    const QStringList shortNames = shortMonthNames(m_monthNames);
+    for (int i = 0; i < AllMonths; ++i) {
+        const QToolButton *button = m_buttons[size_t(i)];
+        const QFontMetrics metrics(button->font());
+        size.rwidth() -= qMax(0, metrics.horizontalAdvance(button->text()) -
+                                     metrics.horizontalAdvance(shortNames[i]));
+    }
+    return size;
+}
+
 void MonthRibbon::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
@@ -142,18 +159,15 @@ void MonthRibbon::setAllMonthsCaption(const QString &caption)
 
 void MonthRibbon::fillYears(const QStringList &years, int storedPosition, const QString &filterYear)
 {
-    QStringList listed = years;
-    if (!filterYear.isEmpty() && !listed.contains(filterYear)) {
-        const auto later =
-            std::find_if(listed.begin(), listed.end(),
-                         [&filterYear](const QString &year) { return year > filterYear; });
-        listed.insert(later, filterYear);
-    }
     m_years->clear();
-    m_years->addItems(listed);
-    if (!filterYear.isEmpty())
-        m_years->setCurrentIndex(int(listed.indexOf(filterYear)));
-    else if (storedPosition >= 0 && storedPosition < m_years->count())
+    if (!filterYear.isEmpty()) {
+        const SalesYears::List listed = SalesYears::listed(years, filterYear);
+        m_years->addItems(listed.years);
+        m_years->setCurrentIndex(listed.chosen);
+        return;
+    }
+    m_years->addItems(years);
+    if (storedPosition >= 0 && storedPosition < m_years->count())
         m_years->setCurrentIndex(storedPosition);
 }
 

@@ -52,6 +52,9 @@ public:
     // otherwise read alike: "Jan.", "Fév.", "Mars", "Juin", "Juil.", … or "Jan.", "Feb.", …
     static QStringList shortMonthNames(const QStringList &names);
 
+    // The narrowest the ribbon can be with nothing cut: the months by their short names.
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;

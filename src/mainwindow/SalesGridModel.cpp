@@ -117,6 +117,14 @@ void SalesGridModel::setHeaders(const QStringList &headers)
     for (int i = 0; i < ColumnCount && i < headers.size(); ++i)
         m_headers[i] = headers[i];
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+    // A group row's caption starts with its column's header.
+    for (const Group &group : m_groups) {
+        const QModelIndex row =
+            group.parent < 0
+                ? index(group.position, 0)
+                : index(group.position, 0, index(m_groups[size_t(group.parent)].position, 0));
+        emit dataChanged(row, row.siblingAtColumn(ColumnCount - 1), {GroupCaptionRole});
+    }
 }
 
 void SalesGridModel::beginFill(bool firstNameFirst)
@@ -289,9 +297,64 @@ QStringView SalesGridModel::saleText(quint32 sale, int column, TextBuffer &buffe
     }
 }
 
+std::optional<double> SalesGridModel::amountValue(QStringView text)
+{
+    QString digits;
+    digits.reserve(text.size());
+    for (const QChar c : text) {
+        if (!c.isSpace() && c != QChar(0x202F)) // blanks, no-break ones included, group
+            digits.append(c);
+    }
+    const qsizetype comma = digits.lastIndexOf(u',');
+    const qsizetype point = digits.lastIndexOf(u'.');
+    const qsizetype last = qMax(comma, point);
+    if (last >= 0) {
+        const QChar separator = digits[last];
+        const bool both = comma >= 0 && point >= 0;
+        const bool repeated = digits.count(separator) > 1;
+        const bool decimal = both || !repeated;
+        const QChar grouping = separator == u',' ? u'.' : u',';
+        if (decimal) {
+            digits[last] = u'#';
+            digits.remove(grouping);
+            if (digits.contains(separator))
+                return std::nullopt;
+            digits.replace(u'#', u'.');
+        } else {
+            if (both)
+                return std::nullopt;
+            digits.remove(separator);
+        }
+    }
+    if (digits.isEmpty())
+        return std::nullopt;
+    for (const QChar c : digits) {
+        if (!c.isDigit() && c != u'.' && c != u'-' && c != u'+')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const double value = digits.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+std::optional<double> SalesGridModel::amountOf(quint32 sale, int column) const
+{
+    return amountValue(ownText(m_rows[sale], column == GrossAmount ? GrossText : NetText));
+}
+
 int SalesGridModel::compareSales(quint32 a, quint32 b, int column) const
 {
     const auto compareNumbers = [](auto x, auto y) { return x < y ? -1 : (x > y ? 1 : 0); };
+    if (isAmountColumn(column)) {
+        const std::optional<double> x = amountOf(a, column);
+        const std::optional<double> y = amountOf(b, column);
+        if (x.has_value() != y.has_value())
+            return x ? -1 : 1; // what is no number comes last
+        if (x && *x != *y)
+            return *x < *y ? -1 : 1;
+        TextBuffer first, second; // equal values: "49,90" and "49.90" stay apart
+        return compareTexts(saleText(a, column, first), saleText(b, column, second));
+    }
     switch (column) {
     case SaleNumber:
         return compareNumbers(m_rows[a].number, m_rows[b].number);
@@ -328,6 +391,10 @@ void SalesGridModel::sortRange(std::vector<quint32>::iterator first,
             std::stable_sort(first, last, less);
         return;
     }
+    if (isAmountColumn(column)) {
+        sortByAmount(first, last, column);
+        return;
+    }
     // Each sale's text is put together and folded to one case once, not at every comparison.
     struct Key
     {
@@ -353,6 +420,37 @@ void SalesGridModel::sortRange(std::vector<quint32>::iterator first,
         TextBuffer aText, bText; // equal but for case: the exact texts decide
         return saleText(a.sale, column, aText)
                    .compare(saleText(b.sale, column, bText), Qt::CaseSensitive) < 0;
+    };
+    if (std::is_sorted(keys.begin(), keys.end(), less))
+        return;
+    std::stable_sort(keys.begin(), keys.end(), less);
+    for (const Key &key : keys)
+        *first++ = key.sale;
+}
+
+void SalesGridModel::sortByAmount(std::vector<quint32>::iterator first,
+                                  std::vector<quint32>::iterator last, int column) const
+{
+    // Each amount is read once, not at every comparison.
+    struct Key
+    {
+        quint32 sale;
+        bool isNumber;
+        double value;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(last - first));
+    for (auto sale = first; sale != last; ++sale) {
+        const std::optional<double> value = amountOf(*sale, column);
+        keys.push_back({*sale, value.has_value(), value.value_or(0.0)});
+    }
+    const auto less = [&](const Key &a, const Key &b) {
+        if (a.isNumber != b.isNumber)
+            return a.isNumber;
+        if (a.value != b.value)
+            return a.value < b.value;
+        TextBuffer aText, bText;
+        return compareTexts(saleText(a.sale, column, aText), saleText(b.sale, column, bText)) < 0;
     };
     if (std::is_sorted(keys.begin(), keys.end(), less))
         return;

@@ -45,6 +45,11 @@ public:
     };
     static const QStringList ColumnKeys;
 
+    // An amount as typed or imported: "49,90", "359.14", "1 234,50", "1,234.50", "-3". The
+    // last of "," and "." is the decimal separator unless it is repeated ("1.234.567");
+    // blanks and the other separator group thousands. None for a text that is no number.
+    static std::optional<double> amountValue(QStringView text);
+
     enum Role
     {
         IsGroupRole = Qt::UserRole + 1, // bool
@@ -82,8 +87,10 @@ public:
     int outerGroupColumn() const { return m_groupColumns[0]; }
     int innerGroupColumn() const { return m_groupColumns[1]; }
     // Sorts the sales inside each group by one column, ascending, stable: the sale number
-    // compares as a number, every other column as text without regard to case. Sorting
-    // again by the same column changes nothing and tells the views nothing.
+    // and the two amounts compare as numbers (amountValue; an amount that is none comes
+    // after the others, equal values by their text), every other column as text without
+    // regard to case. Groups of an amount column follow the same order. Sorting again by
+    // the same column changes nothing and tells the views nothing.
     void sortByColumn(int column);
     int sortColumn() const { return m_sortColumn; }
 
@@ -165,6 +172,10 @@ private:
     // The cell text of a sale, in `buffer` when it has to be put together.
     QStringView saleText(quint32 sale, int column, TextBuffer &buffer) const;
     int compareSales(quint32 a, quint32 b, int column) const;
+    static bool isAmountColumn(int column) { return column == GrossAmount || column == NetAmount; }
+    std::optional<double> amountOf(quint32 sale, int column) const;
+    void sortByAmount(std::vector<quint32>::iterator first, std::vector<quint32>::iterator last,
+                      int column) const;
     // A rank per type and per product in text order, for fast comparisons.
     void rankTypesAndProducts();
     void sortRange(std::vector<quint32>::iterator first, std::vector<quint32>::iterator last,

@@ -5,6 +5,7 @@
 #include "Interaction.h"
 #include "SalesDatabase.h"
 #include "SalesGridModel.h"
+#include "SalesYears.h"
 #include "SettingsStore.h"
 #include "Units.h"
 
@@ -67,18 +68,26 @@ void cBugList::Initialise(QTreeView *grd, const QString &TypeTri, int Indicateur
     grd->header()->setSectionsMovable(false);
 
     if (Indicateur == 0) {
-        const PhraseTable &phrases = m_ctx.phrases;
-        const QString net = phrases.LabelPhrases[66];
-        m_model->setHeaders({phrases.LabelPhrases[49], phrases.LabelPhrases[50],
-                             phrases.LabelPhrases[51],
-                             phrases.LabelPhrases[TypeTri == u"TRI:3"_s ? 52 : 115],
-                             phrases.LabelPhrases[53], phrases.LabelPhrases[54],
-                             phrases.LabelPhrases[55], phrases.LabelPhrases[56], net, net, net});
+        m_firstNameHeader = TypeTri == u"TRI:3"_s;
+        refreshHeaders();
         grd->setColumnHidden(SalesGridModel::StoredDate, true);
         grd->setColumnHidden(SalesGridModel::SaleNumber, true);
     }
     connect(grd->header(), &QHeaderView::sectionResized, this, &cBugList::storeColumnWidth,
             Qt::UniqueConnection);
+}
+
+void cBugList::refreshHeaders()
+{
+    const PhraseTable &phrases = m_ctx.phrases;
+    const QString net = phrases.LabelPhrases[66];
+    m_model->setHeaders({phrases.LabelPhrases[49], phrases.LabelPhrases[50],
+                         phrases.LabelPhrases[51],
+                         phrases.LabelPhrases[m_firstNameHeader ? 52 : 115],
+                         phrases.LabelPhrases[53], phrases.LabelPhrases[54],
+                         phrases.LabelPhrases[55], phrases.LabelPhrases[56], net, net, net});
+    // A column without a stored width is as wide as its new header at least.
+    applyColumnWidths();
 }
 
 void cBugList::setNotice(QLabel *notice)
@@ -127,11 +136,9 @@ SalesFilter cBugList::storedFilter() const
 
 QString cBugList::filterYear() const
 {
-    bool ok = false;
-    const int year = m_settings.value(Settings::YearText).trimmed().toInt(&ok);
     const int currentYear =
         m_ctx.interaction ? m_ctx.interaction->now().date().year() : QDate::currentDate().year();
-    return u"%1"_s.arg(ok && year >= 0 && year <= 9999 ? year : currentYear, 4, 10, QChar(u'0'));
+    return SalesYears::chosenYear(m_settings, currentYear);
 }
 
 bool cBugList::FillSalesGrid()

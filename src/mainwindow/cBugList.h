@@ -40,6 +40,10 @@ public:
     // Takes the grid, gives it the sales model and its look; with Indicateur 0 also the
     // column headers (column 4's after TypeTri) and the hidden columns 10 and 11.
     void Initialise(QTreeView *grd, const QString &TypeTri, int Indicateur = 0);
+    // The column headers, and with them the group rows' captions, from the phrase table:
+    // at the start and after a language switch. Column 4's follows the sort key given to
+    // Initialise.
+    void refreshHeaders();
     // The label that stands in the grid's place while the grid is hidden: every fill
     // shows one of the two and gives the label its sentence (SalesGridNotice).
     void setNotice(QLabel *notice);
@@ -127,6 +131,7 @@ private:
     SalesFilter m_lastFilter;
     SalesGridNotice::Reason m_noticeReason = SalesGridNotice::Reason::None;
     bool m_applyingWidths = false;
+    bool m_firstNameHeader = false; // column 4's header is label 52, not 115
     // Counts the fills begun: a background read whose number is no longer the last is stale.
     quint64 m_fillNumber = 0;
     std::thread m_reader;

@@ -76,9 +76,8 @@ PrintPage EnvelopeLayout::page(const Lines &lines, int leftCm, int topCm, int pa
     const int y = UnitsPerCentimetre * topCm;
     for (int i = 0; i < LineCount; ++i) {
         const int top = y + LineStep * i;
-        page.boxes.push_back({lines[size_t(i)], x, pageWidth, top, top + LineHeight,
-                              QColor(0, 0, 255), TextStyle{pointSize, false, false, false},
-                              TextBox::Align::Left});
+        page.boxes.push_back({lines[size_t(i)], x, pageWidth, top, top + LineHeight, ink(),
+                              TextStyle{pointSize, false, false, false}, TextBox::Align::Left});
     }
     return page;
 }

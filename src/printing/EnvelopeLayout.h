@@ -2,6 +2,7 @@
 
 #include "PrintPage.h"
 
+#include <QColor>
 #include <QPageLayout>
 #include <QRectF>
 #include <QSize>
@@ -49,6 +50,9 @@ public:
     static const EnvelopeType Types[TypeCount];
 
     using Lines = std::array<QString, LineCount>;
+
+    // The address's colour, on paper and in the window's preview alike: blue.
+    static QColor ink() { return QColor(0, 0, 255); }
 
     // Width and height in whole centimetres from a tag: each number is read up to its first
     // character that is not a digit or a point, so "13,5" reads as 13.

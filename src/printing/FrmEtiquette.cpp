@@ -71,10 +71,6 @@ FrmEtiquette::FrmEtiquette(AppContext &ctx, SettingsStore &settings, SalesDataba
     m_envelope->setObjectName(u"Enveloppe"_s);
     m_envelope->setFrameShape(QFrame::Box);
     m_envelope->setAutoFillBackground(true);
-    QPalette paper = m_envelope->palette();
-    paper.setColor(QPalette::Window, Qt::white);
-    paper.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    m_envelope->setPalette(paper);
     m_pan = new QFrame(m_envelope);
     m_pan->setObjectName(u"Pan"_s);
     auto *panLayout = new QVBoxLayout(m_pan);
@@ -147,6 +143,15 @@ FrmEtiquette::FrmEtiquette(AppContext &ctx, SettingsStore &settings, SalesDataba
 
     if (ctx.DressWindow)
         ctx.DressWindow(this);
+    // After the dressing, whose text colour is the window's: the envelope is white paper
+    // with the printed address's ink.
+    QPalette paper = m_envelope->palette();
+    paper.setColor(QPalette::Window, Qt::white);
+    paper.setColor(QPalette::WindowText, EnvelopeLayout::ink());
+    for (QWidget *part : std::initializer_list<QWidget *>{m_envelope, m_pan})
+        part->setPalette(paper);
+    for (QLabel *line : m_lines)
+        line->setPalette(paper);
     // The stored envelope type, as if clicked.
     const int type = storedType();
     m_types[size_t(type)]->setChecked(true);
@@ -304,22 +309,6 @@ bool FrmEtiquette::ChargerAdresseVente(qint64 saleNumber)
 void FrmEtiquette::setCustomerSales(const QList<qint64> &saleNumbers)
 {
     m_customers = saleNumbers;
-}
-
-DbResult<QList<qint64>> FrmEtiquette::everyCustomerSale(SalesDatabase &database)
-{
-    const auto names = database.customerNames();
-    if (!names)
-        return DbResult<QList<qint64>>::failure(names.status);
-    QList<qint64> sales;
-    for (const CustomerName &name : names.value) {
-        const auto numbers = database.customerSaleNumbers(name.lastName, name.firstName);
-        if (!numbers)
-            return DbResult<QList<qint64>>::failure(numbers.status);
-        if (!numbers.value.isEmpty())
-            sales.append(numbers.value.last());
-    }
-    return DbResult<QList<qint64>>::success(std::move(sales));
 }
 
 void FrmEtiquette::setPrinter(QPrinter *printer)

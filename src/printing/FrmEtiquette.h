@@ -40,10 +40,9 @@ public:
     // The six lines from a stored sale, trimmed; empty when the sale is gone. A failed read
     // is said and gives false.
     bool ChargerAdresseVente(qint64 saleNumber);
-    // Multiple mode's customers: one sale of each, whose address goes on its envelope.
+    // Multiple mode's envelopes: one per sale number, in this order, each with the address
+    // stored in that sale (the customers list's rows).
     void setCustomerSales(const QList<qint64> &saleNumbers);
-    // One sale per customer of the database (each customer's latest), in name order.
-    static DbResult<QList<qint64>> everyCustomerSale(SalesDatabase &database);
     // The printer of the run, when there is one; the window's own otherwise.
     void setPrinter(QPrinter *printer);
 

@@ -4,6 +4,7 @@
 #include "Interaction.h"
 #include "QuestionBox.h"
 #include "SalesDatabase.h"
+#include "SalesYears.h"
 #include "SettingsStore.h"
 #include "Units.h"
 #include "WindowButton.h"
@@ -44,8 +45,6 @@ FrmStats::FrmStats(AppContext &ctx, SettingsStore &settings, SalesDatabase &data
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);
     setWindowTitle(u"  "_s + phrases.LabelPhrases[71]);
-    setMinimumSize(Twips::toPixels(MinimumWidthTwips, this),
-                   Twips::toPixels(MinimumHeightTwips, this));
 
     m_band = new QLabel(this);
     m_band->setObjectName(u"AAAA"_s);
@@ -84,6 +83,8 @@ FrmStats::FrmStats(AppContext &ctx, SettingsStore &settings, SalesDatabase &data
     layout->addWidget(m_band);
     layout->addWidget(m_chartView, 1);
     layout->addWidget(bottom);
+    // At least 12000 x 8000 twips, more when the font in use needs it.
+    HookMinimumSize(this, MinimumWidthTwips, MinimumHeightTwips);
     setTabOrder(m_months, m_years);
     setTabOrder(m_years, save);
     setTabOrder(save, quit);
@@ -123,20 +124,19 @@ void FrmStats::ChargerMois()
 
 void FrmStats::fillYearList()
 {
-    const int currentYear =
-        m_ctx.interaction ? m_ctx.interaction->now().date().year() : QDate::currentDate().year();
-    const DbResult<QStringList> years = m_database.FillYearList(currentYear);
+    // The main window's list, on the main window's year: opening chooses nothing.
+    const DbResult<SalesYears::List> years =
+        SalesYears::read(m_database, m_settings, currentYear());
     m_years->clear();
-    m_years->addItems(years ? years.value : QStringList{QString::number(currentYear)});
+    m_years->addItems(years.value.years);
+    m_years->setCurrentIndex(years.value.chosen);
     if (!years)
         QuestionBox(m_ctx).inform(years.status.message);
-    // The stored position is chosen again, as if picked; an invalid one is left alone.
-    bool ok = false;
-    const int stored = m_settings.value(Settings::YearPosition).trimmed().toInt(&ok);
-    if (ok && stored >= 0 && stored < m_years->count()) {
-        m_years->setCurrentIndex(stored);
-        m_settings.setValue(Settings::YearText, m_years->currentText());
-    }
+}
+
+int FrmStats::currentYear() const
+{
+    return m_ctx.interaction ? m_ctx.interaction->now().date().year() : QDate::currentDate().year();
 }
 
 void FrmStats::monthChosen(int index)
@@ -156,11 +156,7 @@ void FrmStats::yearChosen(int index)
 
 QString FrmStats::year() const
 {
-    bool ok = false;
-    const int stored = m_settings.value(Settings::YearText).trimmed().toInt(&ok);
-    const int current =
-        m_ctx.interaction ? m_ctx.interaction->now().date().year() : QDate::currentDate().year();
-    return u"%1"_s.arg(ok && stored >= 0 && stored <= 9999 ? stored : current, 4, 10, QChar(u'0'));
+    return SalesYears::chosenYear(m_settings, currentYear());
 }
 
 void FrmStats::FillMonthChart()
@@ -185,10 +181,13 @@ void FrmStats::FillMonthChart()
     periodAxis->append(m_months->currentText() + u' ' + period);
     chart->addAxis(periodAxis, Qt::AlignBottom);
     series->attachAxis(periodAxis);
+    // Sales are counted whole: every tick is a whole number.
     auto *countAxis = new QValueAxis(chart);
-    countAxis->setRange(0, qMax<qint64>(highest, 1));
+    const MonthChart::Scale scale = MonthChart::countScale(highest);
+    countAxis->setRange(0, qreal(scale.top));
+    countAxis->setTickCount(int(scale.top / scale.step) + 1);
+    countAxis->setMinorTickCount(0);
     countAxis->setLabelFormat(u"%d"_s);
-    countAxis->applyNiceNumbers();
     chart->addAxis(countAxis, Qt::AlignLeft);
     series->attachAxis(countAxis);
     chart->legend()->setVisible(true);

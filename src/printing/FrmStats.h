@@ -44,6 +44,7 @@ private:
     void monthChosen(int index);
     void yearChosen(int index);
     QString year() const;
+    int currentYear() const;
     void restoreGeometry();
 
     AppContext &m_ctx;

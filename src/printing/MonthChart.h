@@ -23,6 +23,16 @@ public:
         friend bool operator==(const Column &, const Column &) = default;
     };
 
+    // The count axis: from 0 to `top` in steps of `step`, both whole numbers, `top` at
+    // least the highest count (and 1), about ten steps at most (1, 2, 5, 10, 20, 50...).
+    struct Scale
+    {
+        qint64 top = 1;
+        qint64 step = 1;
+        friend bool operator==(const Scale &, const Scale &) = default;
+    };
+    static Scale countScale(qint64 highest);
+
     // month: 0..11 for January..December, 12 for the whole year; year: four digits.
     // One statement for all the products.
     static DbResult<QList<Column>> columns(SalesDatabase &database, const QString &year, int month);

@@ -2,6 +2,8 @@
 
 #include "PrintableList.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -52,6 +54,34 @@ QString SalesListLayout::AjusterLargeur(const QString &text, int width)
     if (text.size() > width)
         return text.left(width);
     return text.leftJustified(width, u' ');
+}
+
+SalesListLayout::Title SalesListLayout::title(const PrintableList &list, int month,
+                                              const QString &year, const QString &yearTitle,
+                                              const QString &yearsTitle)
+{
+    constexpr int AllMonths = 12;
+    constexpr int StoredDateColumn = 10;
+    if (month != AllMonths)
+        return {yearTitle, year};
+    QString first;
+    QString last;
+    for (int row = 1; row <= list.rowCount(); ++row) {
+        if (list.isHeading(row))
+            continue;
+        const QString date = list.cellText(row, StoredDateColumn);
+        const QString saleYear = date.left(4);
+        if (date.size() < 8 ||
+            !std::all_of(saleYear.begin(), saleYear.end(), [](QChar c) { return c.isDigit(); }))
+            continue; // not a "yyyymmdd" date: it names no year
+        if (first.isEmpty() || saleYear < first)
+            first = saleYear;
+        if (last.isEmpty() || saleYear > last)
+            last = saleYear;
+    }
+    if (first == last)
+        return {first.isEmpty() ? yearsTitle : yearTitle, first};
+    return {yearsTitle, first + u" - "_s + last};
 }
 
 int SalesListLayout::groupedColumnOf(const QString &sortKey)

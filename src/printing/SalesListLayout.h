@@ -36,6 +36,18 @@ public:
     std::vector<PrintPage> layout(const PrintableList &list, const QString &title,
                                   const QString &year, int groupedColumn) const;
 
+    // The title's two parts (drawn with " : " between them). A month's list names its year
+    // after `yearTitle` ("Ventes de l'année "). A list of every month ("month" 12) names the
+    // years of its sales (their stored dates, hidden column 10): one year after `yearTitle`,
+    // several as "first - last" after `yearsTitle` ("Ventes des années ").
+    struct Title
+    {
+        QString text;
+        QString years;
+    };
+    static Title title(const PrintableList &list, int month, const QString &year,
+                       const QString &yearTitle, const QString &yearsTitle);
+
     // The text cut to `width` characters, or padded with blanks to that many.
     static QString AjusterLargeur(const QString &text, int width);
     // The grid column a sort key groups by: "TRI:1" 1, "TRI:2" 3, "TRI:3" and "TRI:4" 4,

@@ -3,10 +3,14 @@
 #include "CommandDispatcher.h"
 #include "CommandRegistry.h"
 #include "MonthRibbon.h"
+#include "QtTranslations.h"
+#include "SalesGridModel.h"
 #include "Units.h"
 #include "cBugList.h"
 
 #include <QFrame>
+#include <QLocale>
+#include <QSignalSpy>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QTreeView>
@@ -27,6 +31,7 @@ private slots:
     void paletteColourAndAutomatic();
     void customColourIsStoredSoThatItWorks();
     void languageSwitch();
+    void languageSwitchRecaptionsTheGridAndQt();
     void deletingTheLastSale();
     void deleteAnsweredNoDeletesNothing();
     void authorAboutAndSearchOpenTheirWindows();
@@ -289,6 +294,53 @@ void TestDispatcher::languageSwitch()
     QVERIFY(menus.isChecked(englishKey));
     QVERIFY(!menus.isChecked(spanishKey));
     QCOMPARE(f.settings->value(Settings::Language), englishKey);
+}
+
+// After a switch the grid's headers and group captions, and Qt's own texts (standard
+// buttons, dialogs, calendars), are in the new language, without a restart.
+void TestDispatcher::languageSwitchRecaptionsTheGridAndQt()
+{
+    MainWindowFixture f;
+    f.addSales({{u"20261201"_s, u"1"_s, u"Martin"_s}});
+    QDir(f.home).mkpath(u"Langues"_s);
+    const auto write = [&f](const char *name, const QByteArray &text) {
+        QFile file(f.home + u"/Langues/"_s + QString::fromLatin1(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("english.lng", "A49#:#Reference\r\nA50#:#Product type \r\nA209#:#en\r\n");
+    write("spanish.lng", "A49#:#Referencia\r\nA50#:#Tipo de producto \r\nA209#:#es\r\n");
+    FrmMain &w = f.open();
+    QAbstractItemModel &grid = *w.grid()->model();
+    const auto firstCaption = [&grid] {
+        return grid.index(0, 0).data(SalesGridModel::GroupCaptionRole).toString();
+    };
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    const auto pick = [&w](const QString &language) {
+        for (const QString &key : {u"VERSION:1"_s, u"VERSION:2"_s})
+            if (w.commands().caption(key) == language)
+                w.commands().item(key)->trigger();
+    };
+    QCOMPARE(grid.headerData(0, Qt::Horizontal).toString(), u"Référence"_s);
+    QVERIFY2(firstCaption().startsWith(u"Type de Produit :"_s), qPrintable(firstCaption()));
+
+    QSignalSpy captions(&grid, &QAbstractItemModel::dataChanged);
+    pick(u"English"_s);
+    QCOMPARE(grid.headerData(0, Qt::Horizontal).toString(), u"Reference"_s);
+    QVERIFY2(firstCaption().startsWith(u"Product type :"_s), qPrintable(firstCaption()));
+    QVERIFY(!captions.isEmpty()); // the group rows are drawn again
+    QCOMPARE(cancel(), u"Cancel"_s);
+
+    pick(u"Spanish"_s);
+    QCOMPARE(grid.headerData(0, Qt::Horizontal).toString(), u"Referencia"_s);
+    QCOMPARE(cancel(), u"Cancelar"_s);
+    QCOMPARE(QLocale().monthName(3), u"marzo"_s);
+
+    // The built-in phrases' language is French.
+    QVERIFY(QtTranslations::apply(PhraseTable().newLabel(Labels::QtLanguage)));
+    QCOMPARE(cancel(), u"Annuler"_s);
+    QCOMPARE(QLocale().monthName(3), u"mars"_s);
+    QtTranslations::apply({});
 }
 
 void TestDispatcher::deletingTheLastSale()

@@ -5,6 +5,8 @@
 #include "Units.h"
 #include "cBugList.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -28,6 +30,8 @@ private slots:
     void storedChoicesAreTickedAtStart();
     void unknownStoredKeysDoNotStopTheStart();
     void cannotBeMadeSmallerThanTheMinimum();
+    void smallestWindowCutsNothingAtALargerFont();
+    void yearListFollowsTheSales();
     void exitAskedAndAnsweredYesEndsAndClearsTheMarker();
     void exitAnsweredNoChangesNothing();
     void closingAnsweredYesCloses();
@@ -199,6 +203,63 @@ void TestFrmMain::cannotBeMadeSmallerThanTheMinimum()
     QCOMPARE(w.size(), smallest);
     w.resize(smallest.width() + 50, 100);
     QCOMPARE(w.size(), QSize(smallest.width() + 50, smallest.height()));
+}
+
+void TestFrmMain::smallestWindowCutsNothingAtALargerFont()
+{
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPointSizeF(before.pointSizeF() * 1.8);
+    QApplication::setFont(large);
+    MainWindowFixture f;
+    f.settings->setValue(Settings::WindowState, u"0"_s);
+    f.addSales({{u"20261201"_s, u"1"_s, u"Martin"_s}, {u"20030101"_s, u"1"_s, u"Durand"_s}});
+    FrmMain &w = f.open();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.resize(200, 150);
+    QTest::qWait(50);
+    QVERIFY(w.width() >= Twips::toPixels(12000, &w));
+    // Each part at least as wide as its content, inside the window.
+    const auto whole = [&w](const QWidget *part) {
+        const QPoint right = part->mapTo(&w, QPoint(part->width(), 0));
+        return part->isVisible() && part->width() >= part->sizeHint().width() &&
+               right.x() <= w.width();
+    };
+    for (int i = 0; i < MonthRibbon::ButtonCount; ++i) {
+        const QToolButton *button = w.monthRibbon()->button(i);
+        QVERIFY2(whole(button), qPrintable(button->text()));
+    }
+    QVERIFY(whole(w.monthRibbon()->yearList()));
+    QApplication::setFont(before);
+}
+
+// The year list is filled again with every refill of the grid: a sale of a year not listed
+// yet (added or imported), or the last sale of a year deleted.
+void TestFrmMain::yearListFollowsTheSales()
+{
+    MainWindowFixture f;
+    f.addSales({{u"20261201"_s, u"1"_s, u"Martin"_s}});
+    FrmMain &w = f.open();
+    const QComboBox *years = w.monthRibbon()->yearList();
+    const auto listed = [years] {
+        QStringList texts;
+        for (int i = 0; i < years->count(); ++i)
+            texts << years->itemText(i);
+        return texts;
+    };
+    QCOMPARE(listed(), QStringList{u"2026"_s});
+    Sale old;
+    old[Sale::DateAchat] = u"20190304"_s;
+    old[Sale::Nom] = u"Petit"_s;
+    const qint64 added = f.database->addSale(old).value;
+    QVERIFY(added > 0);
+    f.ctx.RefreshSalesGrid(); // what a save or an import runs
+    QCOMPARE(listed(), (QStringList{u"2019"_s, u"2026"_s}));
+    QCOMPARE(years->currentText(), u"2026"_s);
+    QVERIFY(f.database->SupprimerVente(added));
+    w.RefreshSalesGrid();
+    QCOMPARE(listed(), QStringList{u"2026"_s});
 }
 
 void TestFrmMain::exitAskedAndAnsweredYesEndsAndClearsTheMarker()

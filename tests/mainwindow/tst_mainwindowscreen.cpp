@@ -2,6 +2,7 @@
 
 #include "CommandRegistry.h"
 #include "MonthRibbon.h"
+#include "QtTranslations.h"
 #include "cBugList.h"
 
 #include <QApplication>
@@ -172,6 +173,20 @@ void TestMainWindowScreen::screenshots()
     shoot(w, u"main-narrow.png"_s); // month names cut to three letters
     QTest::mouseClick(w.monthRibbon()->button(12), Qt::LeftButton);
     shoot(w, u"main-narrow-all-months.png"_s);
+    // The shipped English phrases: menus, ribbon, grid headers and group captions.
+    QDir(f->home).mkpath(u"Langues"_s);
+    QVERIFY(QFile::copy(QString::fromUtf8(QT_TESTCASE_SOURCEDIR "/../../data/Langues/English.lng"),
+                        f->home + u"/Langues/English.lng"_s));
+    f->window.reset();
+    FrmMain &english = f->open();
+    english.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&english));
+    english.commands().item(u"VERSION:1"_s)->trigger();
+    shoot(english, u"main-english.png"_s);
+    english.resize(english.minimumSize());
+    shoot(english, u"main-english-narrow.png"_s);
+    QtTranslations::apply(PhraseTable().newLabel(Labels::QtLanguage));
+    f->ctx.phrases.LoadDefaultPhrases();
 
     // A first start: no sale at all.
     f->window.reset();

@@ -63,6 +63,9 @@ private slots:
     void cellTexts();
     void groupsByTypeThenColumn();
     void sortsInsideGroupsAndKeepsTheSelection();
+    void readsAmounts_data();
+    void readsAmounts();
+    void sortsAndGroupsAmountsAsNumbers();
     void displayRowsRoundTrip();
     void takesPreparedSales();
 };
@@ -194,6 +197,66 @@ void TestSalesGridModel::sortsInsideGroupsAndKeepsTheSelection()
     QCOMPARE(sale1.row(), 1);
     QCOMPARE(model.cellText(sale1), u"R1"_s);
     QCOMPARE(logiciels.row(), 2);
+}
+
+void TestSalesGridModel::readsAmounts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("isNumber");
+    QTest::addColumn<double>("value");
+    QTest::newRow("comma") << u"49,90"_s << true << 49.9;
+    QTest::newRow("point") << u"359.14"_s << true << 359.14;
+    QTest::newRow("whole") << u"120"_s << true << 120.0;
+    QTest::newRow("negative") << u"-3,5"_s << true << -3.5;
+    QTest::newRow("blanks group") << u" 1 234,50 "_s << true << 1234.5;
+    QTest::newRow("no-break blank groups") << u"1\u00A0234,50"_s << true << 1234.5;
+    QTest::newRow("commas group, point decimal") << u"1,234.50"_s << true << 1234.5;
+    QTest::newRow("points group, comma decimal") << u"1.234,50"_s << true << 1234.5;
+    QTest::newRow("repeated point groups") << u"1.234.567"_s << true << 1234567.0;
+    QTest::newRow("empty") << QString() << false << 0.0;
+    QTest::newRow("words") << u"gratuit"_s << false << 0.0;
+    QTest::newRow("two decimal commas") << u"1,2.3,4"_s << false << 0.0;
+}
+
+void TestSalesGridModel::readsAmounts()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, isNumber);
+    QFETCH(double, value);
+    const std::optional<double> read = SalesGridModel::amountValue(text);
+    QCOMPARE(read.has_value(), isNumber);
+    if (isNumber)
+        QCOMPARE(*read, value);
+}
+
+void TestSalesGridModel::sortsAndGroupsAmountsAsNumbers()
+{
+    // Typed by hand with a comma, imported with a point: one order of numbers; what is no
+    // number comes last; an equal value keeps its own text's group.
+    const QStringList amounts = {u"359.14"_s, u"49,90"_s, u"1 200,00"_s, u"9.5"_s,
+                                 QString(),   u"49.90"_s, u"100"_s};
+    SalesGridModel model;
+    model.beginFill();
+    for (int i = 0; i < amounts.size(); ++i) {
+        GridSale s = sale(i + 1, u"Logiciels"_s, u"2026010%1"_s.arg(i + 1), u"Nom"_s, u"P"_s);
+        s.netAmount = amounts[i];
+        model.append(std::move(s));
+    }
+    model.endFill();
+    const QStringList byNumber = {u"9.5 EUR"_s,    u"49,90 EUR"_s,    u"49.90 EUR"_s, u"100 EUR"_s,
+                                  u"359.14 EUR"_s, u"1 200,00 EUR"_s, u" EUR"_s};
+    model.sortByColumn(Col::NetAmount);
+    QCOMPARE(rows(model, Col::NetAmount), byNumber);
+
+    // "TRI:7": the groups of the net amount in the same order, in the grid as in the list
+    // printed from it and in kadrun-tool's.
+    model.setGroupColumns(Col::Type, Col::NetAmount);
+    QStringList groups;
+    for (const QString &text : rows(model, Col::NetAmount)) {
+        if (text.startsWith(u'#') && text.size() > 1)
+            groups << text.mid(1);
+    }
+    QCOMPARE(groups, byNumber);
 }
 
 void TestSalesGridModel::displayRowsRoundTrip()

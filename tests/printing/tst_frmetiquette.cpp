@@ -117,12 +117,9 @@ private slots:
         addSale(u"Durand"_s, {});
         addSale(u"Zola"_s, u"Ile"_s);
         addSale(u"Durand"_s, {}); // the same customer again
-        const auto customers = FrmEtiquette::everyCustomerSale(*database);
-        QVERIFY(customers);
-        QCOMPARE(customers.value, (QList<qint64>{3, 2}));
 
         FrmEtiquette window(*ctx, *settings, *database);
-        window.setCustomerSales(customers.value);
+        window.setCustomerSales({3, 2});
         answer(u"Non"_s);
         window.print(); // refused: nothing printed, nothing said
         QCOMPARE(

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <QValueAxis>
 
 #include <memory>
 
@@ -95,13 +96,14 @@ private slots:
     {
         fillSales();
         settings->setValue(Settings::ChartMonth, u"1"_s);
-        settings->setValue(Settings::YearPosition, u"1"_s);
+        settings->setValue(Settings::YearText, u"2026"_s);
+        settings->setValue(Settings::YearPosition, u"0"_s); // the year decides, not the place
         FrmStats window(*ctx, *settings, *database);
         QCOMPARE(window.windowTitle(), u"  Statistiques"_s);
         QCOMPARE(window.monthList()->count(), 13);
         QCOMPARE(window.monthList()->currentText(), u"Février"_s);
         QCOMPARE(window.yearList()->currentText(), u"2026"_s);
-        QCOMPARE(settings->value(Settings::YearText), u"2026"_s);
+        QCOMPARE(settings->value(Settings::YearPosition), u"0"_s); // opening chose nothing
         QCOMPARE(window.titleBand()->text(), u"  Ventes de l'année  2026"_s);
 
         QBarSeries *series = bars(window);
@@ -117,22 +119,65 @@ private slots:
     {
         fillSales();
         FrmStats window(*ctx, *settings, *database);
-        // Nothing stored: every month of the list's first year.
+        // Nothing stored: every month of the main window's year, the current one, and
+        // nothing written by the opening.
         QCOMPARE(window.monthList()->currentIndex(), 12);
-        QCOMPARE(window.yearList()->currentText(), u"2025"_s);
-        QCOMPARE(window.columns(), (Columns{{u"alpha"_s, 0}, {u"Milieu"_s, 0}, {u"Zeta"_s, 1}}));
+        QCOMPARE(window.yearList()->currentText(), u"2026"_s);
+        QCOMPARE(window.columns(), (Columns{{u"alpha"_s, 3}, {u"Milieu"_s, 1}, {u"Zeta"_s, 1}}));
+        QVERIFY(!settings->contains(ApplicationTitle, u"Stats"_s, u"VAnnee"_s));
+        QVERIFY(!settings->contains(ApplicationTitle, u"Stats"_s, u"Annee"_s));
 
-        window.yearList()->setCurrentIndex(1);
-        emit window.yearList()->activated(1);
-        QCOMPARE(settings->value(Settings::YearPosition), u"1"_s);
-        QCOMPARE(settings->value(Settings::YearText), u"2026"_s);
+        window.yearList()->setCurrentIndex(0);
+        emit window.yearList()->activated(0);
+        QCOMPARE(settings->value(Settings::YearPosition), u"0"_s);
+        QCOMPARE(settings->value(Settings::YearText), u"2025"_s);
+        // The heading is blanked by a choice, as the window has always done.
         QCOMPARE(window.titleBand()->text(), u" "_s);
-        QCOMPARE(window.columns().first().count, 3);
+        QCOMPARE(window.columns().last().count, 1);
 
-        window.monthList()->setCurrentIndex(2);
-        emit window.monthList()->activated(2);
-        QCOMPARE(settings->value(Settings::ChartMonth), u"2"_s);
-        QCOMPARE(window.columns(), (Columns{{u"alpha"_s, 1}, {u"Milieu"_s, 0}, {u"Zeta"_s, 0}}));
+        window.monthList()->setCurrentIndex(1);
+        emit window.monthList()->activated(1);
+        QCOMPARE(settings->value(Settings::ChartMonth), u"1"_s);
+        QCOMPARE(window.columns(), (Columns{{u"alpha"_s, 0}, {u"Milieu"_s, 0}, {u"Zeta"_s, 1}}));
+    }
+
+    // Counts are whole: the axis reads 0, 1, 2... never "0, 0, 0, 1".
+    void countAxisHasWholeTicks_data()
+    {
+        QTest::addColumn<qint64>("highest");
+        QTest::addColumn<qint64>("top");
+        QTest::addColumn<qint64>("step");
+        QTest::newRow("no sale") << qint64(0) << qint64(1) << qint64(1);
+        QTest::newRow("one sale") << qint64(1) << qint64(1) << qint64(1);
+        QTest::newRow("seven") << qint64(7) << qint64(7) << qint64(1);
+        QTest::newRow("ten") << qint64(10) << qint64(10) << qint64(1);
+        QTest::newRow("eleven") << qint64(11) << qint64(12) << qint64(2);
+        QTest::newRow("37") << qint64(37) << qint64(40) << qint64(5);
+        QTest::newRow("1234") << qint64(1234) << qint64(1400) << qint64(200);
+    }
+
+    void countAxisHasWholeTicks()
+    {
+        QFETCH(qint64, highest);
+        QFETCH(qint64, top);
+        QFETCH(qint64, step);
+        QCOMPARE(MonthChart::countScale(highest), (MonthChart::Scale{top, step}));
+    }
+
+    void chartAxisTicksAreWholeNumbers()
+    {
+        fillSales(); // one sale at most per product in March 2026
+        settings->setValue(Settings::ChartMonth, u"2"_s);
+        settings->setValue(Settings::YearText, u"2026"_s);
+        FrmStats window(*ctx, *settings, *database);
+        const auto axes = window.chartView()->chart()->axes(Qt::Vertical);
+        QCOMPARE(axes.size(), 1);
+        auto *axis = qobject_cast<QValueAxis *>(axes.first());
+        QVERIFY(axis);
+        const qreal interval = (axis->max() - axis->min()) / (axis->tickCount() - 1);
+        QCOMPARE(axis->min(), 0.0);
+        QCOMPARE(axis->max(), 1.0);
+        QCOMPARE(interval, 1.0);
     }
 
     void emptyTablesGiveEmptyOrZeroChart()
@@ -179,7 +224,6 @@ private slots:
         if (folder.isEmpty())
             QSKIP("pictures only on demand (tests/screenshots/printing.sh)");
         fillSales();
-        settings->setValue(Settings::YearPosition, u"1"_s);
         FrmStats window(*ctx, *settings, *database);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -7,10 +7,16 @@
 #include "CommandDispatcher.h"
 #include "CommandItem.h"
 #include "CommandRegistry.h"
+#include "FrmClients.h"
 #include "FrmEtiquette.h"
+#include "FrmStats.h"
+#include "MonthRibbon.h"
 #include "cBugList.h"
 
+#include <QComboBox>
+#include <QImage>
 #include <QLabel>
+#include <QSet>
 
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -131,36 +137,129 @@ private slots:
             ++row;
         sales.setSelectedRow(row);
         QStringList seen;
-        auto look = [&seen](QDialog &dialog) {
-            if (auto *envelopes = qobject_cast<FrmEtiquette *>(&dialog))
+        QColor printed;
+        QSet<QRgb> previewInk;
+        auto look = [&](QDialog &dialog) {
+            if (auto *envelopes = qobject_cast<FrmEtiquette *>(&dialog)) {
                 seen << envelopes->modeLabel()->text() + u'|' + envelopes->lines()[0];
+                printed = envelopes->pages(20000).value.at(0).boxes.at(0).colour;
+                // The dressed window's preview, as the seller sees it: every pixel that is
+                // not the paper's.
+                const QImage block = envelopes->addressBlock()->grab().toImage();
+                for (int y = 0; y < block.height(); ++y)
+                    for (int x = 0; x < block.width(); ++x)
+                        if (block.pixel(x, y) != qRgb(255, 255, 255))
+                            previewInk.insert(block.pixel(x, y));
+            }
             return int(QDialog::Rejected);
         };
         f.interaction.answerNext(look);
         run(w, u"CREERETIQUETTE"_s);
         QCOMPARE(f.settings->value(Settings::EnvelopeAll), QString());
-        f.interaction.answerNext(look);
-        run(w, u"CREERETIQUETTEALL"_s);
-        // The stored mode is simple again once the window has closed.
-        QCOMPARE(f.settings->value(Settings::EnvelopeAll), QString());
         QCOMPARE(seen, (QStringList{u"Mode d'impression simple|"_s +
-                                        sales.cellText(row, 4).section(u", "_s, 0, 0) + u" Anne"_s,
-                                    u"Mode d'impression multiple|Durand Anne"_s}));
+                                    sales.cellText(row, 4).section(u", "_s, 0, 0) + u" Anne"_s}));
+        // The preview draws in the print's ink: blue, its edges shaded toward the paper.
+        QCOMPARE(printed, QColor(0, 0, 255));
+        QVERIFY(!previewInk.isEmpty());
+        for (const QRgb pixel : previewInk) {
+            QVERIFY2(qBlue(pixel) == 255 && qRed(pixel) == qGreen(pixel),
+                     qPrintable(QColor(pixel).name()));
+        }
     }
 
-    void statsOpensTheChart()
+    // "CREERETIQUETTEALL" prints what the customers list shows: one envelope per row, in
+    // the list's order (first names first here, so not the order of the last names), and
+    // previews the customer of the fields.
+    void allEnvelopesFollowTheCustomersList()
+    {
+        MainWindowFixture f;
+        {
+            SalesDatabase seed(f.home);
+            const QList<std::array<QString, 3>> customers = {
+                {u"Durand"_s, u"Zoé"_s, u"Lyon"_s},
+                {u"Zola"_s, u"Anne"_s, u"Paris"_s},
+                {u"Martin"_s, u"Bob"_s, u"Nice"_s},
+                {u"Zola"_s, u"Anne"_s, u"Paris"_s}}; // the same customer again
+            for (const auto &[name, firstName, town] : customers) {
+                Sale sale;
+                sale[Sale::DateAchat] = u"20260301"_s;
+                sale[Sale::Nom] = name;
+                sale[Sale::Prenom] = firstName;
+                sale[Sale::Adresse1] = u"1 rue Haute"_s;
+                sale[Sale::Ville] = town;
+                QVERIFY(seed.addSale(sale));
+            }
+        }
+        FrmMain &w = f.open();
+        QString preview;
+        QString mode;
+        QStringList envelopes;
+        f.interaction.answerNext([&](QDialog &dialog) {
+            auto &customers = dynamic_cast<FrmClients &>(dialog);
+            customers.selectCustomer(1); // "Bob, MARTIN"
+            f.interaction.answerNext([&](QDialog &shown) {
+                auto &window = dynamic_cast<FrmEtiquette &>(shown);
+                preview = window.lines()[0];
+                mode = window.modeLabel()->text();
+                const auto pages = window.pages(20000);
+                for (const PrintPage &page : pages.value)
+                    envelopes << page.boxes[0].text + u' ' + page.boxes[2].text;
+                return int(QDialog::Rejected);
+            });
+            w.commands().item(u"CREERETIQUETTEALL"_s)->trigger();
+            return int(QDialog::Rejected);
+        });
+        run(w, u"DIVERSCLIENTS"_s);
+        QCOMPARE(mode, u"Mode d'impression multiple"_s);
+        QCOMPARE(preview, u"Martin Bob"_s);
+        QCOMPARE(envelopes,
+                 (QStringList{u"Zola Anne Paris"_s, u"Martin Bob Nice"_s, u"Durand Zoé Lyon"_s}));
+        // The stored mode is simple again once the window has closed.
+        QCOMPARE(f.settings->value(Settings::EnvelopeAll), QString());
+    }
+
+    // One year list for both windows: the chart opens on the main window's year, also one
+    // without a sale, and chooses nothing by opening; a year chosen there is the main
+    // window's next one.
+    void statsOpensTheChartOnTheMainWindowsYear()
     {
         MainWindowFixture f;
         fill(f);
+        f.addSales({{{u"20030105"_s, u"0"_s, u"Ancien"_s}}});
+        f.settings->setValue(Settings::YearText, u"2020"_s);
+        f.settings->setValue(Settings::YearPosition, u"0"_s);
         FrmMain &w = f.open();
-        QString opened;
-        f.interaction.answerNext([&opened](QDialog &dialog) {
-            opened = dialog.objectName();
-            dialog.accept();
-            return dialog.result();
+        QComboBox *mainYears = w.monthRibbon()->yearList();
+        const auto items = [](const QComboBox *list) {
+            QStringList texts;
+            for (int i = 0; i < list->count(); ++i)
+                texts << list->itemText(i);
+            return texts;
+        };
+        QCOMPARE(items(mainYears), (QStringList{u"2003"_s, u"2020"_s, u"2026"_s}));
+        QCOMPARE(mainYears->currentText(), u"2020"_s);
+        QStringList chartYears;
+        QString chartYear;
+        f.interaction.answerNext([&](QDialog &dialog) {
+            auto &stats = dynamic_cast<FrmStats &>(dialog);
+            chartYears = items(stats.yearList());
+            chartYear = stats.yearList()->currentText();
+            return int(QDialog::Rejected);
         });
         run(w, u"STATS"_s);
-        QCOMPARE(opened, u"FrmStats"_s);
+        QCOMPARE(chartYears, items(mainYears));
+        QCOMPARE(chartYear, u"2020"_s);
+        QCOMPARE(f.settings->value(Settings::YearText), u"2020"_s);
+        QCOMPARE(f.settings->value(Settings::YearPosition), u"0"_s);
+
+        f.interaction.answerNext([&](QDialog &dialog) {
+            auto &stats = dynamic_cast<FrmStats &>(dialog);
+            stats.yearList()->setCurrentIndex(2);
+            emit stats.yearList()->activated(2);
+            return int(QDialog::Rejected);
+        });
+        run(w, u"STATS"_s);
+        QCOMPARE(mainYears->currentText(), u"2026"_s);
     }
 };
 

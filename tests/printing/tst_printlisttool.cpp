@@ -57,6 +57,21 @@ private slots:
         addSale(database, product, u"20260320"_s, u"1"_s, u"Zola"_s);
         addSale(database, product, u"20260312"_s, u"0"_s, u"Martin"_s);
         addSale(database, product, u"20260210"_s, u"1"_s, u"Petit"_s);
+        addSale(database, product, u"20030105"_s, u"0"_s, u"Ancien"_s);
+    }
+
+    // Every month lists every year: the title names them all, not the current one.
+    void everyMonthNamesEveryYear()
+    {
+        const QString pdf = home + u"/tout.pdf"_s;
+        const Run run = tool({u"--pdf"_s, pdf, u"--month"_s, u"all"_s, u"--year=2026"_s});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        const PdfText text = PdfText::read(pdf);
+        QVERIFY2(text.error.isEmpty(), qPrintable(text.error));
+        QVERIFY(text.find(u"R-Ancien"_s));
+        QVERIFY(text.find(u"années"_s));
+        QVERIFY(text.find(u"2003"_s));
+        QVERIFY(!text.find(u"l'année"_s));
     }
 
     void writesTheMonthAsFilteredAndGrouped()

@@ -56,6 +56,8 @@ private slots:
     void groupedColumnFollowsSortKey_data();
     void groupedColumnFollowsSortKey();
     void placesTitleHeadingsAndLines();
+    void titleNamesTheYearsListed_data();
+    void titleNamesTheYearsListed();
     void leavesGroupedColumnOutOfSaleLines_data();
     void leavesGroupedColumnOutOfSaleLines();
     void breaksPagesWithoutRepeating_data();
@@ -244,6 +246,41 @@ void TestSalesListLayout::printsLastRowAndNothingForEmptyList()
         QVERIFY(!printed.boxes.empty());
 
     QVERIFY(SalesListLayout(Landscape).layout(TableList(), u"T"_s, QString(), 6).empty());
+}
+
+void TestSalesListLayout::titleNamesTheYearsListed_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QStringList>("dates"); // the sales' stored dates (hidden column 10)
+    QTest::addColumn<QString>("title");
+    const QString one = u"Ventes de l'année "_s;
+    const QString several = u"Ventes des années "_s;
+    QTest::newRow("a month: the grid's year")
+        << 2 << QStringList{u"20260314"_s} << one + u"|2026"_s;
+    QTest::newRow("every month, one year")
+        << 12 << QStringList{u"20260314"_s, u"20261201"_s} << one + u"|2026"_s;
+    QTest::newRow("every month, several years")
+        << 12 << QStringList{u"20260314"_s, u"20030101"_s, u"20151231"_s}
+        << several + u"|2003 - 2026"_s;
+    QTest::newRow("dates that name no year are passed over")
+        << 12 << QStringList{u"2026031"_s, u"abcd0101"_s, u"20100101"_s} << one + u"|2010"_s;
+    QTest::newRow("no year at all") << 12 << QStringList{u"?"_s} << several + u"|"_s;
+}
+
+void TestSalesListLayout::titleNamesTheYearsListed()
+{
+    QFETCH(int, month);
+    QFETCH(QStringList, dates);
+    QFETCH(QString, title);
+    TableList list;
+    list.type(u"Logiciels"_s).group(6, u"Kadrun Pro"_s);
+    for (const QString &date : dates) {
+        list.sale(saleCells(u"R"_s + date));
+        list.rows.back().cells.append(date); // column 10
+    }
+    const SalesListLayout::Title made = SalesListLayout::title(
+        list, month, u"2026"_s, u"Ventes de l'année "_s, u"Ventes des années "_s);
+    QCOMPARE(made.text + u'|' + made.years, title);
 }
 
 QTEST_GUILESS_MAIN(TestSalesListLayout)

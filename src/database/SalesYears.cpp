@@ -1,0 +1,40 @@
+#include "SalesYears.h"
+
+#include "SalesDatabase.h"
+#include "SettingsStore.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+QString SalesYears::chosenYear(const SettingsStore &settings, int currentYear)
+{
+    bool ok = false;
+    const int year = settings.value(Settings::YearText).trimmed().toInt(&ok);
+    return u"%1"_s.arg(ok && year >= 0 && year <= 9999 ? year : currentYear, 4, 10, QChar(u'0'));
+}
+
+SalesYears::List SalesYears::listed(const QStringList &years, const QString &chosen)
+{
+    List list{years, 0};
+    if (!list.years.contains(chosen)) {
+        const auto later = std::find_if(list.years.begin(), list.years.end(),
+                                        [&chosen](const QString &year) { return year > chosen; });
+        list.years.insert(later, chosen);
+    }
+    list.chosen = int(list.years.indexOf(chosen));
+    return list;
+}
+
+DbResult<SalesYears::List> SalesYears::read(SalesDatabase &database, const SettingsStore &settings,
+                                            int currentYear)
+{
+    const QString chosen = chosenYear(settings, currentYear);
+    const DbResult<QStringList> years = database.FillYearList(currentYear);
+    if (!years) {
+        DbResult<List> failed = DbResult<List>::failure(years.status);
+        failed.value = listed({}, chosen);
+        return failed;
+    }
+    return DbResult<List>::success(listed(years.value, chosen));
+}
