@@ -1,4 +1,5 @@
 #include "AppFolder.h"
+#include "KadrunPaths.h"
 
 #include "LanguageFiles.h"
 

@@ -1,4 +1,5 @@
 #include "ControlFactory.h"
+#include "KadrunPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,5 @@
 #include "AppContext.h"
+#include "KadrunPaths.h"
 #include "PhraseFile.h"
 #include "PhraseTable.h"
 

@@ -6,6 +6,7 @@
 #include "../database/SaleFixtures.h"
 #include "AppContext.h"
 #include "CommandMenus.h"
+#include "KadrunPaths.h"
 #include "PhraseFile.h"
 #include "SalesDatabase.h"
 #include "ScratchFolder.h"

@@ -1,5 +1,6 @@
 #include "AppContext.h"
 #include "FrmCompose.h"
+#include "KadrunPaths.h"
 #include "PhraseFile.h"
 
 #include <QApplication>
