@@ -7,9 +7,9 @@
 // built-in French texts, overwritten in place by a language switch.
 struct PhraseTable
 {
-    static constexpr int LabelCount = 233;  // "A" keys 0..232
+    static constexpr int LabelCount = 233;   // "A" keys 0..232
     static constexpr int MessageCount = 102; // "B" keys 1..102 land on 0..101
-    static constexpr int CaptionCount = 12; // "C" keys 0..11 (C12, C13 are the two single texts)
+    static constexpr int CaptionCount = 12;  // "C" keys 0..11 (C12, C13 are the two single texts)
 
     std::array<QString, LabelCount> LabelPhrases;
     std::array<QString, MessageCount> MessagePhrases;
@@ -123,4 +123,6 @@ inline constexpr int MailCertificateQuestion = 54;
 // customer stopped by a failure (%1 the sale, %2 the failure).
 inline constexpr int ProgramNotStarted = 55;
 inline constexpr int SendingStopped = 56;
+// Escape in the sale form with something typed: "Fermer la fenêtre sans enregistrer …".
+inline constexpr int DiscardSale = 83;
 } // namespace Messages
