@@ -354,7 +354,7 @@ constexpr const char16_t *BuiltInMessages[] = {
     /* 80 */ u"-",
     /* 81 */ u"-",
     /* 82 */ u"-",
-    /* 83 */ u"-",
+    /* 83 */ u"Fermer la fenêtre sans enregistrer ce qui a été saisi ?",
     /* 84 */ u"-",
     /* 85 */ u"-",
     /* 86 */ u"-",

@@ -128,6 +128,8 @@ inline constexpr int MailCertificateQuestion = 54;
 // customer stopped by a failure (%1 the sale, %2 the failure).
 inline constexpr int ProgramNotStarted = 55;
 inline constexpr int SendingStopped = 56;
+// Escape in the sale form with something typed: "Fermer la fenêtre sans enregistrer …".
+inline constexpr int DiscardSale = 83;
 // The desktop notification after an inbox reading that saved sales: one sale, or %1 sales.
 inline constexpr int InboxSavedOne = 94;
 inline constexpr int InboxSavedMany = 95;

@@ -17,7 +17,8 @@ DbStatus CcLients::load(SalesDatabase &database, bool namesFirst)
     for (const SalesDatabase::CustomerEntry &entry : read.value) {
         const QString text = namesFirst ? entry.lastName + u", " + entry.firstName
                                         : toProperCase(entry.firstName) + u", " + entry.lastName;
-        rows.append({text, entry.firstSale, rows.size() % 2 == 0 ? evenColour() : oddColour()});
+        rows.append({text, entry.firstSale, rows.size() % 2 == 0 ? evenColour() : oddColour(),
+                     entry.firstName, entry.lastName});
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
         return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
@@ -68,4 +69,21 @@ QString CcLients::text(int row) const
 qint64 CcLients::saleNumber(int row) const
 {
     return row >= 0 && row < m_rows.size() ? m_rows[row].saleNumber : 0;
+}
+
+int CcLients::rowOfSale(qint64 saleNumber) const
+{
+    for (int row = 0; row < m_rows.size(); ++row)
+        if (m_rows[row].saleNumber == saleNumber)
+            return row;
+    return -1;
+}
+
+int CcLients::rowOfCustomer(const QString &firstName, const QString &lastName) const
+{
+    for (int row = 0; row < m_rows.size(); ++row)
+        if (m_rows[row].firstName.compare(firstName, Qt::CaseInsensitive) == 0 &&
+            m_rows[row].lastName.compare(lastName, Qt::CaseInsensitive) == 0)
+            return row;
+    return -1;
 }

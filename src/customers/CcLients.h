@@ -35,6 +35,10 @@ public:
     QString text(int row) const;
     // The customer's first sale; 0 out of range.
     qint64 saleNumber(int row) const;
+    // The row whose first sale is this one; -1 when none.
+    int rowOfSale(qint64 saleNumber) const;
+    // The row of these names, without regard to case (as the list groups them); -1 when none.
+    int rowOfCustomer(const QString &firstName, const QString &lastName) const;
 
 private:
     struct Row
@@ -42,6 +46,8 @@ private:
         QString text;
         qint64 saleNumber = 0;
         QColor colour;
+        QString firstName;
+        QString lastName;
     };
     QList<Row> m_rows;
     QString m_header;

@@ -410,13 +410,10 @@ void FrmClients::setNamesFirst(bool namesFirst)
     if (!reloadCustomers())
         return;
     // The customer shown stays selected, in its new place; the fields keep what is typed.
-    for (int i = 0; i < m_customers->rowCount(); ++i) {
-        if (m_customers->saleNumber(i) == shown) {
-            m_loading = true;
-            m_customerView->setCurrentIndex(m_customers->index(i));
-            m_loading = false;
-            break;
-        }
+    if (const int row = m_customers->rowOfSale(shown); row >= 0) {
+        m_loading = true;
+        m_customerView->setCurrentIndex(m_customers->index(row));
+        m_loading = false;
     }
 }
 
@@ -485,6 +482,8 @@ void FrmClients::Valider()
         return value.isEmpty() ? u" "_s : toProperCase(value);
     };
     const qint64 attachedSale = selectedSaleNumber();
+    const int remembered = std::max(0, selectedCustomer());
+    const qint64 shown = m_customers->saleNumber(remembered);
     const DbStatus written = m_database.inTransaction([&]() -> DbStatus {
         if (attachedSale > 0) {
             const auto read = m_database.readSale(attachedSale);
@@ -521,11 +520,16 @@ void FrmClients::Valider()
     }
     m_ctx.CustomersChanged = true;
 
-    const int remembered = std::max(0, selectedCustomer());
-    if (!reloadCustomers())
+    if (!reloadCustomers() || m_customers->rowCount() == 0)
         return;
-    if (m_customers->rowCount() > 0)
-        selectCustomer(std::min(remembered, m_customers->rowCount() - 1));
+    // The customer just saved stays selected, wherever the new name sorts it: its row is the
+    // one of its first sale, or of its new names when it joined a customer of those names.
+    int row = m_customers->rowOfSale(shown);
+    if (row < 0)
+        row = m_customers->rowOfCustomer(toProperCase(text(FirstName)), toProperCase(text(Name)));
+    if (row < 0)
+        row = std::min(remembered, m_customers->rowCount() - 1);
+    selectCustomer(row);
 }
 
 void FrmClients::customersMouseReleased(Qt::MouseButton button, const QPoint &screenPoint)

@@ -78,8 +78,8 @@ SaveResult ImportedSaleSave::save(const SaleDraft &draft, bool mailReadInProgres
         if (write)
             sale[k] = storedValue(k - 1, text, date);
     }
-    sale[Sale::MonnaieVente] =
-        stored ? draft.currencyText.trimmed().toUpper() : draft.fields[39].trimmed();
+    // The currency every currency box shows: the e-mail's, or the seller's correction.
+    sale[Sale::MonnaieVente] = draft.currencyText.trimmed().toUpper();
     sale[Sale::Partenaire] = u"1"_s;
 
     SaveResult result;

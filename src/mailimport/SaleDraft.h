@@ -10,7 +10,7 @@
 struct SaleDraft
 {
     // Slots 0..38: the field texts as shown (untrimmed). Slot 39: the currency found in the
-    // e-mail (the review's currency for a new sale).
+    // e-mail, as loaded (the saves store currencyText).
     OrderSlots fields;
     // The product type list's text.
     QString typeText;
@@ -18,6 +18,8 @@ struct SaleDraft
     QString currencyText;
     // The sale form's "Ruroded!" box: a sale made through the web shop.
     bool shopSale = true;
+
+    bool operator==(const SaleDraft &) const = default;
 };
 
 // How a save ended, for the window that asked for it.

@@ -7,6 +7,7 @@
 #include "ProperCase.h"
 #include "QuestionBox.h"
 #include "SaleDate.h"
+#include "SaleSaveRules.h"
 #include "SalesDatabase.h"
 #include "SettingsStore.h"
 #include "Units.h"
@@ -27,6 +28,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -74,6 +76,13 @@ QString layoutCode(int button)
 bool isClick(const QEvent *event)
 {
     return event->type() == QEvent::MouseButtonPress;
+}
+
+// "15/03/2026", "5.3.2026", "15032026": what a typed date is made of.
+constexpr int DateTypingLength = 10;
+bool isDateCharacter(const QString &text)
+{
+    return text.size() == 1 && (text[0].isDigit() || QStringView(u"/.-").contains(text[0]));
 }
 } // namespace
 
@@ -273,19 +282,39 @@ void SaleFieldGrid::buildEditors()
     auto *dateColumn = new QVBoxLayout(m_datePanel);
     dateColumn->setContentsMargins(3, 3, 3, 3);
     dateColumn->setSpacing(2);
+    // The caption of the date field, and beside it the date typed on the keyboard.
+    auto *typingRow = new QHBoxLayout;
+    typingRow->setContentsMargins(0, 0, 0, 0);
     m_datePanelCaption = new QLabel(m_datePanel);
     m_datePanelCaption->setObjectName(u"PanDateCaption"_s);
-    dateColumn->addWidget(m_datePanelCaption);
+    typingRow->addWidget(m_datePanelCaption, 1);
+    m_dateTyping = new QLineEdit(m_datePanel);
+    m_dateTyping->setObjectName(u"PanDateSaisie"_s);
+    m_dateTyping->setMaxLength(DateTypingLength);
+    m_dateTyping->setFixedWidth(
+        m_dateTyping->fontMetrics().horizontalAdvance(u"00/00/00000"_s) +
+        2 * m_dateTyping->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8);
+    m_datePanelCaption->setBuddy(m_dateTyping);
+    typingRow->addWidget(m_dateTyping);
+    dateColumn->addLayout(typingRow);
     m_calendar = new QCalendarWidget(m_datePanel);
     m_calendar->setObjectName(u"Calendar1"_s);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     // Month and day names in French, as the rest of the window, whatever the system's.
     m_calendar->setLocale(QLocale(QLocale::French, QLocale::France));
     m_calendar->setFirstDayOfWeek(Qt::Monday);
+    m_calendar->setDateRange(SaleDate::earliest(), SaleDate::latest());
+    // The calendar's own editor of a typed date reads "15032026" as a date of the year
+    // -4714: a typed date goes into the panel's box instead, read by SaleDate.
+    m_calendar->setDateEditEnabled(false);
+    if (QWidget *days = m_calendar->focusProxy())
+        days->installEventFilter(this);
     dateColumn->addWidget(m_calendar);
     m_datePanel->hide();
     connect(m_calendar, &QCalendarWidget::clicked, this, &SaleFieldGrid::onDateChosen);
     connect(m_calendar, &QCalendarWidget::activated, this, &SaleFieldGrid::onDateChosen);
+    connect(m_dateTyping, &QLineEdit::textEdited, this, &SaleFieldGrid::followTypedDate);
+    connect(m_dateTyping, &QLineEdit::returnPressed, this, &SaleFieldGrid::commitTypedDate);
     // The calendar stays under the date field while the fields scroll.
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (m_datePanel->isVisible())
@@ -583,6 +612,27 @@ bool SaleFieldGrid::reportSave(const SaveResult &result)
     return true;
 }
 
+void SaleFieldGrid::keyPressEvent(QKeyEvent *event)
+{
+    // Escape with the calendar open closes the calendar, not the window.
+    if (event->matches(QKeySequence::Cancel) && m_datePanel->isVisible()) {
+        closeDatePanel();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SaleFieldGrid::markUnchanged()
+{
+    m_unchanged = draft();
+}
+
+bool SaleFieldGrid::hasChanges() const
+{
+    return !(draft() == m_unchanged);
+}
+
 void SaleFieldGrid::RendreInvisile()
 {
     // The title list gives its text back when it is left, hidden included.
@@ -636,6 +686,8 @@ void SaleFieldGrid::showFieldEditor(int index)
         placeOver(m_countryList, box, false);
         break;
     case TitleField:
+        // Seeded like the others: the list gives its text back when it is left.
+        startWith(m_titleList);
         placeOver(m_titleList, box, false);
         break;
     case DateField:
@@ -675,6 +727,7 @@ void SaleFieldGrid::showDatePanel()
         start = m_ctx.interaction ? m_ctx.interaction->now().date() : QDate::currentDate();
     m_calendar->setSelectedDate(start);
     m_calendar->setCurrentPage(start.year(), start.month());
+    m_dateTyping->clear();
     m_datePanel->adjustSize();
     placeDatePanel();
     m_datePanel->show();
@@ -695,8 +748,45 @@ void SaleFieldGrid::placeDatePanel()
 void SaleFieldGrid::onDateChosen(QDate date)
 {
     writeField(DateField, SaleDate::toFieldText(date));
+    closeDatePanel();
+}
+
+void SaleFieldGrid::closeDatePanel()
+{
     m_datePanel->hide();
     m_fields[DateField]->setFocus(Qt::OtherFocusReason);
+}
+
+void SaleFieldGrid::startDateTyping(const QString &first)
+{
+    if (!m_datePanel->isVisible())
+        showDatePanel();
+    m_dateTyping->setText(first);
+    m_dateTyping->setFocus(Qt::OtherFocusReason);
+    followTypedDate(first);
+}
+
+void SaleFieldGrid::followTypedDate(const QString &text)
+{
+    // The calendar shows the typed date as soon as it is one.
+    const QDate typed = SaleDate::fromFieldText(text);
+    if (typed.isValid()) {
+        m_calendar->setSelectedDate(typed);
+        m_calendar->setCurrentPage(typed.year(), typed.month());
+    }
+}
+
+void SaleFieldGrid::commitTypedDate()
+{
+    const QDate typed = SaleDate::fromFieldText(m_dateTyping->text());
+    if (typed.isValid()) {
+        onDateChosen(typed);
+        return;
+    }
+    // The panel stays open on what was typed, for the seller to correct it.
+    QuestionBox(m_ctx).inform(m_ctx.phrases.MessagePhrases[SaleSaveRules::DateMessage]);
+    m_dateTyping->selectAll();
+    m_dateTyping->setFocus(Qt::OtherFocusReason);
 }
 
 void SaleFieldGrid::writeField(int index, const QString &text)
@@ -747,12 +837,19 @@ bool SaleFieldGrid::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     // The date field has no keyboard input of its own: F4, Alt+Down or Space opens the
-    // calendar.
-    if (event->type() == QEvent::KeyPress && watched == m_fields[DateField]) {
+    // calendar, and a date typed on the field or on the calendar goes into the calendar's
+    // box.
+    if (event->type() == QEvent::KeyPress &&
+        (watched == m_fields[DateField] || watched == m_calendar->focusProxy())) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_F4 || key->key() == Qt::Key_Space ||
-            (key->key() == Qt::Key_Down && key->modifiers() & Qt::AltModifier)) {
+        if (watched == m_fields[DateField] &&
+            (key->key() == Qt::Key_F4 || key->key() == Qt::Key_Space ||
+             (key->key() == Qt::Key_Down && key->modifiers() & Qt::AltModifier))) {
             showDatePanel();
+            return true;
+        }
+        if (isDateCharacter(key->text())) {
+            startDateTyping(key->text());
             return true;
         }
     }

@@ -83,6 +83,10 @@ public:
     bool reportSave(const SaveResult &result);
     // Hides every list laid over a field and the calendar.
     void RendreInvisile();
+    // What the fields show now is what the window started with (hasChanges() is false).
+    void markUnchanged();
+    // Whether a field, the type, the currency or the "Ruroded!" box differs from then.
+    bool hasChanges() const;
     // Shows the input aid of a field as a click on it does.
     void showFieldEditor(int index);
     // Shows the currency list over currency box k (0..7), as a click on it does.
@@ -101,6 +105,8 @@ public:
     QComboBox *ListeCiv() const { return m_titleList; }
     QFrame *PanDate() const { return m_datePanel; }
     QCalendarWidget *Calendar1() const { return m_calendar; }
+    // The box of the calendar's panel that takes a date typed on the keyboard.
+    QLineEdit *PanDateSaisie() const { return m_dateTyping; }
     QScrollArea *SS() const { return m_scroll; }
     QCheckBox *VRuroded() const { return m_shopSaleBox; }
 
@@ -110,6 +116,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -125,7 +132,13 @@ private:
     void applyCurrencyRule(QComboBox *list, bool euroWhenEmpty);
     void copyCurrencyToBoxes(const QString &text);
     void showDatePanel();
+    void closeDatePanel();
     void onDateChosen(QDate date);
+    // A date typed on the keyboard: the first character starts it, Enter takes it (or
+    // says that it is no date).
+    void startDateTyping(const QString &first);
+    void followTypedDate(const QString &text);
+    void commitTypedDate();
 
     AppContext &m_ctx;
     SettingsStore &m_settings;
@@ -156,10 +169,13 @@ private:
     QComboBox *m_titleList = nullptr;
     QFrame *m_datePanel = nullptr;
     QLabel *m_datePanelCaption = nullptr;
+    QLineEdit *m_dateTyping = nullptr;
     QCalendarWidget *m_calendar = nullptr;
 
     // Slot 39 as loaded: the currency the notification (or the stored sale) gave.
     QString m_saleCurrency;
+    // What the window started with (markUnchanged).
+    SaleDraft m_unchanged;
     // The button control could not be loaded: plain push buttons stand in.
     bool m_plainButtons = false;
 };

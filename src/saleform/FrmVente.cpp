@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -57,6 +58,7 @@ FrmVente::FrmVente(AppContext &ctx, SettingsStore &settings, SalesDatabase &data
     m_grid->loadLists(database);
     WindowLook::setCaption(this, ctx.phrases.LabelPhrases[LabelTitle]);
     m_grid->selectTypePosition(settings.intValue(Settings::SaleType));
+    m_grid->markUnchanged();
 }
 
 QCheckBox *FrmVente::VRuroded() const
@@ -97,6 +99,12 @@ bool FrmVente::loadSale(qint64 saleNumber)
     draft.typeText = typeName;
     draft.shopSale = sale[Sale::Partenaire].trimmed() == u"1"_s;
     m_grid->loadDraft(draft);
+    // A type that no longer exists leaves the type list empty rather than showing the last
+    // one chosen: the save then asks for a type instead of filing the sale under another.
+    if (typeName.trimmed().isEmpty()) {
+        m_grid->TypeProd()->setCurrentIndex(-1);
+        m_grid->TypeProd()->setEditText(QString());
+    }
     m_ctx.OrderValues[39] = sale[Sale::MonnaieVente];
 
     const auto field = [&draft](int i) { return draft.fields[size_t(i)].trimmed(); };
@@ -108,6 +116,7 @@ bool FrmVente::loadSale(qint64 saleNumber)
     m_grid->ListeProd()->setEditText(productName);
     m_grid->ListeCiv()->setEditText(field(SaleFieldGrid::TitleField));
     m_loadedSale = saleNumber;
+    m_grid->markUnchanged();
     return true;
 }
 
@@ -119,6 +128,18 @@ void FrmVente::Valider()
                                   .save(m_grid->draft(), m_loadedSale, m_ctx.MailReadInProgress);
     if (m_grid->reportSave(result))
         accept();
+}
+
+void FrmVente::keyPressEvent(QKeyEvent *event)
+{
+    // Escape leaves a form with typed values only once the seller agrees to lose them (the
+    // calendar takes its own Escape first).
+    if (event->matches(QKeySequence::Cancel) && m_grid->hasChanges() &&
+        !QuestionBox(m_ctx).ask(m_ctx.phrases.MessagePhrases[Messages::DiscardSale])) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void FrmVente::done(int result)

@@ -11,7 +11,8 @@ class SettingsStore;
 // The sale form: a new sale typed by hand, or a stored sale loaded with loadSale() to be
 // modified. The same field grid as the review window; "Valider" rewrites the loaded sale or
 // adds a new one, and the box "Ruroded!" marks a sale made through the web shop. The close
-// box leaves without saving; every closing stores the window's place.
+// box leaves without saving; Escape does too, after asking when something was typed. Every
+// closing stores the window's place.
 class FrmVente : public QDialog
 {
     Q_OBJECT
@@ -32,6 +33,9 @@ public:
     QCheckBox *VRuroded() const;
 
     void done(int result) override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     AppContext &m_ctx;

@@ -22,6 +22,8 @@ class TestFrmClients : public QObject
 private slots:
     void listsCustomersOncePerNameInEitherOrder();
     void saveRewritesTheCustomersSalesWithTheSameEmail();
+    void savedCustomerStaysSelected_data();
+    void savedCustomerStaysSelected();
     void requiredFieldStopsTheSave_data();
     void requiredFieldStopsTheSave();
     void attachmentsAndTheirCommands();
@@ -114,12 +116,56 @@ void TestFrmClients::saveRewritesTheCustomersSalesWithTheSameEmail()
     }
     QCOMPARE(f.stored(otherEmail)[Sale::Nom], u"O'Neil"_s);
     QCOMPARE(f.stored(someoneElse)[Sale::Nom], u"Martin"_s);
-    // The list is read again: the customer saved is a customer of its own, the row
-    // selected before stays selected; the blank company reads back as one blank.
+    // The list is read again: the customer saved is a customer of its own, and stays the
+    // one selected; the blank company reads back as one blank.
     QCOMPARE(window.customers()->text(2), u"Sean, O'neil-smith"_s);
-    QCOMPARE(window.selectedCustomer(), 1);
-    window.selectCustomer(2);
+    QCOMPARE(window.selectedCustomer(), 2);
     QCOMPARE(window.Saisie(FrmClients::Company)->text(), u" "_s);
+    QVERIFY(f.messages.isEmpty());
+}
+
+// After a save the customer just saved is the one selected and shown, wherever its new name
+// sorts it, even when it joins another customer of that name.
+void TestFrmClients::savedCustomerStaysSelected_data()
+{
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("same name") << u"Bob, Durand"_s << u"Bob"_s << u"Durand"_s << u"Bob, Durand"_s;
+    QTest::newRow("sorts last") << u"Bob, Durand"_s << u"Zoé"_s << u"Durand"_s << u"Zoé, Durand"_s;
+    QTest::newRow("sorts first") << u"Chloé, Petit"_s << u"Aline"_s << u"Petit"_s
+                                 << u"Aline, Petit"_s;
+    QTest::newRow("joins a customer")
+        << u"Chloé, Petit"_s << u"anne"_s << u"MARTIN"_s << u"Anne, Martin"_s;
+}
+
+void TestFrmClients::savedCustomerStaysSelected()
+{
+    QFETCH(QString, customer);
+    QFETCH(QString, firstName);
+    QFETCH(QString, name);
+    QFETCH(QString, selected);
+    CustomersFixture f;
+    const qint64 kado = f.addProduct(u"Kado"_s);
+    f.addSale(u"Martin"_s, u"Anne"_s, u"anne@a.fr"_s, kado);
+    f.addSale(u"Durand"_s, u"Bob"_s, u"bob@b.fr"_s, kado);
+    f.addSale(u"Petit"_s, u"Chloé"_s, u"chloe@c.fr"_s, kado, u"Nantes"_s);
+
+    FrmClients window(f.ctx, f.settings, *f.database, &f.menus);
+    QVERIFY(window.load());
+    for (int row = 0; row < window.customers()->rowCount(); ++row)
+        if (window.customers()->text(row) == customer)
+            window.selectCustomer(row);
+    QCOMPARE(window.selectedCustomerText(), customer);
+    window.Saisie(FrmClients::FirstName)->setText(firstName);
+    window.Saisie(FrmClients::Name)->setText(name);
+    window.Valider();
+
+    QCOMPARE(window.selectedCustomerText(), selected);
+    QCOMPARE(window.Saisie(FrmClients::FirstName)->text() + u", "_s +
+                 window.Saisie(FrmClients::Name)->text(),
+             selected);
     QVERIFY(f.messages.isEmpty());
 }
 

@@ -24,6 +24,22 @@ private slots:
         QTest::newRow("two-digit year") << u"15/03/24"_s << QDate();
         QTest::newRow("stored form") << u"20240315"_s << QDate();
         QTest::newRow("empty") << QString() << QDate();
+        // Typed by hand: the other separators, or no separator at all.
+        QTest::newRow("dots") << u"15.03.2026"_s << QDate(2026, 3, 15);
+        QTest::newRow("dashes, short") << u"5-3-2026"_s << QDate(2026, 3, 5);
+        QTest::newRow("eight digits") << u"15032026"_s << QDate(2026, 3, 15);
+        QTest::newRow("eight digits, no such day") << u"31042026"_s << QDate();
+        QTest::newRow("separators mixed") << u"15/03-2026"_s << QDate();
+        QTest::newRow("seven digits") << u"1532026"_s << QDate();
+        QTest::newRow("three-digit day") << u"015/03/2026"_s << QDate();
+        QTest::newRow("letters") << u"15 mars 2026"_s << QDate();
+        QTest::newRow("negative year") << u"25/11/-4714"_s << QDate();
+        // A sale's year lies in 1900..2100: anything else is a slip of the keyboard.
+        QTest::newRow("first day") << u"01/01/1900"_s << QDate(1900, 1, 1);
+        QTest::newRow("last day") << u"31122100"_s << QDate(2100, 12, 31);
+        QTest::newRow("before 1900") << u"31/12/1899"_s << QDate();
+        QTest::newRow("after 2100") << u"01.01.2101"_s << QDate();
+        QTest::newRow("year 0000") << u"01010000"_s << QDate();
     }
     void fieldText()
     {
@@ -44,6 +60,9 @@ private slots:
                                    u"2024O305"_s, u"+2024035"_s, QString()})
             QVERIFY2(!SaleDate::fromStored(bad).isValid(), qPrintable(bad));
         QVERIFY(SaleDate::toStored(QDate()).isEmpty());
+        // Whatever a caller hands over, no date outside 1900..2100 gets a stored form.
+        for (const QDate &outside : {QDate(1899, 12, 31), QDate(2101, 1, 1), QDate(-4714, 11, 25)})
+            QVERIFY2(SaleDate::toStored(outside).isEmpty(), qPrintable(outside.toString()));
     }
 };
 

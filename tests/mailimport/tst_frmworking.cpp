@@ -294,6 +294,26 @@ private slots:
         QCOMPARE(grid->Saisie(37)->text(), u"M."_s);
     }
 
+    // The title list starts with the field's title, so that leaving it keeps the title, and
+    // "Valider" stores it.
+    void titleListKeepsTheTitle()
+    {
+        auto window = openWindow();
+        SaleFieldGrid *grid = window->grid();
+        QCOMPARE(grid->Saisie(37)->text(), u"Mme"_s);
+        QTest::mouseClick(grid->Saisie(37), Qt::LeftButton);
+        QVERIFY(grid->ListeCiv()->isVisible());
+        QCOMPARE(grid->ListeCiv()->currentText(), u"Mme"_s);
+        QTest::mouseClick(grid->findChild<QWidget *>(u"BBBB"_s), Qt::LeftButton);
+        QVERIFY(!grid->ListeCiv()->isVisible());
+        QCOMPARE(grid->Saisie(37)->text(), u"Mme"_s);
+        grid->TypeProd()->setEditText(u"Logiciel"_s);
+        ctx->MailReadInProgress = true;
+        QTest::mouseClick(window->okButton(), Qt::LeftButton);
+        QCOMPARE(saleCount(*database), 1);
+        QCOMPARE(database->readSale(1).value->value(u"CiviliteClient"), u"Mme"_s);
+    }
+
     // The date changes through its calendar, which opens on the field's date.
     void calendarWritesTheDate()
     {

@@ -126,6 +126,7 @@ void TestImportedSaleSave::requiredValues_data()
     QTest::newRow("year first") << QList<int>{} << u"2024-03-15"_s << 20 << 24;
     QTest::newRow("two-digit year") << QList<int>{} << u"15/03/24"_s << 20 << 24;
     QTest::newRow("words") << QList<int>{} << u"demain"_s << 20 << 24;
+    QTest::newRow("after 2100") << QList<int>{} << u"15/03/2124"_s << 20 << 24;
     QTest::newRow("bad date after missing reference")
         << QList<int>{0} << u"99/99/9999"_s << 0 << 23;
 }
@@ -160,6 +161,7 @@ void TestImportedSaleSave::newSaleWithNewTypeAndProduct()
     draft.typeText = u"  logiciel DE gestion "_s;
     draft.fields[20] = u"5/3/2024"_s; // the short day/month form is a date too
     draft.fields[16] = u"   "_s;      // blank but not empty: written, trimmed
+    draft.currencyText = u" usd "_s;  // the e-mail said EUR; corrected in the review
     const SaveResult result = save(draft, false);
     QCOMPARE(result.outcome, SaveResult::Outcome::Created);
     QCOMPARE(result.message, m_phrases.MessagePhrases[2]);
@@ -181,7 +183,7 @@ void TestImportedSaleSave::newSaleWithNewTypeAndProduct()
     QCOMPARE(sale[Sale::DateAchat], u"20240305"_s);
     QCOMPARE(sale[Sale::EtatProvince], u""_s);
     QVERIFY(sale[Sale::Telephone].isNull());      // empty field: column not written
-    QCOMPARE(sale[Sale::MonnaieVente], u"EUR"_s); // the e-mail's currency, not the list's
+    QCOMPARE(sale[Sale::MonnaieVente], u"USD"_s); // what every currency box showed
     QCOMPARE(sale[Sale::Partenaire], u"1"_s);
     QCOMPARE(sale[Sale::TypeProduit], u"3"_s);
 

@@ -3,6 +3,7 @@
 
 #include "FrmVente.h"
 #include "FrmWorking.h"
+#include "SaleDate.h"
 #include "SaleFieldGrid.h"
 #include "WindowTestContext.h"
 
@@ -213,6 +214,125 @@ private slots:
         QCOMPARE(grid->Saisie(5)->text(), u"Kadrun Lite"_s);
     }
 
+    // A date typed while the calendar is open: the first key leaves the calendar for its
+    // box, Enter takes the date, or says it is none and leaves the box to correct it.
+    void typedDate_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("field"); // empty: refused with message 24
+        QTest::newRow("dd/mm/yyyy") << u"15/03/2026"_s << u"15/03/2026"_s;
+        QTest::newRow("ddmmyyyy") << u"15032026"_s << u"15/03/2026"_s;
+        QTest::newRow("d.m.yyyy") << u"5.3.2026"_s << u"05/03/2026"_s;
+        QTest::newRow("d-mm-yyyy") << u"1-12-2026"_s << u"01/12/2026"_s;
+        QTest::newRow("day only") << u"15"_s << QString();
+        QTest::newRow("no such day") << u"31/02/2026"_s << QString();
+        QTest::newRow("before 1900") << u"01/01/1899"_s << QString();
+    }
+    void typedDate()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, field);
+        auto form = openForm();
+        form->activateWindow();
+        SaleFieldGrid *grid = form->grid();
+        QTest::mouseClick(grid->Saisie(20), Qt::LeftButton);
+        QVERIFY(grid->PanDate()->isVisible());
+        QCOMPARE(form->focusWidget(), grid->Calendar1()->focusProxy());
+        for (QChar c : typed)
+            QTest::keyClick(form->focusWidget(), c.toLatin1());
+        QCOMPARE(form->focusWidget(), grid->PanDateSaisie());
+        QCOMPARE(grid->PanDateSaisie()->text(), typed);
+        if (!field.isEmpty()) // the calendar follows
+            QCOMPARE(grid->Calendar1()->selectedDate(), SaleDate::fromFieldText(field));
+        if (field.isEmpty())
+            answer(u"OK"_s);
+        QTest::keyClick(form->focusWidget(), Qt::Key_Return);
+        QCOMPARE(grid->Saisie(20)->text(), field);
+        if (field.isEmpty()) {
+            QCOMPARE(shown, QStringList{u"Veuillez renseigner la date de vente"_s});
+            QVERIFY(grid->PanDate()->isVisible());
+            QCOMPARE(form->focusWidget(), grid->PanDateSaisie());
+            QCOMPARE(grid->PanDateSaisie()->selectedText(), typed);
+        } else {
+            QVERIFY(shown.isEmpty());
+            QVERIFY(!grid->PanDate()->isVisible());
+            QCOMPARE(form->focusWidget(), grid->Saisie(20));
+        }
+        QVERIFY(form->isVisible());
+        // Typing on the date field itself starts a typed date too; the field stays as it is.
+        grid->Saisie(20)->setFocus();
+        QTest::keyClick(grid->Saisie(20), Qt::Key_2);
+        QVERIFY(grid->PanDate()->isVisible());
+        QCOMPARE(grid->PanDateSaisie()->text(), u"2"_s);
+        QCOMPARE(grid->Saisie(20)->text(), field);
+    }
+
+    // Escape closes the calendar alone; it leaves a form with typed values only when the
+    // seller agrees to lose them.
+    void escape_data()
+    {
+        QTest::addColumn<bool>("calendar");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("answer"); // empty: no question
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("calendar open") << true << QString() << QString() << false;
+        QTest::newRow("calendar open, typed") << true << u"Durand"_s << QString() << false;
+        QTest::newRow("nothing typed") << false << QString() << QString() << true;
+        QTest::newRow("typed, Non") << false << u"Durand"_s << u"Non"_s << false;
+        QTest::newRow("typed, Oui") << false << u"Durand"_s << u"OK"_s << true;
+    }
+    void escape()
+    {
+        QFETCH(bool, calendar);
+        QFETCH(QString, typed);
+        QFETCH(QString, answer);
+        QFETCH(bool, closes);
+        auto form = openForm();
+        form->activateWindow();
+        SaleFieldGrid *grid = form->grid();
+        grid->Saisie(10)->setFocus();
+        QTest::keyClicks(grid->Saisie(10), typed);
+        if (calendar)
+            QTest::mouseClick(grid->Saisie(20), Qt::LeftButton);
+        if (!answer.isEmpty())
+            this->answer(answer);
+        QTest::keyClick(form->focusWidget(), Qt::Key_Escape);
+        QCOMPARE(shown, answer.isEmpty() ? QStringList()
+                                         : QStringList{u"Fermer la fenêtre sans enregistrer ce "
+                                                       u"qui a été saisi ?"_s});
+        QCOMPARE(form->isVisible(), !closes);
+        QVERIFY(!grid->PanDate()->isVisible());
+        QCOMPARE(grid->Saisie(10)->text(), typed);
+        if (calendar)
+            QCOMPARE(form->focusWidget(), grid->Saisie(20));
+        QCOMPARE(saleCount(*database), 0);
+    }
+
+    // A stored sale whose type is gone: the type list is empty, not the last type chosen,
+    // and the save asks for a type.
+    void modificationOfASaleWithoutType()
+    {
+        const qint64 number = storeSale();
+        QVERIFY(database->addType(u"Jeu"_s));
+        settings->setValue(Settings::SaleType, u"0"_s); // "Jeu", first by name
+        Sale sale = *database->readSale(number).value;
+        sale[Sale::TypeProduit] = u"99"_s;
+        QVERIFY(database->updateSale(sale));
+        auto form = std::make_unique<FrmVente>(*ctx, *settings, *database);
+        QCOMPARE(form->grid()->TypeProd()->currentText(), u"Jeu"_s); // before the sale is loaded
+        QVERIFY(form->loadSale(number));
+        form->show();
+        QVERIFY(form->grid()->TypeProd()->currentText().isEmpty());
+        answer(u"OK"_s);
+        QTest::mouseClick(form->okButton(), Qt::LeftButton);
+        QCOMPARE(shown, QStringList{u"Veuillez renseigner un type de produit !"_s});
+        QVERIFY(form->isVisible());
+        QCOMPARE(*database->readSale(number).value, sale);
+        // Loaded, not typed: Escape closes without a question.
+        QTest::keyClick(form->grid()->Saisie(0), Qt::Key_Escape);
+        QVERIFY(!form->isVisible());
+    }
+
     // Pictures of the form for a person to look at, on demand only:
     // tests/screenshots/forms.sh runs this under Xvfb.
     void screenshots()
@@ -235,6 +355,29 @@ private slots:
         QTest::mouseClick(fresh->grid()->Saisie(7), Qt::LeftButton);
         QTest::qWait(200);
         QVERIFY(fresh->grab().save(folder + u"/saleform-new.png"_s));
+
+        // The calendar, a date typed into it, the date taken, and the question of Escape.
+        fresh->activateWindow();
+        SaleFieldGrid *grid = fresh->grid();
+        const auto shoot = [&](const QString &name) {
+            QTest::qWait(200);
+            QVERIFY(fresh->grab().save(folder + u"/"_s + name));
+        };
+        QTest::mouseClick(grid->Saisie(20), Qt::LeftButton);
+        shoot(u"saleform-calendar.png"_s);
+        for (QChar c : u"15/03/2026"_s)
+            QTest::keyClick(fresh->focusWidget(), c.toLatin1());
+        shoot(u"saleform-calendar-typed.png"_s);
+        QTest::keyClick(fresh->focusWidget(), Qt::Key_Return);
+        shoot(u"saleform-typed-date.png"_s);
+        interaction->answerNext([&](QDialog &box) {
+            QTest::qWait(200);
+            box.grab().save(folder + u"/saleform-discard.png"_s);
+            QTest::mouseClick(box.findChild<QWidget *>(u"Non"_s), Qt::LeftButton);
+            return box.result();
+        });
+        QTest::keyClick(fresh->focusWidget(), Qt::Key_Escape);
+        QVERIFY(fresh->isVisible());
     }
 };
 

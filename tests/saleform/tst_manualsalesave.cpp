@@ -97,6 +97,10 @@ void TestManualSaleSave::requiredValues_data()
     QTest::newRow("country") << 17 << u"15/03/2024"_s << 17 << 32;
     QTest::newRow("no such day") << -1 << u"30/02/2024"_s << 20 << 24;
     QTest::newRow("cut by position before") << -1 << u"2024/03/15"_s << 20 << 24;
+    // What the calendar's own editor of a typed date used to write.
+    QTest::newRow("year -4714") << -1 << u"25/11/-4714"_s << 20 << 24;
+    QTest::newRow("before 1900") << -1 << u"31/12/1899"_s << 20 << 24;
+    QTest::newRow("after 2100") << -1 << u"01012101"_s << 20 << 24;
 }
 
 void TestManualSaleSave::requiredValues()
