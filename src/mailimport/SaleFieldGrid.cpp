@@ -23,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -300,8 +299,8 @@ void SaleFieldGrid::buildEditors()
     m_calendar = new QCalendarWidget(m_datePanel);
     m_calendar->setObjectName(u"Calendar1"_s);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    // Month and day names in French, as the rest of the window, whatever the system's.
-    m_calendar->setLocale(QLocale(QLocale::French, QLocale::France));
+    // Month and day names follow the interface's language (the default locale that the
+    // language's Qt translations set), whatever the system's.
     m_calendar->setFirstDayOfWeek(Qt::Monday);
     m_calendar->setDateRange(SaleDate::earliest(), SaleDate::latest());
     // The calendar's own editor of a typed date reads "15032026" as a date of the year
