@@ -7,9 +7,9 @@
 // built-in French texts, overwritten in place by a language switch.
 struct PhraseTable
 {
-    static constexpr int LabelCount = 233;  // "A" keys 0..232
+    static constexpr int LabelCount = 233;   // "A" keys 0..232
     static constexpr int MessageCount = 102; // "B" keys 1..102 land on 0..101
-    static constexpr int CaptionCount = 12; // "C" keys 0..11 (C12, C13 are the two single texts)
+    static constexpr int CaptionCount = 12;  // "C" keys 0..11 (C12, C13 are the two single texts)
 
     std::array<QString, LabelCount> LabelPhrases;
     std::array<QString, MessageCount> MessagePhrases;
@@ -93,6 +93,12 @@ inline constexpr int MailNoEncryption = 167; // "Aucune"
 inline constexpr int MailBoxPath = 168;      // "Boîte :"
 // The customers window: the buttons that clear an attached file.
 inline constexpr int ClearAttachment = 169; // "Effacer"
+// The database password: the question at start (%1 the file), the password window's note
+// for a base still on the built-in password, the progress of the safety copies' change.
+inline constexpr int StartPasswordPrompt = 186;
+inline constexpr int StartPasswordWrong = 187;
+inline constexpr int BaseNotProtected = 188;
+inline constexpr int RekeyingCopies = 189;
 } // namespace Labels
 
 // Messages added after the original ones, by name.
@@ -123,4 +129,10 @@ inline constexpr int MailCertificateQuestion = 54;
 // customer stopped by a failure (%1 the sale, %2 the failure).
 inline constexpr int ProgramNotStarted = 55;
 inline constexpr int SendingStopped = 56;
+// The database password: keeping the one typed at start, a keyring that kept nothing, a
+// change kept as pending only, the safety copies that kept the old one (%1 their list).
+inline constexpr int KeepDatabasePassword = 70;
+inline constexpr int DatabasePasswordNotKept = 71;
+inline constexpr int PasswordKeptPending = 72;
+inline constexpr int CopiesKeepOldPassword = 73;
 } // namespace Messages
