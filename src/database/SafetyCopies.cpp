@@ -85,7 +85,6 @@ DbResult<QString> SafetyCopies::write(SalesDatabase &database, const QDateTime &
         return Result::failure(DbStatus::failure(
             u"impossible de créer le dossier « %1 »."_s.arg(QDir::toNativeSeparators(m_folder))));
     removeStaleTemporaries(m_folder);
-    removeStaleTemporaries(QFileInfo(database.filePath()).absolutePath());
     const QString stamp = when.toString(u"yyyyMMdd-HHmmss"_s);
     QString path = QDir(m_folder).filePath(u"Vente-%1.ven"_s.arg(stamp));
     for (int n = 2; QFileInfo::exists(path); ++n)

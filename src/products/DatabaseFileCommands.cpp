@@ -56,6 +56,8 @@ QString DatabaseFileCommands::filter() const
 
 void DatabaseFileCommands::newBase()
 {
+    // What a copy cut short by a crash left beside the base goes before the next copies.
+    SafetyCopies::removeStaleTemporaries(m_applicationFolder);
     QuestionBox box(m_ctx);
     const PhraseTable &phrases = m_ctx.phrases;
     if (box.ask(phrases.MessagePhrases[MessageSaveFirst])) {
@@ -86,6 +88,7 @@ void DatabaseFileCommands::newBase()
 
 void DatabaseFileCommands::openBase()
 {
+    SafetyCopies::removeStaleTemporaries(m_applicationFolder);
     const PhraseTable &phrases = m_ctx.phrases;
     const QString chosen = m_ctx.interaction->chooseOpenFile(
         m_parent, phrases.LabelPhrases[LabelOpenTitle], startFolder(), filter());

@@ -269,11 +269,10 @@ void TestDatabaseCopies::newSafetyCopyStaysWhateverTheClock()
                                  QFileDevice::FileModificationTime));
         later << path;
     }
-    // Left by copies cut short, here and beside the base.
+    // Left by a copy cut short.
     const QString stale = QDir(copies.folder()).filePath(u"Vente-20260101-000000.ven.aB3xYz"_s);
-    const QString staleBeside = folder.filePath(u"Vente.ven.Q1w2E3"_s);
     const QString notOurs = QDir(copies.folder()).filePath(u"notes.ven.txt"_s);
-    for (const QString &path : {stale, staleBeside, notOurs})
+    for (const QString &path : {stale, notOurs})
         writeFile(path, "reste");
 
     const DbResult<QString> copy = copies.write(db, QDateTime(QDate(2026, 1, 1), QTime(12, 0)));
@@ -283,7 +282,6 @@ void TestDatabaseCopies::newSafetyCopyStaysWhateverTheClock()
     // Ordered by the time they were written: the new copy is the oldest, and stays.
     QCOMPARE(copies.copies(), QStringList{copy.value} + later);
     QVERIFY(!QFile::exists(stale));
-    QVERIFY(!QFile::exists(staleBeside));
     QVERIFY(QFile::exists(notOurs));
 }
 
