@@ -534,6 +534,9 @@ QString KadrunTool::openDatabase(SalesDatabase &database)
         if (SecretStore::keptInMemory())
             tried << u"(aucun trousseau de cl\u00E9s ne r\u00E9pond)"_s;
     }
+    // A script can wait for the program's own change of the whole base (OPEN, NEW), which
+    // holds the file longer than a sale does.
+    database.setBusyTimeout(BusyTimeoutMs);
     const SalesDatabase::OpenOutcome opened = database.openWithFirstOf(passwords);
     if (opened.status)
         return {};

@@ -9,6 +9,7 @@
 #include "SecretStore.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -105,7 +106,7 @@ void TestFrmMotDePasse::changeOfABaseOnTheBuiltInPassword()
     QVERIFY(!window.current()->isVisible());
     QVERIFY(window.notProtectedNote() && window.notProtectedNote()->isVisible());
     QCOMPARE(window.notProtectedNote()->text(), f.ctx.phrases.newLabel(Labels::BaseNotProtected));
-    QCOMPARE(QApplication::focusWidget(), window.newPassword());
+    QCOMPARE(window.focusWidget(), window.newPassword());
     window.newPassword()->setText(u"à moi seul"_s);
     window.confirmation()->setText(u"à moi seul"_s);
     QStringList shown;

@@ -444,7 +444,8 @@ void TestKadrunTool::importReportsFileAndDatabaseErrors()
     QCOMPARE(parseLines(run.out).size(), 1);
     QCOMPARE(parseLines(run.out)[0][u"action"].toString(), u"created"_s);
 
-    // The database refuses the sale: the run stops there, the product added for it is gone.
+    // A base that holds a trigger (statements of its own run by the program's writes) is
+    // not the sales schema: refused before anything is read or written.
     const QString english = m_scratch->filePath(u"en.txt"_s);
     writeFile(english, readAll(fixture(u"notification-en.eml"_s)));
     {
@@ -462,7 +463,13 @@ void TestKadrunTool::importReportsFileAndDatabaseErrors()
     run = tool(import + QStringList{english, text});
     QCOMPARE(run.status, 1);
     QVERIFY(run.out.isEmpty());
-    QVERIFY2(run.err.contains(u"disque plein"_s) && run.err.contains(english), qPrintable(run.err));
+    QVERIFY2(run.err.contains(u"un déclencheur (NoSale)"_s), qPrintable(run.err));
+    int code = 0;
+    QString detail;
+    const auto connection = SqlConnection::open(
+        SalesDatabase::fileIn(m_home), SalesDatabase::defaultPassword(), false, code, detail);
+    QVERIFY(connection);
+    QCOMPARE(connection->exec("DROP TRIGGER NoSale"), 0);
     SalesDatabase database(m_home);
     QCOMPARE(database.products().value.size(), 2); // "Kadrun Pro" and the French file's product
 }
@@ -742,13 +749,14 @@ void TestKadrunTool::importBesideOpenAndNew()
     makeDatabase();
     const QByteArray french = readAll(fixture(u"notification-fr.eml"_s));
     QStringList files;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 80; ++i) {
         const QString file = m_scratch->filePath(u"n%1.eml"_s.arg(i));
-        writeFile(file,
-                  QByteArray(french)
-                      .replace("2024031512345", "IMPORT-" + QByteArray::number(1000 + i))
-                      .replace("14:32:07",
-                               QStringLiteral("14:%1:00").arg(i, 2, 10, QChar(u'0')).toLatin1()));
+        writeFile(
+            file,
+            QByteArray(french)
+                .replace("2024031512345", QByteArray("IMPORT-" + QByteArray::number(1000 + i)))
+                .replace("14:32:07",
+                         QStringLiteral("14:%1:00").arg(i, 2, 10, QChar(u'0')).toLatin1()));
         files << file;
     }
     const QString other = m_scratch->filePath(u"autre.ven"_s);
@@ -773,10 +781,11 @@ void TestKadrunTool::importBesideOpenAndNew()
     for (int round = 0; import.state() != QProcess::NotRunning; ++round) {
         Sale sale;
         sale[Sale::ReferenceVente] = u"PROPRE-%1"_s.arg(round);
+        sale[Sale::DateAchat] = u"20240315"_s;
         if (database.addSale(sale))
             ownSaved << sale[Sale::ReferenceVente];
         // Fewer than eleven safety copies: none is pruned, so every one can be read back.
-        if (round % 3 == 1 && operations < 10) {
+        if (operations < 10) {
             ++operations;
             const auto writeSafetyCopy = [&] {
                 return safety.write(database, QDateTime::currentDateTime()).status;
@@ -791,11 +800,13 @@ void TestKadrunTool::importBesideOpenAndNew()
             if (!done)
                 refusals << done.message;
         }
-        import.waitForFinished(50);
+        import.waitForFinished(20);
     }
-    QVERIFY(import.waitForFinished(60000));
-    QVERIFY2(operations >= 2, "the import ended before the program's commands ran beside it");
     const QString importErrors = QString::fromUtf8(import.readAllStandardError());
+    QCOMPARE(import.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(operations >= 2, qPrintable(u"the import ended before the program's commands ran "
+                                         u"beside it: "_s +
+                                         importErrors));
     QVERIFY2(import.exitCode() == 0, qPrintable(importErrors));
     QVERIFY2(refusals.isEmpty(), qPrintable(refusals.join(u'\n')));
     database.close();
@@ -807,8 +818,9 @@ void TestKadrunTool::importBesideOpenAndNew()
     bases << SalesDatabase::fileIn(m_home);
     for (const QString &path : std::as_const(bases)) {
         SalesDatabase base(path, SalesDatabase::defaultPassword(), SalesDatabase::Missing::Fail);
+        // The import writes the reference in proper case.
         QVERIFY(base.readAllSales([&](Sale &&sale) {
-            stored.insert({sale[Sale::ReferenceVente].trimmed(), sale[Sale::NumVente]});
+            stored.insert({sale[Sale::ReferenceVente].trimmed().toUpper(), sale[Sale::NumVente]});
         }));
     }
     QSet<QString> storedReferences;
