@@ -6,6 +6,7 @@
 #include "CommandRegistry.h"
 #include "ControlFactory.h"
 #include "DatabasePassword.h"
+#include "DatabaseUnlock.h"
 #include "DesktopInteraction.h"
 #include "FrmMain.h"
 #include "LanguageFiles.h"
@@ -120,14 +121,20 @@ int main(int argc, char *argv[])
 
     // Opening derives the file's key from the password, which is slow: it runs while the
     // window is built, which does not touch the database before loadSales().
-    // The password the seller chose is kept in the desktop keyring; else the setting's.
+    // The password the seller chose is kept in the desktop keyring (with a new one pending
+    // while it is being given to the file); else the setting's.
     SecretStore keyring;
-    SalesDatabase database(
-        folder.path(),
-        DatabasePassword::current(keyring, settings, SalesDatabase::fileIn(folder.path())));
-    std::thread opening([&database] { database.OpenSalesDatabase(); });
+    const QStringList passwords = DatabasePassword::passwords(
+        DatabasePassword::candidates(keyring, settings, SalesDatabase::fileIn(folder.path())));
+    SalesDatabase database(folder.path(), passwords.first());
+    SalesDatabase::OpenOutcome opened;
+    std::thread opening(
+        [&database, &opened, &passwords] { opened = database.openWithFirstOf(passwords); });
     FrmMain window(ctx, settings, database, folder.path());
     opening.join();
+    // None of them opens it: the seller is asked, until it opens or the question is
+    // cancelled (the grid then tells why it is empty).
+    DatabaseUnlock::askUntilOpen(ctx, database, keyring, opened);
     FirstPaintProbe firstPaint;
     if (qEnvironmentVariableIntValue("KADRUN_EXIT_AFTER_FIRST_PAINT") == 1) {
         window.installEventFilter(&firstPaint);

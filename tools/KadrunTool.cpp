@@ -2,6 +2,7 @@
 
 #include "AppFolder.h"
 #include "CsvWriter.h"
+#include "DatabasePassword.h"
 #include "ImportedSaleSave.h"
 #include "ListPrintCommand.h"
 #include "LocalMailbox.h"
@@ -45,6 +46,11 @@ const QString GeneralHelp =
     "  print-list --pdf FICHIER [--month 1..12|all] [--year AAAA]\n"
     "             [--channel all|shop|other] [--sort TRI:1..7]\n"
     "                         \u00E9crit la liste des ventes en PDF, comme l'imprime Kadrun\n"
+    "\n"
+    "Option de toutes les commandes qui ouvrent la base :\n"
+    "  --password-stdin       lit le mot de passe de la base sur l'entr\u00E9e standard\n"
+    "                         (sinon : celui du trousseau de cl\u00E9s, puis celui des\n"
+    "                         r\u00E9glages)\n"
     "\n"
     "kadrun-tool COMMANDE --help d\u00E9crit une commande.\n"_s;
 
@@ -111,7 +117,7 @@ const QString ExportHelp =
 
 const QString CheckHelp =
     u"Usage : kadrun-tool check\n"
-    "Ouvre la base de ventes avec le mot de passe des r\u00E9glages, v\u00E9rifie son "
+    "Ouvre la base de ventes avec le mot de passe de Kadrun, v\u00E9rifie son "
     "int\u00E9grit\u00E9\n"
     "et compte ses ventes, produits et types de produit. Le statut de sortie n'est nul\n"
     "que si tout va bien.\n"_s;
@@ -228,6 +234,8 @@ int KadrunTool::run(const QStringList &arguments)
         } else if (isHelp(argument)) {
             print(help);
             return Success;
+        } else if (argument == u"--password-stdin" && command != u"parse") {
+            m_passwordFromStdin = true;
         } else if (argument == u"--excel-fr" && command == u"export-csv") {
             frenchExcel = true;
         } else if (option == u"--type" && command == u"import") {
@@ -271,6 +279,10 @@ int KadrunTool::run(const QStringList &arguments)
         }
     }
 
+    if (m_passwordFromStdin) {
+        if (const QString wrong = readStdinPassword(); !wrong.isEmpty())
+            return fail(wrong, UsageError);
+    }
     if (command == u"parse") {
         if (operands.isEmpty())
             return fail(u"parse attend au moins un fichier.\n"_s + ParseHelp, UsageError);
@@ -357,10 +369,10 @@ int KadrunTool::parse(const QStringList &files)
 int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates,
                             const QStringList &files, const QList<MailboxSource> &mailboxes)
 {
-    SalesDatabase database(SalesDatabase::fileIn(AppFolder::location()), databasePassword(),
+    SalesDatabase database(SalesDatabase::fileIn(AppFolder::location()), QString(),
                            SalesDatabase::Missing::Fail);
-    if (const DbStatus opened = database.OpenSalesDatabase(); !opened)
-        return fail(opened.message);
+    if (const QString refused = openDatabase(database); !refused.isEmpty())
+        return fail(refused);
     // One transaction per sale, forced to the disk at the end of the run rather than at
     // every sale: a run cut short keeps whole sales, and running it again skips them.
     if (const DbStatus bulk = database.setBulkWrites(true); !bulk)
@@ -475,15 +487,71 @@ std::unique_ptr<MailClient> KadrunTool::openMailbox(const MailboxSource &source)
     return settings.inboxClient(password);
 }
 
-QString KadrunTool::databasePassword()
+QString KadrunTool::readStdinPassword()
 {
-    return SettingsStore().value(Settings::DatabasePassword);
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly))
+        return u"--password-stdin : impossible de lire l'entr\u00E9e standard."_s;
+    QByteArray bytes = input.readAll();
+    // One line: its line end is not part of the password.
+    if (bytes.endsWith('\n'))
+        bytes.chop(1);
+    if (bytes.endsWith('\r'))
+        bytes.chop(1);
+    if (bytes.isEmpty())
+        return u"--password-stdin : aucun mot de passe sur l'entr\u00E9e standard."_s;
+    m_stdinPassword = QString::fromUtf8(bytes);
+    return {};
+}
+
+// Every command opens the base here, with the password the program uses: the one given on
+// standard input, else the keyring's (kept, then pending a change), else the setting's.
+QString KadrunTool::openDatabase(SalesDatabase &database)
+{
+    QStringList tried;
+    QStringList passwords;
+    if (m_passwordFromStdin) {
+        passwords << m_stdinPassword;
+        tried << u"celui de l'entr\u00E9e standard (--password-stdin)"_s;
+    } else {
+        SecretStore keyring(SecretStore::DefaultService, KeyringTimeoutMs);
+        const QList<DatabasePassword::Candidate> candidates =
+            DatabasePassword::candidates(keyring, SettingsStore(), database.filePath());
+        passwords = DatabasePassword::passwords(candidates);
+        for (const DatabasePassword::Candidate &candidate : candidates) {
+            switch (candidate.source) {
+            case DatabasePassword::Source::Keyring:
+                tried << u"celui du trousseau de cl\u00E9s"_s;
+                break;
+            case DatabasePassword::Source::Pending:
+                tried << u"le nouveau en attente dans le trousseau de cl\u00E9s"_s;
+                break;
+            case DatabasePassword::Source::Setting:
+                tried << u"celui des r\u00E9glages ([Database] Password)"_s;
+                break;
+            }
+        }
+        if (SecretStore::keptInMemory())
+            tried << u"(aucun trousseau de cl\u00E9s ne r\u00E9pond)"_s;
+    }
+    // A script can wait for the program's own change of the whole base (OPEN, NEW), which
+    // holds the file longer than a sale does.
+    database.setBusyTimeout(BusyTimeoutMs);
+    const SalesDatabase::OpenOutcome opened = database.openWithFirstOf(passwords);
+    if (opened.status)
+        return {};
+    if (!opened.wrongPassword)
+        return opened.status.message;
+    return opened.status.message + u" Mots de passe essay\u00E9s : "_s + tried.join(u", "_s) +
+           (m_passwordFromStdin ? u"."_s : u". Donnez-le avec --password-stdin."_s);
 }
 
 int KadrunTool::exportCsv(const QString &target, bool frenchExcel)
 {
-    SalesDatabase database(SalesDatabase::fileIn(AppFolder::location()), databasePassword(),
+    SalesDatabase database(SalesDatabase::fileIn(AppFolder::location()), QString(),
                            SalesDatabase::Missing::Fail);
+    if (const QString refused = openDatabase(database); !refused.isEmpty())
+        return fail(refused);
     const auto products = database.products();
     if (!products)
         return fail(products.status.message);
@@ -531,10 +599,10 @@ int KadrunTool::exportCsv(const QString &target, bool frenchExcel)
 
 int KadrunTool::check()
 {
-    SalesDatabase database(SalesDatabase::fileIn(AppFolder::location()), databasePassword(),
+    SalesDatabase database(SalesDatabase::fileIn(AppFolder::location()), QString(),
                            SalesDatabase::Missing::Fail);
-    if (const DbStatus opened = database.OpenSalesDatabase(); !opened)
-        return fail(opened.message);
+    if (const QString refused = openDatabase(database); !refused.isEmpty())
+        return fail(refused);
     if (const DbStatus intact = database.checkIntegrity(); !intact)
         return fail(intact.message);
     qint64 sales = 0;
@@ -558,8 +626,11 @@ int KadrunTool::check()
 int KadrunTool::printList(const ListPrintCommand::Options &options)
 {
     int pages = 0;
-    const QString error = ListPrintCommand::run(
-        options, SalesDatabase::fileIn(AppFolder::location()), databasePassword(), &pages);
+    SalesDatabase database(SalesDatabase::fileIn(AppFolder::location()), QString(),
+                           SalesDatabase::Missing::Fail);
+    if (const QString refused = openDatabase(database); !refused.isEmpty())
+        return fail(refused);
+    const QString error = ListPrintCommand::run(options, database, &pages);
     if (!error.isEmpty())
         return fail(error);
     if (pages == 0) {

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class SalesDatabase;
+
 // kadrun-tool: the sales manager's command-line companion, for sellers' scripts and tests.
 // It works on the same application folder, settings and database as the program.
 // Results go to standard output, messages to standard error; run() gives the exit status.
@@ -51,8 +53,17 @@ private:
     int check();
     int printList(const ListPrintCommand::Options &options);
 
-    // The password the program opens the database with (a setting).
-    static QString databasePassword();
+    // Opens the base as every command does; the message to show when it did not open
+    // (naming the passwords tried), empty when it did.
+    QString openDatabase(SalesDatabase &database);
+    // --password-stdin: reads the password; a usage error's text, empty when read.
+    QString readStdinPassword();
+
+    // A keyring that does not answer in this time counts as none: a script must not hang.
+    static constexpr int KeyringTimeoutMs = 10000;
+    static constexpr int BusyTimeoutMs = 30000;
+    bool m_passwordFromStdin = false;
+    QString m_stdinPassword;
 
     void print(const QString &text);
     int fail(const QString &message, int status = Failure);

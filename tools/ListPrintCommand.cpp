@@ -54,10 +54,8 @@ QString ListPrintCommand::setSort(Options &options, const QString &value)
     return {};
 }
 
-QString ListPrintCommand::run(const Options &options, const QString &databaseFile,
-                              const QString &password, int *pages)
+QString ListPrintCommand::run(const Options &options, SalesDatabase &database, int *pages)
 {
-    SalesDatabase database(databaseFile, password, SalesDatabase::Missing::Fail);
     SalesFilter filter;
     filter.month = options.month;
     filter.channel = options.channel;

@@ -4,6 +4,8 @@
 
 using namespace Qt::StringLiterals;
 
+class SalesDatabase;
+
 // kadrun-tool print-list: the sales list of a month or a year written as a PDF, with the
 // layout the program prints it with.
 class ListPrintCommand
@@ -27,6 +29,5 @@ public:
 
     // Writes the PDF; an error text when it could not, empty otherwise. `pages` gets the
     // number of pages written: 0 when the selection holds no sale (then no file is written).
-    static QString run(const Options &options, const QString &databaseFile, const QString &password,
-                       int *pages);
+    static QString run(const Options &options, SalesDatabase &database, int *pages);
 };

@@ -206,10 +206,13 @@ constexpr const char16_t *BuiltInLabels[] = {
     /* 183 */ u"-",
     /* 184 */ u"-",
     /* 185 */ u"-",
-    /* 186 */ u"-",
-    /* 187 */ u"-",
-    /* 188 */ u"-",
-    /* 189 */ u"-",
+    /* 186 */
+    u"La base de ventes %1 ne s'ouvre pas avec le mot de passe gardé. Mot de passe de la base :",
+    /* 187 */ u"Ce mot de passe n'ouvre pas la base de ventes %1. Mot de passe de la base :",
+    /* 188 */
+    u"La base n'est pas encore protégée : son mot de passe est celui du programme, que chacun peut "
+    u"connaître. Elle ne sera protégée qu'une fois un mot de passe choisi ici.",
+    /* 189 */ u"Les copies de sécurité prennent le nouveau mot de passe…",
     /* 190 */ u"-",
     /* 191 */ u"-",
     /* 192 */ u"-",
@@ -341,10 +344,16 @@ constexpr const char16_t *BuiltInMessages[] = {
     /* 67 */ u"-",
     /* 68 */ u"-",
     /* 69 */ u"-",
-    /* 70 */ u"-",
-    /* 71 */ u"-",
-    /* 72 */ u"-",
-    /* 73 */ u"-",
+    /* 70 */
+    u"La base de ventes est ouverte. Garder son mot de passe dans le trousseau de clés du bureau, "
+    u"pour les prochains démarrages et pour kadrun-tool ?",
+    /* 71 */
+    u"Aucun trousseau de clés ne répond : le mot de passe de la base sera redemandé au prochain "
+    u"démarrage.",
+    /* 72 */
+    u"Le mot de passe de la base a été changé. Le trousseau de clés le garde comme nouveau mot de "
+    u"passe en attente, qui ouvre aussi la base.",
+    /* 73 */ u"Ces copies de sécurité n'ont pas pris le nouveau mot de passe : %1",
     /* 74 */ u"-",
     /* 75 */ u"-",
     /* 76 */ u"-",

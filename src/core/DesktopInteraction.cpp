@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QUrl>
@@ -55,6 +56,12 @@ std::optional<QString> DesktopInteraction::askPassword(QWidget *parent, const QS
     dialog.setLabelText(prompt);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextEchoMode(QLineEdit::Password);
+    // A prompt that names a file is long: it wraps instead of widening the window.
+    if (auto *label = dialog.findChild<QLabel *>()) {
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setMinimumWidth(dialog.fontMetrics().averageCharWidth() * 50);
+    }
     if (!cancelCaption.isEmpty())
         dialog.setCancelButtonText(cancelCaption);
     if (dialog.exec() != QDialog::Accepted)

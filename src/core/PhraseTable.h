@@ -98,6 +98,12 @@ inline constexpr int YearsOfSales = 208; // "Ventes des années "
 // The language of Qt's own dialogs with these phrases: the suffix of Qt's translation files
 // ("fr" for qtbase_fr.qm); none gives Qt's English.
 inline constexpr int QtLanguage = 209; // "fr"
+// The database password: the question at start (%1 the file), the password window's note
+// for a base still on the built-in password, the progress of the safety copies' change.
+inline constexpr int StartPasswordPrompt = 186;
+inline constexpr int StartPasswordWrong = 187;
+inline constexpr int BaseNotProtected = 188;
+inline constexpr int RekeyingCopies = 189;
 } // namespace Labels
 
 // Messages added after the original ones, by name.
@@ -133,4 +139,10 @@ inline constexpr int DiscardSale = 83;
 // The desktop notification after an inbox reading that saved sales: one sale, or %1 sales.
 inline constexpr int InboxSavedOne = 94;
 inline constexpr int InboxSavedMany = 95;
+// The database password: keeping the one typed at start, a keyring that kept nothing, a
+// change kept as pending only, the safety copies that kept the old one (%1 their list).
+inline constexpr int KeepDatabasePassword = 70;
+inline constexpr int DatabasePasswordNotKept = 71;
+inline constexpr int PasswordKeptPending = 72;
+inline constexpr int CopiesKeepOldPassword = 73;
 } // namespace Messages

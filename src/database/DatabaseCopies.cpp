@@ -2,6 +2,7 @@
 
 #include "Sale.h"
 #include "SalesDatabase.h"
+#include "SalesSchema.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,7 +102,8 @@ DbFileStatus writeFailure(const QString &target, const QString &why)
 
 } // namespace
 
-DbFileStatus DatabaseCopies::checkSalesFile(const QString &path, const QString &password)
+DbFileStatus DatabaseCopies::checkSalesFile(const QString &path, const QString &password,
+                                            Depth depth)
 {
     const QFileInfo info(path);
     const QString file = quoted(path);
@@ -124,26 +126,22 @@ DbFileStatus DatabaseCopies::checkSalesFile(const QString &path, const QString &
 
     Connection connection;
     int code = connection.open(path, password, SQLITE_OPEN_READONLY);
-    QStringList tables;
-    if (code == SQLITE_OK)
-        code = connection.column("SELECT name FROM sqlite_master WHERE type = 'table'", tables);
     if (code != SQLITE_OK)
         return readFailure(code, connection, path);
-    for (const QString &table : {u"Ventes"_s, u"Produits"_s, u"TypeProduit"_s}) {
-        QStringList rows;
-        code = connection.column(
-            QByteArray("PRAGMA table_info(" + table.toLatin1() + ")").constData(), rows, 1);
-        if (code != SQLITE_OK)
-            return readFailure(code, connection, path);
-        const QStringList &expected = SalesDatabase::expectedColumns(table);
-        bool same = rows.size() == expected.size();
-        for (qsizetype i = 0; same && i < rows.size(); ++i)
-            same = rows[i].compare(expected[i], Qt::CaseInsensitive) == 0;
-        if (!same)
-            return DbFileStatus::failure(
-                Code::NotSalesBase,
-                notSales + u" La table %1 manque ou n'a pas les colonnes attendues."_s.arg(table));
-    }
+    // Exactly the sales schema: the same check as the program's own base at start.
+    const SalesSchema::Problem problem = SalesSchema::check(connection.db);
+    if (problem.code != 0)
+        return readFailure(problem.code, connection, path);
+    if (problem.missing)
+        return DbFileStatus::failure(
+            Code::NotSalesBase,
+            u"Le fichier %1 n'est pas une base de ventes : la table Ventes manque."_s.arg(file));
+    if (problem)
+        return DbFileStatus::failure(
+            Code::NotSalesBase,
+            u"Le fichier %1 n'est pas une base de ventes : %2"_s.arg(file, problem.what));
+    if (depth == Depth::Schema)
+        return DbFileStatus::success();
     QStringList problems;
     code = connection.column("PRAGMA quick_check", problems);
     if (code != SQLITE_OK)
@@ -190,6 +188,13 @@ DbFileStatus DatabaseCopies::copyFile(const QString &sourcePath, const QString &
             if (sqlite3_rekey(copy.db, key.constData(), int(key.size())) != SQLITE_OK)
                 return writeFailure(targetPath, copy.error());
         }
+    }
+    // The engine says a key change went through even when it did not: the copy is proven
+    // by opening it with the target's password and reading every page, before it replaces
+    // anything.
+    if (sourcePassword != targetPassword) {
+        if (const DbFileStatus proof = checkSalesFile(temporary.fileName(), targetPassword); !proof)
+            return writeFailure(targetPath, proof.message);
     }
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(temporary.fileName()).toStdString(),

@@ -12,11 +12,19 @@
 class DatabaseCopies
 {
 public:
-    // Whether path is a sales database that opens with password: the three tables with
-    // their columns, and every page readable.
-    static DbFileStatus checkSalesFile(const QString &path, const QString &password);
+    // How far a check reads: the schema only (a copy just written), or every page too.
+    enum class Depth
+    {
+        Schema,
+        EveryPage
+    };
+    // Whether path is a sales database that opens with password: exactly the sales schema
+    // (SalesSchema), and every page readable.
+    static DbFileStatus checkSalesFile(const QString &path, const QString &password,
+                                       Depth depth = Depth::EveryPage);
     // Copies the database at sourcePath (opened with sourcePassword) over targetPath, which
-    // is then opened with targetPassword.
+    // is then opened with targetPassword. A copy given another password is proven by
+    // opening it with that password before it replaces the target.
     static DbFileStatus copyFile(const QString &sourcePath, const QString &sourcePassword,
                                  const QString &targetPath, const QString &targetPassword);
 };

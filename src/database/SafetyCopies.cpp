@@ -1,5 +1,6 @@
 #include "SafetyCopies.h"
 
+#include "DatabaseCopies.h"
 #include "SalesDatabase.h"
 
 #include <QDir>
@@ -19,11 +20,17 @@ const QRegularExpression &copyName()
     return pattern;
 }
 
-// Date order: the stamp, then the number of a second copy in the same second.
-std::pair<QString, int> orderOf(const QString &name)
+// Name order inside one time of writing: the stamp, then the number of a second copy in
+// the same second.
+std::pair<QString, int> nameOrder(const QString &name)
 {
     const QRegularExpressionMatch match = copyName().match(name);
     return {match.captured(1), match.captured(2).isEmpty() ? 1 : match.captured(2).toInt()};
+}
+
+QString quoted(const QString &path)
+{
+    return u"« "_s + QDir::toNativeSeparators(path) + u" »"_s;
 }
 
 } // namespace
@@ -35,18 +42,38 @@ SafetyCopies::SafetyCopies(const QString &applicationFolder)
 
 QStringList SafetyCopies::copies() const
 {
-    QStringList names;
-    const QStringList files = QDir(m_folder).entryList(QDir::Files);
-    for (const QString &name : files) {
-        if (copyName().match(name).hasMatch())
-            names << name;
+    struct Copy
+    {
+        QString path;
+        QDateTime written;
+        std::pair<QString, int> order;
+    };
+    QList<Copy> found;
+    const QFileInfoList files = QDir(m_folder).entryInfoList(QDir::Files);
+    for (const QFileInfo &file : files) {
+        if (copyName().match(file.fileName()).hasMatch())
+            found.append(
+                {file.absoluteFilePath(), file.lastModified(), nameOrder(file.fileName())});
     }
-    std::sort(names.begin(), names.end(),
-              [](const QString &a, const QString &b) { return orderOf(a) < orderOf(b); });
+    // The time the file was written, not its name: a clock set back names a new copy
+    // before older ones.
+    std::sort(found.begin(), found.end(), [](const Copy &a, const Copy &b) {
+        return a.written != b.written ? a.written < b.written : a.order < b.order;
+    });
     QStringList paths;
-    for (const QString &name : names)
-        paths << QDir(m_folder).filePath(name);
+    for (const Copy &copy : found)
+        paths << copy.path;
     return paths;
+}
+
+void SafetyCopies::removeStaleTemporaries(const QString &folder)
+{
+    static const QRegularExpression temporary(u"^.+\\.ven\\.[A-Za-z0-9]{6}$"_s);
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : files) {
+        if (temporary.match(name).hasMatch())
+            QFile::remove(QDir(folder).filePath(name));
+    }
 }
 
 DbResult<QString> SafetyCopies::write(SalesDatabase &database, const QDateTime &when)
@@ -57,6 +84,7 @@ DbResult<QString> SafetyCopies::write(SalesDatabase &database, const QDateTime &
     if (!QDir().mkpath(m_folder))
         return Result::failure(DbStatus::failure(
             u"impossible de créer le dossier « %1 »."_s.arg(QDir::toNativeSeparators(m_folder))));
+    removeStaleTemporaries(m_folder);
     const QString stamp = when.toString(u"yyyyMMdd-HHmmss"_s);
     QString path = QDir(m_folder).filePath(u"Vente-%1.ven"_s.arg(stamp));
     for (int n = 2; QFileInfo::exists(path); ++n)
@@ -65,24 +93,67 @@ DbResult<QString> SafetyCopies::write(SalesDatabase &database, const QDateTime &
     DbStatus copied;
     if (database.OpenSalesDatabase()) {
         copied = database.backupTo(path);
+        // The copy must be there and open before the base is changed.
+        if (copied) {
+            const DbFileStatus check = DatabaseCopies::checkSalesFile(
+                path, database.password(), DatabaseCopies::Depth::Schema);
+            if (!check) {
+                QFile::remove(path);
+                copied = DbStatus::failure(check.message);
+            }
+        }
     } else {
         // A base that does not open (damaged, another password) is copied as it lies:
         // it is closed, and the copy keeps what can still be saved from it.
         database.close();
         QFile::remove(path);
-        if (!QFile::copy(database.filePath(), path))
-            copied = DbStatus::failure(
-                u"la copie vers « %1 » a échoué."_s.arg(QDir::toNativeSeparators(path)));
+        if (!QFile::copy(database.filePath(), path) ||
+            QFileInfo(path).size() != QFileInfo(database.filePath()).size())
+            copied = DbStatus::failure(u"la copie vers %1 a échoué."_s.arg(quoted(path)));
     }
     if (!copied)
         return Result::failure(copied);
-    prune();
+    prune(path);
     return Result::success(path);
 }
 
-void SafetyCopies::prune() const
+void SafetyCopies::prune(const QString &kept) const
 {
+    QStringList others = copies();
+    others.removeAll(QFileInfo(kept).absoluteFilePath());
+    for (qsizetype i = 0; i + Kept < others.size(); ++i)
+        QFile::remove(others[i]);
+}
+
+QStringList SafetyCopies::changePassword(const QString &oldPassword, const QString &newPassword,
+                                         const std::function<void(int, int)> &progress)
+{
+    QStringList failures;
+    removeStaleTemporaries(m_folder);
     const QStringList all = copies();
-    for (qsizetype i = 0; i + Kept < all.size(); ++i)
-        QFile::remove(all[i]);
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QString &path = all[i];
+        const QDateTime written = QFileInfo(path).lastModified();
+        // A copy under another password still (an older change, a base copied as it lay)
+        // is left as it is; one already under the new password needs nothing.
+        if (DatabaseCopies::checkSalesFile(path, newPassword, DatabaseCopies::Depth::Schema)) {
+            // nothing to do
+        } else if (const DbFileStatus opened = DatabaseCopies::checkSalesFile(
+                       path, oldPassword, DatabaseCopies::Depth::Schema);
+                   !opened) {
+            failures << u"%1 (%2)"_s.arg(quoted(path), opened.message);
+        } else if (const DbFileStatus copied =
+                       DatabaseCopies::copyFile(path, oldPassword, path, newPassword);
+                   !copied) {
+            failures << u"%1 (%2)"_s.arg(quoted(path), copied.message);
+        } else {
+            // The copy keeps its place among the others.
+            QFile file(path);
+            if (file.open(QIODevice::ReadWrite))
+                file.setFileTime(written, QFileDevice::FileModificationTime);
+        }
+        if (progress)
+            progress(int(i + 1), int(all.size()));
+    }
+    return failures;
 }

@@ -6,12 +6,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class SalesDatabase;
 
 // The dated copies of the sales database written before it is emptied or replaced, in
 // the folder "Sauvegardes" of the application folder: "Vente-yyyyMMdd-HHmmss.ven" (with
-// "-2", "-3"... when two fall in one second). Only the last ten are kept; other files
-// of the folder are never touched.
+// "-2", "-3"... when two fall in one second). The newest ten by the time they were written
+// are kept, and always the one just written, whatever the clock said when the others were
+// named; other files of the folder are never touched, except the temporary files a copy
+// cut short left behind.
 class SafetyCopies
 {
 public:
@@ -21,14 +25,23 @@ public:
     explicit SafetyCopies(const QString &applicationFolder);
 
     QString folder() const { return m_folder; }
-    // Writes a copy of the database as it is at when, then drops the oldest copies beyond
-    // the last ten. Gives the copy's path; an empty path when there was no file to copy.
+    // Writes a copy of the database as it is at when, checks that it is there and opens,
+    // then drops the oldest copies beyond the newest ten, never the new one. Gives the
+    // copy's path; an empty path when there was no file to copy.
     DbResult<QString> write(SalesDatabase &database, const QDateTime &when);
-    // The copies in the folder, oldest first.
+    // The copies in the folder, oldest first by the time they were written.
     QStringList copies() const;
+    // After the base's password changed: gives every copy that opens with oldPassword the
+    // new one, keeping its time. progress(done, count) after each copy. Gives the copies
+    // that could not be changed, each with the reason.
+    QStringList changePassword(const QString &oldPassword, const QString &newPassword,
+                               const std::function<void(int, int)> &progress = {});
+
+    // Removes the temporary files ("*.ven.XXXXXX") that a copy cut short left in folder.
+    static void removeStaleTemporaries(const QString &folder);
 
 private:
-    void prune() const;
+    void prune(const QString &kept) const;
 
     QString m_folder;
 };

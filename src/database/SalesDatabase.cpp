@@ -1,6 +1,7 @@
 #include "SalesDatabase.h"
 
 #include "ProperCase.h"
+#include "SalesSchema.h"
 #include "SettingsStore.h"
 #include "SqlConnection.h"
 
@@ -22,39 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The tables keep the column names, order and types every reader relies on. NumVente,
-// NProd and NTProd are the row keys, so a look-up by number is a direct seek.
-const char *const CreateTables = R"(
-CREATE TABLE Ventes (
-  NumVente INTEGER PRIMARY KEY, ReferenceVente TEXT, NCompte TEXT, EmailDuClient TEXT,
-  EmailPublique TEXT, RefProduit TEXT, DesignationProduit TEXT, PrixUnitaire TEXT,
-  MonnaieClient TEXT, PortPaye TEXT, Societe TEXT, Nom TEXT, Prenom TEXT, Adresse1 TEXT,
-  Adresse2 TEXT, CodePostal TEXT, Ville TEXT, EtatProvince TEXT, Pays TEXT, Telephone TEXT,
-  LangueDuClient TEXT, DateAchat TEXT, Heure TEXT, AdrIp TEXT, NomMachine TEXT,
-  IpDerriereProxy TEXT, ScoringAchat TEXT, PourRuroded TEXT, AProposDuScoring TEXT,
-  ProvenanceClient TEXT, NavigateurClient TEXT, PrixUnitEnDevise TEXT, PortPayeEnDevise TEXT,
-  MoyenDePaiement TEXT, CompteAffilie TEXT, CommissionAffilies TEXT, FraisTransaction TEXT,
-  NetARecevoir TEXT, CiviliteClient TEXT, AutreVendeur TEXT, MonnaieVente TEXT,
-  Partenaire TEXT, TypeProduit INTEGER, Licence TEXT, Document TEXT);
-CREATE TABLE Produits (
-  NProd INTEGER PRIMARY KEY, Nom TEXT, CouleurLigne INTEGER, Licence TEXT, Version TEXT);
-CREATE TABLE TypeProduit (NTProd INTEGER PRIMARY KEY, Nom TEXT);
-)";
-
-// Indexes for the grid's date order and month ranges, the per-product counts, the
-// customer look-ups, the search for a sale already stored and the four lists of values
-// already typed (read by a seek per distinct value). "IF NOT EXISTS": files made before an
-// index was added get it when they are opened.
-const char *const CreateIndexes = R"(
-CREATE INDEX IF NOT EXISTS VentesDate ON Ventes (DateAchat);
-CREATE INDEX IF NOT EXISTS VentesProduitDate ON Ventes (DesignationProduit, DateAchat);
-CREATE INDEX IF NOT EXISTS VentesClient ON Ventes (Nom COLLATE NOCASE, Prenom COLLATE NOCASE);
-CREATE INDEX IF NOT EXISTS VentesEmail ON Ventes (EmailDuClient COLLATE NOCASE);
-CREATE INDEX IF NOT EXISTS VentesCivilite ON Ventes (CiviliteClient);
-CREATE INDEX IF NOT EXISTS VentesMonnaieClient ON Ventes (MonnaieClient);
-CREATE INDEX IF NOT EXISTS VentesVille ON Ventes (Ville);
-CREATE INDEX IF NOT EXISTS VentesPays ON Ventes (Pays);
-)";
 const char *const CountIndexes =
     "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN ('VentesDate', "
     "'VentesProduitDate', 'VentesClient', 'VentesEmail', 'VentesCivilite', 'VentesMonnaieClient', "
@@ -287,6 +255,32 @@ DbStatus SalesDatabase::OpenSalesDatabase()
     return ensureOpen();
 }
 
+SalesDatabase::OpenOutcome SalesDatabase::openWithFirstOf(const QStringList &passwords)
+{
+    OpenOutcome outcome;
+    for (qsizetype i = 0; i < passwords.size(); ++i) {
+        if (i > 0 && passwords.indexOf(passwords[i]) < i)
+            continue; // tried already
+        close();
+        m_password = passwords[i];
+        m_lastFailure = 0;
+        outcome.status = ensureOpen();
+        if (outcome.status) {
+            outcome.used = i;
+            return outcome;
+        }
+        // Only a key that does not fit is worth another try.
+        if (m_lastFailure != SQLITE_NOTADB)
+            break;
+    }
+    if (passwords.isEmpty())
+        outcome.status = ensureOpen();
+    else
+        m_password = passwords.first(); // the next operation fails as this one did
+    outcome.wrongPassword = !outcome.status && m_lastFailure == SQLITE_NOTADB;
+    return outcome;
+}
+
 DbStatus SalesDatabase::ensureOpen()
 {
     // Inside a transaction the connection stays: reopening would drop the work done so far,
@@ -323,23 +317,16 @@ DbStatus SalesDatabase::ensureOpen()
 DbStatus SalesDatabase::checkOrCreateTables(SqlConnection &connection)
 {
     // The first read checks the key: a wrong password or a file of another kind fails here.
-    qint64 tableCount = 0;
-    {
-        SqlStatement count(connection.handle(),
-                           "SELECT count(*) FROM sqlite_master WHERE type = 'table'");
-        const int code = count.prepareCode() != SQLITE_OK ? count.prepareCode() : count.step();
-        if (code != SQLITE_ROW)
-            return engineFailure(code, connection);
-        tableCount = count.integer(0);
-    }
-
-    if (tableCount == 0) {
+    const SalesSchema::Problem problem = SalesSchema::check(connection.handle());
+    if (problem.code != 0)
+        return engineFailure(problem.code, connection);
+    if (problem.missing) {
         // A new file, or one whose making was cut short: give it the empty tables.
         if (connection.exec("BEGIN IMMEDIATE") != SQLITE_OK)
             return engineFailure(sqlite3_errcode(connection.handle()), connection);
-        int code = connection.exec(CreateTables);
+        int code = connection.exec(SalesSchema::createTables());
         if (code == SQLITE_OK)
-            code = connection.exec(CreateIndexes);
+            code = connection.exec(SalesSchema::createIndexes());
         if (code == SQLITE_OK)
             code = connection.exec("COMMIT");
         if (code != SQLITE_OK) {
@@ -349,31 +336,9 @@ DbStatus SalesDatabase::checkOrCreateTables(SqlConnection &connection)
         }
         return DbStatus::success();
     }
-    for (const QString &table : {u"Ventes"_s, u"Produits"_s, u"TypeProduit"_s}) {
-        QStringList columns;
-        SqlStatement info(connection.handle(),
-                          QByteArray("PRAGMA table_info(" + table.toLatin1() + ")").constData());
-        int code = info.prepareCode();
-        while (code == SQLITE_OK || code == SQLITE_ROW) {
-            code = info.step();
-            if (code == SQLITE_ROW)
-                columns << info.text(1);
-        }
-        if (code != SQLITE_DONE)
-            return engineFailure(code, connection);
-        const QStringList &expected = expectedColumns(table);
-        if (columns.isEmpty())
-            return DbStatus::failure(
-                u"Le fichier %1 n'est pas une base de ventes : la table %2 manque."_s.arg(
-                    quotedPath(m_path), table));
-        bool same = columns.size() == expected.size();
-        for (qsizetype i = 0; same && i < columns.size(); ++i)
-            same = columns[i].compare(expected[i], Qt::CaseInsensitive) == 0;
-        if (!same)
-            return DbStatus::failure(
-                u"Le fichier %1 n'est pas une base de ventes : la table %2 n'a pas les colonnes attendues."_s
-                    .arg(quotedPath(m_path), table));
-    }
+    if (problem)
+        return DbStatus::failure(u"Le fichier %1 n'est pas une base de ventes : %2"_s.arg(
+            quotedPath(m_path), problem.what));
     addMissingIndexes(connection);
     return DbStatus::success();
 }
@@ -390,7 +355,8 @@ void SalesDatabase::addMissingIndexes(SqlConnection &connection)
     // by another program, disk full) is still read as it is, only more slowly.
     if (connection.exec("BEGIN IMMEDIATE") != SQLITE_OK)
         return;
-    if (connection.exec(CreateIndexes) != SQLITE_OK || connection.exec("COMMIT") != SQLITE_OK)
+    if (connection.exec(SalesSchema::createIndexes()) != SQLITE_OK ||
+        connection.exec("COMMIT") != SQLITE_OK)
         connection.exec("ROLLBACK");
 }
 
@@ -446,6 +412,7 @@ DbStatus SalesDatabase::engineFailure(int code, const QString &detail)
     }
     if (fileProblem)
         m_reopenNeeded = true;
+    m_lastFailure = code & 0xff;
     return DbStatus::failure(message);
 }
 
@@ -520,11 +487,25 @@ DbStatus SalesDatabase::backupTo(const QString &targetPath)
     int code = SQLITE_OK;
     QString detail;
     {
+        // While this connection holds the write lock (a change under way, a replacement
+        // waiting for its safety copy), the engine copies from no connection that is
+        // writing: the copy reads through a connection of its own, which sees the base as
+        // it was committed last, and which no other program can change meanwhile.
+        std::unique_ptr<SqlConnection> reader;
+        if (m_transactionDepth > 0 || m_writeLocked) {
+            reader = SqlConnection::open(m_path, m_password, false, code, detail);
+            // Under a replacement's lock nothing is worth waiting for (see below).
+            if (reader)
+                reader->setBusyTimeout(m_writeLocked ? 0 : m_busyTimeout);
+        }
         std::unique_ptr<SqlConnection> copy =
-            SqlConnection::open(temporary.fileName(), m_password, false, code, detail);
+            code != SQLITE_OK
+                ? nullptr
+                : SqlConnection::open(temporary.fileName(), m_password, false, code, detail);
         if (copy) {
+            SqlConnection &source = reader ? *reader : *m_connection;
             sqlite3_backup *backup =
-                sqlite3_backup_init(copy->handle(), "main", m_connection->handle(), "main");
+                sqlite3_backup_init(copy->handle(), "main", source.handle(), "main");
             if (!backup) {
                 code = sqlite3_errcode(copy->handle());
                 detail = copy->lastError();
@@ -537,6 +518,14 @@ DbStatus SalesDatabase::backupTo(const QString &targetPath)
                     detail = copy->lastError();
             }
         }
+    }
+    // A replacement of a file in its ordinary (rollback) form holds it exclusively, so no
+    // connection reads it; nothing can change it either, and no change of it is pending
+    // anywhere but in the file (no write-ahead log): its bytes are the base as committed.
+    const QFileInfo log(m_path + u"-wal"_s);
+    if ((code & 0xff) == SQLITE_BUSY && m_writeLocked && (!log.exists() || log.size() == 0)) {
+        QFile::remove(temporary.fileName());
+        code = QFile::copy(m_path, temporary.fileName()) ? SQLITE_OK : SQLITE_CANTOPEN;
     }
     if (code != SQLITE_OK) {
         const DbStatus failure = engineFailure(code, detail);
@@ -552,6 +541,64 @@ DbStatus SalesDatabase::backupTo(const QString &targetPath)
             quotedPath(targetPath), QString::fromLocal8Bit(error.message().c_str())));
     temporary.setAutoRemove(false);
     return DbStatus::success();
+}
+
+DbStatus SalesDatabase::replaceFrom(const QString &sourcePath,
+                                    const std::function<DbStatus()> &whileLocked)
+{
+    if (m_transactionDepth > 0)
+        return DbStatus::failure(
+            u"La base de ventes ne peut pas être remplacée pendant une modification."_s);
+    if (DbStatus open = ensureOpen(); !open)
+        return open;
+    setBulkWrites(false);
+
+    sqlite3 *source = nullptr;
+    int code = sqlite3_open_v2(QFile::encodeName(sourcePath).constData(), &source,
+                               SQLITE_OPEN_READONLY, nullptr);
+    if (code == SQLITE_OK) {
+        const QByteArray key = m_password.toUtf8();
+        code = sqlite3_key(source, key.constData(), int(key.size()));
+    }
+    QString detail = source ? QString::fromUtf8(sqlite3_errmsg(source)) : QString();
+    DbStatus before;
+    if (code == SQLITE_OK) {
+        sqlite3_backup *backup =
+            sqlite3_backup_init(m_connection->handle(), "main", source, "main");
+        if (!backup) {
+            code = sqlite3_errcode(m_connection->handle());
+            detail = m_connection->lastError();
+        } else {
+            // A first step of no page takes the base's write lock (after the busy timeout
+            // lets another program's change end) and keeps it to the end: what runs before
+            // the copy sees the base exactly as it is replaced.
+            code = sqlite3_backup_step(backup, 0);
+            if (code == SQLITE_OK && whileLocked) {
+                m_writeLocked = true;
+                before = whileLocked();
+                m_writeLocked = false;
+            }
+            if (code == SQLITE_OK && before)
+                code = sqlite3_backup_step(backup, -1);
+            // Finishing before the last step rolls everything back.
+            sqlite3_backup_finish(backup);
+            if (code == SQLITE_DONE || !before)
+                code = SQLITE_OK;
+            else
+                detail = QString::fromUtf8(sqlite3_errmsg(source));
+        }
+    }
+    sqlite3_close_v2(source);
+    if (!before)
+        return before;
+    if (code != SQLITE_OK) {
+        const DbStatus failure = engineFailure(code, detail);
+        return DbStatus::failure(
+            u"La base de ventes n'a pas été remplacée. %1"_s.arg(failure.message));
+    }
+    // Opened again as at start: the schema checked, the indexes it lacks added.
+    close();
+    return ensureOpen();
 }
 
 DbStatus SalesDatabase::checkIntegrity()

@@ -59,6 +59,16 @@ public:
 
     // Opens the file now (every method below does so when needed).
     DbStatus OpenSalesDatabase();
+    // Opens the file with the first of passwords that opens it, which becomes the file's
+    // password. wrongPassword: none of them opened it, and the file may be a sales base
+    // under another password (the caller may ask for it).
+    struct OpenOutcome
+    {
+        DbStatus status;
+        qsizetype used = -1; // the index of the password that opened the file
+        bool wrongPassword = false;
+    };
+    OpenOutcome openWithFirstOf(const QStringList &passwords);
     void close();
     bool isOpen() const;
     // How long a change waits for another program that holds the file (default 2 s).
@@ -76,6 +86,15 @@ public:
 
     // Copies the whole database, consistently, to another file (replaced when there).
     DbStatus backupTo(const QString &targetPath);
+    // Replaces the whole content of the base by that of another sales file under the same
+    // password, through the open connection: the engine takes the file's write lock
+    // (waiting for another program's change to end, or refusing while it goes on), so a
+    // program that has the file open sees the old base or the new one, never a file
+    // renamed under it. whileLocked runs once the lock is held, before anything changes
+    // (the safety copy: no other program can write between it and the replacement); its
+    // failure stops the replacement. The source is only read. Nothing changes on failure.
+    DbStatus replaceFrom(const QString &sourcePath,
+                         const std::function<DbStatus()> &whileLocked = {});
     // Reads every page and checks the tables: a clear message for a damaged file.
     DbStatus checkIntegrity();
     // Gives the file another password, in one step: it opens afterwards with the new
@@ -231,6 +250,8 @@ private:
     Missing m_missing;
     int m_busyTimeout = 2000;
     bool m_reopenNeeded = false;
+    int m_lastFailure = 0;      // the engine's primary code of the last failure
+    bool m_writeLocked = false; // a replacement holds the write lock (replaceFrom)
     int m_transactionDepth = 0;
     bool m_bulkWrites = false;
     std::unique_ptr<SqlConnection> m_connection;

@@ -333,7 +333,7 @@ void CommandDispatcher::addProductCommands()
     m_table.add(BasePassword, [this](CommandItem &) {
         AppContext &ctx = m_window.context();
         SecretStore keyring;
-        FrmMotDePasse window(ctx, m_window.database(), keyring, &m_window);
+        FrmMotDePasse window(ctx, m_window.database(), keyring, m_window.settings(), &m_window);
         ctx.interaction->runModal(window);
     });
 }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 using namespace Qt::StringLiterals;
 
@@ -55,6 +56,8 @@ QString DatabaseFileCommands::filter() const
 
 void DatabaseFileCommands::newBase()
 {
+    // What a copy cut short by a crash left beside the base goes before the next copies.
+    SafetyCopies::removeStaleTemporaries(m_applicationFolder);
     QuestionBox box(m_ctx);
     const PhraseTable &phrases = m_ctx.phrases;
     if (box.ask(phrases.MessagePhrases[MessageSaveFirst])) {
@@ -64,10 +67,14 @@ void DatabaseFileCommands::newBase()
     }
     if (!box.ask(phrases.MessagePhrases[MessageGoOn]))
         return;
+    // The safety copy and the emptying are one change of the base: no other program can
+    // add a sale between the copy and the emptying, where it would be in neither.
     QString safetyCopy;
-    if (!writeSafetyCopy(safetyCopy))
-        return;
-    const DbStatus emptied = m_database.emptySales();
+    const DbStatus emptied = m_database.inTransaction([&] {
+        if (const DbStatus copied = writeSafetyCopy(safetyCopy); !copied)
+            return copied;
+        return m_database.emptySales();
+    });
     if (!emptied) {
         inform(phrases.MessagePhrases[Messages::BaseUnchanged].arg(emptied.message));
         return;
@@ -81,6 +88,7 @@ void DatabaseFileCommands::newBase()
 
 void DatabaseFileCommands::openBase()
 {
+    SafetyCopies::removeStaleTemporaries(m_applicationFolder);
     const PhraseTable &phrases = m_ctx.phrases;
     const QString chosen = m_ctx.interaction->chooseOpenFile(
         m_parent, phrases.LabelPhrases[LabelOpenTitle], startFolder(), filter());
@@ -105,20 +113,52 @@ void DatabaseFileCommands::openBase()
         inform(phrases.MessagePhrases[Messages::BaseUnchanged].arg(checked.message));
         return;
     }
-    QString safetyCopy;
-    if (!writeSafetyCopy(safetyCopy))
-        return;
-    // The base's own connection lets go of the file that is replaced; the copy takes the
-    // base's password, so that the program opens it as before.
-    m_database.close();
-    const DbFileStatus copied =
-        DatabaseCopies::copyFile(chosen, password, m_database.filePath(), m_database.password());
-    if (!copied) {
-        inform(phrases.MessagePhrases[Messages::BaseUnchanged].arg(copied.message));
+    const DbFileStatus replaced = replaceBase(chosen, password);
+    if (!replaced) {
+        inform(phrases.MessagePhrases[Messages::BaseUnchanged].arg(replaced.message));
         return;
     }
     if (m_ctx.RefreshSalesGrid)
         m_ctx.RefreshSalesGrid();
+}
+
+DbFileStatus DatabaseFileCommands::replaceBase(const QString &chosen, const QString &password)
+{
+    using Code = DbFileStatus::Code;
+    const QString basePassword = m_database.password();
+    QString safetyCopy;
+    if (!m_database.OpenSalesDatabase()) {
+        // A base that does not open (damaged, under a password no one knows) holds nothing
+        // another program could be writing: after its safety copy, the chosen file, given
+        // the base's password, replaces it whole.
+        if (const DbStatus copied = writeSafetyCopy(safetyCopy); !copied)
+            return DbFileStatus::failure(Code::WriteFailed, copied.message);
+        m_database.close();
+        return DatabaseCopies::copyFile(chosen, password, m_database.filePath(), basePassword);
+    }
+    // The engine copies pages between files under the same key only: a file under
+    // another password is first copied beside the base under the base's password, and
+    // proven by opening it with that password.
+    QString source = chosen;
+    QTemporaryFile rekeyed(m_database.filePath() + u".XXXXXX"_s);
+    if (password != basePassword) {
+        if (!rekeyed.open())
+            return DbFileStatus::failure(Code::WriteFailed, rekeyed.errorString());
+        rekeyed.close();
+        const DbFileStatus copied =
+            DatabaseCopies::copyFile(chosen, password, rekeyed.fileName(), basePassword);
+        if (!copied)
+            return copied;
+        source = rekeyed.fileName();
+    }
+    // Through the base's open connection, under its write lock: a program that has the
+    // base open (kadrun-tool) goes on in the new base, never in a file renamed away.
+    // The safety copy is written once the lock is held: no sale of another program can
+    // come in between it and the replacement, where it would be in neither.
+    const DbStatus replaced =
+        m_database.replaceFrom(source, [&] { return writeSafetyCopy(safetyCopy); });
+    return replaced ? DbFileStatus::success()
+                    : DbFileStatus::failure(Code::WriteFailed, replaced.message);
 }
 
 void DatabaseFileCommands::saveBase()
@@ -145,18 +185,15 @@ bool DatabaseFileCommands::copyBaseTo(const QString &path)
     return bool(copied);
 }
 
-bool DatabaseFileCommands::writeSafetyCopy(QString &path)
+DbStatus DatabaseFileCommands::writeSafetyCopy(QString &path)
 {
     const DbResult<QString> written =
         SafetyCopies(m_applicationFolder).write(m_database, m_ctx.interaction->now());
-    if (!written) {
-        const PhraseTable &phrases = m_ctx.phrases;
-        inform(phrases.MessagePhrases[Messages::BaseUnchanged].arg(
-            phrases.MessagePhrases[Messages::SafetyCopyFailed].arg(written.status.message)));
-        return false;
-    }
+    if (!written)
+        return DbStatus::failure(
+            m_ctx.phrases.MessagePhrases[Messages::SafetyCopyFailed].arg(written.status.message));
     path = written.value;
-    return true;
+    return DbStatus::success();
 }
 
 void DatabaseFileCommands::inform(const QString &text)

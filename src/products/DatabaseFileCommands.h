@@ -1,5 +1,8 @@
 #pragma once
 
+#include "DbFileStatus.h"
+#include "DbStatus.h"
+
 #include <QString>
 
 struct AppContext;
@@ -7,9 +10,11 @@ class QWidget;
 class SalesDatabase;
 
 // The file menu's database commands. "NEW" offers a copy of the base, then empties the
-// sales; "OPEN" replaces the base by a copy of another sales file; "SAVE" copies the base
-// to another file. Before the sales are emptied or the base replaced, a dated safety copy
-// goes into "Sauvegardes". Every failure is shown in the message box and changes nothing.
+// sales; "OPEN" replaces the base's content by that of another sales file, through the
+// engine (never a file renamed over a base another program may have open); "SAVE" copies
+// the base to another file. Before the sales are emptied or the base replaced, a dated
+// safety copy goes into "Sauvegardes", and must be there and open. Every failure is shown
+// in the message box and changes nothing.
 class DatabaseFileCommands
 {
 public:
@@ -29,9 +34,11 @@ private:
     QString chooseCopyTarget();
     // Copies the base to a chosen file; false (after telling why) when it failed.
     bool copyBaseTo(const QString &path);
-    // The safety copy (path empty when there was no file); false when it failed, after
-    // telling why.
-    bool writeSafetyCopy(QString &path);
+    // The safety copy (path empty when there was no file), checked to be there and open;
+    // the words to tell when it failed.
+    DbStatus writeSafetyCopy(QString &path);
+    // Replaces the base's content by the chosen file (opened with password).
+    DbFileStatus replaceBase(const QString &chosen, const QString &password);
     void inform(const QString &text);
 
     AppContext &m_ctx;

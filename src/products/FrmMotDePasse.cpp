@@ -3,16 +3,20 @@
 #include "AppContext.h"
 #include "DatabasePassword.h"
 #include "QuestionBox.h"
+#include "SafetyCopies.h"
 #include "SalesDatabase.h"
 #include "SecretStore.h"
+#include "SettingsStore.h"
 #include "Units.h"
 #include "WindowButton.h"
 #include "WindowLook.h"
 
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -34,8 +38,9 @@ QString captionOf(const QString &command)
 } // namespace
 
 FrmMotDePasse::FrmMotDePasse(AppContext &ctx, SalesDatabase &database, SecretStore &store,
-                             QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_database(database), m_store(store)
+                             const SettingsStore &settings, QWidget *parent)
+    : QDialog(parent), m_ctx(ctx), m_database(database), m_store(store),
+      m_protected(!DatabasePassword::isPublic(settings, database.password()))
 {
     setObjectName(u"FrmMotDePasse"_s);
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -60,6 +65,17 @@ FrmMotDePasse::FrmMotDePasse(AppContext &ctx, SalesDatabase &database, SecretSto
         return field;
     };
     m_current = addField(Labels::CurrentPassword, "Actuel");
+    if (!m_protected) {
+        // A base still on the built-in password: nothing to ask, but the seller is told
+        // that the base is protected only once a password is chosen.
+        fields->setRowVisible(m_current, false);
+        m_notProtected = new QLabel(phrases.newLabel(Labels::BaseNotProtected), this);
+        m_notProtected->setObjectName(u"NonProtegee"_s);
+        m_notProtected->setTextFormat(Qt::PlainText);
+        m_notProtected->setWordWrap(true);
+        m_notProtected->setMaximumWidth(Twips::toPixels(FieldWidth * 2, this));
+        column->addWidget(m_notProtected);
+    }
     m_new = addField(Labels::NewPassword, "Nouveau");
     m_confirmation = addField(Labels::ConfirmPassword, "Confirmation");
     column->addLayout(fields);
@@ -84,7 +100,7 @@ FrmMotDePasse::FrmMotDePasse(AppContext &ctx, SalesDatabase &database, SecretSto
     if (ctx.DressWindow)
         ctx.DressWindow(this);
     WindowLook::setCaption(this, captionOf(phrases.newLabel(Labels::DatabasePasswordCommand)));
-    m_current->setFocus();
+    (m_protected ? m_current : m_new)->setFocus();
 }
 
 QWidget *FrmMotDePasse::makeButton(const QString &name, const QString &caption,
@@ -99,7 +115,8 @@ bool FrmMotDePasse::Valider()
 {
     const QString oldPassword = m_database.password();
     const QString newPassword = m_new->text();
-    if (m_current->text() != oldPassword) {
+    // The built-in password is public: asking for it would protect nothing.
+    if (m_protected && m_current->text() != oldPassword) {
         refuse(Messages::CurrentPasswordWrong, m_current);
         return false;
     }
@@ -113,29 +130,56 @@ bool FrmMotDePasse::Valider()
     }
     // Without a keyring the new password would be gone at the next start, and the base
     // with it: the keyring is asked first.
-    const QString key = DatabasePassword::keyFor(m_database.filePath());
-    m_store.read(key);
+    const QString path = m_database.filePath();
+    m_store.read(DatabasePassword::keyFor(path));
     if (SecretStore::keptInMemory()) {
         refuse(Messages::NoKeyring, m_new);
         return false;
     }
+    // Kept as pending first: whatever stops the program during the change, the next open
+    // finds the password the file has.
+    if (!DatabasePassword::beginChange(m_store, path, newPassword)) {
+        DatabasePassword::abandonChange(m_store, path);
+        inform(m_ctx.phrases.MessagePhrases[Messages::KeyringFailed].arg(
+            u"aucun trousseau de clés ne répond"_s));
+        return false;
+    }
     if (const DbStatus changed = m_database.changePassword(newPassword); !changed) {
+        DatabasePassword::abandonChange(m_store, path);
         inform(changed.message);
         return false;
     }
-    if (!m_store.write(key, newPassword)) {
-        // The keyring stopped answering: the base goes back to the password the next
-        // start will use.
-        m_store.remove(key);
-        const DbStatus back = m_database.changePassword(oldPassword);
-        inform(m_ctx.phrases.MessagePhrases[Messages::KeyringFailed].arg(
-                   u"aucun trousseau de clés ne répond"_s) +
-               (back ? QString() : u' ' + back.message));
-        return false;
-    }
-    inform(m_ctx.phrases.MessagePhrases[Messages::PasswordChanged]);
+    const PhraseTable &phrases = m_ctx.phrases;
+    QString told = DatabasePassword::finishChange(m_store, path, newPassword)
+                       ? phrases.MessagePhrases[Messages::PasswordChanged]
+                       : phrases.MessagePhrases[Messages::PasswordKeptPending];
+    const QStringList notChanged = changeSafetyCopies(oldPassword, newPassword);
+    if (!notChanged.isEmpty())
+        told += u"\n\n"_s + phrases.MessagePhrases[Messages::CopiesKeepOldPassword].arg(
+                                notChanged.join(u"\n"_s));
+    inform(told);
     accept();
     return true;
+}
+
+QStringList FrmMotDePasse::changeSafetyCopies(const QString &oldPassword,
+                                              const QString &newPassword)
+{
+    SafetyCopies copies(QFileInfo(m_database.filePath()).absolutePath());
+    if (copies.copies().isEmpty())
+        return {};
+    QProgressDialog progress(this);
+    progress.setObjectName(u"ProgressionCopies"_s);
+    progress.setWindowTitle(windowTitle());
+    progress.setLabelText(m_ctx.phrases.newLabel(Labels::RekeyingCopies));
+    progress.setCancelButton(nullptr);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    progress.setRange(0, int(copies.copies().size()));
+    return copies.changePassword(oldPassword, newPassword, [&progress](int done, int count) {
+        progress.setMaximum(count);
+        progress.setValue(done);
+    });
 }
 
 void FrmMotDePasse::refuse(int message, QLineEdit *field)

@@ -68,6 +68,10 @@ private slots:
     void failedCopyLeavesTheTargetAsItWas();
     void safetyCopiesKeepTheLastTen();
     void safetyCopyOfABaseThatDoesNotOpen();
+    void newSafetyCopyStaysWhateverTheClock();
+    void safetyCopiesTakeTheNewPassword();
+    void openTriesThePasswordsInOrder();
+    void replaceHoldsTheWriteLock();
     void passwordChange();
     void passwordChangeRefusedKeepsTheOldOne();
 };
@@ -83,6 +87,20 @@ void TestDatabaseCopies::checkTellsWhatAFileIs_data()
     QTest::newRow("database without password") << "plain" << int(Code::NotSalesBase);
     QTest::newRow("another password") << "password" << int(Code::NotOpened);
     QTest::newRow("other tables") << "tables" << int(Code::NotSalesBase);
+    // The sales schema with something more: refused, as at start.
+    QTest::newRow("trigger") << "CREATE TRIGGER t AFTER INSERT ON Ventes BEGIN DELETE FROM "
+                                "Produits; END"
+                             << int(Code::NotSalesBase);
+    QTest::newRow("view") << "CREATE VIEW v AS SELECT * FROM Ventes" << int(Code::NotSalesBase);
+    QTest::newRow("virtual table")
+        << "CREATE VIRTUAL TABLE v USING fts4(a)" << int(Code::NotSalesBase);
+    QTest::newRow("extra table") << "CREATE TABLE Clients (Nom TEXT)" << int(Code::NotSalesBase);
+    QTest::newRow("unknown index")
+        << "CREATE INDEX Autre ON Ventes (Ville)" << int(Code::NotSalesBase);
+    QTest::newRow("known index, other columns")
+        << "DROP INDEX VentesVille; CREATE INDEX VentesVille ON Ventes (Pays)"
+        << int(Code::NotSalesBase);
+    QTest::newRow("a known index missing") << "DROP INDEX VentesVille" << int(Code::Ok);
     QTest::newRow("damaged pages") << "damaged" << int(Code::Damaged);
 }
 
@@ -110,6 +128,14 @@ void TestDatabaseCopies::checkTellsWhatAFileIs()
             SqlConnection::open(path, SalesDatabase::defaultPassword(), true, openCode, detail);
         QVERIFY(other);
         QCOMPARE(other->exec("CREATE TABLE Ventes (NumVente INTEGER, Nom TEXT)"), 0);
+    } else if (kind.startsWith(u"CREATE"_s) || kind.startsWith(u"DROP"_s)) {
+        makeBase(path, 1);
+        int openCode = 0;
+        QString detail;
+        auto other =
+            SqlConnection::open(path, SalesDatabase::defaultPassword(), false, openCode, detail);
+        QVERIFY(other);
+        QCOMPARE(other->exec(kind.toUtf8().constData()), 0);
     } else if (kind == u"damaged") {
         makeBase(path, 300);
         QFile file(path);
@@ -196,7 +222,8 @@ void TestDatabaseCopies::safetyCopiesKeepTheLastTen()
     QCOMPARE(QFileInfo(written[0]).fileName(), u"Vente-20261231-235958.ven"_s);
     QCOMPARE(QFileInfo(written[1]).fileName(), u"Vente-20261231-235958-2.ven"_s);
     QCOMPARE(QFileInfo(written[11]).fileName(), u"Vente-20270101-000003-2.ven"_s);
-    QCOMPARE(copies.copies(), written.mid(2)); // the last ten, oldest first
+    // The ten before the last, and the last: oldest first.
+    QCOMPARE(copies.copies(), written.mid(1));
     for (const QString &name : others)
         QVERIFY2(QFile::exists(QDir(copies.folder()).filePath(name)), qPrintable(name));
     QCOMPARE(saleCount(written.last()), 1);
@@ -220,6 +247,169 @@ void TestDatabaseCopies::safetyCopyOfABaseThatDoesNotOpen()
         SafetyCopies(empty.path()).write(none, QDateTime::currentDateTime());
     QVERIFY(nothing);
     QVERIFY(nothing.value.isEmpty());
+}
+
+void TestDatabaseCopies::newSafetyCopyStaysWhateverTheClock()
+{
+    QTemporaryDir folder;
+    SalesDatabase db(folder.path());
+    QVERIFY(db.addSale(makeSale({.reference = u"a"_s})));
+    SafetyCopies copies(folder.path());
+    QDir().mkpath(copies.folder());
+    // Ten copies written later than the new one will be named: the clock was set back.
+    QStringList later;
+    for (int i = 0; i < 10; ++i) {
+        const QString path =
+            QDir(copies.folder())
+                .filePath(u"Vente-20300101-0000%1.ven"_s.arg(i, 2, 10, QChar(u'0')));
+        writeFile(path, "copie");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2029, 1, 1), QTime(0, 0)).addDays(i),
+                                 QFileDevice::FileModificationTime));
+        later << path;
+    }
+    // Left by a copy cut short.
+    const QString stale = QDir(copies.folder()).filePath(u"Vente-20260101-000000.ven.aB3xYz"_s);
+    const QString notOurs = QDir(copies.folder()).filePath(u"notes.ven.txt"_s);
+    for (const QString &path : {stale, notOurs})
+        writeFile(path, "reste");
+
+    const DbResult<QString> copy = copies.write(db, QDateTime(QDate(2026, 1, 1), QTime(12, 0)));
+    QVERIFY2(copy, qPrintable(copy.status.message));
+    QVERIFY(QFile::exists(copy.value));
+    QCOMPARE(saleCount(copy.value), 1);
+    // Ordered by the time they were written: the new copy is the oldest, and stays.
+    QCOMPARE(copies.copies(), QStringList{copy.value} + later);
+    QVERIFY(!QFile::exists(stale));
+    QVERIFY(QFile::exists(notOurs));
+}
+
+void TestDatabaseCopies::safetyCopiesTakeTheNewPassword()
+{
+    QTemporaryDir folder;
+    SafetyCopies copies(folder.path());
+    QDir().mkpath(copies.folder());
+    const auto copyPath = [&](int second) {
+        return QDir(copies.folder()).filePath(u"Vente-20260101-00000%1.ven"_s.arg(second));
+    };
+    makeBase(copyPath(1), 2, u"ancien"_s);
+    makeBase(copyPath(2), 3, u"ancien"_s);
+    makeBase(copyPath(3), 4, u"inconnu"_s); // under a password older still
+    makeBase(copyPath(4), 5, u"nouveau"_s);
+    const QDateTime written(QDate(2026, 1, 1), QTime(0, 0));
+    for (int i = 1; i <= 4; ++i) {
+        QFile file(copyPath(i));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(written.addSecs(i), QFileDevice::FileModificationTime));
+    }
+    const QByteArray untouched = fingerprint(copyPath(4));
+    QList<std::pair<int, int>> steps;
+    const QStringList failures =
+        copies.changePassword(u"ancien"_s, u"nouveau"_s, [&](int done, int count) {
+            steps.append({done, count});
+        });
+
+    QCOMPARE(failures.size(), 1);
+    QVERIFY2(failures[0].contains(u"Vente-20260101-000003.ven"_s), qPrintable(failures[0]));
+    QCOMPARE(saleCount(copyPath(1), u"nouveau"_s), 2);
+    QCOMPARE(saleCount(copyPath(2), u"nouveau"_s), 3);
+    QCOMPARE(saleCount(copyPath(1), u"ancien"_s), -1);
+    QCOMPARE(saleCount(copyPath(3), u"inconnu"_s), 4);
+    QCOMPARE(fingerprint(copyPath(4)), untouched);
+    // Each keeps its place among the others.
+    for (int i = 1; i <= 4; ++i)
+        QCOMPARE(QFileInfo(copyPath(i)).lastModified(), written.addSecs(i));
+    QCOMPARE(steps.size(), 4);
+    QCOMPARE(steps.last(), std::make_pair(4, 4));
+    QCOMPARE(QDir(copies.folder()).entryList(QDir::Files).size(), 4); // no temporary left
+}
+
+void TestDatabaseCopies::openTriesThePasswordsInOrder()
+{
+    QTemporaryDir folder;
+    makeBase(SalesDatabase::fileIn(folder.path()), 2, u"en attente"_s);
+    SalesDatabase db(folder.path(), u"gardé"_s, SalesDatabase::Missing::Fail);
+    const SalesDatabase::OpenOutcome opened =
+        db.openWithFirstOf({u"gardé"_s, u"en attente"_s, SalesDatabase::defaultPassword()});
+    QVERIFY2(opened.status, qPrintable(opened.status.message));
+    QCOMPARE(opened.used, 1);
+    QCOMPARE(db.password(), u"en attente"_s);
+    QVERIFY(db.addSale(makeSale({})));
+
+    const SalesDatabase::OpenOutcome refused =
+        db.openWithFirstOf({u"gardé"_s, SalesDatabase::defaultPassword()});
+    QVERIFY(!refused.status);
+    QVERIFY(refused.wrongPassword);
+    QVERIFY(!db.isOpen());
+
+    // A damaged file is no matter of password: no other is tried.
+    QTemporaryDir other;
+    writeFile(SalesDatabase::fileIn(other.path()), QByteArray(4096, 'x'));
+    SalesDatabase text(other.path(), QString(), SalesDatabase::Missing::Fail);
+    QVERIFY(!text.openWithFirstOf({u"a"_s}).status);
+    QDir().remove(SalesDatabase::fileIn(other.path()));
+    const SalesDatabase::OpenOutcome missing = text.openWithFirstOf({u"a"_s, u"b"_s});
+    QVERIFY(!missing.status);
+    QVERIFY(!missing.wrongPassword);
+}
+
+void TestDatabaseCopies::replaceHoldsTheWriteLock()
+{
+    QTemporaryDir folder;
+    const QString path = SalesDatabase::fileIn(folder.path());
+    makeBase(path, 2);
+    const QString chosen = folder.filePath(u"autre.ven"_s);
+    makeBase(chosen, 5);
+    SalesDatabase db(folder.path());
+    db.setBusyTimeout(50);
+    QVERIFY(db.OpenSalesDatabase());
+
+    // Another program in the middle of a change: refused, nothing changes.
+    int code = 0;
+    QString detail;
+    auto other = SqlConnection::open(path, SalesDatabase::defaultPassword(), false, code, detail);
+    QVERIFY(other);
+    other->setBusyTimeout(50);
+    QCOMPARE(other->exec("BEGIN IMMEDIATE"), 0);
+    bool ran = false;
+    const DbStatus busy = db.replaceFrom(chosen, [&] {
+        ran = true;
+        return DbStatus::success();
+    });
+    QVERIFY(!busy);
+    QVERIFY2(busy.message.contains(u"autre programme"_s), qPrintable(busy.message));
+    QVERIFY(!ran);
+    QCOMPARE(other->exec("COMMIT"), 0);
+    QCOMPARE(saleCount(path), 2);
+
+    // While the safety copy is written no other program can write; the copy holds the base
+    // as it was replaced, the other program's connection then reads the new one.
+    QString safety;
+    const DbStatus replaced = db.replaceFrom(chosen, [&] {
+        const int refused = other->exec("BEGIN IMMEDIATE");
+        if (refused == 0)
+            other->exec("ROLLBACK");
+        if ((refused & 0xff) != 5 /* SQLITE_BUSY */)
+            return DbStatus::failure(u"l'autre programme a pu écrire"_s);
+        const DbResult<QString> written =
+            SafetyCopies(folder.path()).write(db, QDateTime::currentDateTime());
+        safety = written.value;
+        return written.status;
+    });
+    QVERIFY2(replaced, qPrintable(replaced.message));
+    QCOMPARE(saleCount(safety), 2);
+    QCOMPARE(saleCount(path), 5);
+    QVERIFY(db.addSale(makeSale({})));
+    QCOMPARE(other->exec("INSERT INTO Ventes (NumVente) VALUES (100)"), 0);
+    other.reset();
+    db.close();
+    QCOMPARE(saleCount(path), 7);
+
+    // A failure before the copy changes nothing.
+    const DbStatus stopped = db.replaceFrom(chosen, [] { return DbStatus::failure(u"arrêt"_s); });
+    QCOMPARE(stopped.message, u"arrêt"_s);
+    QCOMPARE(saleCount(path), 7);
 }
 
 void TestDatabaseCopies::passwordChange()

@@ -59,7 +59,9 @@ private slots:
         QTest::newRow("wrong password")
             << u"password"_s << u"mot de passe de la base est incorrect"_s;
         QTest::newRow("plain text") << u"text"_s << u"mot de passe de la base est incorrect"_s;
-        QTest::newRow("other tables") << u"other"_s << u"la table Ventes manque"_s;
+        QTest::newRow("other tables") << u"other"_s << u"la table Autre n'appartient pas"_s;
+        // The sales schema and a trigger: refused at start as by "OPEN".
+        QTest::newRow("trigger") << u"trigger"_s << u"un déclencheur (Efface)"_s;
         QTest::newRow("other columns")
             << u"columns"_s << u"la table Ventes n'a pas les colonnes attendues"_s;
     }
@@ -75,6 +77,10 @@ private slots:
             QFile text(path);
             QVERIFY(text.open(QIODevice::WriteOnly));
             text.write("Ceci n'est pas une base.\r\n");
+        } else if (kind == u"trigger") {
+            makeDatabase(path, {u"a"_s});
+            makeForeignDatabase(path, "CREATE TRIGGER Efface AFTER INSERT ON Ventes BEGIN "
+                                      "DELETE FROM Ventes; END");
         } else if (kind == u"other") {
             makeForeignDatabase(path, "CREATE TABLE Autre (x TEXT)");
         } else {

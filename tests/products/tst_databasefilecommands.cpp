@@ -2,6 +2,7 @@
 
 #include "CommandRegistry.h"
 #include "SafetyCopies.h"
+#include "SqlConnection.h"
 #include "cBugList.h"
 
 #include <QCryptographicHash>
@@ -156,6 +157,8 @@ void TestDatabaseFileCommands::openBase_data()
     QTest::newRow("another password, wrong")
         << u"secret.ven"_s << QStringList{u"faux"_s} << false << u"ne s'ouvre pas"_s;
     QTest::newRow("damaged") << "abime.ven" << QStringList() << false << "endommagé";
+    QTest::newRow("sales file with a trigger")
+        << "piege.ven" << QStringList() << false << "un déclencheur (Piege)";
     QTest::newRow("text") << "texte.ven" << QStringList() << false
                           << "n'est pas une base de ventes";
     QTest::newRow("missing") << "absent.ven" << QStringList() << false << "n'existe pas";
@@ -185,6 +188,20 @@ void TestDatabaseFileCommands::openBase()
         }
     }
     writeFile(others + u"/texte.ven"_s, "Ceci n'est pas une base.\r\n");
+    makeOtherBase(others + u"/piege.ven"_s, SalesDatabase::defaultPassword(), 1);
+    {
+        int code = 0;
+        QString detail;
+        auto trap = SqlConnection::open(others + u"/piege.ven"_s, SalesDatabase::defaultPassword(),
+                                        false, code, detail);
+        QVERIFY(trap);
+        QCOMPARE(trap->exec("CREATE TRIGGER Piege AFTER INSERT ON Ventes BEGIN DELETE FROM Ventes; "
+                            "END"),
+                 0);
+    }
+    // Left beside the base by a copy cut short: gone before the next copy.
+    const QString stale = f.home + u"/Vente.ven.Q1w2E3"_s;
+    writeFile(stale, "reste");
 
     const QString chosen = file.isEmpty()           ? QString()
                            : file == u"VENTE.VEN"_s ? QString(f.home + u"/VENTE.VEN"_s)
@@ -219,6 +236,7 @@ void TestDatabaseFileCommands::openBase()
         QCOMPARE(SafetyCopies(f.home).copies().size(), 0);
     }
     QVERIFY(f.database->addSale(Sale{})); // the program's base is usable either way
+    QVERIFY(!QFile::exists(stale));
 }
 
 void TestDatabaseFileCommands::saveBase_data()

@@ -1,8 +1,11 @@
 // kadrun-tool as a seller's script runs it: a separate process on a scratch application
 // folder and settings folder.
+#include "DatabasePassword.h"
 #include "DatabaseScript.h"
 #include "MailSettings.h"
+#include "SafetyCopies.h"
 #include "SalesDatabase.h"
+#include "SecretStore.h"
 #include "SettingsStore.h"
 #include "SqlConnection.h"
 
@@ -12,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,14 +98,24 @@ class TestKadrunTool : public QObject
     QString m_home;
     QString m_config;
 
-    Run tool(const QStringList &arguments)
+    // The tool as a script starts it, on the scratch folders.
+    void startTool(QProcess &process, const QStringList &arguments)
     {
-        QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"KADRUN_HOME"_s, m_home);
         environment.insert(u"XDG_CONFIG_HOME"_s, m_config);
         process.setProcessEnvironment(environment);
         process.start(QString::fromUtf8(KADRUN_TOOL), arguments);
+    }
+
+    Run tool(const QStringList &arguments, const std::optional<QByteArray> &input = {})
+    {
+        QProcess process;
+        startTool(process, arguments);
+        if (input) {
+            process.write(*input);
+            process.closeWriteChannel();
+        }
         if (!process.waitForFinished(60000))
             qFatal("kadrun-tool did not finish");
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -176,6 +190,9 @@ private slots:
     void checkCountsAHealthyDatabase();
     void checkRefusesBadDatabases_data();
     void checkRefusesBadDatabases();
+    void passwordFromStandardInput();
+    void passwordFromTheKeyring();
+    void importBesideOpenAndNew();
 };
 
 void TestKadrunTool::parseRecognisesNotificationsInOneRun()
@@ -427,7 +444,8 @@ void TestKadrunTool::importReportsFileAndDatabaseErrors()
     QCOMPARE(parseLines(run.out).size(), 1);
     QCOMPARE(parseLines(run.out)[0][u"action"].toString(), u"created"_s);
 
-    // The database refuses the sale: the run stops there, the product added for it is gone.
+    // A base that holds a trigger (statements of its own run by the program's writes) is
+    // not the sales schema: refused before anything is read or written.
     const QString english = m_scratch->filePath(u"en.txt"_s);
     writeFile(english, readAll(fixture(u"notification-en.eml"_s)));
     {
@@ -445,7 +463,13 @@ void TestKadrunTool::importReportsFileAndDatabaseErrors()
     run = tool(import + QStringList{english, text});
     QCOMPARE(run.status, 1);
     QVERIFY(run.out.isEmpty());
-    QVERIFY2(run.err.contains(u"disque plein"_s) && run.err.contains(english), qPrintable(run.err));
+    QVERIFY2(run.err.contains(u"un déclencheur (NoSale)"_s), qPrintable(run.err));
+    int code = 0;
+    QString detail;
+    const auto connection = SqlConnection::open(
+        SalesDatabase::fileIn(m_home), SalesDatabase::defaultPassword(), false, code, detail);
+    QVERIFY(connection);
+    QCOMPARE(connection->exec("DROP TRIGGER NoSale"), 0);
     SalesDatabase database(m_home);
     QCOMPARE(database.products().value.size(), 2); // "Kadrun Pro" and the French file's product
 }
@@ -655,6 +679,173 @@ void TestKadrunTool::checkRefusesBadDatabases()
     QVERIFY2(run.err.contains(u"Vente.ven"_s), qPrintable(run.err));
     if (damage == u"password")
         QVERIFY2(run.err.contains(u"mot de passe"_s), qPrintable(run.err));
+}
+
+// A base under a password of its own: the settings' does not open it, standard input does.
+void TestKadrunTool::passwordFromStandardInput()
+{
+    {
+        SalesDatabase database(m_home, u"à moi seul"_s);
+        QVERIFY(database.addType(u"Logiciel"_s));
+    }
+    const Run refused = tool({u"check"_s});
+    QCOMPARE(refused.status, 1);
+    QVERIFY2(refused.err.contains(u"celui des réglages ([Database] Password)"_s),
+             qPrintable(refused.err));
+    QVERIFY2(refused.err.contains(u"--password-stdin"_s), qPrintable(refused.err));
+
+    const Run opened = tool({u"check"_s, u"--password-stdin"_s}, "à moi seul\n");
+    QVERIFY2(opened.status == 0, qPrintable(opened.err));
+    QVERIFY(opened.out.contains("Types de produit : 1\n"));
+    const Run exported = tool({u"export-csv"_s, u"--password-stdin"_s}, "à moi seul");
+    QVERIFY2(exported.status == 0, qPrintable(exported.err));
+
+    const Run wrong = tool({u"check"_s, u"--password-stdin"_s}, "faux\n");
+    QCOMPARE(wrong.status, 1);
+    QVERIFY2(wrong.err.contains(u"celui de l'entrée standard (--password-stdin)"_s),
+             qPrintable(wrong.err));
+    QVERIFY2(!wrong.err.contains(u"réglages"_s), qPrintable(wrong.err));
+    QCOMPARE(tool({u"check"_s, u"--password-stdin"_s}, "").status, 2);
+}
+
+// Run by CTest in a private D-Bus session with a keyring (KADRUN_EXPECT_KEYRING=1): the tool
+// reads the password the program kept, or the one pending a change.
+void TestKadrunTool::passwordFromTheKeyring()
+{
+    if (qEnvironmentVariableIntValue("KADRUN_EXPECT_KEYRING") != 1)
+        QSKIP("run in a keyring session by tst_kadruntool_keyring");
+    {
+        SalesDatabase database(m_home, u"gardé"_s);
+        QVERIFY(database.addType(u"Logiciel"_s));
+    }
+    const QString path = SalesDatabase::fileIn(m_home);
+    SecretStore keyring;
+    QVERIFY(DatabasePassword::keep(keyring, path, u"gardé"_s));
+    const Run kept = tool({u"check"_s});
+    QVERIFY2(kept.status == 0, qPrintable(kept.err));
+
+    // The program stopped in the middle of a change: the file has the pending password.
+    {
+        SalesDatabase database(m_home, u"gardé"_s);
+        QVERIFY(database.changePassword(u"en attente"_s));
+    }
+    QVERIFY(DatabasePassword::beginChange(keyring, path, u"en attente"_s));
+    const Run pending = tool({u"check"_s});
+    QVERIFY2(pending.status == 0, qPrintable(pending.err));
+
+    DatabasePassword::abandonChange(keyring, path);
+    const Run none = tool({u"check"_s});
+    QCOMPARE(none.status, 1);
+    QVERIFY2(none.err.contains(u"celui du trousseau de clés, celui des réglages"_s),
+             qPrintable(none.err));
+    keyring.remove(DatabasePassword::keyFor(path));
+}
+
+// A running import and the program's own saves, "OPEN" and "NEW" on one base: every sale a
+// side says it saved is in the base or in a safety copy taken before it was replaced or
+// emptied, and no sale is there that its side did not report.
+void TestKadrunTool::importBesideOpenAndNew()
+{
+    makeDatabase();
+    const QByteArray french = readAll(fixture(u"notification-fr.eml"_s));
+    QStringList files;
+    for (int i = 0; i < 80; ++i) {
+        const QString file = m_scratch->filePath(u"n%1.eml"_s.arg(i));
+        writeFile(
+            file,
+            QByteArray(french)
+                .replace("2024031512345", QByteArray("IMPORT-" + QByteArray::number(1000 + i)))
+                .replace("14:32:07",
+                         QStringLiteral("14:%1:00").arg(i, 2, 10, QChar(u'0')).toLatin1()));
+        files << file;
+    }
+    const QString other = m_scratch->filePath(u"autre.ven"_s);
+    {
+        SalesDatabase base(other);
+        QList<Sale> sales(3);
+        for (int i = 0; i < 3; ++i)
+            sales[i][Sale::ReferenceVente] = u"AUTRE-%1"_s.arg(i);
+        QVERIFY(base.addSales(sales));
+    }
+
+    QProcess import;
+    startTool(import, QStringList{u"import"_s, u"--type"_s, u"Logiciel"_s} + files);
+    QVERIFY(import.waitForStarted());
+
+    SalesDatabase database(m_home);
+    database.setBusyTimeout(20000);
+    SafetyCopies safety(m_home);
+    QStringList ownSaved;
+    int operations = 0;
+    QStringList refusals;
+    for (int round = 0; import.state() != QProcess::NotRunning; ++round) {
+        Sale sale;
+        sale[Sale::ReferenceVente] = u"PROPRE-%1"_s.arg(round);
+        sale[Sale::DateAchat] = u"20240315"_s;
+        if (database.addSale(sale))
+            ownSaved << sale[Sale::ReferenceVente];
+        // Fewer than eleven safety copies: none is pruned, so every one can be read back.
+        if (operations < 10) {
+            ++operations;
+            const auto writeSafetyCopy = [&] {
+                return safety.write(database, QDateTime::currentDateTime()).status;
+            };
+            const DbStatus done = operations % 2 == 1
+                                      ? database.replaceFrom(other, writeSafetyCopy)
+                                      : database.inTransaction([&] {
+                                            if (const DbStatus copied = writeSafetyCopy(); !copied)
+                                                return copied;
+                                            return database.emptySales();
+                                        });
+            if (!done)
+                refusals << done.message;
+        }
+        import.waitForFinished(20);
+    }
+    const QString importErrors = QString::fromUtf8(import.readAllStandardError());
+    QCOMPARE(import.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(operations >= 2, qPrintable(u"the import ended before the program's commands ran "
+                                         u"beside it: "_s +
+                                         importErrors));
+    QVERIFY2(import.exitCode() == 0, qPrintable(importErrors));
+    QVERIFY2(refusals.isEmpty(), qPrintable(refusals.join(u'\n')));
+    database.close();
+
+    // Every sale of every state the base went through: (reference, number).
+    QSet<std::pair<QString, QString>> stored;
+    QStringList bases = safety.copies();
+    QCOMPARE(bases.size(), operations);
+    bases << SalesDatabase::fileIn(m_home);
+    for (const QString &path : std::as_const(bases)) {
+        SalesDatabase base(path, SalesDatabase::defaultPassword(), SalesDatabase::Missing::Fail);
+        // The import writes the reference in proper case.
+        QVERIFY(base.readAllSales([&](Sale &&sale) {
+            stored.insert({sale[Sale::ReferenceVente].trimmed().toUpper(), sale[Sale::NumVente]});
+        }));
+    }
+    QSet<QString> storedReferences;
+    for (const auto &[reference, number] : std::as_const(stored))
+        storedReferences.insert(reference);
+
+    QSet<QString> reported;
+    const QList<QJsonObject> lines = parseLines(import.readAllStandardOutput());
+    QCOMPARE(lines.size(), files.size());
+    for (int i = 0; i < files.size(); ++i) {
+        QCOMPARE(lines[i][u"action"].toString(), u"created"_s);
+        const QString reference = u"IMPORT-%1"_s.arg(1000 + i);
+        const QString number = QString::number(lines[i][u"sale"].toInteger());
+        QVERIFY2(stored.contains({reference, number}),
+                 qPrintable(reference + u" reported as sale "_s + number + u", found nowhere"_s));
+        reported.insert(reference);
+    }
+    for (const QString &reference : std::as_const(ownSaved))
+        QVERIFY2(storedReferences.contains(reference), qPrintable(reference));
+    for (const QString &reference : std::as_const(storedReferences)) {
+        if (reference.startsWith(u"IMPORT-"_s))
+            QVERIFY2(reported.contains(reference), qPrintable(reference + u" not reported"_s));
+        if (reference.startsWith(u"PROPRE-"_s))
+            QVERIFY2(ownSaved.contains(reference), qPrintable(reference + u" not reported"_s));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestKadrunTool)
