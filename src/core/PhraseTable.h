@@ -7,9 +7,9 @@
 // built-in French texts, overwritten in place by a language switch.
 struct PhraseTable
 {
-    static constexpr int LabelCount = 233;  // "A" keys 0..232
+    static constexpr int LabelCount = 233;   // "A" keys 0..232
     static constexpr int MessageCount = 102; // "B" keys 1..102 land on 0..101
-    static constexpr int CaptionCount = 12; // "C" keys 0..11 (C12, C13 are the two single texts)
+    static constexpr int CaptionCount = 12;  // "C" keys 0..11 (C12, C13 are the two single texts)
 
     std::array<QString, LabelCount> LabelPhrases;
     std::array<QString, MessageCount> MessagePhrases;
@@ -93,6 +93,10 @@ inline constexpr int MailNoEncryption = 167; // "Aucune"
 inline constexpr int MailBoxPath = 168;      // "Boîte :"
 // The customers window: the buttons that clear an attached file.
 inline constexpr int ClearAttachment = 169; // "Effacer"
+// The window that shows a message leaving by SMTP: its caption, and its text where %1 is
+// the recipient's address.
+inline constexpr int SmtpSendingCaption = 180; // "Envoi du message"
+inline constexpr int SmtpSendingTo = 181;      // "Envoi du message à %1 ..."
 } // namespace Labels
 
 // Messages added after the original ones, by name.
@@ -123,4 +127,7 @@ inline constexpr int MailCertificateQuestion = 54;
 // customer stopped by a failure (%1 the sale, %2 the failure).
 inline constexpr int ProgramNotStarted = 55;
 inline constexpr int SendingStopped = 56;
+// The certificate question with its reason: %1 the server (host:port), %2 why the
+// certificate is not recognised, %3 its fingerprint. Replaces MailCertificateQuestion.
+inline constexpr int MailCertificateReason = 64;
 } // namespace Messages

@@ -6,8 +6,6 @@
 #include <QCryptographicHash>
 
 #include <libetpan/libetpan.h>
-#include <openssl/x509.h>
-#include <openssl/x509_vfy.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -356,6 +354,7 @@ MailStatus ImapMailbox::signOn()
     signOff();
     ignoreBrokenPipes();
     m_seenFingerprint.clear();
+    m_seenProblem.clear();
     if (const std::optional<MailStatus> stopped = interruption())
         return *stopped;
     if (m_account.host.trimmed().isEmpty())
@@ -464,57 +463,35 @@ MailStatus ImapMailbox::checkCertificate()
             Code::CertificateUntrusted,
             u"Le serveur de messagerie %1 n'a pr\u00E9sent\u00E9 aucun certificat."_s.arg(server));
     }
-    X509 *leaf = nullptr;
-    STACK_OF(X509) *others = sk_X509_new_null();
+    QList<QByteArray> certificates;
     for (unsigned i = 0; i < carray_count(chain); ++i) {
         const auto *der = static_cast<const MMAPString *>(carray_get(chain, i));
-        if (i == 0)
-            m_seenFingerprint = QString::fromLatin1(
-                QCryptographicHash::hash(QByteArrayView(der->str, qsizetype(der->len)),
-                                         QCryptographicHash::Sha256)
-                    .toHex());
-        const auto *bytes = reinterpret_cast<const unsigned char *>(der->str);
-        X509 *certificate = d2i_X509(nullptr, &bytes, long(der->len));
-        if (!certificate)
-            continue;
-        if (i == 0)
-            leaf = certificate;
-        else
-            sk_X509_push(others, certificate);
+        certificates << QByteArray(der->str, qsizetype(der->len));
     }
     mailstream_certificate_chain_free(chain);
+    m_seenFingerprint = QString::fromLatin1(
+        QCryptographicHash::hash(certificates.front(), QCryptographicHash::Sha256).toHex());
 
-    QString why = u"certificat illisible"_s;
-    bool valid = false;
-    if (leaf) {
-        X509_STORE *store = X509_STORE_new();
-        X509_STORE_set_default_paths(store);
-        X509_STORE_CTX *context = X509_STORE_CTX_new();
-        X509_STORE_CTX_init(context, store, leaf, others);
-        X509_VERIFY_PARAM *parameters = X509_STORE_CTX_get0_param(context);
-        const QByteArray host = m_account.host.trimmed().toUtf8();
-        // An address is matched against the certificate's addresses, a name against its names.
-        if (X509_VERIFY_PARAM_set1_ip_asc(parameters, host.constData()) != 1)
-            X509_VERIFY_PARAM_set1_host(parameters, host.constData(), size_t(host.size()));
-        valid = X509_verify_cert(context) == 1;
-        if (!valid)
-            why = CertificateTrust::problem(X509_STORE_CTX_get_error(context));
-        X509_STORE_CTX_free(context);
-        X509_STORE_free(store);
-        X509_free(leaf);
-    }
-    sk_X509_pop_free(others, X509_free);
-
-    if (valid)
+    const CertificateTrust::Verdict verdict =
+        CertificateTrust::verify(certificates, m_account.host.trimmed());
+    m_seenProblem = verdict.why;
+    if (verdict.valid)
         return MailStatus::success();
-    const QString accepted = CertificateTrust::normalisedFingerprint(m_account.acceptedFingerprint);
-    if (!accepted.isEmpty() && accepted == m_seenFingerprint)
+    if (verdict.notForAServer) {
+        // Not a server's certificate: there is nothing for the user to accept.
+        m_seenFingerprint.clear();
+        return MailStatus::failure(
+            Code::CertificateUntrusted,
+            u"Le certificat du serveur de messagerie %1 est refus\u00E9 (%2)."_s.arg(server,
+                                                                                     verdict.why));
+    }
+    if (m_account.acceptedCertificate.admits(m_account.host, m_account.port, m_seenFingerprint))
         return MailStatus::success();
     return MailStatus::failure(
         Code::CertificateUntrusted,
         u"Le certificat du serveur de messagerie %1 n'est pas reconnu (%2). Son empreinte "
         "SHA-256 est %3 : ne l'acceptez que si c'est bien celle de votre serveur."_s.arg(
-            server, why, m_seenFingerprint));
+            server, verdict.why, m_seenFingerprint));
 }
 
 MailStatus ImapMailbox::fetch()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CertificateTrust.h"
 #include "MailClient.h"
 
 #include <QHash>
@@ -31,9 +32,9 @@ struct ImapAccount
     QString user;
     QString password;
     QString mailbox = u"INBOX"_s;
-    // SHA-256 of the certificate (DER) that the user accepted although no authority vouches
-    // for it, in hexadecimal; colons and case do not matter. Empty: only valid certificates.
-    QString acceptedFingerprint;
+    // The certificate that the user accepted for this server although no authority vouches
+    // for it. Empty: only valid certificates.
+    AcceptedCertificate acceptedCertificate;
     int timeoutSeconds = 30; // the longest wait for any answer of the server
     // The longest the whole log-on (connection, TLS, greeting, password) may take: a server
     // that answers a byte at a time never reaches the wait above.
@@ -54,9 +55,11 @@ struct ImapAccount
 // time, the connection and the TLS greeting included.
 //
 // TLS: the server's certificate is checked with OpenSSL against the system's authorities
-// and the host name before the password leaves. A certificate that fails is still accepted
-// when its SHA-256 fingerprint is the one the account names; otherwise signOn() fails with
-// CertificateUntrusted and seenFingerprint() gives the one met, for the user to confirm.
+// and the host name, and must be a TLS server's (extended key usage serverAuth), before the
+// password leaves. A server's certificate that fails is still accepted when its SHA-256
+// fingerprint is the one accepted for this host and port; otherwise signOn() fails with
+// CertificateUntrusted, and seenFingerprint() and seenProblem() give the one met and why it
+// failed, for the user to confirm.
 class ImapMailbox : public MailClient
 {
 public:
@@ -77,7 +80,10 @@ public:
     void cancel() override;
 
     // The fingerprint of the last certificate the server showed (hexadecimal, lower case).
+    // Empty when the certificate is no server's: there is nothing to accept.
     QString seenFingerprint() const { return m_seenFingerprint; }
+    // Why that certificate failed, in words ("certificat auto-signé").
+    QString seenProblem() const { return m_seenProblem; }
     // IMAP commands sent since this client was made, counted as they go out.
     int commandCount() const { return m_commands.load(); }
 
@@ -113,6 +119,7 @@ private:
     QSet<quint32> m_gone;               // messages the server no longer has
     std::unique_ptr<Interrupt> m_interrupt;
     QString m_seenFingerprint;
+    QString m_seenProblem;
     std::atomic<int> m_commands{0};
     int m_lastTag = -1; // the tag of the command counted last
 };

@@ -23,9 +23,9 @@ struct SmtpAccount
     Security security = Security::Tls;
     QString user;        // empty: the server takes mail without a log-on
     QString fromAddress; // the sender's address, as customers see it
-    // The certificate the user accepted although no authority vouches for it: SHA-256,
-    // hexadecimal, as for IMAP. Empty: only valid certificates.
-    QString acceptedFingerprint;
+    // The certificate the user accepted for this server although no authority vouches for
+    // it, as for IMAP. Empty: only valid certificates.
+    AcceptedCertificate acceptedCertificate;
     int timeoutSeconds = 30;
 };
 

@@ -64,39 +64,6 @@ QByteArray publicKeyPin(const QByteArray &der)
     return pin;
 }
 
-// Why the certificate chain (leaf first) does not hold for host, as OpenSSL sees it.
-QString chainProblem(const QList<QByteArray> &chain, const QString &host)
-{
-    std::vector<X509 *> certificates;
-    for (const QByteArray &der : chain) {
-        const auto *bytes = reinterpret_cast<const unsigned char *>(der.constData());
-        if (X509 *certificate = d2i_X509(nullptr, &bytes, long(der.size())))
-            certificates.push_back(certificate);
-    }
-    if (certificates.empty())
-        return u"certificat illisible"_s;
-    STACK_OF(X509) *others = sk_X509_new_null();
-    for (size_t i = 1; i < certificates.size(); ++i)
-        sk_X509_push(others, certificates[i]);
-    X509_STORE *store = X509_STORE_new();
-    X509_STORE_set_default_paths(store);
-    X509_STORE_CTX *context = X509_STORE_CTX_new();
-    X509_STORE_CTX_init(context, store, certificates.front(), others);
-    X509_VERIFY_PARAM *parameters = X509_STORE_CTX_get0_param(context);
-    const QByteArray name = host.toUtf8();
-    if (X509_VERIFY_PARAM_set1_ip_asc(parameters, name.constData()) != 1)
-        X509_VERIFY_PARAM_set1_host(parameters, name.constData(), size_t(name.size()));
-    const QString why = X509_verify_cert(context) == 1
-                            ? u"certificat non reconnu"_s
-                            : CertificateTrust::problem(X509_STORE_CTX_get_error(context));
-    X509_STORE_CTX_free(context);
-    X509_STORE_free(store);
-    sk_X509_free(others);
-    for (X509 *certificate : certificates)
-        X509_free(certificate);
-    return why;
-}
-
 size_t readMessage(char *buffer, size_t size, size_t count, void *data);
 int watch(CURL *, curl_infotype type, char *data, size_t size, void *attempt);
 
@@ -171,6 +138,7 @@ MailStatus SmtpSender::test()
 MailStatus SmtpSender::run(const QByteArray *message, const QString &recipient)
 {
     m_seenFingerprint.clear();
+    m_seenProblem.clear();
     if (m_account.host.trimmed().isEmpty())
         return MailStatus::failure(Code::NotFound, u"Aucun serveur d'envoi n'est indiqu\u00E9."_s);
     Attempt first;
@@ -183,11 +151,21 @@ MailStatus SmtpSender::run(const QByteArray *message, const QString &recipient)
 
     // The certificate was refused before anything was said: read it without logging on.
     QByteArray pin;
-    QString why;
-    if (const MailStatus probed = probeCertificate(pin, why); !probed)
+    CertificateTrust::Verdict verdict;
+    if (const MailStatus probed = probeCertificate(pin, verdict); !probed)
         return probed;
-    const QString accepted = CertificateTrust::normalisedFingerprint(m_account.acceptedFingerprint);
-    if (accepted.isEmpty() || accepted != m_seenFingerprint || pin.isEmpty())
+    const QString why = verdict.valid ? u"certificat non reconnu"_s : verdict.why;
+    m_seenProblem = why;
+    if (verdict.notForAServer) {
+        m_seenFingerprint.clear();
+        return MailStatus::failure(
+            Code::CertificateUntrusted,
+            u"Le certificat du serveur d'envoi %1:%2 est refus\u00E9 (%3)."_s.arg(m_account.host)
+                .arg(m_account.port)
+                .arg(why));
+    }
+    if (!m_account.acceptedCertificate.admits(m_account.host, m_account.port, m_seenFingerprint) ||
+        pin.isEmpty())
         return MailStatus::failure(
             Code::CertificateUntrusted,
             u"Le certificat du serveur d'envoi %1:%2 n'est pas reconnu (%3). Son empreinte SHA-256 "
@@ -203,7 +181,7 @@ MailStatus SmtpSender::run(const QByteArray *message, const QString &recipient)
     return perform(pinned);
 }
 
-MailStatus SmtpSender::probeCertificate(QByteArray &pin, QString &why)
+MailStatus SmtpSender::probeCertificate(QByteArray &pin, CertificateTrust::Verdict &verdict)
 {
     Attempt probe;
     probe.tls = Attempt::Tls::Unchecked;
@@ -219,7 +197,7 @@ MailStatus SmtpSender::probeCertificate(QByteArray &pin, QString &why)
     m_seenFingerprint = QString::fromLatin1(
         QCryptographicHash::hash(probe.certificates.front(), QCryptographicHash::Sha256).toHex());
     pin = publicKeyPin(probe.certificates.front());
-    why = chainProblem(probe.certificates, m_account.host.trimmed());
+    verdict = CertificateTrust::verify(probe.certificates, m_account.host.trimmed());
     return MailStatus::success();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CertificateTrust.h"
 #include "MailClient.h"
 #include "MailSettings.h"
 
@@ -12,8 +13,8 @@ struct OutgoingMail;
 //
 // TLS: the server's certificate is checked against the system's authorities (or the file
 // named by SSL_CERT_FILE, as for IMAP) and the server's name before the password leaves. A
-// certificate that fails is still accepted when its SHA-256 fingerprint is the one the
-// account names: a first connection, which sends nothing, reads the certificate, and the
+// certificate that fails is still accepted when its SHA-256 fingerprint is the one accepted
+// for this host and port: a first connection, which sends nothing, reads the certificate, and the
 // real one then holds the server to that certificate's key. Otherwise the sending fails
 // with CertificateUntrusted and seenFingerprint() gives the one met, for the user to
 // confirm in the mail settings.
@@ -29,6 +30,8 @@ public:
     // The fingerprint of the certificate the server showed last (hexadecimal, lower case);
     // empty when the certificate was valid or there was none.
     QString seenFingerprint() const { return m_seenFingerprint; }
+    // Why that certificate failed, in words ("certificat auto-signé").
+    QString seenProblem() const { return m_seenProblem; }
 
     // One connection to the server and what it left; known to the .cpp only.
     struct Attempt;
@@ -36,10 +39,11 @@ public:
 private:
     MailStatus run(const QByteArray *message, const QString &recipient);
     MailStatus perform(Attempt &attempt);
-    MailStatus probeCertificate(QByteArray &publicKeyPin, QString &why);
+    MailStatus probeCertificate(QByteArray &publicKeyPin, CertificateTrust::Verdict &verdict);
     MailStatus failure(int curlCode, const Attempt &attempt) const;
 
     SmtpAccount m_account;
     QString m_password;
     QString m_seenFingerprint;
+    QString m_seenProblem;
 };

@@ -287,7 +287,8 @@ private slots:
         account.port = server.imapsPort();
         account.user = QString::fromLatin1(DovecotServer::User);
         account.password = u"wrong"_s;
-        account.acceptedFingerprint = server.fingerprint();
+        account.acceptedCertificate =
+            AcceptedCertificate::forServer(account.host, account.port, server.fingerprint());
         account.timeoutSeconds = 10;
         const MailStatus refused = read(std::make_unique<ImapMailbox>(account));
         QCOMPARE(refused.code, MailStatus::Code::AuthenticationFailed);

@@ -57,6 +57,9 @@ private Q_SLOTS:
     void certificateIsAcceptedOnlyByItsFingerprint_data();
     void certificateIsAcceptedOnlyByItsFingerprint();
     void certificateOfAKnownAuthorityNeedsNoFingerprint();
+    void clientCertificateIsNeverAccepted();
+    void storedCertificateNamesItsServer_data();
+    void storedCertificateNamesItsServer();
     void bodiesComeInBatches();
     void oversizedMessageIsPassedOver();
     void logOnErrors();
@@ -76,7 +79,8 @@ private:
         account.security = security;
         account.user = QString::fromLatin1(DovecotServer::User);
         account.password = QString::fromLatin1(DovecotServer::Password);
-        account.acceptedFingerprint = server.fingerprint();
+        account.acceptedCertificate =
+            AcceptedCertificate::forServer(account.host, account.port, server.fingerprint());
         account.timeoutSeconds = 10;
         return account;
     }
@@ -113,6 +117,9 @@ void TestImapMailbox::readsTheInboxWithoutChangingIt()
     QFETCH(QString, host);
     ImapAccount settings = account(security);
     settings.host = host;
+    // Accepted for the name used: a fingerprint holds for one server only.
+    settings.acceptedCertificate =
+        AcceptedCertificate::forServer(host, settings.port, m_server.fingerprint());
     ImapMailbox box(settings);
     const MailStatus on = box.signOn();
     QVERIFY2(on, qPrintable(on.message + m_server.log()));
@@ -139,6 +146,10 @@ void TestImapMailbox::certificateIsAcceptedOnlyByItsFingerprint_data()
     QTest::newRow("STARTTLS, no fingerprint") << Security::StartTls << QString() << false;
     QTest::newRow("IMAPS, fingerprint in capitals with colons")
         << Security::Tls << u"upper"_s << true;
+    // The right fingerprint, accepted for another server: the IMAPS port, or another name.
+    QTest::newRow("STARTTLS, accepted for the IMAPS port")
+        << Security::StartTls << u"other port"_s << false;
+    QTest::newRow("IMAPS, accepted for another name") << Security::Tls << u"other name"_s << false;
 }
 
 void TestImapMailbox::certificateIsAcceptedOnlyByItsFingerprint()
@@ -153,7 +164,14 @@ void TestImapMailbox::certificateIsAcceptedOnlyByItsFingerprint()
         for (qsizetype i = 0; i < hex.size(); i += 2)
             accepted += (i ? u":"_s : QString()) + hex.mid(i, 2);
     }
-    settings.acceptedFingerprint = accepted;
+    settings.acceptedCertificate =
+        AcceptedCertificate::forServer(settings.host, settings.port, accepted);
+    if (accepted == u"other port")
+        settings.acceptedCertificate = AcceptedCertificate::forServer(
+            settings.host, m_server.imapsPort(), m_server.fingerprint());
+    if (accepted == u"other name")
+        settings.acceptedCertificate =
+            AcceptedCertificate::forServer(u"localhost"_s, settings.port, m_server.fingerprint());
     ImapMailbox box(settings);
     const qsizetype logOns = m_server.log().count(u"Login: user=<"_s);
     const MailStatus on = box.signOn();
@@ -163,7 +181,11 @@ void TestImapMailbox::certificateIsAcceptedOnlyByItsFingerprint()
     if (!signsOn) {
         QCOMPARE(on.code, Code::CertificateUntrusted);
         QVERIFY(on.message.contains(m_server.fingerprint()));
+        // Every reason: no authority signed it, and it names "localhost", not the address.
         QVERIFY2(on.message.contains(u"auto-sign\u00E9"_s), qPrintable(on.message));
+        QVERIFY2(on.message.contains(u"celui d'un autre serveur"_s), qPrintable(on.message));
+        QCOMPARE(box.seenProblem(),
+                 u"certificat auto-sign\u00E9, le certificat est celui d'un autre serveur"_s);
         // The password never left: the log-on was not even tried.
         QTest::qWait(200);
         QCOMPARE(m_server.log().count(u"Login: user=<"_s), logOns);
@@ -192,7 +214,7 @@ void TestImapMailbox::certificateOfAKnownAuthorityNeedsNoFingerprint()
 
     for (const Security security : {Security::Tls, Security::StartTls}) {
         ImapAccount settings = account(security, server);
-        settings.acceptedFingerprint.clear();
+        settings.acceptedCertificate = {};
         settings.host = u"localhost"_s;
         ImapMailbox byName(settings);
         const MailStatus on = byName.signOn();
@@ -205,6 +227,52 @@ void TestImapMailbox::certificateOfAKnownAuthorityNeedsNoFingerprint()
         QCOMPARE(other.code, Code::CertificateUntrusted);
         QVERIFY2(other.message.contains(u"celui d'un autre serveur"_s), qPrintable(other.message));
     }
+}
+
+// A certificate made for TLS clients only (extended key usage clientAuth) is no server's, even
+// with its fingerprint accepted: nothing is offered to accept.
+void TestImapMailbox::clientCertificateIsNeverAccepted()
+{
+    DovecotServer server;
+    const QString why = server.start(DovecotServer::Certificate::ClientOnly);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    ImapMailbox box(account(Security::Tls, server));
+    const MailStatus on = box.signOn();
+    QCOMPARE(on.code, Code::CertificateUntrusted);
+    QVERIFY2(on.message.contains(u"n'est pas celui d'un serveur TLS"_s), qPrintable(on.message));
+    QVERIFY(box.seenFingerprint().isEmpty());
+}
+
+// The settings keep the server with the fingerprint; a fingerprint kept without it (by an
+// earlier version) admits no server, so the user is asked again.
+void TestImapMailbox::storedCertificateNamesItsServer_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<bool>("admits");
+    const QString hex = u"ab"_s.repeated(32);
+    QTest::newRow("its server") << u"mail.example.com:993 "_s + hex << u"Mail.Example.com"_s << 993
+                                << true;
+    QTest::newRow("another port") << u"mail.example.com:993 "_s + hex << u"mail.example.com"_s
+                                  << 143 << false;
+    QTest::newRow("IPv6") << u"[::1]:993 "_s + hex << u"::1"_s << 993 << true;
+    QTest::newRow("earlier version, fingerprint alone")
+        << hex << u"mail.example.com"_s << 993 << false;
+    QTest::newRow("damaged") << u"mail.example.com:x "_s + hex << u"mail.example.com"_s << 993
+                             << false;
+}
+
+void TestImapMailbox::storedCertificateNamesItsServer()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(bool, admits);
+    const AcceptedCertificate read = AcceptedCertificate::fromSetting(stored);
+    QCOMPARE(read.admits(host, quint16(port), u"AB:"_s.repeated(31) + u"AB"_s), admits);
+    if (admits)
+        QCOMPARE(AcceptedCertificate::fromSetting(read.toSetting()).toSetting(), read.toSetting());
 }
 
 // One command for the list of UIDs and sizes, then one per batch of bodies.

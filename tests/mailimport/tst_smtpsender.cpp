@@ -88,7 +88,8 @@ private:
         if (mode != Mode::Plain)
             account.user = QString::fromLatin1(SmtpSink::User);
         account.fromAddress = u"vendeur@example.com"_s;
-        account.acceptedFingerprint = sink.fingerprint();
+        account.acceptedCertificate =
+            AcceptedCertificate::forServer(account.host, account.port, sink.fingerprint());
         account.timeoutSeconds = 10;
         return account;
     }
@@ -154,6 +155,9 @@ void TestSmtpSender::sendsTheMessageAsItIs()
     const qsizetype before = sink->messages().size();
     SmtpAccount settings = account(Mode(mode), *sink);
     settings.host = host;
+    // Accepted for the name used: a fingerprint holds for one server only.
+    settings.acceptedCertificate =
+        AcceptedCertificate::forServer(host, settings.port, sink->fingerprint());
     SmtpSender sender(settings, QString::fromLatin1(SmtpSink::Password));
     const MailStatus sent = sender.send(mail());
     QVERIFY2(sent, qPrintable(sent.message + sink->output()));
@@ -189,7 +193,8 @@ void TestSmtpSender::unknownCertificateIsRefusedBeforeTheLogOn()
     SmtpSink &sink = mode == int(Mode::Smtps) ? m_smtps : m_startTls;
     const qsizetype before = sink.messages().size();
     SmtpAccount settings = account(Mode(mode), sink);
-    settings.acceptedFingerprint = accepted;
+    settings.acceptedCertificate =
+        AcceptedCertificate::forServer(settings.host, settings.port, accepted);
     SmtpSender sender(settings, QString::fromLatin1(SmtpSink::Password));
     for (const MailStatus &status : {sender.send(mail()), sender.test()}) {
         QCOMPARE(status.code, Code::CertificateUntrusted);
@@ -203,7 +208,8 @@ void TestSmtpSender::unknownCertificateIsRefusedBeforeTheLogOn()
     QString typed;
     for (qsizetype i = 0; i < sink.fingerprint().size(); i += 2)
         typed += (i ? u":"_s : QString()) + sink.fingerprint().mid(i, 2).toUpper();
-    settings.acceptedFingerprint = typed;
+    settings.acceptedCertificate =
+        AcceptedCertificate::forServer(settings.host, settings.port, typed);
     QVERIFY(SmtpSender(settings, QString::fromLatin1(SmtpSink::Password)).send(mail()));
     QCOMPARE(sink.messages().size(), before + 1);
 }
@@ -217,7 +223,7 @@ void TestSmtpSender::certificateOfAKnownAuthorityNeedsNoFingerprint()
     QVERIFY2(why.isEmpty(), qPrintable(why));
     qputenv("SSL_CERT_FILE", QFile::encodeName(sink.authorityFile()));
     SmtpAccount settings = account(Mode::Smtps, sink);
-    settings.acceptedFingerprint.clear();
+    settings.acceptedCertificate = {};
     settings.host = u"localhost"_s;
     SmtpSender byName(settings, QString::fromLatin1(SmtpSink::Password));
     const MailStatus sent = byName.send(mail());
