@@ -26,7 +26,10 @@ struct SmtpAccount
     // The certificate the user accepted for this server although no authority vouches for
     // it, as for IMAP. Empty: only valid certificates.
     AcceptedCertificate acceptedCertificate;
-    int timeoutSeconds = 30;
+    int timeoutSeconds = 30; // the longest wait for any answer of the server
+    // The longest one message may take to leave, log-on included: a server that answers a
+    // byte at a time, or takes the message ever so slowly, never reaches the wait above.
+    int deadlineSeconds = 600;
 };
 
 // The mail settings window's choices, kept in the section "Messagerie" of the settings.

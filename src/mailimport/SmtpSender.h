@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 struct OutgoingMail;
 
 // Sends one message through an SMTP account with libcurl: SMTPS, or STARTTLS required
@@ -18,10 +21,22 @@ struct OutgoingMail;
 // real one then holds the server to that certificate's key. Otherwise the sending fails
 // with CertificateUntrusted and seenFingerprint() gives the one met, for the user to
 // confirm in the mail settings.
+//
+// A sending may run on a worker thread: it ends at the account's deadline, and cancel(),
+// called from another thread, ends it at once (Cancelled).
 class SmtpSender
 {
 public:
     SmtpSender(const SmtpAccount &account, const QString &password);
+    ~SmtpSender();
+    SmtpSender(const SmtpSender &) = delete;
+    SmtpSender &operator=(const SmtpSender &) = delete;
+
+    // Told, on the sending's thread, how many bytes of the message went out of how many.
+    using Progress = std::function<void(qint64 sent, qint64 total)>;
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
+    // Thread-safe: the sending under way stops at once, and every later one fails.
+    void cancel();
 
     MailStatus send(const OutgoingMail &mail);
     // Connects and logs on without sending anything: the mail settings' "Tester".
@@ -35,6 +50,8 @@ public:
 
     // One connection to the server and what it left; known to the .cpp only.
     struct Attempt;
+    // What lets another thread stop the transfer; known to the .cpp only.
+    struct Stop;
 
 private:
     MailStatus run(const QByteArray *message, const QString &recipient);
@@ -46,4 +63,6 @@ private:
     QString m_password;
     QString m_seenFingerprint;
     QString m_seenProblem;
+    Progress m_progress;
+    std::unique_ptr<Stop> m_stop;
 };

@@ -7,6 +7,9 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <thread>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -72,6 +75,7 @@ private Q_SLOTS:
     void certificateOfAKnownAuthorityNeedsNoFingerprint();
     void failuresSayWhatWentWrong_data();
     void failuresSayWhatWentWrong();
+    void silentServerTimesOut_data();
     void silentServerTimesOut();
     void testLogsOnWithoutSending_data();
     void testLogsOnWithoutSending();
@@ -297,8 +301,25 @@ void TestSmtpSender::failuresSayWhatWentWrong()
 }
 
 // A server that takes the connection and never greets.
+// A server that takes the connection and says nothing: the wait for an answer, the deadline
+// of the whole sending (with a wait for each answer longer than any test), or a cancel from
+// another thread ends the sending.
+void TestSmtpSender::silentServerTimesOut_data()
+{
+    QTest::addColumn<int>("answerSeconds");
+    QTest::addColumn<int>("deadlineSeconds");
+    QTest::addColumn<bool>("cancelled");
+    const int day = 24 * 3600;
+    QTest::newRow("wait for an answer") << 1 << day << false;
+    QTest::newRow("deadline of the sending") << day << 1 << false;
+    QTest::newRow("cancelled") << day << day << true;
+}
+
 void TestSmtpSender::silentServerTimesOut()
 {
+    QFETCH(int, answerSeconds);
+    QFETCH(int, deadlineSeconds);
+    QFETCH(bool, cancelled);
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -309,10 +330,21 @@ void TestSmtpSender::silentServerTimesOut()
     ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
     SmtpAccount settings = account(Mode::Plain, m_plain);
     settings.port = ntohs(address.sin_port);
-    settings.timeoutSeconds = 1;
-    const MailStatus status = SmtpSender(settings, {}).send(mail());
+    settings.timeoutSeconds = answerSeconds;
+    settings.deadlineSeconds = deadlineSeconds;
+    SmtpSender sender(settings, {});
+    std::thread canceller;
+    if (cancelled)
+        canceller = std::thread([&sender] {
+            QThread::msleep(300);
+            sender.cancel();
+        });
+    const MailStatus status = sender.send(mail());
+    if (canceller.joinable())
+        canceller.join();
     ::close(fd);
-    QCOMPARE(status.code, Code::Timeout);
+    QCOMPARE(status.code, cancelled ? Code::Cancelled : Code::Timeout);
+    QVERIFY(cancelled == status.message.isEmpty()); // a cancel is not told
 }
 
 void TestSmtpSender::testLogsOnWithoutSending_data()
