@@ -6,11 +6,17 @@
 #include "ScriptedInteraction.h"
 #include "SmtpSink.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -77,6 +83,7 @@ private Q_SLOTS:
     void missingAttachmentSendsNothing_data();
     void missingAttachmentSendsNothing();
     void desktopProgramGetsTheMessage();
+    void slowServerDoesNotFreezeAndCanBeCancelled();
 
 private:
     MailSettings smtpSettings(const SmtpSink &sink, bool logOn) const
@@ -295,6 +302,53 @@ void TestMailSender::desktopProgramGetsTheMessage()
     const MailStatus failed = MailSender(m_ctx, settings).send(mail());
     QVERIFY(MailSender::needsShowing(failed));
     QVERIFY2(failed.message.contains(u"code 3"_s), qPrintable(failed.message));
+}
+
+// A server that takes the connection and never answers, with waits longer than any test: the
+// sending window shows the recipient and keeps the windows running (a timer fires), and its
+// "Annuler" ends the sending at once, without a message; what the user wrote is kept.
+void TestMailSender::slowServerDoesNotFreezeAndCanBeCancelled()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    QCOMPARE(::listen(fd, 4), 0);
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+    MailSettings settings = smtpSettings(m_plain, false);
+    settings.smtp.port = ntohs(address.sin_port);
+    settings.smtp.timeoutSeconds = 24 * 3600;
+    settings.smtp.deadlineSeconds = 24 * 3600;
+
+    QString shownText;
+    QString shownTitle;
+    QTimer::singleShot(300, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != u"FrmSending" || !window->isVisible())
+                continue;
+            shownTitle = window->windowTitle();
+            shownText = window->findChild<QLabel *>(u"Texte"_s)->text();
+            QTest::mouseClick(window->findChild<QWidget *>(u"Annuler"_s), Qt::LeftButton);
+        }
+    });
+    m_interaction.answerNext(answer("Envoyer", u"Bonjour"_s));
+    const MailStatus status = MailSender(m_ctx, settings).send(mail());
+    ::close(fd);
+    QCOMPARE(status.code, Code::Cancelled);
+    QVERIFY(!MailSender::needsShowing(status));
+    QCOMPARE(shownTitle, u"  Envoi du message"_s);
+    QCOMPARE(shownText, u"Envoi du message \u00E0 zoe@example.org ..."_s);
+
+    // Sent again, the message opens with what the user wrote.
+    QString text;
+    m_interaction.answerNext([&text](QDialog &window) {
+        text = window.findChild<QPlainTextEdit *>(u"Texte"_s)->toPlainText();
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(MailSender(m_ctx, settings).send(mail()));
+    QCOMPARE(text, u"Bonjour"_s);
 }
 
 QTEST_MAIN(TestMailSender)
