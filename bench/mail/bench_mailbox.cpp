@@ -162,12 +162,13 @@ void imap()
     account.host = u"127.0.0.1"_s;
     account.user = QString::fromLatin1(DovecotServer::User);
     account.password = QString::fromLatin1(DovecotServer::Password);
-    account.acceptedFingerprint = server.fingerprint();
     for (const auto &[name, security, port] :
          {std::tuple{"IMAPS, 5,000 messages", ImapAccount::Security::Tls, server.imapsPort()},
           std::tuple{"IMAP, 5,000 messages", ImapAccount::Security::None, server.imapPort()}}) {
         account.security = security;
         account.port = port;
+        account.acceptedCertificate =
+            AcceptedCertificate::forServer(account.host, account.port, server.fingerprint());
         ImapMailbox box(account);
         print(name, readAll(box));
         std::printf("%-34s %7d IMAP commands (log-on and log-off included)\n", "",

@@ -200,8 +200,8 @@ constexpr const char16_t *BuiltInLabels[] = {
     /* 177 */ u"-",
     /* 178 */ u"-",
     /* 179 */ u"-",
-    /* 180 */ u"-",
-    /* 181 */ u"-",
+    /* 180 */ u"Envoi du message",
+    /* 181 */ u"Envoi du message à %1 ...",
     /* 182 */ u"-",
     /* 183 */ u"-",
     /* 184 */ u"-",
@@ -338,7 +338,9 @@ constexpr const char16_t *BuiltInMessages[] = {
     /* 61 */ u"-",
     /* 62 */ u"-",
     /* 63 */ u"-",
-    /* 64 */ u"-",
+    /* 64 */
+    u"Le certificat de %1 n'est pas reconnu (%2). Empreinte SHA-256 : %3. L'accepter pour ce "
+    u"serveur seulement ?",
     /* 65 */ u"-",
     /* 66 */ u"-",
     /* 67 */ u"-",

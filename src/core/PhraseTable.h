@@ -104,6 +104,10 @@ inline constexpr int StartPasswordPrompt = 186;
 inline constexpr int StartPasswordWrong = 187;
 inline constexpr int BaseNotProtected = 188;
 inline constexpr int RekeyingCopies = 189;
+// The window that shows a message leaving by SMTP: its caption, and its text where %1 is
+// the recipient's address.
+inline constexpr int SmtpSendingCaption = 180; // "Envoi du message"
+inline constexpr int SmtpSendingTo = 181;      // "Envoi du message à %1 ..."
 } // namespace Labels
 
 // Messages added after the original ones, by name.
@@ -145,4 +149,7 @@ inline constexpr int KeepDatabasePassword = 70;
 inline constexpr int DatabasePasswordNotKept = 71;
 inline constexpr int PasswordKeptPending = 72;
 inline constexpr int CopiesKeepOldPassword = 73;
+// The certificate question with its reason: %1 the server (host:port), %2 why the
+// certificate is not recognised, %3 its fingerprint. Replaces MailCertificateQuestion.
+inline constexpr int MailCertificateReason = 64;
 } // namespace Messages

@@ -73,6 +73,9 @@ bool DocumentSending::SendDocumentToAll(const SalesGridView &grid)
             continue;
         const MailStatus status =
             m_sender.send(AttachmentMail::forGridRow(grid, row, Kind::DocumentToAll, path.value));
+        // The user stopped a sending: the customers after it get nothing either.
+        if (status.code == MailStatus::Code::Cancelled)
+            return false;
         if (MailSender::needsShowing(status)) {
             show(m_ctx.phrases.MessagePhrases[Messages::SendingStopped].arg(sale).arg(
                 status.message));

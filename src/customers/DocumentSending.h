@@ -22,7 +22,8 @@ public:
     // file the window shows (chosen, maybe not saved yet).
     bool sendFromCustomers(const FrmClients &window, SalesDatabase::SaleFile which);
     // "ENVOIDOCTOUS": every sale row of the grid, in display order, that has a document
-    // whose file exists. Stops at the first failure, whose message names the sale.
+    // whose file exists. Stops at the first failure, whose message names the sale, and
+    // without a word when the user stopped a sending.
     bool SendDocumentToAll(const SalesGridView &grid);
 
 private:

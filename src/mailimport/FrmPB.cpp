@@ -12,6 +12,7 @@
 #include "WindowLook.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLocale>
@@ -60,7 +61,8 @@ FrmPB::FrmPB(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
         ctx.DressWindow(this);
     setMinimumWidth(Twips::toPixels(WindowWidth, this));
     move(Twips::toPixels(WindowLeft, this), Twips::toPixels(WindowTop, this));
-    WindowLook::setCaption(this, u"  "_s + ctx.phrases.MessagePhrases[MessageTitle]);
+    // The caption helper puts the two blanks before the phrase.
+    WindowLook::setCaption(this, ctx.phrases.MessagePhrases[MessageTitle]);
     // A drop's import keeps the window hidden; the reading command shows it itself.
     setVisible(ctx.ImportCaller != u"FrmMain");
 }
@@ -71,21 +73,28 @@ void FrmPB::closeEvent(QCloseEvent *event)
 {
     m_ctx.ImportStopRequested = true;
     m_closeAsked = true;
+    // The reader stops what it waits for (a log-on, an answer of the server) at once.
+    m_reader.stop();
+    if (m_wait)
+        m_wait->quit();
     event->accept();
 }
 
-InboxReader::Event FrmPB::nextEvent()
+std::optional<InboxReader::Event> FrmPB::nextEvent()
 {
-    for (;;) {
+    while (!m_closeAsked) {
         // Connected before the look, so that an event that comes between the two still
         // ends the wait.
         QEventLoop wait;
         connect(&m_reader, &InboxReader::eventReady, &wait, &QEventLoop::quit,
                 Qt::QueuedConnection);
         if (std::optional<InboxReader::Event> event = m_reader.takeEvent())
-            return std::move(*event);
+            return event;
+        m_wait = &wait;
         wait.exec();
+        m_wait = nullptr;
     }
+    return std::nullopt;
 }
 
 void FrmPB::setLabel(const QString &text)
@@ -144,37 +153,55 @@ bool FrmPB::review(const QString &body)
 
 MailStatus FrmPB::Export_messages()
 {
+    using Kind = InboxReader::Event::Kind;
     setLabel(u"Authentification en cours ..."_s);
     m_reader.start();
-    nextEvent(); // the log-on; its failure is told once the reading has ended
-    setLabel(m_ctx.phrases.LabelPhrases[LabelMailAccess]);
-
-    const InboxReader::Event fetched = nextEvent();
+    // The log-on; its failure is told once the reading has ended.
+    std::optional<InboxReader::Event> event = nextEvent();
+    if (event) {
+        setLabel(m_ctx.phrases.LabelPhrases[LabelMailAccess]);
+        event = nextEvent(); // the fetch
+    }
     m_bar->setMinimum(0);
     m_bar->show();
     m_ctx.MailReadInProgress = true;
-    if (fetched.count > 0)
-        m_bar->setMaximum(int(fetched.count));
+    if (event && event->count > 0)
+        m_bar->setMaximum(int(event->count));
+    if (event)
+        event = nextEvent();
 
-    InboxReader::Event event = nextEvent();
-    for (; event.kind == InboxReader::Event::Kind::Message; event = nextEvent()) {
-        showProgress(event.index + 1, event.count);
+    bool stopped = !event;
+    for (; event && event->kind == Kind::Message; event = nextEvent()) {
+        // Pending window events run first: a close asked meanwhile opens no further review.
+        QCoreApplication::processEvents();
+        if (m_closeAsked) {
+            stopped = true;
+            break;
+        }
+        showProgress(event->index + 1, event->count);
         // A message that cannot be read is skipped; the first failure is told at the end.
-        const QString &body = event.text.body;
+        const QString &body = event->text.body;
         takeCaption(body);
         setLabel(m_ctx.MailCaption);
         if (!review(body) || m_closeAsked) {
-            m_reader.stop();
+            stopped = true;
             break;
         }
     }
+    if (!event)
+        stopped = true;
 
     setLabel(m_ctx.phrases.LabelPhrases[LabelSignOff]);
-    while (event.kind != InboxReader::Event::Kind::Finished)
-        event = nextEvent(); // the log-off
     m_ctx.MailReadInProgress = false;
     m_bar->hide();
+    if (stopped) {
+        // The user is not kept waiting for the log-off: the reader cuts the connection.
+        m_reader.stop();
+        if (m_mainWindow)
+            m_mainWindow->show();
+        return m_reader.finish();
+    }
     if (m_mainWindow)
         m_mainWindow->show();
-    return event.status;
+    return event && event->kind == Kind::Finished ? event->status : m_reader.finish();
 }

@@ -8,6 +8,7 @@
 
 struct AppContext;
 class MailClient;
+class QEventLoop;
 class QLabel;
 class QProgressBar;
 class SalesDatabase;
@@ -16,7 +17,9 @@ class SettingsStore;
 // The progress window of the mailbox reading. Export_messages reads every message of the
 // inbox, shows how far it is, and opens the review of each order notification; the main
 // window stays hidden meanwhile. The inbox is read on a worker thread, the reviews run here.
-// The close box and the review's "Sortir" end the reading after the current message.
+// The close box and the review's "Sortir" end the reading at once, a log-on under way
+// included: no further review opens, and the main window shows again without waiting for the
+// mail client to log off.
 class FrmPB : public QDialog
 {
     Q_OBJECT
@@ -39,8 +42,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // The next event of the reader; the windows stay responsive while it comes.
-    InboxReader::Event nextEvent();
+    // The next event of the reader; the windows stay responsive while it comes. Nothing when
+    // the window was closed meanwhile.
+    std::optional<InboxReader::Event> nextEvent();
     void setLabel(const QString &text);
     void showProgress(qsizetype value, qsizetype count);
     // The product name of the message as MailCaption, with the label pair of the layout
@@ -59,6 +63,7 @@ private:
     QLabel *m_label = nullptr;
     bool m_closeAsked = false;
     int m_saved = 0;
+    QEventLoop *m_wait = nullptr; // the wait for the reader's next event, while it runs
     // The product label pair: "RURODEDFR" takes the French one, "RURODEDUS" the English one;
     // another value keeps the pair of the message before.
     QString m_captionStart;

@@ -6,14 +6,21 @@
 #include <QCryptographicHash>
 
 #include <libetpan/libetpan.h>
-#include <openssl/x509.h>
-#include <openssl/x509_vfy.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -111,11 +118,153 @@ FetchedItem itemOf(const mailimap_msg_att *message)
 
 } // namespace
 
-ImapMailbox::ImapMailbox(const ImapAccount &account) : m_account(account) {}
+// What lets another thread, or the log-on's deadline, end a wait on the server at once: the
+// socket is shut down (every read or write on it returns), and an event wakes the wait for
+// the connection, which has no socket to shut down yet.
+struct ImapMailbox::Interrupt
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    int fd = -1; // the connection's socket, from its opening to its closing
+    int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    bool loggingOn = false;
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> deadlinePassed{false};
+
+    ~Interrupt()
+    {
+        if (wake >= 0)
+            ::close(wake);
+    }
+    // Under the lock.
+    void cut()
+    {
+        if (fd >= 0)
+            ::shutdown(fd, SHUT_RDWR);
+        const uint64_t one = 1;
+        if (wake >= 0) [[maybe_unused]]
+            const ssize_t written = ::write(wake, &one, sizeof one);
+    }
+    void setSocket(int socket)
+    {
+        const std::lock_guard lock(mutex);
+        fd = socket;
+    }
+};
+
+ImapMailbox::ImapMailbox(const ImapAccount &account)
+    : m_account(account), m_interrupt(std::make_unique<Interrupt>())
+{
+}
 
 ImapMailbox::~ImapMailbox()
 {
     signOff();
+}
+
+void ImapMailbox::cancel()
+{
+    const std::lock_guard lock(m_interrupt->mutex);
+    m_interrupt->cancelled = true;
+    m_interrupt->cut();
+    m_interrupt->changed.notify_all();
+}
+
+std::optional<MailStatus> ImapMailbox::interruption() const
+{
+    if (m_interrupt->cancelled)
+        return MailStatus::failure(Code::Cancelled,
+                                   u"La lecture a \u00E9t\u00E9 arr\u00EAt\u00E9e."_s);
+    if (m_interrupt->deadlinePassed)
+        return MailStatus::failure(
+            Code::Timeout,
+            u"Le serveur de messagerie %1 n'a pas permis de se connecter en %2 secondes."_s
+                .arg(serverName(m_account))
+                .arg(m_account.logOnSeconds));
+    return std::nullopt;
+}
+
+void ImapMailbox::freeSession()
+{
+    if (!m_imap)
+        return;
+    // The socket is closed here: nobody may shut it down any more. libetpan would say LOGOUT
+    // on a stream still open when the session is freed, to a server that failed or was cut.
+    m_interrupt->setSocket(-1);
+    if (m_imap->imap_stream) {
+        mailstream_close(m_imap->imap_stream);
+        m_imap->imap_stream = nullptr;
+    }
+    mailimap_free(m_imap);
+    m_imap = nullptr;
+}
+
+MailStatus ImapMailbox::openSocket(int &fd)
+{
+    fd = -1;
+    const QString server = serverName(m_account);
+    const QByteArray host = m_account.host.trimmed().toUtf8();
+    const QByteArray port = QByteArray::number(m_account.port);
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    if (::getaddrinfo(host.constData(), port.constData(), &hints, &found) != 0 || !found)
+        return interruption().value_or(MailStatus::failure(
+            Code::ConnectionFailed,
+            u"Impossible de joindre le serveur de messagerie %1 : il ne r\u00E9pond pas "
+            "ou son nom est inconnu."_s.arg(server)));
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(qMax(1, m_account.timeoutSeconds));
+    MailStatus status = MailStatus::failure(
+        Code::ConnectionFailed,
+        u"Impossible de joindre le serveur de messagerie %1 : il ne r\u00E9pond pas "
+        "ou son nom est inconnu."_s.arg(server));
+    for (addrinfo *at = found; at && fd < 0; at = at->ai_next) {
+        const int socket = ::socket(at->ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (socket < 0)
+            continue;
+        bool connected = ::connect(socket, at->ai_addr, at->ai_addrlen) == 0;
+        if (!connected && errno == EINPROGRESS) {
+            pollfd waits[2] = {{socket, POLLOUT, 0}, {m_interrupt->wake, POLLIN, 0}};
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            const int ready = ::poll(waits, 2, int(qMax<qint64>(0, left.count())));
+            int error = 0;
+            socklen_t length = sizeof error;
+            connected = ready > 0 && (waits[0].revents & (POLLOUT | POLLERR | POLLHUP)) &&
+                        !(waits[1].revents & POLLIN) &&
+                        ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
+                        error == 0;
+            if (ready == 0)
+                status = MailStatus::failure(
+                    Code::Timeout,
+                    u"Le serveur de messagerie %1 ne r\u00E9pond pas."_s.arg(server));
+        }
+        if (!connected) {
+            ::close(socket);
+            if (const std::optional<MailStatus> stopped = interruption()) {
+                status = *stopped;
+                break;
+            }
+            continue;
+        }
+        // libetpan waits on a blocking socket with its own timeout.
+        ::fcntl(socket, F_SETFL, ::fcntl(socket, F_GETFL) & ~O_NONBLOCK);
+        fd = socket;
+    }
+    ::freeaddrinfo(found);
+    if (fd < 0)
+        return status;
+    m_interrupt->setSocket(fd);
+    // A cancel or the deadline that came before the socket was known.
+    if (const std::optional<MailStatus> stopped = interruption()) {
+        m_interrupt->setSocket(-1);
+        ::close(fd);
+        fd = -1;
+        return *stopped;
+    }
+    return MailStatus::success();
 }
 
 void ImapMailbox::logger(mailimap *session, int type, const char *data, size_t size, void *context)
@@ -139,6 +288,11 @@ void ImapMailbox::logger(mailimap *session, int type, const char *data, size_t s
 
 MailStatus ImapMailbox::failure(int error, const QString &doing)
 {
+    if (const std::optional<MailStatus> stopped = interruption()) {
+        m_broken = true;
+        m_brokenStatus = *stopped;
+        return *stopped;
+    }
     QString said;
     if (m_imap && m_imap->imap_response)
         said = QString::fromUtf8(m_imap->imap_response).trimmed();
@@ -200,6 +354,9 @@ MailStatus ImapMailbox::signOn()
     signOff();
     ignoreBrokenPipes();
     m_seenFingerprint.clear();
+    m_seenProblem.clear();
+    if (const std::optional<MailStatus> stopped = interruption())
+        return *stopped;
     if (m_account.host.trimmed().isEmpty())
         return MailStatus::failure(Code::NotFound,
                                    u"Aucun serveur de messagerie n'est indiqu\u00E9."_s);
@@ -211,6 +368,21 @@ MailStatus ImapMailbox::signOn()
     mailimap_set_timeout(m_imap, time_t(qMax(1, m_account.timeoutSeconds)));
     mailimap_set_logger(m_imap, &ImapMailbox::logger, this);
 
+    // The deadline of the whole log-on: when it passes, the connection is cut.
+    Interrupt &interrupt = *m_interrupt;
+    interrupt.loggingOn = true;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(qMax(1, m_account.logOnSeconds));
+    std::thread watchdog([&interrupt, deadline] {
+        std::unique_lock lock(interrupt.mutex);
+        if (!interrupt.changed.wait_until(lock, deadline, [&interrupt] {
+                return !interrupt.loggingOn || interrupt.cancelled;
+            })) {
+            interrupt.deadlinePassed = true;
+            interrupt.cut();
+        }
+    });
+
     MailStatus status = connectAndCheck();
     if (status) {
         const QByteArray user = m_account.user.toUtf8();
@@ -219,10 +391,20 @@ MailStatus ImapMailbox::signOn()
             error != MAILIMAP_NO_ERROR)
             status = failure(error, u"identification"_s);
     }
+    {
+        const std::lock_guard lock(interrupt.mutex);
+        interrupt.loggingOn = false;
+        interrupt.changed.notify_all();
+    }
+    watchdog.join();
+    // The deadline may have passed just as the log-on ended.
+    if (status)
+        if (const std::optional<MailStatus> stopped = interruption())
+            status = *stopped;
     if (!status) {
         // Nothing more is said to a server that failed: it may be the wrong one.
-        mailimap_free(m_imap);
-        m_imap = nullptr;
+        freeSession();
+        m_broken = false;
     }
     return status;
 }
@@ -233,10 +415,23 @@ MailStatus ImapMailbox::connectAndCheck()
     // An address is never sent as a server name.
     void (*const sni)(mailstream_ssl_context *, void *) = isAddress(host) ? nullptr : nameTheServer;
     const bool tls = m_account.security == ImapAccount::Security::Tls;
-    int error = tls ? mailimap_ssl_connect_with_callback(m_imap, host.constData(), m_account.port,
-                                                         sni, host.data())
-                    : mailimap_socket_connect(m_imap, host.constData(), m_account.port);
+    int fd = -1;
+    if (const MailStatus opened = openSocket(fd); !opened)
+        return opened;
+    const time_t timeout = time_t(qMax(1, m_account.timeoutSeconds));
+    mailstream *stream =
+        tls ? mailstream_ssl_open_with_callback_timeout(fd, timeout, sni, host.data())
+            : mailstream_socket_open_timeout(fd, timeout);
+    if (!stream) {
+        m_interrupt->setSocket(-1);
+        ::close(fd);
+        return failure(tls ? MAILIMAP_ERROR_SSL : MAILIMAP_ERROR_MEMORY, u"connexion"_s);
+    }
+    // The session owns the stream from here, failed or not.
+    int error = mailimap_connect(m_imap, stream);
     if (error != MAILIMAP_NO_ERROR_AUTHENTICATED && error != MAILIMAP_NO_ERROR_NON_AUTHENTICATED) {
+        if (const std::optional<MailStatus> stopped = interruption())
+            return *stopped;
         // A server that accepts the connection and then says nothing ends here.
         if (error == MAILIMAP_ERROR_STREAM)
             return MailStatus::failure(
@@ -268,63 +463,43 @@ MailStatus ImapMailbox::checkCertificate()
             Code::CertificateUntrusted,
             u"Le serveur de messagerie %1 n'a pr\u00E9sent\u00E9 aucun certificat."_s.arg(server));
     }
-    X509 *leaf = nullptr;
-    STACK_OF(X509) *others = sk_X509_new_null();
+    QList<QByteArray> certificates;
     for (unsigned i = 0; i < carray_count(chain); ++i) {
         const auto *der = static_cast<const MMAPString *>(carray_get(chain, i));
-        if (i == 0)
-            m_seenFingerprint = QString::fromLatin1(
-                QCryptographicHash::hash(QByteArrayView(der->str, qsizetype(der->len)),
-                                         QCryptographicHash::Sha256)
-                    .toHex());
-        const auto *bytes = reinterpret_cast<const unsigned char *>(der->str);
-        X509 *certificate = d2i_X509(nullptr, &bytes, long(der->len));
-        if (!certificate)
-            continue;
-        if (i == 0)
-            leaf = certificate;
-        else
-            sk_X509_push(others, certificate);
+        certificates << QByteArray(der->str, qsizetype(der->len));
     }
     mailstream_certificate_chain_free(chain);
+    m_seenFingerprint = QString::fromLatin1(
+        QCryptographicHash::hash(certificates.front(), QCryptographicHash::Sha256).toHex());
 
-    QString why = u"certificat illisible"_s;
-    bool valid = false;
-    if (leaf) {
-        X509_STORE *store = X509_STORE_new();
-        X509_STORE_set_default_paths(store);
-        X509_STORE_CTX *context = X509_STORE_CTX_new();
-        X509_STORE_CTX_init(context, store, leaf, others);
-        X509_VERIFY_PARAM *parameters = X509_STORE_CTX_get0_param(context);
-        const QByteArray host = m_account.host.trimmed().toUtf8();
-        // An address is matched against the certificate's addresses, a name against its names.
-        if (X509_VERIFY_PARAM_set1_ip_asc(parameters, host.constData()) != 1)
-            X509_VERIFY_PARAM_set1_host(parameters, host.constData(), size_t(host.size()));
-        valid = X509_verify_cert(context) == 1;
-        if (!valid)
-            why = CertificateTrust::problem(X509_STORE_CTX_get_error(context));
-        X509_STORE_CTX_free(context);
-        X509_STORE_free(store);
-        X509_free(leaf);
-    }
-    sk_X509_pop_free(others, X509_free);
-
-    if (valid)
+    const CertificateTrust::Verdict verdict =
+        CertificateTrust::verify(certificates, m_account.host.trimmed());
+    m_seenProblem = verdict.why;
+    if (verdict.valid)
         return MailStatus::success();
-    const QString accepted = CertificateTrust::normalisedFingerprint(m_account.acceptedFingerprint);
-    if (!accepted.isEmpty() && accepted == m_seenFingerprint)
+    if (verdict.notForAServer) {
+        // Not a server's certificate: there is nothing for the user to accept.
+        m_seenFingerprint.clear();
+        return MailStatus::failure(
+            Code::CertificateUntrusted,
+            u"Le certificat du serveur de messagerie %1 est refus\u00E9 (%2)."_s.arg(server,
+                                                                                     verdict.why));
+    }
+    if (m_account.acceptedCertificate.admits(m_account.host, m_account.port, m_seenFingerprint))
         return MailStatus::success();
     return MailStatus::failure(
         Code::CertificateUntrusted,
         u"Le certificat du serveur de messagerie %1 n'est pas reconnu (%2). Son empreinte "
         "SHA-256 est %3 : ne l'acceptez que si c'est bien celle de votre serveur."_s.arg(
-            server, why, m_seenFingerprint));
+            server, verdict.why, m_seenFingerprint));
 }
 
 MailStatus ImapMailbox::fetch()
 {
     m_messages.clear();
     m_batch.clear();
+    m_cut.clear();
+    m_gone.clear();
     if (m_broken)
         return m_brokenStatus;
     if (!m_imap)
@@ -362,50 +537,73 @@ qsizetype ImapMailbox::messageCount() const
     return qsizetype(m_messages.size());
 }
 
-// The bodies of messages first, first + 1, ... up to BatchMessages of them and MaxBatchBytes, in
-// one UID FETCH whose set names runs of consecutive UIDs as ranges. The messages too big to read
-// are left out.
+// The bodies of messages first, first + 1, ... in one UID FETCH whose set names runs of
+// consecutive UIDs as ranges; up to BatchMessages of them, and as many as keep the batch under
+// MaxBatchBytes even if every body came as long as the limit asked. The messages too big to
+// read and those gone from the server are left out.
 MailStatus ImapMailbox::fetchBatch(qsizetype first)
 {
     m_batch.clear();
+    m_cut.clear();
     SetPtr set(mailimap_set_new_empty());
-    qint64 bytes = 0;
-    int count = 0;
+    QSet<quint32> asked;
+    // Each body is asked up to the largest announced size of the batch and one byte more: a
+    // body that comes longer than its own announced size was larger than the server said.
+    qint64 limit = 0;
     quint32 runFirst = 0;
     quint32 runLast = 0;
-    for (qsizetype i = first; i < messageCount() && count < BatchMessages; ++i) {
+    for (qsizetype i = first; i < messageCount() && asked.size() < BatchMessages; ++i) {
         const Message &message = m_messages[size_t(i)];
-        if (message.size > MaxMessageBytes)
+        if (message.size > MaxMessageBytes || m_gone.contains(message.uid))
             continue;
-        if (count > 0 && bytes + message.size > MaxBatchBytes)
+        const qint64 wanted = qMax(limit, qint64(message.size) + 1);
+        if (!asked.isEmpty() && (asked.size() + 1) * wanted > MaxBatchBytes)
             break;
-        if (count > 0 && message.uid == runLast + 1) {
+        limit = wanted;
+        if (!asked.isEmpty() && message.uid == runLast + 1) {
             runLast = message.uid;
         } else {
-            if (count > 0)
+            if (!asked.isEmpty())
                 mailimap_set_add_interval(set.get(), runFirst, runLast);
             runFirst = runLast = message.uid;
         }
-        bytes += message.size;
-        ++count;
+        asked.insert(message.uid);
     }
-    if (count == 0)
+    if (asked.isEmpty())
         return MailStatus::success();
     mailimap_set_add_interval(set.get(), runFirst, runLast);
 
     FetchTypePtr type(mailimap_fetch_type_new_fetch_att_list_empty());
     mailimap_fetch_type_new_fetch_att_list_add(type.get(), mailimap_fetch_att_new_uid());
     mailimap_fetch_type_new_fetch_att_list_add(
-        type.get(), mailimap_fetch_att_new_body_peek_section(mailimap_section_new(nullptr)));
+        type.get(), mailimap_fetch_att_new_body_peek_section_partial(mailimap_section_new(nullptr),
+                                                                     0, uint32_t(limit)));
     clist *result = nullptr;
     if (const int error = mailimap_uid_fetch(m_imap, set.get(), type.get(), &result);
         error != MAILIMAP_NO_ERROR)
         return failure(error, u"lecture des messages"_s);
     FetchListPtr list(result);
+    QHash<quint32, quint32> announced;
+    for (qsizetype i = first; i < messageCount(); ++i) {
+        const Message &message = m_messages[size_t(i)];
+        if (asked.contains(message.uid))
+            announced.insert(message.uid, message.size);
+        if (announced.size() == asked.size())
+            break;
+    }
     for (clistiter *at = clist_begin(list.get()); at; at = clist_next(at)) {
         const FetchedItem item = itemOf(static_cast<const mailimap_msg_att *>(clist_content(at)));
-        if (item.uid != 0 && item.body)
+        if (item.uid == 0 || !item.body || !asked.contains(item.uid))
+            continue;
+        if (item.bodyLength > announced.value(item.uid))
+            m_cut.insert(item.uid);
+        else
             m_batch.insert(item.uid, QByteArray(item.body, qsizetype(item.bodyLength)));
+    }
+    // Asked and not given: expunged by another program since the list was read.
+    for (const quint32 uid : std::as_const(asked)) {
+        if (!m_batch.contains(uid) && !m_cut.contains(uid))
+            m_gone.insert(uid);
     }
     return MailStatus::success();
 }
@@ -425,10 +623,17 @@ MailStatus ImapMailbox::rawMessage(qsizetype index, QByteArray &bytes)
             Code::TooLarge, u"Le message %1 est trop volumineux (%2 Mo) : il est pass\u00E9."_s
                                 .arg(messageName(index))
                                 .arg(message.size / (1024 * 1024)));
-    if (!m_batch.contains(message.uid)) {
+    if (!m_gone.contains(message.uid) && !m_batch.contains(message.uid) &&
+        !m_cut.contains(message.uid)) {
         if (const MailStatus fetched = fetchBatch(index); !fetched)
             return fetched;
     }
+    if (m_cut.contains(message.uid))
+        return MailStatus::failure(
+            Code::TooLarge,
+            u"Le message %1 est plus long que les %2 octets annonc\u00E9s par le serveur : il a "
+            "\u00E9t\u00E9 coup\u00E9 et il est pass\u00E9."_s.arg(messageName(index))
+                .arg(message.size));
     const auto found = m_batch.constFind(message.uid);
     if (found == m_batch.constEnd())
         return MailStatus::failure(
@@ -446,14 +651,13 @@ QString ImapMailbox::messageName(qsizetype index) const
 
 void ImapMailbox::signOff()
 {
-    if (m_imap) {
-        if (!m_broken)
-            mailimap_logout(m_imap);
-        mailimap_free(m_imap);
-        m_imap = nullptr;
-    }
+    if (m_imap && !m_broken && !m_interrupt->cancelled)
+        mailimap_logout(m_imap);
+    freeSession();
     m_broken = false;
     m_brokenStatus = {};
     m_messages.clear();
     m_batch.clear();
+    m_cut.clear();
+    m_gone.clear();
 }

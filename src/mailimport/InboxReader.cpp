@@ -7,7 +7,7 @@ bool endsTheSession(const MailStatus &status)
 {
     using Code = MailStatus::Code;
     return status.code == Code::ConnectionFailed || status.code == Code::Timeout ||
-           status.code == Code::NotSignedOn;
+           status.code == Code::NotSignedOn || status.code == Code::Cancelled;
 }
 
 } // namespace
@@ -46,9 +46,20 @@ std::optional<InboxReader::Event> InboxReader::takeEvent()
 
 void InboxReader::stop()
 {
-    QMutexLocker lock(&m_mutex);
-    m_stop = true;
-    m_taken.wakeAll();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_stop = true;
+        m_taken.wakeAll();
+    }
+    m_inbox->cancel();
+}
+
+MailStatus InboxReader::finish()
+{
+    stop();
+    if (m_worker.joinable())
+        m_worker.join();
+    return m_result;
 }
 
 void InboxReader::push(Event event)
@@ -73,8 +84,9 @@ bool InboxReader::waitForRoom()
 void InboxReader::run()
 {
     MailStatus firstFailure;
+    // A stop asked by the user is no failure to tell.
     const auto keep = [&firstFailure](const MailStatus &status) {
-        if (firstFailure.ok() && !status.ok())
+        if (firstFailure.ok() && !status.ok() && status.code != MailStatus::Code::Cancelled)
             firstFailure = status;
     };
 
@@ -82,7 +94,8 @@ void InboxReader::run()
     keep(signedOn);
     push({Event::Kind::SignedOn, 0, 0, {}, signedOn});
 
-    const MailStatus fetched = m_inbox->fetch();
+    const MailStatus fetched =
+        m_stop ? MailStatus::failure(MailStatus::Code::Cancelled, {}) : m_inbox->fetch();
     keep(fetched);
     const qsizetype count = fetched ? m_inbox->messageCount() : 0;
     push({Event::Kind::Fetched, count, 0, {}, fetched});
@@ -96,5 +109,6 @@ void InboxReader::run()
             break;
     }
     m_inbox->signOff();
+    m_result = firstFailure;
     push({Event::Kind::Finished, count, 0, {}, firstFailure});
 }

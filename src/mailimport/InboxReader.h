@@ -47,8 +47,12 @@ public:
     void start();
     // The next event in order, or nothing when the worker has none ready yet.
     std::optional<Event> takeEvent();
-    // The worker reads no further message; it logs off and finishes.
+    // The worker reads no further message and stops what it waits for (a log-on, a server's
+    // answer: the connection is cut); it logs off and finishes.
     void stop();
+    // Stops the worker and waits for its end; the first failure of the reading, as the
+    // Finished event gives it.
+    MailStatus finish();
 
 signals:
     // Emitted from the worker thread each time an event is ready.
@@ -67,4 +71,5 @@ private:
     std::deque<Event> m_events;
     qsizetype m_messagesQueued = 0;
     std::atomic<bool> m_stop{false};
+    MailStatus m_result; // written by the worker before its last event
 };

@@ -13,9 +13,11 @@
 #include <gmime/gmime.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -52,6 +54,30 @@ qint64 deliveryTime(const QFileInfo &file)
     bool ok = false;
     const qint64 seconds = name.left(digits).toLongLong(&ok);
     return ok ? seconds : file.lastModified().toSecsSinceEpoch();
+}
+
+// The part of a Maildir file name that stays when a mail program moves the file from new/ to
+// cur/ or changes its flags: everything before ":2," (the flags).
+QString uniqueName(const QString &fileName)
+{
+    const qsizetype info = fileName.indexOf(u":2,"_s);
+    return info < 0 ? fileName : fileName.left(info);
+}
+
+// What finds a message of an mbox again once another program rewrote the file (a mail program
+// adds a status header when a message is read, so neither place nor size stays).
+QByteArray messageKey(GMimeMessage *message)
+{
+    if (const char *id = g_mime_message_get_message_id(message); id && *id)
+        return QByteArray("id:") + id;
+    QByteArray key("h:");
+    GMimeObject *object = GMIME_OBJECT(message);
+    for (const char *header : {"Date", "From", "Subject"}) {
+        if (const char *value = g_mime_object_get_header(object, header))
+            key += value;
+        key += '\n';
+    }
+    return key;
 }
 
 } // namespace
@@ -102,13 +128,75 @@ MailStatus LocalMailbox::fetch()
     if (!m_signedOn)
         return MailStatus::failure(Code::NotSignedOn,
                                    u"La bo\u00EEte aux lettres n'est pas ouverte."_s);
-    return m_format == Format::Mbox ? indexMbox() : listMaildir();
+    if (m_format == Format::Maildir)
+        return listMaildir();
+    m_mboxState = mboxState();
+    return indexMbox(m_spans);
+}
+
+LocalMailbox::FileState LocalMailbox::mboxState() const
+{
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(m_path).constData(), &info) != 0)
+        return {};
+    return {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
+            qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+MailStatus LocalMailbox::followMboxChanges()
+{
+    const FileState now = mboxState();
+    if (now == m_mboxState)
+        return MailStatus::success();
+    // A mail program that rewrites the file may have put a new one in its place: the open
+    // file would still give the old messages.
+    m_file.close();
+    m_file.setFileName(m_path);
+    if (now.size < 0 || !m_file.open(QIODevice::ReadOnly))
+        return MailStatus::failure(Code::Unreadable,
+                                   u"La bo\u00EEte aux lettres %1 a \u00E9t\u00E9 retir\u00E9e "
+                                   "pendant la lecture."_s.arg(m_path));
+    std::vector<Span> fresh;
+    if (const MailStatus indexed = indexMbox(fresh); !indexed)
+        fresh.clear();
+    // Each message of the reading takes the first message of the new index with its key, in
+    // order; a message whose key is gone was removed by the other program.
+    std::vector<bool> taken(fresh.size(), false);
+    size_t from = 0;
+    for (Span &span : m_spans) {
+        if (span.begin < 0)
+            continue;
+        std::optional<size_t> found;
+        for (size_t pass = 0; pass < 2 && !found; ++pass) {
+            const size_t begin = pass == 0 ? from : 0;
+            const size_t end = pass == 0 ? fresh.size() : qMin(from, fresh.size());
+            for (size_t j = begin; j < end; ++j) {
+                if (!taken[j] && fresh[j].key == span.key) {
+                    found = j;
+                    break;
+                }
+            }
+        }
+        if (!found) {
+            span.begin = span.end = -1;
+            continue;
+        }
+        taken[*found] = true;
+        span.begin = fresh[*found].begin;
+        span.end = fresh[*found].end;
+        from = *found + 1;
+    }
+    m_mboxState = now;
+    return MailStatus::success();
 }
 
 // GMime's parser walks the mbox as a stream and splits it at its "From " lines; only the
 // place of each message is kept. It reads its own descriptor, not the QFile's.
-MailStatus LocalMailbox::indexMbox()
+MailStatus LocalMailbox::indexMbox(std::vector<Span> &spans)
 {
+    spans.clear();
     startGMime();
     const QByteArray name = QFile::encodeName(m_path);
     GError *error = nullptr;
@@ -128,20 +216,21 @@ MailStatus LocalMailbox::indexMbox()
         GMimeMessage *message = g_mime_parser_construct_message(parser, nullptr);
         if (!message) {
             // Nothing at all: the file does not start with a "From " line.
-            if (m_spans.empty() && m_file.size() > 0)
+            if (spans.empty() && m_file.size() > 0)
                 status = MailStatus::failure(
                     Code::Unreadable,
                     u"%1 n'est pas une bo\u00EEte aux lettres mbox (elle ne commence pas par "
                     "une ligne \u00AB From \u00BB)."_s.arg(m_path));
             break;
         }
-        m_spans.push_back({g_mime_parser_get_headers_begin(parser), g_mime_parser_tell(parser)});
+        spans.push_back({g_mime_parser_get_headers_begin(parser), g_mime_parser_tell(parser),
+                         messageKey(message)});
         g_object_unref(message);
     }
     g_object_unref(parser);
     g_object_unref(stream);
     if (!status)
-        m_spans.clear();
+        spans.clear();
     return status;
 }
 
@@ -193,7 +282,14 @@ MailStatus LocalMailbox::rawMessage(qsizetype index, QByteArray &bytes)
                 size / (1024 * 1024)));
     };
     if (m_format == Format::Mbox) {
+        if (const MailStatus followed = followMboxChanges(); !followed)
+            return followed;
         const Span span = m_spans[size_t(index)];
+        if (span.begin < 0)
+            return MailStatus::failure(
+                Code::BadMessage,
+                u"Le message %1 n'est plus dans la bo\u00EEte aux lettres : un autre programme "
+                "l'a retir\u00E9."_s.arg(name));
         const qint64 size = span.end - span.begin;
         if (size > MaxMessageBytes)
             return tooLarge(size);
@@ -211,7 +307,7 @@ MailStatus LocalMailbox::rawMessage(qsizetype index, QByteArray &bytes)
         bytes = unquoteFromLines(std::move(bytes));
         return MailStatus::success();
     }
-    QFile file(m_files[index]);
+    QFile file(maildirFile(index));
     if (!file.open(QIODevice::ReadOnly))
         return MailStatus::failure(Code::Unreadable, u"Impossible de lire le message %1 : %2"_s.arg(
                                                          name, file.errorString()));
@@ -228,6 +324,31 @@ MailStatus LocalMailbox::rawMessage(qsizetype index, QByteArray &bytes)
     return MailStatus::success();
 }
 
+QString LocalMailbox::maildirFile(qsizetype index)
+{
+    QString &path = m_files[index];
+    if (QFileInfo::exists(path))
+        return path;
+    // The folders are listed again only when a moved message is not among those of the last
+    // listing: a mail program that marked every message as read costs one listing, not one
+    // per message.
+    const QString unique = uniqueName(QFileInfo(path).fileName());
+    auto found = m_movedFiles.constFind(unique);
+    if (found == m_movedFiles.constEnd() || !QFileInfo::exists(*found)) {
+        m_movedFiles.clear();
+        for (const char *sub : {"new", "cur"}) {
+            const QDir dir(m_path + u'/' + QLatin1StringView(sub));
+            const QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
+            for (const QString &name : names)
+                m_movedFiles.insert(uniqueName(name), dir.filePath(name));
+        }
+        found = m_movedFiles.constFind(unique);
+    }
+    if (found != m_movedFiles.constEnd())
+        path = *found;
+    return path; // gone: the open says so
+}
+
 QString LocalMailbox::messageName(qsizetype index) const
 {
     return u"%1#%2"_s.arg(m_path).arg(index + 1);
@@ -238,5 +359,6 @@ void LocalMailbox::signOff()
     m_file.close();
     m_spans.clear();
     m_files.clear();
+    m_movedFiles.clear();
     m_signedOn = false;
 }

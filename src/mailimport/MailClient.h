@@ -20,6 +20,7 @@ struct MailStatus
         TooLarge,             // this one message is too big to be read; the others still are
         BadMessage,           // this one message cannot be decoded
         NotSignedOn,          // an operation called out of order
+        Cancelled,            // the user stopped the operation: nothing to tell
     };
 
     Code code = Code::Ok;
@@ -57,6 +58,9 @@ public:
     // How a log or a report names message index: the mailbox and its number or UID.
     virtual QString messageName(qsizetype index) const = 0;
     virtual void signOff() = 0;
+    // Called from another thread: the operation under way ends at once (a connection is cut)
+    // and every later one fails with Cancelled. A client stays cancelled.
+    virtual void cancel() {}
 
     // The message's subject and body, decoded to plain text with CR LF line breaks.
     MailText messageText(qsizetype index);

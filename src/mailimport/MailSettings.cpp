@@ -64,7 +64,8 @@ MailSettings MailSettings::load(const SettingsStore &store)
     settings.imap.port = port(store, "ImapPort", imapPort);
     settings.imap.user = text(store, "ImapUtilisateur");
     settings.imap.mailbox = text(store, "ImapDossier", u"INBOX"_s);
-    settings.imap.acceptedFingerprint = text(store, "ImapEmpreinte");
+    settings.imap.acceptedCertificate =
+        AcceptedCertificate::fromSetting(text(store, "ImapEmpreinte"));
 
     settings.sending = text(store, "Envoi").trimmed().toLower() == u"smtp"
                            ? Sending::Smtp
@@ -76,7 +77,8 @@ MailSettings MailSettings::load(const SettingsStore &store)
     settings.smtp.port = port(store, "SmtpPort", smtpPort);
     settings.smtp.user = text(store, "SmtpUtilisateur");
     settings.smtp.fromAddress = text(store, "SmtpExpediteur").trimmed();
-    settings.smtp.acceptedFingerprint = text(store, "SmtpEmpreinte");
+    settings.smtp.acceptedCertificate =
+        AcceptedCertificate::fromSetting(text(store, "SmtpEmpreinte"));
 
     settings.skipStoredSales =
         SettingsStore::toBool(text(store, "IgnorerVentesConnues", u"False"_s));
@@ -95,7 +97,7 @@ void MailSettings::save(SettingsStore &store) const
     put("ImapSecurite", securityText(imap.security));
     put("ImapUtilisateur", imap.user);
     put("ImapDossier", imap.mailbox);
-    put("ImapEmpreinte", imap.acceptedFingerprint);
+    put("ImapEmpreinte", imap.acceptedCertificate.toSetting());
     put("Envoi", sending == Sending::Smtp ? u"SMTP"_s : u"Programme"_s);
     put("CommandeEnvoi", composeCommand);
     put("SmtpServeur", smtp.host);
@@ -103,7 +105,7 @@ void MailSettings::save(SettingsStore &store) const
     put("SmtpSecurite", securityText(smtp.security));
     put("SmtpUtilisateur", smtp.user);
     put("SmtpExpediteur", smtp.fromAddress);
-    put("SmtpEmpreinte", smtp.acceptedFingerprint);
+    put("SmtpEmpreinte", smtp.acceptedCertificate.toSetting());
     put("IgnorerVentesConnues", SettingsStore::fromBool(skipStoredSales));
 }
 

@@ -23,10 +23,13 @@ struct SmtpAccount
     Security security = Security::Tls;
     QString user;        // empty: the server takes mail without a log-on
     QString fromAddress; // the sender's address, as customers see it
-    // The certificate the user accepted although no authority vouches for it: SHA-256,
-    // hexadecimal, as for IMAP. Empty: only valid certificates.
-    QString acceptedFingerprint;
-    int timeoutSeconds = 30;
+    // The certificate the user accepted for this server although no authority vouches for
+    // it, as for IMAP. Empty: only valid certificates.
+    AcceptedCertificate acceptedCertificate;
+    int timeoutSeconds = 30; // the longest wait for any answer of the server
+    // The longest one message may take to leave, log-on included: a server that answers a
+    // byte at a time, or takes the message ever so slowly, never reaches the wait above.
+    int deadlineSeconds = 600;
 };
 
 // The mail settings window's choices, kept in the section "Messagerie" of the settings.

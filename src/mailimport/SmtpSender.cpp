@@ -9,6 +9,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -64,43 +65,18 @@ QByteArray publicKeyPin(const QByteArray &der)
     return pin;
 }
 
-// Why the certificate chain (leaf first) does not hold for host, as OpenSSL sees it.
-QString chainProblem(const QList<QByteArray> &chain, const QString &host)
-{
-    std::vector<X509 *> certificates;
-    for (const QByteArray &der : chain) {
-        const auto *bytes = reinterpret_cast<const unsigned char *>(der.constData());
-        if (X509 *certificate = d2i_X509(nullptr, &bytes, long(der.size())))
-            certificates.push_back(certificate);
-    }
-    if (certificates.empty())
-        return u"certificat illisible"_s;
-    STACK_OF(X509) *others = sk_X509_new_null();
-    for (size_t i = 1; i < certificates.size(); ++i)
-        sk_X509_push(others, certificates[i]);
-    X509_STORE *store = X509_STORE_new();
-    X509_STORE_set_default_paths(store);
-    X509_STORE_CTX *context = X509_STORE_CTX_new();
-    X509_STORE_CTX_init(context, store, certificates.front(), others);
-    X509_VERIFY_PARAM *parameters = X509_STORE_CTX_get0_param(context);
-    const QByteArray name = host.toUtf8();
-    if (X509_VERIFY_PARAM_set1_ip_asc(parameters, name.constData()) != 1)
-        X509_VERIFY_PARAM_set1_host(parameters, name.constData(), size_t(name.size()));
-    const QString why = X509_verify_cert(context) == 1
-                            ? u"certificat non reconnu"_s
-                            : CertificateTrust::problem(X509_STORE_CTX_get_error(context));
-    X509_STORE_CTX_free(context);
-    X509_STORE_free(store);
-    sk_X509_free(others);
-    for (X509 *certificate : certificates)
-        X509_free(certificate);
-    return why;
-}
-
 size_t readMessage(char *buffer, size_t size, size_t count, void *data);
 int watch(CURL *, curl_infotype type, char *data, size_t size, void *attempt);
+int reportProgress(void *attempt, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded);
 
 } // namespace
+
+struct SmtpSender::Stop
+{
+    std::mutex mutex;
+    CURLM *multi = nullptr; // the transfer under way
+    std::atomic<bool> cancelled{false};
+};
 
 // One connection to the server, and what it left behind.
 struct SmtpSender::Attempt
@@ -119,6 +95,9 @@ struct SmtpSender::Attempt
     bool logOn = true;
 
     qsizetype sent = 0;
+    qint64 reported = -1;
+    const SmtpSender::Progress *progress = nullptr;
+    const std::atomic<bool> *cancelled = nullptr;
     QByteArray lastReply;           // the server's last answer line
     QList<QByteArray> certificates; // DER, the server's own first (Unchecked only)
     char error[CURL_ERROR_SIZE] = {};
@@ -148,11 +127,39 @@ int watch(CURL *, curl_infotype type, char *data, size_t size, void *context)
     return 0;
 }
 
+// Tells how far the message went, each 64 KB and at its end; ends the transfer when cancelled.
+int reportProgress(void *data, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
+{
+    auto *attempt = static_cast<SmtpSender::Attempt *>(data);
+    if (attempt->cancelled && *attempt->cancelled)
+        return 1;
+    if (!attempt->message || !attempt->progress || !*attempt->progress)
+        return 0;
+    const qint64 total = attempt->message->size();
+    const qint64 sent = qMin(qint64(uploaded), total);
+    if (attempt->reported < 0 || sent == total || sent - attempt->reported >= 64 * 1024) {
+        if (sent != attempt->reported)
+            (*attempt->progress)(sent, total);
+        attempt->reported = sent;
+    }
+    return 0;
+}
+
 } // namespace
 
 SmtpSender::SmtpSender(const SmtpAccount &account, const QString &password)
-    : m_account(account), m_password(password)
+    : m_account(account), m_password(password), m_stop(std::make_unique<Stop>())
 {
+}
+
+SmtpSender::~SmtpSender() = default;
+
+void SmtpSender::cancel()
+{
+    const std::lock_guard lock(m_stop->mutex);
+    m_stop->cancelled = true;
+    if (m_stop->multi)
+        curl_multi_wakeup(m_stop->multi);
 }
 
 MailStatus SmtpSender::send(const OutgoingMail &mail)
@@ -170,7 +177,10 @@ MailStatus SmtpSender::test()
 
 MailStatus SmtpSender::run(const QByteArray *message, const QString &recipient)
 {
+    if (m_stop->cancelled)
+        return MailStatus::failure(Code::Cancelled, QString());
     m_seenFingerprint.clear();
+    m_seenProblem.clear();
     if (m_account.host.trimmed().isEmpty())
         return MailStatus::failure(Code::NotFound, u"Aucun serveur d'envoi n'est indiqu\u00E9."_s);
     Attempt first;
@@ -183,11 +193,21 @@ MailStatus SmtpSender::run(const QByteArray *message, const QString &recipient)
 
     // The certificate was refused before anything was said: read it without logging on.
     QByteArray pin;
-    QString why;
-    if (const MailStatus probed = probeCertificate(pin, why); !probed)
+    CertificateTrust::Verdict verdict;
+    if (const MailStatus probed = probeCertificate(pin, verdict); !probed)
         return probed;
-    const QString accepted = CertificateTrust::normalisedFingerprint(m_account.acceptedFingerprint);
-    if (accepted.isEmpty() || accepted != m_seenFingerprint || pin.isEmpty())
+    const QString why = verdict.valid ? u"certificat non reconnu"_s : verdict.why;
+    m_seenProblem = why;
+    if (verdict.notForAServer) {
+        m_seenFingerprint.clear();
+        return MailStatus::failure(
+            Code::CertificateUntrusted,
+            u"Le certificat du serveur d'envoi %1:%2 est refus\u00E9 (%3)."_s.arg(m_account.host)
+                .arg(m_account.port)
+                .arg(why));
+    }
+    if (!m_account.acceptedCertificate.admits(m_account.host, m_account.port, m_seenFingerprint) ||
+        pin.isEmpty())
         return MailStatus::failure(
             Code::CertificateUntrusted,
             u"Le certificat du serveur d'envoi %1:%2 n'est pas reconnu (%3). Son empreinte SHA-256 "
@@ -203,7 +223,7 @@ MailStatus SmtpSender::run(const QByteArray *message, const QString &recipient)
     return perform(pinned);
 }
 
-MailStatus SmtpSender::probeCertificate(QByteArray &pin, QString &why)
+MailStatus SmtpSender::probeCertificate(QByteArray &pin, CertificateTrust::Verdict &verdict)
 {
     Attempt probe;
     probe.tls = Attempt::Tls::Unchecked;
@@ -219,7 +239,7 @@ MailStatus SmtpSender::probeCertificate(QByteArray &pin, QString &why)
     m_seenFingerprint = QString::fromLatin1(
         QCryptographicHash::hash(probe.certificates.front(), QCryptographicHash::Sha256).toHex());
     pin = publicKeyPin(probe.certificates.front());
-    why = chainProblem(probe.certificates, m_account.host.trimmed());
+    verdict = CertificateTrust::verify(probe.certificates, m_account.host.trimmed());
     return MailStatus::success();
 }
 
@@ -247,7 +267,10 @@ MailStatus SmtpSender::perform(Attempt &attempt)
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &attempt);
 
     const long timeout = qMax(1, m_account.timeoutSeconds);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeout);
+    // The whole connection, however the server answers.
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(qMax(1, m_account.deadlineSeconds)));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT,
+                     qMin(timeout, long(qMax(1, m_account.deadlineSeconds))));
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
     // A big attachment may take long; a transfer that stalls may not.
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -289,7 +312,39 @@ MailStatus SmtpSender::perform(Attempt &attempt)
         curl_easy_setopt(c, CURLOPT_CONNECT_ONLY, 1L);
     }
 
-    const CURLcode result = curl_easy_perform(c);
+    attempt.progress = &m_progress;
+    attempt.cancelled = &m_stop->cancelled;
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, reportProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &attempt);
+
+    // Driven here rather than by curl_easy_perform, so that cancel() wakes the wait at once.
+    CURLM *multi = curl_multi_init();
+    curl_multi_add_handle(multi, c);
+    {
+        const std::lock_guard lock(m_stop->mutex);
+        m_stop->multi = multi;
+    }
+    CURLcode result = CURLE_OK;
+    for (int running = 1; running && !m_stop->cancelled;) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK)
+            break;
+        if (running)
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    int left = 0;
+    while (CURLMsg *done = curl_multi_info_read(multi, &left)) {
+        if (done->msg == CURLMSG_DONE)
+            result = done->data.result;
+    }
+    {
+        const std::lock_guard lock(m_stop->mutex);
+        m_stop->multi = nullptr;
+    }
+    curl_multi_remove_handle(multi, c);
+    curl_multi_cleanup(multi);
+    if (m_stop->cancelled)
+        return MailStatus::failure(Code::Cancelled, QString());
     if (attempt.tls == Attempt::Tls::Unchecked) {
         curl_certinfo *info = nullptr;
         if (curl_easy_getinfo(c, CURLINFO_CERTINFO, &info) == CURLE_OK && info) {
@@ -327,7 +382,9 @@ MailStatus SmtpSender::failure(int curlCode, const Attempt &attempt) const
         break;
     case CURLE_OPERATION_TIMEDOUT:
         status = MailStatus::failure(Code::Timeout,
-                                     u"Le serveur d'envoi %1 ne r\u00E9pond plus."_s.arg(server));
+                                     u"Le serveur d'envoi %1 ne r\u00E9pond plus, ou n'a pas "
+                                     "pris le message en %2 secondes."_s.arg(server)
+                                         .arg(qMax(1, m_account.deadlineSeconds)));
         break;
     case CURLE_LOGIN_DENIED:
         status = MailStatus::failure(

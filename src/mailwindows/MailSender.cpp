@@ -2,13 +2,16 @@
 
 #include "AppContext.h"
 #include "FrmCompose.h"
+#include "FrmSending.h"
 #include "Interaction.h"
 #include "MailComposer.h"
 #include "PasswordKeeper.h"
 #include "SmtpSender.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHash>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -81,6 +84,32 @@ MailStatus MailSender::sendBySmtp(const OutgoingMail &mail)
     return status;
 }
 
+// The message leaves on a thread of its own while the sending window shows how far it is: the
+// windows are repainted, and "Annuler" stops the sending at once.
+MailStatus MailSender::sendInTheBackground(const SmtpAccount &account, const QString &password,
+                                           const OutgoingMail &written)
+{
+    SmtpSender sender(account, password);
+    FrmSending window(m_ctx, written.recipientAddress.trimmed(), m_parent);
+    sender.setProgress([&window](qint64 sent, qint64 total) {
+        QMetaObject::invokeMethod(
+            &window, [&window, sent, total] { window.showProgress(sent, total); },
+            Qt::QueuedConnection);
+    });
+    QObject::connect(&window, &FrmSending::cancelAsked, &window, [&sender] { sender.cancel(); });
+    MailStatus status;
+    QEventLoop wait;
+    QThread *thread =
+        QThread::create([&sender, &status, &written] { status = sender.send(written); });
+    QObject::connect(thread, &QThread::finished, &wait, &QEventLoop::quit, Qt::QueuedConnection);
+    window.show();
+    thread->start();
+    wait.exec();
+    thread->wait();
+    delete thread;
+    return status;
+}
+
 MailStatus MailSender::sendWritten(const OutgoingMail &written)
 {
     const SmtpAccount &account = m_settings.smtp;
@@ -95,7 +124,7 @@ MailStatus MailSender::sendWritten(const OutgoingMail &written)
             return MailStatus::failure(MailStatus::Code::NotSignedOn, QString());
         password = *given;
     }
-    const MailStatus status = SmtpSender(account, password).send(written);
+    const MailStatus status = sendInTheBackground(account, password, written);
     // A refused password is asked again at the next sending.
     if (status.code == MailStatus::Code::AuthenticationFailed)
         keeper.forget(key);

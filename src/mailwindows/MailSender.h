@@ -12,7 +12,9 @@ class QWidget;
 // - the desktop's mail program: the compose command (MailComposer), which shows the
 //   message to the user before it leaves;
 // - SMTP: Kadrun's compose window (FrmCompose), then the account's server, with the
-//   password from the keyring, or asked once (PasswordKeeper).
+//   password from the keyring, or asked once (PasswordKeeper). The message leaves on a
+//   worker thread while the sending window (FrmSending) shows how far it is; its "Annuler"
+//   stops the sending at once (Cancelled, nothing shown).
 // Nothing is sent when the attached file does not exist. When sending by SMTP fails, what the
 // user wrote is kept for the run: sending the same message again shows it again.
 class MailSender
@@ -23,7 +25,7 @@ public:
     // Ok when the message went out, or when the user cancelled the compose window. A
     // failure's message is for the message box, in French; it is empty when nothing needs
     // showing: the attached file does not exist (code NotFound), or the user cancelled the
-    // password question (code NotSignedOn).
+    // password question (code NotSignedOn), or the user stopped the sending (Cancelled).
     MailStatus send(const OutgoingMail &mail);
 
     // True when status is a failure to show the user.
@@ -35,6 +37,8 @@ public:
 private:
     MailStatus sendBySmtp(const OutgoingMail &mail);
     MailStatus sendWritten(const OutgoingMail &written);
+    MailStatus sendInTheBackground(const SmtpAccount &account, const QString &password,
+                                   const OutgoingMail &written);
 
     AppContext &m_ctx;
     MailSettings m_settings;

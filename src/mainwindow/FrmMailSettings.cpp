@@ -226,7 +226,7 @@ void FrmMailSettings::load(const MailSettings &settings)
     m_imapPort->setValue(settings.imap.port);
     m_imapUser->setText(settings.imap.user);
     m_imapFolder->setText(settings.imap.mailbox);
-    m_imapFingerprint = settings.imap.acceptedFingerprint;
+    m_imapCertificate = settings.imap.acceptedCertificate;
     m_skipStored->setChecked(settings.skipStoredSales);
 
     (settings.sending == MailSettings::Sending::Smtp ? m_smtp : m_desktop)->setChecked(true);
@@ -236,7 +236,7 @@ void FrmMailSettings::load(const MailSettings &settings)
     m_smtpPort->setValue(settings.smtp.port);
     m_smtpUser->setText(settings.smtp.user);
     m_smtpFrom->setText(settings.smtp.fromAddress);
-    m_smtpFingerprint = settings.smtp.acceptedFingerprint;
+    m_smtpCertificate = settings.smtp.acceptedCertificate;
     enableFields();
 }
 
@@ -254,7 +254,7 @@ MailSettings FrmMailSettings::chosen() const
     settings.imap.user = m_imapUser->text().trimmed();
     settings.imap.mailbox =
         m_imapFolder->text().trimmed().isEmpty() ? u"INBOX"_s : m_imapFolder->text().trimmed();
-    settings.imap.acceptedFingerprint = m_imapFingerprint;
+    settings.imap.acceptedCertificate = m_imapCertificate;
     settings.skipStoredSales = m_skipStored->isChecked();
     settings.sending =
         m_smtp->isChecked() ? MailSettings::Sending::Smtp : MailSettings::Sending::DesktopProgram;
@@ -264,7 +264,7 @@ MailSettings FrmMailSettings::chosen() const
     settings.smtp.security = securityAt<SmtpAccount::Security>(m_smtpSecurity->currentIndex());
     settings.smtp.user = m_smtpUser->text().trimmed();
     settings.smtp.fromAddress = m_smtpFrom->text().trimmed();
-    settings.smtp.acceptedFingerprint = m_smtpFingerprint;
+    settings.smtp.acceptedCertificate = m_smtpCertificate;
     return settings;
 }
 
@@ -296,13 +296,15 @@ std::optional<QString> FrmMailSettings::passwordFor(const QString &key, const QS
     return PasswordKeeper(m_ctx).password(key, account, this);
 }
 
-bool FrmMailSettings::acceptFingerprint(const QString &host, const QString &fingerprint,
-                                        QString &accepted)
+bool FrmMailSettings::acceptCertificate(const QString &host, quint16 port,
+                                        const QString &fingerprint, const QString &why,
+                                        AcceptedCertificate &accepted)
 {
-    const QString question = m_ctx.phrases.MessagePhrases[Messages::MailCertificateQuestion];
-    if (fingerprint.isEmpty() || !QuestionBox(m_ctx).ask(question.arg(host, fingerprint)))
+    const QString question = m_ctx.phrases.MessagePhrases[Messages::MailCertificateReason];
+    if (fingerprint.isEmpty() || !QuestionBox(m_ctx).ask(question.arg(
+                                     CertificateTrust::serverKey(host, port), why, fingerprint)))
         return false;
-    accepted = fingerprint;
+    accepted = AcceptedCertificate::forServer(host, port, fingerprint);
     return true;
 }
 
@@ -330,8 +332,9 @@ void FrmMailSettings::testInbox()
             return std::pair<MailStatus, qsizetype>(result, messages);
         });
         if (status.code == MailStatus::Code::CertificateUntrusted && imap &&
-            acceptFingerprint(settings.imap.host, imap->seenFingerprint(), m_imapFingerprint)) {
-            settings.imap.acceptedFingerprint = m_imapFingerprint;
+            acceptCertificate(settings.imap.host, settings.imap.port, imap->seenFingerprint(),
+                              imap->seenProblem(), m_imapCertificate)) {
+            settings.imap.acceptedCertificate = m_imapCertificate;
             continue;
         }
         QuestionBox(m_ctx).inform(
@@ -359,8 +362,9 @@ void FrmMailSettings::testSending()
         SmtpSender sender(settings.smtp, password);
         const MailStatus status = offTheWindowThread(this, [&sender] { return sender.test(); });
         if (status.code == MailStatus::Code::CertificateUntrusted &&
-            acceptFingerprint(settings.smtp.host, sender.seenFingerprint(), m_smtpFingerprint)) {
-            settings.smtp.acceptedFingerprint = m_smtpFingerprint;
+            acceptCertificate(settings.smtp.host, settings.smtp.port, sender.seenFingerprint(),
+                              sender.seenProblem(), m_smtpCertificate)) {
+            settings.smtp.acceptedCertificate = m_smtpCertificate;
             continue;
         }
         QuestionBox(m_ctx).inform(status ? m_ctx.phrases.MessagePhrases[Messages::MailSmtpReady]

@@ -57,13 +57,15 @@ private:
     // The password typed, else the keyring's (asked when it has none); nothing if cancelled.
     std::optional<QString> passwordFor(const QString &key, const QString &typed,
                                        const QString &account);
-    // When the test failed on a certificate: asks the user to accept its fingerprint.
-    bool acceptFingerprint(const QString &host, const QString &fingerprint, QString &accepted);
+    // When the test failed on a certificate: tells the user why and asks to accept its
+    // fingerprint for this server (host and port) only.
+    bool acceptCertificate(const QString &host, quint16 port, const QString &fingerprint,
+                           const QString &why, AcceptedCertificate &accepted);
 
     AppContext &m_ctx;
     SettingsStore &m_settings;
-    QString m_imapFingerprint;
-    QString m_smtpFingerprint;
+    AcceptedCertificate m_imapCertificate;
+    AcceptedCertificate m_smtpCertificate;
 
     QRadioButton *m_local = nullptr;
     QComboBox *m_localPath = nullptr;

@@ -8,8 +8,14 @@
 #include "MailSender.h"
 #include "SmtpSink.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QTimer>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using AttachmentMail::Kind;
@@ -29,6 +35,7 @@ private slots:
     void selectedSaleOfTheGrid();
     void customersWindowSendsTheFileItShows();
     void toEveryCustomerBySmtp();
+    void toEveryCustomerStopsWhenASendingIsCancelled();
 
 private:
     // The messages the script received: subject, file, address, name each.
@@ -248,6 +255,53 @@ void TestDocumentSending::toEveryCustomerBySmtp()
     QVERIFY(messages[0].contains("Subject: Document pour Kado"));
     QVERIFY(messages[0].contains("Martin.pdf"));
     QVERIFY(messages[1].contains("petit@example.org"));
+}
+
+// The server takes the connection and says nothing; the user stops the first sending in its
+// window: nothing is told, and the next customer's compose window never opens.
+void TestDocumentSending::toEveryCustomerStopsWhenASendingIsCancelled()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    QCOMPARE(::listen(fd, 4), 0);
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+    MailSettings settings;
+    settings.sending = MailSettings::Sending::Smtp;
+    settings.smtp.host = u"127.0.0.1"_s;
+    settings.smtp.port = ntohs(address.sin_port);
+    settings.smtp.security = SmtpAccount::Security::None;
+    settings.smtp.fromAddress = u"vendeur@example.com"_s;
+    settings.smtp.timeoutSeconds = 24 * 3600;
+
+    const qint64 kado = f->addProduct(u"Kado"_s);
+    GridStub grid;
+    for (const QString &customer : {u"Martin"_s, u"Petit"_s}) {
+        const qint64 sale =
+            f->addSale(customer, u"Anne"_s, customer.toLower() + u"@example.org"_s, kado);
+        Sale stored = f->stored(sale);
+        stored[Sale::Document] = makeFile(customer + u".pdf"_s);
+        QVERIFY(f->database->updateSale(stored));
+        grid.addSale(sale, customer + u" Anne"_s, customer.toLower() + u"@example.org"_s,
+                     u"Kado"_s);
+    }
+    f->interaction.answerNext([](QDialog &window) {
+        QTest::mouseClick(window.findChild<QWidget *>(u"Envoyer"_s), Qt::LeftButton);
+        return window.result();
+    });
+    QTimer::singleShot(300, [] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->objectName() == u"FrmSending" && window->isVisible())
+                QTest::mouseClick(window->findChild<QWidget *>(u"Annuler"_s), Qt::LeftButton);
+    });
+    MailSender sender(f->ctx, settings);
+    QVERIFY(!DocumentSending(f->ctx, *f->database, sender).SendDocumentToAll(grid));
+    ::close(fd);
+    QCOMPARE(f->interaction.modalCount, 1);
+    QVERIFY(f->messages.isEmpty());
 }
 
 QTEST_MAIN(TestDocumentSending)

@@ -16,6 +16,11 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -189,6 +194,58 @@ private slots:
         QCOMPARE(seen.size(), 1);
     }
 
+    // Closing the window between two reviews (here, just after the first one) opens no further
+    // review, although the next notification is read already.
+    void closingBetweenReviewsStopsBeforeTheNext()
+    {
+        const QByteArray fr = mailFixture(u"notification-fr.eml"_s);
+        review(u"Non"_s, [] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (auto *progress = qobject_cast<FrmPB *>(window))
+                    QTimer::singleShot(0, progress, &QWidget::close);
+        });
+        QVERIFY(readMaildir({fr, fr, fr}));
+        QCOMPARE(seen.size(), 1);
+        QVERIFY(mainWindow->isVisible());
+    }
+
+    // A server that takes the connection and never answers, with waits longer than any test:
+    // closing the window ends the log-on at once, tells no failure and shows the main window.
+    void closingDuringTheLogOnStopsAtOnce()
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        QCOMPARE(::listen(fd, 4), 0);
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+        ImapAccount account;
+        account.host = u"127.0.0.1"_s;
+        account.port = ntohs(address.sin_port);
+        account.timeoutSeconds = 24 * 3600;
+        account.logOnSeconds = 24 * 3600;
+
+        FrmPB progress(*ctx, *settings, *database, std::make_unique<ImapMailbox>(account),
+                       mainWindow.get());
+        progress.show();
+        QVERIFY(!mainWindow->isVisible());
+        QTimer::singleShot(200, &progress, &QWidget::close);
+        const MailStatus status = progress.Export_messages();
+        QVERIFY2(status, qPrintable(status.message));
+        QVERIFY(mainWindow->isVisible());
+        ::close(fd);
+    }
+
+    // The caption is the phrase after the two blanks that every window's caption has.
+    void captionHasTwoBlanks()
+    {
+        FrmPB progress(*ctx, *settings, *database, std::make_unique<LocalMailbox>(maildir({})),
+                       mainWindow.get());
+        QCOMPARE(progress.windowTitle(), u"  Progression de la lecture des emails ..."_s);
+    }
+
     void emptyInbox()
     {
         FrmPB progress(*ctx, *settings, *database, std::make_unique<LocalMailbox>(maildir({})),
@@ -230,7 +287,8 @@ private slots:
         account.port = server.imapsPort();
         account.user = QString::fromLatin1(DovecotServer::User);
         account.password = u"wrong"_s;
-        account.acceptedFingerprint = server.fingerprint();
+        account.acceptedCertificate =
+            AcceptedCertificate::forServer(account.host, account.port, server.fingerprint());
         account.timeoutSeconds = 10;
         const MailStatus refused = read(std::make_unique<ImapMailbox>(account));
         QCOMPARE(refused.code, MailStatus::Code::AuthenticationFailed);

@@ -2,8 +2,10 @@
 #include "ImapMailbox.h"
 #include "MailLimits.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -11,6 +13,7 @@
 
 #include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -54,10 +57,17 @@ private Q_SLOTS:
     void certificateIsAcceptedOnlyByItsFingerprint_data();
     void certificateIsAcceptedOnlyByItsFingerprint();
     void certificateOfAKnownAuthorityNeedsNoFingerprint();
+    void clientCertificateIsNeverAccepted();
+    void storedCertificateNamesItsServer_data();
+    void storedCertificateNamesItsServer();
     void bodiesComeInBatches();
     void oversizedMessageIsPassedOver();
     void logOnErrors();
     void silentServerTimesOut();
+    void logOnEndsAtItsDeadlineOrWhenCancelled_data();
+    void logOnEndsAtItsDeadlineOrWhenCancelled();
+    void goneMessagesAreNotAskedAgain();
+    void bodyLargerThanAnnouncedIsCutOff();
     void connectionCutDuringTheReading();
 
 private:
@@ -69,7 +79,8 @@ private:
         account.security = security;
         account.user = QString::fromLatin1(DovecotServer::User);
         account.password = QString::fromLatin1(DovecotServer::Password);
-        account.acceptedFingerprint = server.fingerprint();
+        account.acceptedCertificate =
+            AcceptedCertificate::forServer(account.host, account.port, server.fingerprint());
         account.timeoutSeconds = 10;
         return account;
     }
@@ -106,6 +117,9 @@ void TestImapMailbox::readsTheInboxWithoutChangingIt()
     QFETCH(QString, host);
     ImapAccount settings = account(security);
     settings.host = host;
+    // Accepted for the name used: a fingerprint holds for one server only.
+    settings.acceptedCertificate =
+        AcceptedCertificate::forServer(host, settings.port, m_server.fingerprint());
     ImapMailbox box(settings);
     const MailStatus on = box.signOn();
     QVERIFY2(on, qPrintable(on.message + m_server.log()));
@@ -132,6 +146,10 @@ void TestImapMailbox::certificateIsAcceptedOnlyByItsFingerprint_data()
     QTest::newRow("STARTTLS, no fingerprint") << Security::StartTls << QString() << false;
     QTest::newRow("IMAPS, fingerprint in capitals with colons")
         << Security::Tls << u"upper"_s << true;
+    // The right fingerprint, accepted for another server: the IMAPS port, or another name.
+    QTest::newRow("STARTTLS, accepted for the IMAPS port")
+        << Security::StartTls << u"other port"_s << false;
+    QTest::newRow("IMAPS, accepted for another name") << Security::Tls << u"other name"_s << false;
 }
 
 void TestImapMailbox::certificateIsAcceptedOnlyByItsFingerprint()
@@ -146,7 +164,14 @@ void TestImapMailbox::certificateIsAcceptedOnlyByItsFingerprint()
         for (qsizetype i = 0; i < hex.size(); i += 2)
             accepted += (i ? u":"_s : QString()) + hex.mid(i, 2);
     }
-    settings.acceptedFingerprint = accepted;
+    settings.acceptedCertificate =
+        AcceptedCertificate::forServer(settings.host, settings.port, accepted);
+    if (accepted == u"other port")
+        settings.acceptedCertificate = AcceptedCertificate::forServer(
+            settings.host, m_server.imapsPort(), m_server.fingerprint());
+    if (accepted == u"other name")
+        settings.acceptedCertificate =
+            AcceptedCertificate::forServer(u"localhost"_s, settings.port, m_server.fingerprint());
     ImapMailbox box(settings);
     const qsizetype logOns = m_server.log().count(u"Login: user=<"_s);
     const MailStatus on = box.signOn();
@@ -156,7 +181,11 @@ void TestImapMailbox::certificateIsAcceptedOnlyByItsFingerprint()
     if (!signsOn) {
         QCOMPARE(on.code, Code::CertificateUntrusted);
         QVERIFY(on.message.contains(m_server.fingerprint()));
+        // Every reason: no authority signed it, and it names "localhost", not the address.
         QVERIFY2(on.message.contains(u"auto-sign\u00E9"_s), qPrintable(on.message));
+        QVERIFY2(on.message.contains(u"celui d'un autre serveur"_s), qPrintable(on.message));
+        QCOMPARE(box.seenProblem(),
+                 u"certificat auto-sign\u00E9, le certificat est celui d'un autre serveur"_s);
         // The password never left: the log-on was not even tried.
         QTest::qWait(200);
         QCOMPARE(m_server.log().count(u"Login: user=<"_s), logOns);
@@ -185,7 +214,7 @@ void TestImapMailbox::certificateOfAKnownAuthorityNeedsNoFingerprint()
 
     for (const Security security : {Security::Tls, Security::StartTls}) {
         ImapAccount settings = account(security, server);
-        settings.acceptedFingerprint.clear();
+        settings.acceptedCertificate = {};
         settings.host = u"localhost"_s;
         ImapMailbox byName(settings);
         const MailStatus on = byName.signOn();
@@ -198,6 +227,52 @@ void TestImapMailbox::certificateOfAKnownAuthorityNeedsNoFingerprint()
         QCOMPARE(other.code, Code::CertificateUntrusted);
         QVERIFY2(other.message.contains(u"celui d'un autre serveur"_s), qPrintable(other.message));
     }
+}
+
+// A certificate made for TLS clients only (extended key usage clientAuth) is no server's, even
+// with its fingerprint accepted: nothing is offered to accept.
+void TestImapMailbox::clientCertificateIsNeverAccepted()
+{
+    DovecotServer server;
+    const QString why = server.start(DovecotServer::Certificate::ClientOnly);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    ImapMailbox box(account(Security::Tls, server));
+    const MailStatus on = box.signOn();
+    QCOMPARE(on.code, Code::CertificateUntrusted);
+    QVERIFY2(on.message.contains(u"n'est pas celui d'un serveur TLS"_s), qPrintable(on.message));
+    QVERIFY(box.seenFingerprint().isEmpty());
+}
+
+// The settings keep the server with the fingerprint; a fingerprint kept without it (by an
+// earlier version) admits no server, so the user is asked again.
+void TestImapMailbox::storedCertificateNamesItsServer_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<bool>("admits");
+    const QString hex = u"ab"_s.repeated(32);
+    QTest::newRow("its server") << u"mail.example.com:993 "_s + hex << u"Mail.Example.com"_s << 993
+                                << true;
+    QTest::newRow("another port") << u"mail.example.com:993 "_s + hex << u"mail.example.com"_s
+                                  << 143 << false;
+    QTest::newRow("IPv6") << u"[::1]:993 "_s + hex << u"::1"_s << 993 << true;
+    QTest::newRow("earlier version, fingerprint alone")
+        << hex << u"mail.example.com"_s << 993 << false;
+    QTest::newRow("damaged") << u"mail.example.com:x "_s + hex << u"mail.example.com"_s << 993
+                             << false;
+}
+
+void TestImapMailbox::storedCertificateNamesItsServer()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(bool, admits);
+    const AcceptedCertificate read = AcceptedCertificate::fromSetting(stored);
+    QCOMPARE(read.admits(host, quint16(port), u"AB:"_s.repeated(31) + u"AB"_s), admits);
+    if (admits)
+        QCOMPARE(AcceptedCertificate::fromSetting(read.toSetting()).toSetting(), read.toSetting());
 }
 
 // One command for the list of UIDs and sizes, then one per batch of bodies.
@@ -295,6 +370,209 @@ void TestImapMailbox::silentServerTimesOut()
         QVERIFY(std::chrono::steady_clock::now() - started < std::chrono::seconds(20));
     }
     ::close(fd);
+}
+
+// A server that takes the connection and says nothing, with a wait for each answer longer than
+// any test: only the log-on's own deadline, or a cancel from another thread, ends the log-on,
+// in the TLS greeting or in the wait for the IMAP greeting.
+void TestImapMailbox::logOnEndsAtItsDeadlineOrWhenCancelled_data()
+{
+    QTest::addColumn<Security>("security");
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("IMAPS, deadline") << Security::Tls << false;
+    QTest::newRow("plain, deadline") << Security::None << false;
+    QTest::newRow("IMAPS, cancelled") << Security::Tls << true;
+    QTest::newRow("plain, cancelled") << Security::None << true;
+}
+
+void TestImapMailbox::logOnEndsAtItsDeadlineOrWhenCancelled()
+{
+    QFETCH(Security, security);
+    QFETCH(bool, cancelled);
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    QCOMPARE(::listen(fd, 4), 0);
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+
+    ImapAccount settings = account(security);
+    settings.port = ntohs(address.sin_port);
+    settings.timeoutSeconds = 24 * 3600;
+    settings.logOnSeconds = cancelled ? 24 * 3600 : 1;
+    ImapMailbox box(settings);
+    std::thread canceller;
+    if (cancelled)
+        canceller = std::thread([&box] {
+            QThread::msleep(300);
+            box.cancel();
+        });
+    const MailStatus status = box.signOn();
+    if (canceller.joinable())
+        canceller.join();
+    QCOMPARE(status.code, cancelled ? Code::Cancelled : Code::Timeout);
+    if (!cancelled)
+        QVERIFY2(status.message.contains(u"1 secondes"_s), qPrintable(status.message));
+    QCOMPARE(box.fetch().code, Code::NotSignedOn);
+    ::close(fd);
+}
+
+// Another program expunges three messages of the first batch after the list was read: each
+// is told gone, the others are read, and no batch asks for them again.
+void TestImapMailbox::goneMessagesAreNotAskedAgain()
+{
+    DovecotServer server;
+    const QString why = server.start();
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    const int count = ImapMailbox::BatchMessages + 50;
+    for (int i = 1; i <= count; ++i)
+        server.deliver(plainMail(i));
+    ImapMailbox box(account(Security::None, server));
+    QVERIFY(box.signOn() && box.fetch());
+    const int afterFetch = box.commandCount();
+    const QList<int> expunged = {10, 50, 100};
+    for (const int index : expunged) {
+        // DovecotServer::deliver names the n-th message "<1700000000 + n>.M<n>.kadrun".
+        const QString unique = u"%1.M%2.kadrun"_s.arg(1700000000 + index).arg(index);
+        bool removed = false;
+        for (const char *sub : {"new", "cur"}) {
+            const QDir dir(server.maildir() + u'/' + QLatin1StringView(sub));
+            for (const QString &name : dir.entryList({unique + u'*'}, QDir::Files))
+                removed = QFile::remove(dir.filePath(name)) || removed;
+        }
+        QVERIFY2(removed, qPrintable(unique));
+    }
+    for (int i = 0; i < count; ++i) {
+        const MailText text = box.messageText(i);
+        if (expunged.contains(i)) {
+            QCOMPARE(text.status.code, Code::BadMessage);
+            QVERIFY2(text.status.message.contains(u"n'est plus sur le serveur"_s),
+                     qPrintable(text.status.message));
+        } else {
+            QVERIFY2(text.status, qPrintable(u"%1: %2"_s.arg(i).arg(text.status.message)));
+            QCOMPARE(text.subject, u"message %1"_s.arg(i + 1));
+        }
+    }
+    QCOMPARE(box.commandCount() - afterFetch, 2); // two batches, nothing asked twice
+}
+
+// An IMAP server that announces a size (RFC822.SIZE) smaller than one message really is, as
+// a server with a broken cache does; Dovecot itself refuses to send a body that does not match
+// its size. It honours a partial fetch ("BODY.PEEK[]<0.N>") as IMAP says.
+class LyingImapServer
+{
+public:
+    explicit LyingImapServer(QList<QByteArray> messages, QList<quint32> announced)
+        : m_messages(std::move(messages)), m_announced(std::move(announced))
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        ::listen(m_listener, 1);
+        ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~LyingImapServer()
+    {
+        ::shutdown(m_listener, SHUT_RDWR);
+        m_thread.join();
+        ::close(m_listener);
+    }
+    quint16 port() const { return m_port; }
+    qint64 largestBodySent() const { return m_largestSent; }
+
+private:
+    void serve()
+    {
+        const int client = ::accept(m_listener, nullptr, nullptr);
+        if (client < 0)
+            return;
+        const auto say = [client](const QByteArray &text) {
+            return ::send(client, text.constData(), size_t(text.size()), MSG_NOSIGNAL) >= 0;
+        };
+        say("* OK [CAPABILITY IMAP4rev1] ready\r\n");
+        QByteArray pending;
+        char buffer[4096];
+        for (;;) {
+            const qsizetype end = pending.indexOf("\r\n");
+            if (end < 0) {
+                const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+                if (got <= 0)
+                    break;
+                pending.append(buffer, got);
+                continue;
+            }
+            const QByteArray line = pending.left(end);
+            pending.remove(0, end + 2);
+            const QByteArray tag = line.left(line.indexOf(' '));
+            const QByteArray command = line.mid(tag.size() + 1).toUpper();
+            QByteArray answer;
+            if (command.startsWith("EXAMINE")) {
+                answer = "* " + QByteArray::number(m_messages.size()) +
+                         " EXISTS\r\n* OK [UIDVALIDITY 1] ok\r\n";
+            } else if (command.startsWith("UID FETCH") && command.contains("RFC822.SIZE")) {
+                for (int i = 0; i < m_messages.size(); ++i)
+                    answer += "* " + QByteArray::number(i + 1) + " FETCH (UID " +
+                              QByteArray::number(i + 1) + " RFC822.SIZE " +
+                              QByteArray::number(m_announced[i]) + ")\r\n";
+            } else if (command.startsWith("UID FETCH")) {
+                qint64 limit = -1;
+                if (const qsizetype partial = command.indexOf("]<0."); partial >= 0)
+                    limit = command.mid(partial + 4, command.indexOf('>', partial) - partial - 4)
+                                .toLongLong();
+                for (int i = 0; i < m_messages.size(); ++i) {
+                    const QByteArray body = limit < 0 ? m_messages[i] : m_messages[i].left(limit);
+                    m_largestSent = qMax(m_largestSent.load(), qint64(body.size()));
+                    answer += "* " + QByteArray::number(i + 1) + " FETCH (UID " +
+                              QByteArray::number(i + 1) + " BODY[]" +
+                              (limit < 0 ? QByteArray() : QByteArray("<0>")) + " {" +
+                              QByteArray::number(body.size()) + "}\r\n" + body + ")\r\n";
+                }
+            } else if (command.startsWith("LOGOUT")) {
+                answer = "* BYE\r\n";
+            }
+            if (!say(answer + tag + " OK done\r\n") || command.startsWith("LOGOUT"))
+                break;
+        }
+        ::close(client);
+    }
+
+    QList<QByteArray> m_messages;
+    QList<quint32> m_announced;
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::atomic<qint64> m_largestSent{0};
+    std::thread m_thread;
+};
+
+// The second message comes 4 MB long where 100 bytes were announced: it is cut off at the
+// announced size with a clear message, and the others are read.
+void TestImapMailbox::bodyLargerThanAnnouncedIsCutOff()
+{
+    const QList<QByteArray> messages = {
+        plainMail(1), plainMail(2, QByteArray(4 * 1024 * 1024, 'x') + "\r\n"), plainMail(3)};
+    LyingImapServer server(messages,
+                           {quint32(messages[0].size()), 100, quint32(messages[2].size())});
+    ImapAccount settings = account(Security::None);
+    settings.port = server.port();
+    ImapMailbox box(settings);
+    QVERIFY(box.signOn() && box.fetch());
+    QCOMPARE(box.messageCount(), 3);
+    QCOMPARE(box.messageText(0).subject, u"message 1"_s);
+    const MailText big = box.messageText(1);
+    QCOMPARE(big.status.code, Code::TooLarge);
+    QVERIFY2(big.status.message.contains(u"100 octets"_s), qPrintable(big.status.message));
+    QVERIFY(big.status.message.contains(u"coup\u00E9"_s));
+    QCOMPARE(box.messageText(2).subject, u"message 3"_s);
+    box.signOff();
+    // Nothing near the real size came down.
+    QVERIFY(server.largestBodySent() < 1024);
 }
 
 // The server goes away between two batches: the next body gives a clear error at once,

@@ -11,6 +11,8 @@
 
 #include <thread>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -94,6 +96,9 @@ private Q_SLOTS:
     void maildirReadsInDeliveryOrder();
     void damagedMessagesDoNotStopTheReading();
     void oversizedMessageIsPassedOver();
+    void mboxChangedByAnotherProgram_data();
+    void mboxChangedByAnotherProgram();
+    void maildirMessageMovedMeanwhile();
     void mailboxErrors_data();
     void mailboxErrors();
     void finderListsTheInboxesThatExist();
@@ -210,6 +215,66 @@ void TestLocalMailbox::oversizedMessageIsPassedOver()
     const MailStatus status = box.rawMessage(1, bytes);
     QVERIFY(status.message.contains(u"trop volumineux"_s));
     QVERIFY(bytes.isEmpty());
+}
+
+// The mail program removes the second message and marks the others read (a "Status:" header)
+// while the first one is under review: the third is still read whole, the second is told gone.
+void TestLocalMailbox::mboxChangedByAnotherProgram_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("rewritten in place") << true;
+    QTest::newRow("replaced by a new file") << false;
+}
+
+void TestLocalMailbox::mboxChangedByAnotherProgram()
+{
+    QFETCH(bool, inPlace);
+    const auto message = [](const QByteArray &name, const QByteArray &status) -> QByteArray {
+        return "Message-ID: <" + name + "@example.com>\n" + status +
+               plainMail(name, "Body of " + name + "\n");
+    };
+    const QString path = m_dir.filePath(u"changing.mbox"_s);
+    writeFile(path, mbox({message("first", {}), message("second", {}), message("third", {})}));
+    LocalMailbox box(path);
+    QVERIFY(box.signOn() && box.fetch());
+    QCOMPARE(box.messageText(0).subject, u"first"_s);
+
+    const QByteArray rewritten =
+        mbox({message("first", "Status: RO\n"), message("third", "Status: RO\n")});
+    if (inPlace) {
+        writeFile(path, rewritten);
+    } else {
+        writeFile(path + u".new"_s, rewritten);
+        QVERIFY(::rename(QFile::encodeName(path + u".new"_s).constData(),
+                         QFile::encodeName(path).constData()) == 0);
+    }
+    const MailText second = box.messageText(1);
+    QCOMPARE(second.status.code, Code::BadMessage);
+    QVERIFY2(second.status.message.contains(u"autre programme"_s),
+             qPrintable(second.status.message));
+    const MailText third = box.messageText(2);
+    QVERIFY2(third.status, qPrintable(third.status.message));
+    QCOMPARE(third.subject, u"third"_s);
+    QCOMPARE(third.body, u"Body of third\r\n"_s);
+}
+
+// The mail program shows the message and marks it seen: it moves from new/ to cur/ with flags.
+void TestLocalMailbox::maildirMessageMovedMeanwhile()
+{
+    const QString root = m_dir.filePath(u"moving"_s);
+    writeFile(root + u"/new/1700000100.M1P9.host"_s, plainMail("first", "a\n"));
+    writeFile(root + u"/new/1700000200.M2P9.host"_s, plainMail("second", "b\n"));
+    LocalMailbox box(root);
+    QVERIFY(box.signOn() && box.fetch());
+    QVERIFY(QDir().mkpath(root + u"/cur"_s));
+    for (const char *name : {"1700000100.M1P9.host", "1700000200.M2P9.host"})
+        QVERIFY(QFile::rename(root + u"/new/"_s + QLatin1StringView(name),
+                              root + u"/cur/"_s + QLatin1StringView(name) + u":2,S"_s));
+    for (const QString &subject : {u"first"_s, u"second"_s}) {
+        const MailText text = box.messageText(subject == u"first" ? 0 : 1);
+        QVERIFY2(text.status, qPrintable(text.status.message));
+        QCOMPARE(text.subject, subject);
+    }
 }
 
 void TestLocalMailbox::mailboxErrors_data()

@@ -7,6 +7,9 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <thread>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -72,6 +75,7 @@ private Q_SLOTS:
     void certificateOfAKnownAuthorityNeedsNoFingerprint();
     void failuresSayWhatWentWrong_data();
     void failuresSayWhatWentWrong();
+    void silentServerTimesOut_data();
     void silentServerTimesOut();
     void testLogsOnWithoutSending_data();
     void testLogsOnWithoutSending();
@@ -88,7 +92,8 @@ private:
         if (mode != Mode::Plain)
             account.user = QString::fromLatin1(SmtpSink::User);
         account.fromAddress = u"vendeur@example.com"_s;
-        account.acceptedFingerprint = sink.fingerprint();
+        account.acceptedCertificate =
+            AcceptedCertificate::forServer(account.host, account.port, sink.fingerprint());
         account.timeoutSeconds = 10;
         return account;
     }
@@ -154,6 +159,9 @@ void TestSmtpSender::sendsTheMessageAsItIs()
     const qsizetype before = sink->messages().size();
     SmtpAccount settings = account(Mode(mode), *sink);
     settings.host = host;
+    // Accepted for the name used: a fingerprint holds for one server only.
+    settings.acceptedCertificate =
+        AcceptedCertificate::forServer(host, settings.port, sink->fingerprint());
     SmtpSender sender(settings, QString::fromLatin1(SmtpSink::Password));
     const MailStatus sent = sender.send(mail());
     QVERIFY2(sent, qPrintable(sent.message + sink->output()));
@@ -189,7 +197,8 @@ void TestSmtpSender::unknownCertificateIsRefusedBeforeTheLogOn()
     SmtpSink &sink = mode == int(Mode::Smtps) ? m_smtps : m_startTls;
     const qsizetype before = sink.messages().size();
     SmtpAccount settings = account(Mode(mode), sink);
-    settings.acceptedFingerprint = accepted;
+    settings.acceptedCertificate =
+        AcceptedCertificate::forServer(settings.host, settings.port, accepted);
     SmtpSender sender(settings, QString::fromLatin1(SmtpSink::Password));
     for (const MailStatus &status : {sender.send(mail()), sender.test()}) {
         QCOMPARE(status.code, Code::CertificateUntrusted);
@@ -203,7 +212,8 @@ void TestSmtpSender::unknownCertificateIsRefusedBeforeTheLogOn()
     QString typed;
     for (qsizetype i = 0; i < sink.fingerprint().size(); i += 2)
         typed += (i ? u":"_s : QString()) + sink.fingerprint().mid(i, 2).toUpper();
-    settings.acceptedFingerprint = typed;
+    settings.acceptedCertificate =
+        AcceptedCertificate::forServer(settings.host, settings.port, typed);
     QVERIFY(SmtpSender(settings, QString::fromLatin1(SmtpSink::Password)).send(mail()));
     QCOMPARE(sink.messages().size(), before + 1);
 }
@@ -217,7 +227,7 @@ void TestSmtpSender::certificateOfAKnownAuthorityNeedsNoFingerprint()
     QVERIFY2(why.isEmpty(), qPrintable(why));
     qputenv("SSL_CERT_FILE", QFile::encodeName(sink.authorityFile()));
     SmtpAccount settings = account(Mode::Smtps, sink);
-    settings.acceptedFingerprint.clear();
+    settings.acceptedCertificate = {};
     settings.host = u"localhost"_s;
     SmtpSender byName(settings, QString::fromLatin1(SmtpSink::Password));
     const MailStatus sent = byName.send(mail());
@@ -291,8 +301,25 @@ void TestSmtpSender::failuresSayWhatWentWrong()
 }
 
 // A server that takes the connection and never greets.
+// A server that takes the connection and says nothing: the wait for an answer, the deadline
+// of the whole sending (with a wait for each answer longer than any test), or a cancel from
+// another thread ends the sending.
+void TestSmtpSender::silentServerTimesOut_data()
+{
+    QTest::addColumn<int>("answerSeconds");
+    QTest::addColumn<int>("deadlineSeconds");
+    QTest::addColumn<bool>("cancelled");
+    const int day = 24 * 3600;
+    QTest::newRow("wait for an answer") << 1 << day << false;
+    QTest::newRow("deadline of the sending") << day << 1 << false;
+    QTest::newRow("cancelled") << day << day << true;
+}
+
 void TestSmtpSender::silentServerTimesOut()
 {
+    QFETCH(int, answerSeconds);
+    QFETCH(int, deadlineSeconds);
+    QFETCH(bool, cancelled);
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -303,10 +330,21 @@ void TestSmtpSender::silentServerTimesOut()
     ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
     SmtpAccount settings = account(Mode::Plain, m_plain);
     settings.port = ntohs(address.sin_port);
-    settings.timeoutSeconds = 1;
-    const MailStatus status = SmtpSender(settings, {}).send(mail());
+    settings.timeoutSeconds = answerSeconds;
+    settings.deadlineSeconds = deadlineSeconds;
+    SmtpSender sender(settings, {});
+    std::thread canceller;
+    if (cancelled)
+        canceller = std::thread([&sender] {
+            QThread::msleep(300);
+            sender.cancel();
+        });
+    const MailStatus status = sender.send(mail());
+    if (canceller.joinable())
+        canceller.join();
     ::close(fd);
-    QCOMPARE(status.code, Code::Timeout);
+    QCOMPARE(status.code, cancelled ? Code::Cancelled : Code::Timeout);
+    QVERIFY(cancelled == status.message.isEmpty()); // a cancel is not told
 }
 
 void TestSmtpSender::testLogsOnWithoutSending_data()

@@ -1,16 +1,23 @@
 #include "AppContext.h"
 #include "FrmCompose.h"
+#include "FrmQuestion.h"
 #include "MailDecoder.h"
 #include "MailSender.h"
 #include "ScratchFolder.h"
 #include "ScriptedInteraction.h"
 #include "SmtpSink.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -77,6 +84,8 @@ private Q_SLOTS:
     void missingAttachmentSendsNothing_data();
     void missingAttachmentSendsNothing();
     void desktopProgramGetsTheMessage();
+    void slowServerDoesNotFreezeAndCanBeCancelled();
+    void screenshots();
 
 private:
     MailSettings smtpSettings(const SmtpSink &sink, bool logOn) const
@@ -295,6 +304,98 @@ void TestMailSender::desktopProgramGetsTheMessage()
     const MailStatus failed = MailSender(m_ctx, settings).send(mail());
     QVERIFY(MailSender::needsShowing(failed));
     QVERIFY2(failed.message.contains(u"code 3"_s), qPrintable(failed.message));
+}
+
+// A server that takes the connection and never answers, with waits longer than any test: the
+// sending window shows the recipient and keeps the windows running (a timer fires), and its
+// "Annuler" ends the sending at once, without a message; what the user wrote is kept.
+void TestMailSender::slowServerDoesNotFreezeAndCanBeCancelled()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    QCOMPARE(::listen(fd, 4), 0);
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+    MailSettings settings = smtpSettings(m_plain, false);
+    settings.smtp.port = ntohs(address.sin_port);
+    settings.smtp.timeoutSeconds = 24 * 3600;
+    settings.smtp.deadlineSeconds = 24 * 3600;
+
+    QString shownText;
+    QString shownTitle;
+    QTimer::singleShot(300, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != u"FrmSending" || !window->isVisible())
+                continue;
+            shownTitle = window->windowTitle();
+            shownText = window->findChild<QLabel *>(u"Texte"_s)->text();
+            QTest::mouseClick(window->findChild<QWidget *>(u"Annuler"_s), Qt::LeftButton);
+        }
+    });
+    m_interaction.answerNext(answer("Envoyer", u"Bonjour"_s));
+    const MailStatus status = MailSender(m_ctx, settings).send(mail());
+    ::close(fd);
+    QCOMPARE(status.code, Code::Cancelled);
+    QVERIFY(!MailSender::needsShowing(status));
+    QCOMPARE(shownTitle, u"  Envoi du message"_s);
+    QCOMPARE(shownText, u"Envoi du message \u00E0 zoe@example.org ..."_s);
+
+    // Sent again, the message opens with what the user wrote.
+    QString text;
+    m_interaction.answerNext([&text](QDialog &window) {
+        text = window.findChild<QPlainTextEdit *>(u"Texte"_s)->toPlainText();
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(MailSender(m_ctx, settings).send(mail()));
+    QCOMPARE(text, u"Bonjour"_s);
+}
+
+// The sending window during a sending to a silent server, and the certificate question.
+void TestMailSender::screenshots()
+{
+    const QString folder = qEnvironmentVariable("KADRUN_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("pictures only on demand (tests/screenshots/mail.sh)");
+    m_ctx.DressWindow = [](QWidget *window) { window->setFont(QFont(u"Verdana"_s)); };
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    QCOMPARE(::listen(fd, 4), 0);
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+    MailSettings settings = smtpSettings(m_plain, false);
+    settings.smtp.port = ntohs(address.sin_port);
+    settings.smtp.timeoutSeconds = 60;
+    bool saved = false;
+    QTimer::singleShot(500, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != u"FrmSending" || !window->isVisible())
+                continue;
+            saved = window->grab().save(folder + u"/sending.png"_s);
+            QTest::mouseClick(window->findChild<QWidget *>(u"Annuler"_s), Qt::LeftButton);
+        }
+    });
+    m_interaction.answerNext(answer("Envoyer"));
+    QCOMPARE(MailSender(m_ctx, settings).send(mail()).code, Code::Cancelled);
+    ::close(fd);
+    QVERIFY(saved);
+
+    FrmQuestion question(m_ctx);
+    m_ctx.QuestionCode = u"R"_s;
+    question.setMessage(m_ctx.phrases.MessagePhrases[Messages::MailCertificateReason].arg(
+        u"imap.exemple.fr:993"_s,
+        u"certificat auto-sign\u00E9, le certificat est celui d'un autre serveur"_s,
+        u"af32a901bcccdc7b32b4dcd33345521a5e184835979450ad8f0f1dce55bc23e0"_s));
+    question.PrepareQuestion();
+    question.show();
+    QTest::qWait(200);
+    QVERIFY(question.grab().save(folder + u"/certificate.png"_s));
+    m_ctx.DressWindow = nullptr;
 }
 
 QTEST_MAIN(TestMailSender)

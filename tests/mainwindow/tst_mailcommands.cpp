@@ -151,10 +151,17 @@ private slots:
         QCOMPARE(shown.size(), 3);
         QVERIFY2(shown[0].contains(server.fingerprint(), Qt::CaseInsensitive),
                  qPrintable(shown[0]));
+        // The question says why, and for which server the answer holds.
+        QVERIFY2(shown[0].contains(u"(certificat auto-sign\u00E9, le certificat est celui d'un "
+                                   "autre serveur)"_s),
+                 qPrintable(shown[0]));
+        QVERIFY2(shown[0].contains(u"127.0.0.1:%1"_s.arg(server.imapsPort())),
+                 qPrintable(shown[0]));
         QCOMPARE(shown[1], u"La boîte de réception contient 1 message(s)."_s);
         QCOMPARE(shown[2], f.ctx.phrases.LabelPhrases[Labels::PasswordNotKept]);
         const MailSettings saved = MailSettings::load(*f.settings);
-        QCOMPARE(saved.imap.acceptedFingerprint.toLower(), server.fingerprint().toLower());
+        QCOMPARE(saved.imap.acceptedCertificate.fingerprint, server.fingerprint().toLower());
+        QCOMPARE(saved.imap.acceptedCertificate.server, u"127.0.0.1:%1"_s.arg(server.imapsPort()));
         QCOMPARE(saved.imap.port, server.imapsPort());
     }
 

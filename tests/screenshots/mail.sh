@@ -1,11 +1,12 @@
 #!/bin/sh
-# Pictures of the mail windows under Xvfb: the progress window during a reading and the
-# mail settings window.
+# Pictures of the mail windows under Xvfb: the progress window during a reading, the
+# mail settings window, the SMTP sending window and the certificate question.
 #   tests/screenshots/mail.sh <build folder> [output folder]
-# Writes progress.png and mailsettings.png. Needs xvfb-run and tst_frmpb and
-# tst_mailcommands built.
+# Writes progress.png, mailsettings.png, sending.png and certificate.png. Needs xvfb-run and
+# tst_frmpb, tst_mailcommands and tst_mailsender built.
 set -eu
 . "$(dirname "$0")/window-tests.sh"
 shoot tst_frmpb
 shoot tst_mailcommands
+shoot tst_mailsender
 echo "written to $out"

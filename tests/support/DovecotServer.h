@@ -40,7 +40,8 @@ public:
     enum class Certificate
     {
         SelfSigned,
-        SignedByTestAuthority
+        SignedByTestAuthority,
+        ClientOnly, // self-signed, for TLS clients only (extended key usage clientAuth)
     };
 
     // Empty on success, else why the server could not start.
@@ -162,6 +163,8 @@ private:
                                          u"-addext"_s, u"subjectAltName=DNS:localhost"_s,
                                          u"-keyout"_s, path(u"key.pem"_s),
                                          u"-out"_s,    path(u"cert.pem"_s)};
+        if (certificate == Certificate::ClientOnly)
+            server << u"-addext"_s << u"extendedKeyUsage=clientAuth"_s;
         if (certificate == Certificate::SignedByTestAuthority) {
             const QString why =
                 run(u"openssl"_s,
