@@ -6,6 +6,26 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The caption as it reads: "&Valider" is "Valider", "Prix && remise" is "Prix & remise".
+QString withoutAccessMark(const QString &caption)
+{
+    QString text;
+    text.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&') {
+            if (i + 1 < caption.size() && caption[i + 1] == u'&')
+                text += caption[++i];
+            continue;
+        }
+        text += caption[i];
+    }
+    return text.trimmed();
+}
+
+} // namespace
+
 TavimoAccessible::TavimoAccessible(Tavimo *button) : QAccessibleWidget(button, QAccessible::Button)
 {
 }
@@ -21,21 +41,6 @@ QAccessibleInterface *TavimoAccessible::factory(const QString &className, QObjec
         return nullptr;
     auto *button = qobject_cast<Tavimo *>(object);
     return button ? new TavimoAccessible(button) : nullptr;
-}
-
-QString TavimoAccessible::withoutAccessMark(const QString &caption)
-{
-    QString text;
-    text.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&') {
-            if (i + 1 < caption.size() && caption[i + 1] == u'&')
-                text += caption[++i];
-            continue;
-        }
-        text += caption[i];
-    }
-    return text.trimmed();
 }
 
 QString TavimoAccessible::accelerator() const

@@ -14,14 +14,16 @@ public:
     explicit TavimoAccessible(Tavimo *button);
 
     QString text(QAccessible::Text t) const override;
+    // The picture is part of the face: tools see one button, not a button holding a picture.
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QStringList actionNames() const override;
     void doAction(const QString &actionName) override;
     QStringList keyBindingsForAction(const QString &actionName) const override;
 
     // For QAccessible::installFactory: the interface of a Tavimo, nullptr for anything else.
     static QAccessibleInterface *factory(const QString &className, QObject *object);
-    // The caption as it reads: "&Valider" is "Valider", "Prix && remise" is "Prix & remise".
-    static QString withoutAccessMark(const QString &caption);
 
 private:
     Tavimo *button() const;

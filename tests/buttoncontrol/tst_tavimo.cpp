@@ -928,6 +928,11 @@ void TestTavimo::accessibleButton()
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_window.get());
     QVERIFY(window->indexOfChild(face) >= 0);
     QCOMPARE(face->parent(), window);
+    // Its picture is part of it, not a child of its own.
+    QPixmap picture(16, 16);
+    picture.fill(Qt::red);
+    m_button->setProperty("Picture", picture);
+    QCOMPARE(face->childCount(), 0);
 
     QVERIFY(face->state().focusable);
     QVERIFY(!face->state().focused);
