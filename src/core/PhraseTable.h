@@ -7,9 +7,9 @@
 // built-in French texts, overwritten in place by a language switch.
 struct PhraseTable
 {
-    static constexpr int LabelCount = 233;  // "A" keys 0..232
+    static constexpr int LabelCount = 233;   // "A" keys 0..232
     static constexpr int MessageCount = 102; // "B" keys 1..102 land on 0..101
-    static constexpr int CaptionCount = 12; // "C" keys 0..11 (C12, C13 are the two single texts)
+    static constexpr int CaptionCount = 12;  // "C" keys 0..11 (C12, C13 are the two single texts)
 
     std::array<QString, LabelCount> LabelPhrases;
     std::array<QString, MessageCount> MessagePhrases;
@@ -93,6 +93,13 @@ inline constexpr int MailNoEncryption = 167; // "Aucune"
 inline constexpr int MailBoxPath = 168;      // "Boîte :"
 // The customers window: the buttons that clear an attached file.
 inline constexpr int ClearAttachment = 169; // "Effacer"
+// Names for accessibility tools, where no caption shown names the control.
+inline constexpr int SalesListName = 220;     // "Liste des ventes"
+inline constexpr int CustomerPurchases = 221; // "Achats du client"
+inline constexpr int LicenceParameter = 222;  // "Paramètre %1": %1 the slot's number
+inline constexpr int PredefinedColour = 223;  // "Couleur prédéfinie %1": %1 from 1
+inline constexpr int PhraseText = 224;        // "Texte de la phrase"
+inline constexpr int SaleCurrency = 225;      // "Monnaie de la vente"
 } // namespace Labels
 
 // Messages added after the original ones, by name.
