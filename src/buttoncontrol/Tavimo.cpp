@@ -3,6 +3,7 @@
 #include "TavimoCursor.h"
 #include "TavimoPicture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
@@ -304,6 +305,9 @@ void Tavimo::setCaption(const QString &caption)
     MajToucheAcces();
     updateGeometry();
     report(u"Caption"_s);
+    // The caption is the button's name for accessibility tools.
+    QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nameChanged);
 }
 
 void Tavimo::setForeColor(const QColor &colour)
@@ -481,6 +485,14 @@ void Tavimo::clickAction()
         return;
     DessinerEtat(0);
     emit Click();
+}
+
+void Tavimo::press()
+{
+    if (!isEnabled())
+        return;
+    m_lastButton = LeftButton;
+    clickAction();
 }
 
 void Tavimo::endHover()

@@ -64,6 +64,9 @@ public:
     QVariant xTexte() const { return geometryValue(XTexte); }
     void setXTexte(const QVariant &value) { setGeometryValue(XTexte, value); }
     QString accessKey() const { return m_accessKey; }
+    // Clicks as the access key does (the press action of accessibility tools); nothing
+    // while disabled.
+    Q_INVOKABLE void press();
 
     QSize sizeHint() const override;
 

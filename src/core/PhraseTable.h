@@ -108,6 +108,13 @@ inline constexpr int RekeyingCopies = 189;
 // the recipient's address.
 inline constexpr int SmtpSendingCaption = 180; // "Envoi du message"
 inline constexpr int SmtpSendingTo = 181;      // "Envoi du message à %1 ..."
+// Names for accessibility tools, where no caption shown names the control.
+inline constexpr int SalesListName = 220;     // "Liste des ventes"
+inline constexpr int CustomerPurchases = 221; // "Achats du client"
+inline constexpr int LicenceParameter = 222;  // "Paramètre %1": %1 the slot's number
+inline constexpr int PredefinedColour = 223;  // "Couleur prédéfinie %1": %1 from 1
+inline constexpr int PhraseText = 224;        // "Texte de la phrase"
+inline constexpr int SaleCurrency = 225;      // "Monnaie de la vente"
 } // namespace Labels
 
 // Messages added after the original ones, by name.

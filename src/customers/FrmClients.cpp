@@ -1,5 +1,6 @@
 #include "FrmClients.h"
 
+#include "AccessibleName.h"
 #include "AppContext.h"
 #include "CProduitsClients.h"
 #include "CcLients.h"
@@ -27,6 +28,8 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -226,6 +229,17 @@ void FrmClients::buildWidgets()
                   m_licenceButton, m_clearLicence, &FrmClients::chooseLicence,
                   &FrmClients::clearLicence);
     body->addLayout(right);
+
+    // Tools name the lists and pick lists, and the attached files' paths by what they hold.
+    AccessibleName::set(m_customerView, phrases.LabelPhrases[LabelCustomerList]);
+    AccessibleName::set(m_purchaseView, phrases.newLabel(Labels::CustomerPurchases));
+    AccessibleName::set(m_towns, phrases.CaptionPhrases[Town]);
+    AccessibleName::set(m_countries, phrases.CaptionPhrases[Country]);
+    for (auto [path, clear, label] : {std::tuple{m_documentButton, m_clearDocument, LabelDocument},
+                                      std::tuple{m_licenceButton, m_clearLicence, LabelLicence}}) {
+        AccessibleName::set(path, phrases.LabelPhrases[label]);
+        clear->setAccessibleDescription(AccessibleName::fromCaption(phrases.LabelPhrases[label]));
+    }
 
     QHBoxLayout *buttonRow = WindowLook::addButtonBand(outer, this, style);
     buttonRow->addStretch(1);

@@ -1,5 +1,6 @@
 #include "FrmLicence.h"
 
+#include "AccessibleName.h"
 #include "AppContext.h"
 #include "Interaction.h"
 #include "LicenceLaunch.h"
@@ -95,6 +96,7 @@ void FrmLicence::buildWidgets(const QString &customer)
     m_program->setText(m_parameters->program());
     m_program->setToolTip(m_parameters->program());
     connect(m_program, &QPushButton::clicked, this, &FrmLicence::chooseProgram);
+    AccessibleName::set(m_program, phrases.CaptionPhrases[CaptionProgram]); // the path: its tooltip
     frameLayout->addWidget(m_program);
     outer->addWidget(frame);
 
@@ -112,6 +114,10 @@ void FrmLicence::buildWidgets(const QString &customer)
         connect(box, &QCheckBox::clicked, this, [this, i](bool ticked) { slotTicked(i, ticked); });
         connect(list, &QComboBox::activated, this,
                 [this, i, list](int) { labelChosen(i, list->currentText()); });
+        // Tools name the slot's tick and its list after the slot ("Paramètre 1").
+        const QString slotName = phrases.newLabel(Labels::LicenceParameter).arg(i + 1);
+        AccessibleName::set(box, slotName);
+        AccessibleName::set(list, slotName);
         grid->addWidget(number, i, 0);
         grid->addWidget(box, i, 1);
         grid->addWidget(list, i, 2);

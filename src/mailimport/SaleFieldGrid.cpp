@@ -1,5 +1,6 @@
 #include "SaleFieldGrid.h"
 
+#include "AccessibleName.h"
 #include "ControlFactory.h"
 #include "Interaction.h"
 #include "OrderMailLayout.h"
@@ -512,6 +513,25 @@ void SaleFieldGrid::setLabels(const OrderSlots &labels)
     for (int i = 0; i < FieldCount; ++i)
         m_captions[size_t(i)]->setText(captionText(labels[size_t(i)]).replace(u'&', u"&&"_s));
     m_datePanelCaption->setText(m_captions[DateField]->text());
+
+    // Tools name a list laid over a field after the field's caption, the currency boxes
+    // after the sale's currency (described by their amount's caption).
+    const auto captionOf = [this](int field) { return m_captions[size_t(field)]->text(); };
+    for (auto [list, field] :
+         {std::pair{m_productList, ProductField},
+          std::pair{m_customerCurrencyList, CustomerCurrencyField},
+          std::pair{m_cityList, CityField}, std::pair{m_countryList, CountryField},
+          std::pair{m_titleList, TitleField}})
+        AccessibleName::set(list, captionOf(field));
+    AccessibleName::set(m_calendar, captionOf(DateField));
+    const QString currency = m_ctx.phrases.newLabel(Labels::SaleCurrency);
+    AccessibleName::set(m_currencyList, currency);
+    for (size_t k = 0; k < m_currencyBoxes.size(); ++k) {
+        AccessibleName::set(m_currencyBoxes[k], currency);
+        m_currencyBoxes[k]->setAccessibleDescription(
+            AccessibleName::fromCaption(captionOf(AmountFields[k])));
+    }
+    AccessibleName::set(m_typeList, m_ctx.phrases.LabelPhrases[LabelProductType]);
 }
 
 void SaleFieldGrid::applyStoredCaptionLayout()

@@ -1,5 +1,6 @@
 #include "FrmMain.h"
 
+#include "AccessibleName.h"
 #include "AppContext.h"
 #include "Appearance.h"
 #include "CommandBar.h"
@@ -155,6 +156,8 @@ void FrmMain::buildWidgets()
     m_help->setOpenExternalLinks(false);
     m_help->hide();
     listLayout->addWidget(m_help, 0, 0);
+    AccessibleName::set(m_grid, m_ctx.phrases.newLabel(Labels::SalesListName));
+    AccessibleName::set(m_help, m_ctx.phrases.LabelPhrases[19]); // "Aide"
     column->addWidget(listArea, 1);
 
     m_statusPanel = new QFrame(centre);

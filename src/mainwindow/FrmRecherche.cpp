@@ -1,5 +1,6 @@
 #include "FrmRecherche.h"
 
+#include "AccessibleName.h"
 #include "AppContext.h"
 #include "ControlFactory.h"
 #include "QuestionBox.h"
@@ -38,6 +39,7 @@ FrmRecherche::FrmRecherche(AppContext &ctx, SettingsStore &settings, cBugList &l
     band->setObjectName(u"AAAA"_s);
     m_saisie = new QLineEdit(this);
     m_saisie->setObjectName(u"Saisie"_s);
+    AccessibleName::set(m_saisie, phrases.LabelPhrases[94]); // the band above it
     auto *criteria = new QLabel(phrases.LabelPhrases[93], this);
     criteria->setObjectName(u"L"_s);
 

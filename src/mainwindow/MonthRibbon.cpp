@@ -1,5 +1,6 @@
 #include "MonthRibbon.h"
 
+#include "AccessibleName.h"
 #include "PhraseTable.h"
 #include "SalesYears.h"
 #include "SettingsStore.h"
@@ -80,9 +81,12 @@ void MonthRibbon::setTooltips(const PhraseTable &phrases)
     for (int i = 0; i < ButtonCount; ++i) {
         const QString name = phrases.plainLabel(97 + i);
         m_buttons[size_t(i)]->setToolTip(name);
+        // Tools read the whole name, not the button's short caption.
+        m_buttons[size_t(i)]->setAccessibleName(name);
         if (i != AllMonths)
             m_monthNames.append(name);
     }
+    AccessibleName::set(m_years, phrases.plainLabel(124)); // "Années"
     fitMonthCaptions();
 }
 

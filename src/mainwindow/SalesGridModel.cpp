@@ -659,6 +659,11 @@ QVariant SalesGridModel::data(const QModelIndex &index, int role) const
         bold.setBold(true);
         return bold;
     }
+    case Qt::AccessibleTextRole:
+        // A group row reads as the caption drawn across it, from its first cell.
+        if (index.column() == 0 && nodeOf(index).group >= 0)
+            return data(index, GroupCaptionRole);
+        return {};
     case IsGroupRole:
         return nodeOf(index).group >= 0;
     case GroupLevelRole: {

@@ -1,5 +1,6 @@
 #include "FrmLangue.h"
 
+#include "AccessibleName.h"
 #include "AppContext.h"
 #include "MailSender.h"
 #include "MailSettings.h"
@@ -86,6 +87,8 @@ FrmLangue::FrmLangue(AppContext &ctx, SettingsStore &settings, const QString &ap
     m_text->setObjectName(u"Saisie"_s);
     connect(m_text, &QLineEdit::returnPressed, this, &FrmLangue::Modifier);
     column->addWidget(m_text);
+    AccessibleName::set(m_list, phrases.LabelPhrases[86]); // "Liste des phrases"
+    AccessibleName::set(m_text, phrases.newLabel(Labels::PhraseText));
 
     QHBoxLayout *buttons = WindowLook::addButtonBand(column, this, style);
     m_send = makeButton(u"Envoyer"_s, phrases.LabelPhrases[LabelSend], &FrmLangue::Envoyer);

@@ -1,5 +1,6 @@
 #include "FrmStats.h"
 
+#include "AccessibleName.h"
 #include "AppContext.h"
 #include "Interaction.h"
 #include "QuestionBox.h"
@@ -51,6 +52,7 @@ FrmStats::FrmStats(AppContext &ctx, SettingsStore &settings, SalesDatabase &data
     m_chartView = new QChartView(this);
     m_chartView->setObjectName(u"MSChart1"_s);
     m_chartView->setRenderHint(QPainter::Antialiasing);
+    AccessibleName::set(m_chartView, phrases.LabelPhrases[71]); // "Statistiques"
 
     auto *bottom = new QFrame(this);
     bottom->setObjectName(u"BBBB"_s);

@@ -1,5 +1,6 @@
 #include "FrmProduits.h"
 
+#include "AccessibleName.h"
 #include "AppContext.h"
 #include "CProduits.h"
 #include "Interaction.h"
@@ -154,6 +155,12 @@ void FrmProduits::buildWidgets()
         m_predefined[size_t(i)] = button;
     }
     predefinedCaption->setBuddy(m_predefined[0]);
+    // Tools name the list and the colour buttons, which show a colour and no text.
+    AccessibleName::set(m_list, phrases.LabelPhrases[LabelList]);
+    AccessibleName::set(m_colourButton, phrases.LabelPhrases[LabelSelectedColour]);
+    for (int i = 0; i < PredefinedColourCount; ++i)
+        AccessibleName::set(m_predefined[size_t(i)],
+                            phrases.newLabel(Labels::PredefinedColour).arg(i + 1));
     column->addLayout(predefinedRow);
 
     QHBoxLayout *buttonRow = WindowLook::addButtonBand(column, this, style);

@@ -1,5 +1,7 @@
 #include "TavimoPropertyStore.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QBitmap>
 #include <QDir>
@@ -178,6 +180,12 @@ private slots:
     void captionColours();
     void captionLayout();
     void highDensityIsCrisp();
+
+    // ---- Accessibility tools
+    void accessibleName_data();
+    void accessibleName();
+    void accessibleButton();
+    void accessiblePress();
 
 private:
     QWidget *createButton(QWidget *parent);
@@ -878,6 +886,91 @@ void TestTavimo::highDensityIsCrisp()
     }
     QCOMPARE(rgbAt(image, 2, 2), CornerInner);
     QCOMPARE(rgbAt(image, 3, 3), CornerInner);
+}
+
+// ---- Accessibility tools
+
+void TestTavimo::accessibleName_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("access key") << u"&Valider"_s << u"Valider"_s;
+    QTest::newRow("key inside") << u"Pa&sser"_s << u"Passer"_s;
+    QTest::newRow("escaped ampersand") << u"Prix && remise"_s << u"Prix & remise"_s;
+    QTest::newRow("escaped then key") << u"A && &B"_s << u"A & B"_s;
+    QTest::newRow("trailing mark") << u"OK&"_s << u"OK"_s;
+    QTest::newRow("indent blanks") << u"  Sortir"_s << u"Sortir"_s;
+}
+
+void TestTavimo::accessibleName()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, name);
+    m_button->setProperty("Caption", caption);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(m_button);
+    QVERIFY(face);
+    QCOMPARE(face->text(QAccessible::Name), name);
+}
+
+void TestTavimo::accessibleButton()
+{
+    showButton();
+    m_button->setProperty("Caption", u"&Valider"_s);
+    m_button->setToolTip(u"Enregistre la vente"_s);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(m_button);
+    QVERIFY(face);
+    QCOMPARE(face->role(), QAccessible::Button);
+    QCOMPARE(face->text(QAccessible::Name), u"Valider"_s);
+    QCOMPARE(face->text(QAccessible::Description), u"Enregistre la vente"_s);
+    QCOMPARE(face->text(QAccessible::Accelerator),
+             QKeySequence(Qt::AltModifier | Qt::Key_V).toString(QKeySequence::NativeText));
+    // It is a child of its window for the tools, as any widget.
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_window.get());
+    QVERIFY(window->indexOfChild(face) >= 0);
+    QCOMPARE(face->parent(), window);
+    // Its picture is part of it, not a child of its own.
+    QPixmap picture(16, 16);
+    picture.fill(Qt::red);
+    m_button->setProperty("Picture", picture);
+    QCOMPARE(face->childCount(), 0);
+
+    QVERIFY(face->state().focusable);
+    QVERIFY(!face->state().focused);
+    m_button->setFocus();
+    QVERIFY(face->state().focused);
+    QVERIFY(!face->state().disabled);
+    QAccessibleActionInterface *actions = face->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+             QStringList{face->text(QAccessible::Accelerator)});
+
+    m_button->setProperty("Enabled", false);
+    QVERIFY(face->state().disabled);
+    QVERIFY(!actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+}
+
+void TestTavimo::accessiblePress()
+{
+    showButton();
+    Recorder events(m_button);
+    QAccessibleActionInterface *actions =
+        QAccessible::queryAccessibleInterface(m_button)->actionInterface();
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(events.names(), QStringList{u"Click"_s});
+
+    // After a right press (which never clicks) the press action still clicks.
+    QTest::mousePress(m_button, Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(m_button, Qt::RightButton, {}, QPoint(5, 5));
+    events.log.clear();
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(events.names(), QStringList{u"Click"_s});
+
+    // A disabled button does nothing, whatever a tool asks.
+    m_button->setProperty("Enabled", false);
+    events.log.clear();
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(events.log.isEmpty());
 }
 
 QTEST_MAIN(TestTavimo)
