@@ -13,8 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-FrmSending::FrmSending(AppContext &ctx, const QString &recipient, QWidget *parent)
-    : QDialog(parent)
+FrmSending::FrmSending(AppContext &ctx, const QString &recipient, QWidget *parent) : QDialog(parent)
 {
     setObjectName(u"FrmSending"_s);
     const PhraseTable &phrases = ctx.phrases;
