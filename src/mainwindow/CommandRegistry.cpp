@@ -1,4 +1,5 @@
 #include "CommandRegistry.h"
+#include "PlainText.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -22,7 +23,7 @@ CommandItem *CommandRegistry::add(const QString &key, const QString &caption,
     auto *command = new CommandItem(key, style, this);
     command->setText(caption);
     if (!tooltip.isEmpty())
-        command->setToolTip(tooltip);
+        command->setToolTip(PlainText::toolTip(tooltip));
     if (!shortcut.isEmpty()) {
         command->setShortcut(shortcut);
         // Menus may never be open; the main window listens for the keys itself.

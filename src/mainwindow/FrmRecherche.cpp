@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "ControlFactory.h"
+#include "PlainText.h"
 #include "QuestionBox.h"
 #include "SettingsStore.h"
 #include "Units.h"
@@ -34,11 +35,11 @@ FrmRecherche::FrmRecherche(AppContext &ctx, SettingsStore &settings, cBugList &l
     setWindowTitle(u"  "_s + phrases.MessagePhrases[13]);
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
 
-    auto *band = new QLabel(u"  "_s + phrases.LabelPhrases[94], this);
+    auto *band = PlainText::label(u"  "_s + phrases.LabelPhrases[94], this);
     band->setObjectName(u"AAAA"_s);
     m_saisie = new QLineEdit(this);
     m_saisie->setObjectName(u"Saisie"_s);
-    auto *criteria = new QLabel(phrases.LabelPhrases[93], this);
+    auto *criteria = PlainText::label(phrases.LabelPhrases[93], this);
     criteria->setObjectName(u"L"_s);
 
     auto *whereGroup = new QButtonGroup(this);

@@ -1,6 +1,7 @@
 #include "MonthRibbon.h"
 
 #include "PhraseTable.h"
+#include "PlainText.h"
 #include "SettingsStore.h"
 
 #include <QButtonGroup>
@@ -77,7 +78,7 @@ void MonthRibbon::setTooltips(const PhraseTable &phrases)
     m_monthNames.clear();
     for (int i = 0; i < ButtonCount; ++i) {
         const QString name = phrases.plainLabel(97 + i);
-        m_buttons[size_t(i)]->setToolTip(name);
+        PlainText::setToolTip(m_buttons[size_t(i)], name);
         if (i != AllMonths)
             m_monthNames.append(name);
     }
