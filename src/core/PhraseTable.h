@@ -7,9 +7,9 @@
 // built-in French texts, overwritten in place by a language switch.
 struct PhraseTable
 {
-    static constexpr int LabelCount = 233;  // "A" keys 0..232
+    static constexpr int LabelCount = 233;   // "A" keys 0..232
     static constexpr int MessageCount = 102; // "B" keys 1..102 land on 0..101
-    static constexpr int CaptionCount = 12; // "C" keys 0..11 (C12, C13 are the two single texts)
+    static constexpr int CaptionCount = 12;  // "C" keys 0..11 (C12, C13 are the two single texts)
 
     std::array<QString, LabelCount> LabelPhrases;
     std::array<QString, MessageCount> MessagePhrases;
@@ -93,6 +93,10 @@ inline constexpr int MailNoEncryption = 167; // "Aucune"
 inline constexpr int MailBoxPath = 168;      // "Boîte :"
 // The customers window: the buttons that clear an attached file.
 inline constexpr int ClearAttachment = 169; // "Effacer"
+// The mail settings window's shop domain; the review window's band of the sender.
+inline constexpr int MailShopDomain = 170;  // "Domaine de la boutique :"
+inline constexpr int SenderCaption = 171;   // "Expéditeur :"
+inline constexpr int SenderNoAddress = 172; // "(adresse inconnue)"
 } // namespace Labels
 
 // Messages added after the original ones, by name.
@@ -123,4 +127,8 @@ inline constexpr int MailCertificateQuestion = 54;
 // customer stopped by a failure (%1 the sale, %2 the failure).
 inline constexpr int ProgramNotStarted = 55;
 inline constexpr int SendingStopped = 56;
+// The review window's band: the shop's signature verified, missing or broken, not checked.
+inline constexpr int SenderVerified = 57;
+inline constexpr int SenderUnverified = 58;
+inline constexpr int SenderUnknown = 59;
 } // namespace Messages
