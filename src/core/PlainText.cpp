@@ -22,10 +22,10 @@ QLabel *label(const QString &text, QWidget *parent)
 
 QString toolTip(const QString &text)
 {
-    if (text.isEmpty())
-        return {};
-    // Qt::convertFromPlainText escapes the markup and keeps the line breaks; the result is
-    // always taken for rich text, so it is never read as HTML of its own.
+    // Qt shows a tooltip as HTML when it might be rich text: such a text is escaped, line
+    // breaks kept; any other is shown as plain text already.
+    if (!Qt::mightBeRichText(text))
+        return text;
     return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
 

@@ -15,7 +15,8 @@ namespace PlainText {
 void setText(QLabel *label, const QString &text);
 // A new label that shows its text as plain text.
 QLabel *label(const QString &text, QWidget *parent);
-// A tooltip that shows the text as written, line breaks kept; empty stays empty (no tooltip).
+// A tooltip that shows the text as written: a text Qt would take for HTML is escaped (line
+// breaks kept), any other stays as it is.
 QString toolTip(const QString &text);
 void setToolTip(QWidget *widget, const QString &text);
 // A window title that shows the text whole: "[*]" is not taken for the changed-marker.

@@ -20,10 +20,13 @@
 #include "OutgoingMail.h"
 #include "PlainText.h"
 #include "SaleFieldGrid.h"
+#include "cBugList.h"
 #include "tst_frmmain_fixture.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QToolTip>
 
@@ -280,8 +283,9 @@ private slots:
                        t.f->ctx.phrases.LabelPhrases[size_t(i)] = t.hostile;
                    t.f->open();
                    render(t.f->window.get());
+                   // A submenu's title is no tooltip: menus show only the tooltips set.
                    for (QAction *action : t.f->window->findChildren<QAction *>()) {
-                       if (!action->toolTip().isEmpty()) {
+                       if (!action->toolTip().isEmpty() && !action->menu()) {
                            QToolTip::showText(QPoint(10, 10), action->toolTip(), t.f->window.get());
                            QToolTip::hideText();
                        }
