@@ -90,7 +90,14 @@ DkimVerifier::DkimVerifier(Options options)
         return;
     unsigned int timeout = m_options.timeoutSeconds;
     dkim_options(m_library->handle, DKIM_OP_SETOPT, DKIM_OPTS_TIMEOUT, &timeout, sizeof timeout);
-    if (!m_options.keyFile.isEmpty()) {
+    if (m_options.keyFile.isEmpty()) {
+        // The shop signs every notification with the same few keys: one DNS query each per
+        // run, not one per message.
+        if (dkim_libfeature(m_library->handle, DKIM_FEATURE_QUERY_CACHE)) {
+            unsigned int flags = DKIM_LIBFLAGS_CACHE;
+            dkim_options(m_library->handle, DKIM_OP_SETOPT, DKIM_OPTS_FLAGS, &flags, sizeof flags);
+        }
+    } else {
         dkim_query_t method = DKIM_QUERY_FILE;
         dkim_options(m_library->handle, DKIM_OP_SETOPT, DKIM_OPTS_QUERYMETHOD, &method,
                      sizeof method);
