@@ -54,9 +54,9 @@ for path in \
   ./usr/share/doc/kadrun/copyright ./usr/share/doc/kadrun/changelog.gz; do
   grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
-# Dependencies come from dpkg-shlibdeps: Qt and SQLCipher at least.
+# Dependencies come from dpkg-shlibdeps: Qt, SQLCipher and libopendkim at least.
 depends=$(dpkg-deb --field "$deb" Depends)
-for library in libqt6widgets6 libsqlcipher; do
+for library in libqt6widgets6 libsqlcipher libopendkim; do
   grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 

@@ -6,12 +6,14 @@
 #include "ImportedSaleSave.h"
 #include "ListPrintCommand.h"
 #include "LocalMailbox.h"
+#include "MailDecoder.h"
 #include "MailSettings.h"
 #include "NotificationText.h"
 #include "OrderMailParser.h"
 #include "PhraseTable.h"
 #include "SalesDatabase.h"
 #include "SecretStore.h"
+#include "SenderCheck.h"
 #include "SettingsStore.h"
 
 #include <QHash>
@@ -39,7 +41,8 @@ const QString GeneralHelp =
     "\n"
     "Commandes :\n"
     "  parse FICHIER...       reconna\u00EEt les notifications de commande Ruroded\n"
-    "  import --type NOM [--inbox] [--mbox FICHIER] [--maildir DOSSIER] [FICHIER...]\n"
+    "  import --type NOM [--accept-unverified] [--inbox] [--mbox FICHIER]\n"
+    "         [--maildir DOSSIER] [FICHIER...]\n"
     "                         enregistre les ventes des notifications de commande\n"
     "  export-csv [FICHIER]   exporte toutes les ventes en CSV\n"
     "  check                  v\u00E9rifie la base de ventes\n"
@@ -69,6 +72,7 @@ const QString ParseHelp =
 
 const QString ImportHelp =
     u"Usage : kadrun-tool import --type NOM [--on-duplicate skip|update]\n"
+    "                          [--accept-unverified]\n"
     "                          [--inbox] [--mbox FICHIER] [--maildir DOSSIER] [FICHIER...]\n"
     "Lit chaque fichier comme parse (fichier texte ou e-mail .eml, dans l'ordre donn\u00E9,\n"
     "la monnaie d'une notification restant connue pour les suivantes), puis chaque message\n"
@@ -83,7 +87,11 @@ const QString ImportHelp =
     "                        (sans tenir compte des majuscules ni des blancs autour)\n"
     "  --on-duplicate skip   une vente d\u00E9j\u00E0 enregistr\u00E9e (m\u00EAme e-mail, date,\n"
     "                        heure et produit) est laiss\u00E9e telle quelle (par d\u00E9faut)\n"
-    "  --on-duplicate update elle est mise \u00E0 jour avec la notification\n"
+    "  --on-duplicate update elle est mise \u00E0 jour avec la notification, jamais avec\n"
+    "                        une notification que la boutique n'a pas sign\u00E9e\n"
+    "  --accept-unverified   enregistre aussi les notifications que la boutique n'a pas\n"
+    "                        sign\u00E9es (refus\u00E9es sinon quand le domaine de la\n"
+    "                        boutique est r\u00E9gl\u00E9)\n"
     "  --mbox FICHIER        lit une bo\u00EEte aux lettres au format mbox\n"
     "  --maildir DOSSIER     lit une bo\u00EEte aux lettres au format Maildir\n"
     "                        (ces deux options peuvent \u00EAtre r\u00E9p\u00E9t\u00E9es)\n"
@@ -94,10 +102,19 @@ const QString ImportHelp =
     "Pour chaque fichier ou message lu, une ligne JSON (un message est nomm\u00E9\n"
     "BO\u00CETE#N, N comptant ses messages \u00E0 partir de 1) :\n"
     "  {\"file\": NOM, \"recognised\": true|false,\n"
-    "   \"action\": \"created\"|\"updated\"|\"skipped\"|\"refused\", \"sale\": NUM\u00C9RO|null}\n"
+    "   \"action\": \"created\"|\"updated\"|\"skipped\"|\"refused\", \"sale\": NUM\u00C9RO|null,\n"
+    "   \"verified\": true|false|null, \"from\": ADRESSE|null}\n"
+    "verified : la signature DKIM de la boutique (param\u00E8tre \u00AB Domaine de la boutique "
+    "\u00BB\n"
+    "           de la messagerie) est valide (true) ou absente ou fausse (false) ; null quand\n"
+    "           elle n'a pas \u00E9t\u00E9 v\u00E9rifi\u00E9e (aucun domaine r\u00E9gl\u00E9, "
+    "texte sans en-t\u00EAtes,\n"
+    "           serveur de noms injoignable, ou fichier qui n'est pas une notification) ;\n"
+    "from : l'adresse de l'exp\u00E9diteur, null pour un texte sans en-t\u00EAtes.\n"
     "skipped : doublon laiss\u00E9 tel quel, ou fichier qui n'est pas une notification\n"
     "          (un message illisible ou trop volumineux l'est aussi, \"message\" dit pourquoi) ;\n"
-    "refused : une valeur obligatoire manque, \"message\" dit laquelle.\n"
+    "refused : une valeur obligatoire manque, \"message\" dit laquelle, ou la notification\n"
+    "          n'est pas sign\u00E9e par la boutique (sans --accept-unverified).\n"
     "\n"
     "Statut de sortie : 0 quand chaque fichier a \u00E9t\u00E9 lu (m\u00EAme avec des refus),\n"
     "1 pour un fichier ou une bo\u00EEte illisible ou une erreur de la base (l'import\n"
@@ -210,6 +227,7 @@ int KadrunTool::run(const QStringList &arguments)
     bool frenchExcel = false;
     std::optional<QString> typeName;
     QString onDuplicate = u"skip"_s;
+    bool acceptUnverified = false;
     QList<MailboxSource> mailboxes;
     ListPrintCommand::Options listOptions;
     bool optionsEnded = false;
@@ -253,6 +271,8 @@ int KadrunTool::run(const QStringList &arguments)
                 return fail(u"%1 attend une bo\u00EEte aux lettres."_s.arg(option), UsageError);
             mailboxes.append({*path, option == u"--mbox" ? MailboxSource::Kind::Mbox
                                                          : MailboxSource::Kind::Maildir});
+        } else if (argument == u"--accept-unverified" && command == u"import") {
+            acceptUnverified = true;
         } else if (argument == u"--inbox" && command == u"import") {
             mailboxes.append({QString(), MailboxSource::Kind::Inbox});
         } else if (command == u"print-list" &&
@@ -296,7 +316,8 @@ int KadrunTool::run(const QStringList &arguments)
             return fail(u"import attend au moins un fichier ou une bo\u00EEte aux lettres.\n"_s +
                             ImportHelp,
                         UsageError);
-        return importFiles(*typeName, onDuplicate == u"update", operands, mailboxes);
+        return importFiles(*typeName, onDuplicate == u"update", acceptUnverified, operands,
+                           mailboxes);
     }
     if (command == u"export-csv") {
         if (operands.size() > 1)
@@ -366,7 +387,7 @@ int KadrunTool::parse(const QStringList &files)
 
 // Each recognised notification is saved as the review window's "Valider" saves it
 // unedited, during a mailbox reading; a sale already stored is answered by the option.
-int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates,
+int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, bool acceptUnverified,
                             const QStringList &files, const QList<MailboxSource> &mailboxes)
 {
     SalesDatabase database(SalesDatabase::fileIn(AppFolder::location()), QString(),
@@ -381,27 +402,47 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates,
     phrases.LoadDefaultPhrases();
     ImportedSaleSave save(database, phrases);
 
+    // The shop's signature is checked on every recognised notification.
+    const std::shared_ptr<const DkimVerifier> verifier =
+        MailSettings::load(SettingsStore()).senderVerifier();
+    const bool shopDomainSet = !verifier->shopDomain().trimmed().isEmpty();
+
     OrderSlots values;
     OrderSlots labels;
     OrderMailParser parser(values, labels);
     int status = Success;
     // One line for one text; false when the database refused and the run must stop.
-    const auto importText = [&](const QString &name, const QString &text,
-                                const QString &unreadable) {
+    const auto importText = [&](const QString &name, const QString &text, const QString &unreadable,
+                                const QString &from, const QByteArray &raw) {
         const bool recognised = unreadable.isEmpty() && parser.RecognizeOrderMail(text);
+        const SenderVerdict verdict = recognised ? verifier->verify(raw) : SenderVerdict::Unknown;
         QJsonObject line{{u"file"_s, name},
                          {u"recognised"_s, recognised},
                          {u"action"_s, u"skipped"_s},
-                         {u"sale"_s, QJsonValue::Null}};
+                         {u"sale"_s, QJsonValue::Null},
+                         {u"verified"_s, verdict == SenderVerdict::Unknown
+                                             ? QJsonValue(QJsonValue::Null)
+                                             : QJsonValue(verdict == SenderVerdict::Verified)},
+                         {u"from"_s, from.isEmpty() ? QJsonValue(QJsonValue::Null) : from}};
         if (!unreadable.isEmpty())
             line[u"message"_s] = unreadable;
-        if (recognised) {
+        const bool unverified = verdict == SenderVerdict::Unverified;
+        if (recognised && unverified && shopDomainSet && !acceptUnverified) {
+            line[u"action"_s] = u"refused"_s;
+            line[u"message"_s] =
+                u"la notification ne porte pas la signature de la boutique (%1) : v\u00E9rifiez "
+                u"la vente dans la boutique ; --accept-unverified l'enregistre quand m\u00EAme."_s
+                    .arg(verifier->shopDomain());
+        } else if (recognised) {
             SaleDraft draft;
             draft.fields = values;
             draft.typeText = typeName;
             draft.currencyText = values[39];
-            const SaveResult saved = save.save(
-                draft, true, [updateDuplicates](const QString &) { return updateDuplicates; });
+            // A notification the shop did not sign never rewrites a stored sale.
+            const SaveResult saved =
+                save.save(draft, true, [updateDuplicates, unverified](const QString &) {
+                    return updateDuplicates && !unverified;
+                });
             switch (saved.outcome) {
             case SaveResult::Outcome::Created:
             case SaveResult::Outcome::Updated:
@@ -410,6 +451,11 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates,
                 line[u"sale"_s] = saved.saleNumber;
                 break;
             case SaveResult::Outcome::Declined:
+                if (updateDuplicates && unverified)
+                    line[u"message"_s] =
+                        u"vente d\u00E9j\u00E0 enregistr\u00E9e, non mise \u00E0 jour : "
+                        u"la notification ne porte pas la signature de la "
+                        u"boutique."_s;
                 break;
             case SaveResult::Outcome::Stay:
                 // Without a field to fix, the database refused: the next sales would fail too.
@@ -432,7 +478,11 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates,
             status = Failure;
             continue;
         }
-        if (!importText(name, notificationText(bytes, name), {}))
+        const bool message =
+            looksLikeMailMessage(bytes) || name.endsWith(u".eml"_s, Qt::CaseInsensitive);
+        const QString from = message ? decodeMail(bytes).from : QString();
+        if (!importText(name, notificationText(bytes, name), {}, from,
+                        message ? bytes : QByteArray()))
             return Failure;
     }
     // A mailbox is read one message at a time, as the program reads an inbox.
@@ -450,7 +500,8 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates,
         }
         for (qsizetype i = 0; i < mailbox->messageCount(); ++i) {
             const MailText text = mailbox->messageText(i);
-            if (!importText(mailbox->messageName(i), text.body, text.status.message))
+            if (!importText(mailbox->messageName(i), text.body, text.status.message,
+                            text.sender.from, text.raw))
                 return Failure;
         }
         mailbox->signOff();

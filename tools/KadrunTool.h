@@ -45,8 +45,8 @@ private:
     // The mailbox a source names, not yet logged on; nothing (and the message shown) when
     // the settings' IMAP account has no password in the keyring.
     std::unique_ptr<MailClient> openMailbox(const MailboxSource &source);
-    int importFiles(const QString &typeName, bool updateDuplicates, const QStringList &files,
-                    const QList<MailboxSource> &mailboxes);
+    int importFiles(const QString &typeName, bool updateDuplicates, bool acceptUnverified,
+                    const QStringList &files, const QList<MailboxSource> &mailboxes);
     // A notification file's bytes; false (and the message shown) when it cannot be read.
     bool readNotification(const QString &name, QByteArray &bytes);
     int exportCsv(const QString &target, bool frenchExcel);

@@ -78,7 +78,7 @@ int main(int argc, char **argv)
         clock.start();
         const double cpuStart = processMs();
         {
-            FrmWorking window(ctx, settings, database);
+            FrmWorking window(ctx, settings, database, NotificationSender{});
             PaintWatch watch;
             window.installEventFilter(&watch);
             window.show();

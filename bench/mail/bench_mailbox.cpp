@@ -1,13 +1,18 @@
 // Mailbox reading, reviews excluded: messages read, decoded and given to the recogniser per
 // second from a local mbox and Maildir of 10,000 messages (one in twenty a notification);
 // an IMAP inbox of 5,000 messages on a loopback Dovecot (total time and IMAP commands);
-// the peak memory of reading a 100 MB and a 1 GB mbox, each in a process of its own.
+// the peak memory of reading a 100 MB and a 1 GB mbox, each in a process of its own; the
+// check of the shop's signature (DKIM) over a Maildir of 10,000 signed messages, keys from
+// a local file: every message checked, then the reading that checks the notifications.
 //   bench_mailbox                 all of it
+//   bench_mailbox --signatures    the signature check only
 //   bench_mailbox --read FILE     (internal) reads one mbox and prints its peak memory
+#include "DkimSigner.h"
 #include "DovecotServer.h"
 #include "ImapMailbox.h"
 #include "LocalMailbox.h"
 #include "OrderMailParser.h"
+#include "SenderCheck.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,7 +85,9 @@ struct Reading
     double seconds = 0;
 };
 
-Reading readAll(MailClient &client)
+// With a verifier, each notification's signature is checked as the reading does.
+Reading readAll(MailClient &client, const DkimVerifier *verifier = nullptr,
+                qint64 *verified = nullptr)
 {
     Reading reading;
     OrderSlots values;
@@ -97,8 +104,11 @@ Reading readAll(MailClient &client)
         ++reading.messages;
         if (!text.status)
             ++reading.failed;
-        else if (parser.RecognizeOrderMail(text.body))
+        else if (parser.RecognizeOrderMail(text.body)) {
             ++reading.recognised;
+            if (verifier && verifier->verify(text.raw) == SenderVerdict::Verified && verified)
+                ++*verified;
+        }
     }
     client.signOff();
     reading.seconds = timer.nsecsElapsed() / 1e9;
@@ -149,6 +159,55 @@ void localMailboxes(const QTemporaryDir &dir)
     print("mbox, 10,000 messages", readAll(box));
     LocalMailbox folder(maildir);
     print("Maildir, 10,000 messages", readAll(folder));
+}
+
+// 10,000 messages as localMailboxes() writes them, every one signed by the shop's domain.
+void signatures(const QTemporaryDir &dir)
+{
+    const QString maildir = dir.filePath(u"SignedMaildir"_s);
+    QDir().mkpath(maildir + u"/new"_s);
+    QDir().mkpath(maildir + u"/cur"_s);
+    QStringList files;
+    for (int i = 0; i < 10000; ++i) {
+        const QString path = maildir + u"/cur/%1.M%2.host:2,S"_s.arg(1700000000 + i).arg(i);
+        QFile single(path);
+        if (!single.open(QIODevice::WriteOnly))
+            qFatal("cannot write the Maildir");
+        // Stored with LF line ends, as a mail server delivers them.
+        single.write(QByteArray(message(i)).replace("\r\n", "\n"));
+        files << path;
+    }
+    DkimSigner signer(dir.filePath(u"dkim"_s));
+    signer.publish(u"example.com"_s);
+    DkimSigner::Signature signature;
+    signature.domain = u"example.com"_s;
+    for (qsizetype at = 0; at < files.size(); at += 1000)
+        signer.signFiles(files.mid(at, 1000), signature);
+    const DkimVerifier verifier({u"example.com"_s, signer.keyFile(), 5});
+
+    QList<QByteArray> raw;
+    for (const QString &path : std::as_const(files)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read the Maildir");
+        raw << file.readAll();
+    }
+    QElapsedTimer timer;
+    timer.start();
+    qint64 verified = 0;
+    for (const QByteArray &bytes : std::as_const(raw))
+        verified += verifier.verify(bytes) == SenderVerdict::Verified ? 1 : 0;
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    std::printf("%-34s %7lld messages, %5lld verified: %.2f s, %8.0f messages/s\n",
+                "DKIM check, every message", static_cast<long long>(raw.size()),
+                static_cast<long long>(verified), seconds, raw.size() / seconds);
+
+    LocalMailbox plain(maildir);
+    print("signed Maildir, no check", readAll(plain));
+    LocalMailbox checked(maildir);
+    verified = 0;
+    print("signed Maildir, notifications checked", readAll(checked, &verifier, &verified));
+    std::printf("%-34s %7lld notifications verified\n", "", static_cast<long long>(verified));
 }
 
 void imap()
@@ -222,7 +281,12 @@ int main(int argc, char **argv)
     if (arguments.size() == 3 && arguments[1] == u"--read")
         return readOne(arguments[2]);
     QTemporaryDir dir;
+    if (arguments.size() == 2 && arguments[1] == u"--signatures") {
+        signatures(dir);
+        return 0;
+    }
     localMailboxes(dir);
+    signatures(dir);
     imap();
     memory(100);
     memory(1024);

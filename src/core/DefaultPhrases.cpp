@@ -190,9 +190,9 @@ constexpr const char16_t *BuiltInLabels[] = {
     /* 167 */ u"Aucune",
     /* 168 */ u"Boîte :",
     /* 169 */ u"Effacer",
-    /* 170 */ u"-",
-    /* 171 */ u"-",
-    /* 172 */ u"-",
+    /* 170 */ u"Domaine de la boutique :",
+    /* 171 */ u"Expéditeur :",
+    /* 172 */ u"(adresse inconnue)",
     /* 173 */ u"-",
     /* 174 */ u"-",
     /* 175 */ u"-",
@@ -331,9 +331,13 @@ constexpr const char16_t *BuiltInMessages[] = {
     u"Empreinte SHA-256 : %2. L'accepter pour ce serveur ?",
     /* 55 */ u"Le programme %1 n'a pas pu démarrer.",
     /* 56 */ u"L'envoi s'est arrêté à la vente n° %1 : %2",
-    /* 57 */ u"-",
-    /* 58 */ u"-",
-    /* 59 */ u"-",
+    /* 57 */ u"Signé par la boutique : signature vérifiée.",
+    /* 58 */
+    u"Ce message ne porte pas la signature de la boutique : il peut être un faux. Vérifiez cette "
+    u"vente dans la boutique avant de l'enregistrer.",
+    /* 59 */
+    u"Signature non vérifiée (domaine de la boutique non renseigné, texte sans en-têtes ou serveur "
+    u"de noms injoignable).",
     /* 60 */ u"-",
     /* 61 */ u"-",
     /* 62 */ u"-",

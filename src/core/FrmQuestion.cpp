@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "ControlFactory.h"
 #include "Interaction.h"
+#include "PlainText.h"
 #include "SettingsStore.h"
 #include "Units.h"
 #include "WindowGeometry.h"
@@ -124,7 +125,7 @@ void FrmQuestion::setButtonCaption(QWidget *button, const QString &caption)
 
 void FrmQuestion::setMessage(const QString &text)
 {
-    m_message->setText(text);
+    PlainText::setText(m_message, text);
     fitMessage();
 }
 

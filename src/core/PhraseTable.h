@@ -115,6 +115,10 @@ inline constexpr int LicenceParameter = 222;  // "Paramètre %1": %1 the slot's 
 inline constexpr int PredefinedColour = 223;  // "Couleur prédéfinie %1": %1 from 1
 inline constexpr int PhraseText = 224;        // "Texte de la phrase"
 inline constexpr int SaleCurrency = 225;      // "Monnaie de la vente"
+// The mail settings window's shop domain; the review window's band of the sender.
+inline constexpr int MailShopDomain = 170;  // "Domaine de la boutique :"
+inline constexpr int SenderCaption = 171;   // "Expéditeur :"
+inline constexpr int SenderNoAddress = 172; // "(adresse inconnue)"
 } // namespace Labels
 
 // Messages added after the original ones, by name.
@@ -159,4 +163,8 @@ inline constexpr int CopiesKeepOldPassword = 73;
 // The certificate question with its reason: %1 the server (host:port), %2 why the
 // certificate is not recognised, %3 its fingerprint. Replaces MailCertificateQuestion.
 inline constexpr int MailCertificateReason = 64;
+// The review window's band: the shop's signature verified, missing or broken, not checked.
+inline constexpr int SenderVerified = 57;
+inline constexpr int SenderUnverified = 58;
+inline constexpr int SenderUnknown = 59;
 } // namespace Messages

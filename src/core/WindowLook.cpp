@@ -1,5 +1,6 @@
 #include "WindowLook.h"
 
+#include "PlainText.h"
 #include "Units.h"
 
 #include <QBoxLayout>
@@ -47,7 +48,7 @@ void WindowLook::makeToolWindow(QDialog *window, int widthTwips, int heightTwips
 
 void WindowLook::setCaption(QWidget *window, const QString &text)
 {
-    window->setWindowTitle(u"  "_s + text);
+    PlainText::setWindowTitle(window, u"  "_s + text);
 }
 
 void WindowLook::place(QWidget *child, int left, int top, int width, int height)

@@ -1,5 +1,6 @@
 #include "CProduitsClients.h"
 
+#include "PlainText.h"
 #include "SalesDatabase.h"
 #include "Units.h"
 
@@ -59,7 +60,7 @@ QVariant CProduitsClients::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return index.column() == 0 ? QVariant(row.product) : QVariant(row.saleNumber);
     case Qt::ToolTipRole:
-        return index.column() == 0 ? QVariant(row.product) : QVariant();
+        return index.column() == 0 ? QVariant(PlainText::toolTip(row.product)) : QVariant();
     case Qt::BackgroundRole:
         return row.colour;
     case Qt::ForegroundRole:

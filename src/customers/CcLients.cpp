@@ -1,5 +1,6 @@
 #include "CcLients.h"
 
+#include "PlainText.h"
 #include "ProperCase.h"
 
 #include <algorithm>
@@ -41,8 +42,9 @@ QVariant CcLients::data(const QModelIndex &index, int role) const
     const Row &row = m_rows[index.row()];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole: // a long name shows whole when the pointer rests on it
         return row.text;
+    case Qt::ToolTipRole: // a long name shows whole when the pointer rests on it
+        return PlainText::toolTip(row.text);
     case Qt::BackgroundRole:
         return row.colour;
     case Qt::ForegroundRole:

@@ -6,6 +6,7 @@
 #include "CcLients.h"
 #include "CommandMenus.h"
 #include "Interaction.h"
+#include "PlainText.h"
 #include "ProperCase.h"
 #include "QuestionBox.h"
 #include "SalesDatabase.h"
@@ -105,7 +106,7 @@ void FrmClients::buildWidgets()
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
 
-    auto *band = new QLabel(u"  "_s + phrases.LabelPhrases[LabelCustomerList], this);
+    auto *band = PlainText::label(u"  "_s + phrases.LabelPhrases[LabelCustomerList], this);
     band->setObjectName(u"AAAA"_s);
     band->setFrameShape(QFrame::StyledPanel);
     band->setMinimumHeight(Twips::toPixels(BandHeight, this));
@@ -144,8 +145,8 @@ void FrmClients::buildWidgets()
         field->setObjectName(u"Saisie%1"_s.arg(i));
         field->installEventFilter(this);
         connect(field, &QLineEdit::returnPressed, this, &FrmClients::Valider);
-        auto *caption =
-            new QLabel(i < PhraseTable::CaptionCount ? phrases.CaptionPhrases[i] : QString(), this);
+        auto *caption = PlainText::label(
+            i < PhraseTable::CaptionCount ? phrases.CaptionPhrases[i] : QString(), this);
         caption->setObjectName(u"Lib%1"_s.arg(i));
         caption->setBuddy(field);
         grid->addWidget(caption, i, 0);
@@ -156,7 +157,7 @@ void FrmClients::buildWidgets()
     m_civility->setObjectName(u"ListeCiv"_s);
     m_civility->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_civility->setMinimumContentsLength(10);
-    auto *civilityCaption = new QLabel(phrases.CaptionLib2, this);
+    auto *civilityCaption = PlainText::label(phrases.CaptionLib2, this);
     civilityCaption->setObjectName(u"Lib2"_s);
     civilityCaption->setBuddy(m_civility);
     grid->addWidget(civilityCaption, FieldCount, 0);
@@ -436,7 +437,7 @@ void FrmClients::setDocumentPath(const QString &path)
     m_documentPath = path;
     m_documentButton->setText(m_documentButton->fontMetrics().elidedText(
         path, Qt::ElideMiddle, std::max(40, m_documentButton->width() - 12)));
-    m_documentButton->setToolTip(path);
+    PlainText::setToolTip(m_documentButton, path);
 }
 
 void FrmClients::setLicencePath(const QString &path)
@@ -444,7 +445,7 @@ void FrmClients::setLicencePath(const QString &path)
     m_licencePath = path;
     m_licenceButton->setText(m_licenceButton->fontMetrics().elidedText(
         path, Qt::ElideMiddle, std::max(40, m_licenceButton->width() - 12)));
-    m_licenceButton->setToolTip(path);
+    PlainText::setToolTip(m_licenceButton, path);
 }
 
 void FrmClients::chooseDocument()

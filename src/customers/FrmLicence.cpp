@@ -5,6 +5,7 @@
 #include "Interaction.h"
 #include "LicenceLaunch.h"
 #include "LicenceParameters.h"
+#include "PlainText.h"
 #include "QuestionBox.h"
 #include "SettingsStore.h"
 #include "Units.h"
@@ -52,7 +53,7 @@ FrmLicence::FrmLicence(AppContext &ctx, SettingsStore &settings, const QStringLi
     if (ctx.DressWindow)
         ctx.DressWindow(this);
     // This window's caption has no leading blanks: the title, two blanks, " :  " and the product.
-    setWindowTitle(ctx.phrases.LabelPhrases[LabelTitle] + u"   :  "_s + product);
+    PlainText::setWindowTitle(this, ctx.phrases.LabelPhrases[LabelTitle] + u"   :  "_s + product);
     AfficherListes();
     m_busy = false;
 }
@@ -75,9 +76,9 @@ void FrmLicence::buildWidgets(const QString &customer)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
 
-    auto *band = new QLabel(u"  "_s + customer, this);
+    auto *band = PlainText::label(u"  "_s + customer, this);
     band->setObjectName(u"AAAA"_s);
-    band->setToolTip(customer);
+    PlainText::setToolTip(band, customer);
     band->setFrameShape(QFrame::StyledPanel);
     band->setMinimumHeight(Twips::toPixels(375, this));
     band->setMinimumWidth(1); // a long name is cut, not the window widened
@@ -94,7 +95,7 @@ void FrmLicence::buildWidgets(const QString &customer)
     m_program->setStyleSheet(u"text-align: left; padding: 2px 4px;"_s);
     m_program->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_program->setText(m_parameters->program());
-    m_program->setToolTip(m_parameters->program());
+    PlainText::setToolTip(m_program, m_parameters->program());
     connect(m_program, &QPushButton::clicked, this, &FrmLicence::chooseProgram);
     AccessibleName::set(m_program, phrases.CaptionPhrases[CaptionProgram]); // the path: its tooltip
     frameLayout->addWidget(m_program);
@@ -187,7 +188,7 @@ void FrmLicence::chooseProgram()
         return; // cancelled: the previous program stays
     m_parameters->setProgram(chosen);
     m_program->setText(chosen);
-    m_program->setToolTip(chosen);
+    PlainText::setToolTip(m_program, chosen);
 }
 
 void FrmLicence::Voir()

@@ -50,6 +50,9 @@ DroppedMail fromMessage(const QByteArray &bytes)
     mail.hasText = true;
     mail.text = decoded.body;
     mail.caption = decoded.subject;
+    mail.sender.from = decoded.from;
+    mail.sender.messageId = decoded.messageId;
+    mail.raw = bytes;
     return mail;
 }
 

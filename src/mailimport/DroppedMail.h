@@ -1,5 +1,8 @@
 #pragma once
 
+#include "SenderCheck.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -11,9 +14,11 @@ class QMimeData;
 struct DroppedMail
 {
     bool hasText = false;
-    QString text;    // the e-mail's text for the recogniser, lines ended by CR LF
-    QString caption; // the new MailCaption; empty keeps the previous one
-    QString error;   // why a dropped file or message could not be read
+    QString text;              // the e-mail's text for the recogniser, lines ended by CR LF
+    QString caption;           // the new MailCaption; empty keeps the previous one
+    QString error;             // why a dropped file or message could not be read
+    NotificationSender sender; // From and Message-ID of a dropped message; no verdict yet
+    QByteArray raw;            // a dropped message's bytes, for the signature check
 };
 
 // The largest e-mail file read from a drop; anything bigger is no notification.

@@ -7,6 +7,7 @@
 #include "MailSettings.h"
 #include "OrderMailLayout.h"
 #include "OrderMailParser.h"
+#include "PlainText.h"
 #include "SettingsStore.h"
 #include "Units.h"
 #include "WindowLook.h"
@@ -34,7 +35,8 @@ constexpr int WindowWidth = 6000;
 FrmPB::FrmPB(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
              std::unique_ptr<MailClient> inbox, QWidget *mainWindow)
     : QDialog(nullptr), m_ctx(ctx), m_settings(settings), m_database(database),
-      m_mainWindow(mainWindow), m_reader(std::move(inbox))
+      m_mainWindow(mainWindow),
+      m_reader(std::move(inbox), MailSettings::load(settings).senderVerifier())
 {
     setObjectName(u"FrmPB"_s);
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
@@ -46,7 +48,7 @@ FrmPB::FrmPB(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
     m_bar->setTextVisible(false);
     m_bar->setMinimum(0);
     m_bar->hide();
-    m_label = new QLabel(this);
+    m_label = PlainText::label({}, this);
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_label->setWordWrap(true);
     // Two lines, whatever they hold, so that the window keeps its size.
@@ -99,7 +101,7 @@ std::optional<InboxReader::Event> FrmPB::nextEvent()
 
 void FrmPB::setLabel(const QString &text)
 {
-    m_label->setText(text);
+    PlainText::setText(m_label, text);
     m_label->repaint();
 }
 
@@ -128,7 +130,7 @@ void FrmPB::takeCaption(const QString &body)
         m_ctx.MailCaption = *caption;
 }
 
-bool FrmPB::review(const QString &body)
+bool FrmPB::review(const QString &body, const NotificationSender &sender)
 {
     OrderMailParser parser(m_ctx.OrderValues, m_ctx.OrderLabels);
     if (!parser.RecognizeOrderMail(body))
@@ -143,7 +145,7 @@ bool FrmPB::review(const QString &body)
             return true;
     }
 
-    FrmWorking window(m_ctx, m_settings, m_database, this);
+    FrmWorking window(m_ctx, m_settings, m_database, sender, this);
     window.showAbandon(true);
     m_ctx.ImportStopRequested = false;
     if (m_ctx.interaction->runModal(window) == QDialog::Accepted)
@@ -183,7 +185,7 @@ MailStatus FrmPB::Export_messages()
         const QString &body = event->text.body;
         takeCaption(body);
         setLabel(m_ctx.MailCaption);
-        if (!review(body) || m_closeAsked) {
+        if (!review(body, event.text.sender) || m_closeAsked) {
             stopped = true;
             break;
         }

@@ -51,7 +51,7 @@ private:
     // chosen for the reading.
     void takeCaption(const QString &body);
     // Recognises one message and opens its review; false when the user ended the reading.
-    bool review(const QString &body);
+    bool review(const QString &body, const NotificationSender &sender);
 
     AppContext &m_ctx;
     SettingsStore &m_settings;

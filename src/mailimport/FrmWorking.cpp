@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "ImportedSaleSave.h"
+#include "PlainText.h"
 #include "QuestionBox.h"
 #include "SaleFieldGrid.h"
 #include "SalesDatabase.h"
@@ -11,6 +12,7 @@
 #include "WindowLook.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -25,7 +27,7 @@ constexpr int LabelSortir = 92;
 } // namespace
 
 FrmWorking::FrmWorking(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
-                       QWidget *parent)
+                       const NotificationSender &sender, QWidget *parent)
     : QDialog(parent), m_ctx(ctx), m_settings(settings), m_database(database)
 {
     setObjectName(u"FrmWorking"_s);
@@ -33,6 +35,14 @@ FrmWorking::FrmWorking(AppContext &ctx, SettingsStore &settings, SalesDatabase &
                    Qt::WindowCloseButtonHint);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_sender = PlainText::label({}, this);
+    m_sender->setObjectName(u"Expediteur"_s);
+    m_sender->setWordWrap(true);
+    m_sender->setMargin(6);
+    m_sender->setAutoFillBackground(true);
+    layout->addWidget(m_sender);
+    showSender(sender);
     m_grid = new SaleFieldGrid(ctx, settings, this);
     layout->addWidget(m_grid);
 
@@ -66,6 +76,43 @@ FrmWorking::FrmWorking(AppContext &ctx, SettingsStore &settings, SalesDatabase &
     WindowLook::setCaption(this, phrases.MessagePhrases[MessageTitle]);
     // The type chosen last time, in either window.
     m_grid->selectTypePosition(settings.intValue(Settings::SaleType));
+}
+
+void FrmWorking::showSender(const NotificationSender &sender)
+{
+    const PhraseTable &phrases = m_ctx.phrases;
+    QString verdict;
+    QColor background;
+    QColor text = Qt::black;
+    switch (sender.verdict) {
+    case SenderVerdict::Verified:
+        verdict = phrases.MessagePhrases[Messages::SenderVerified];
+        background = QColor(0xC8, 0xEB, 0xC8);
+        text = QColor(0x0B, 0x4F, 0x0B);
+        break;
+    case SenderVerdict::Unverified:
+        verdict = phrases.MessagePhrases[Messages::SenderUnverified];
+        background = QColor(0xC6, 0x28, 0x28);
+        text = Qt::white;
+        break;
+    case SenderVerdict::Unknown:
+        verdict = phrases.MessagePhrases[Messages::SenderUnknown];
+        background = QColor(0xDC, 0xDC, 0xDC);
+        text = QColor(0x40, 0x40, 0x40);
+        break;
+    }
+    const QString from =
+        sender.from.isEmpty() ? phrases.newLabel(Labels::SenderNoAddress) : sender.from;
+    PlainText::setText(m_sender,
+                       phrases.newLabel(Labels::SenderCaption) + u' ' + from + u"\n"_s + verdict);
+    m_sender->setProperty("verdict", int(sender.verdict));
+    QPalette palette = m_sender->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, text);
+    m_sender->setPalette(palette);
+    QFont font = m_sender->font();
+    font.setBold(sender.verdict == SenderVerdict::Unverified);
+    m_sender->setFont(font);
 }
 
 void FrmWorking::showAbandon(bool shown)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "SenderCheck.h"
+
 #include <QDialog>
 
 struct AppContext;
+class QLabel;
 class SaleFieldGrid;
 class SalesDatabase;
 class SettingsStore;
@@ -11,13 +14,14 @@ class SettingsStore;
 // corrected and saved as a sale ("Valider"), skipped ("Passer") or, during the mailbox
 // reading, to end the reading ("Sortir"). It shows the application's OrderValues,
 // OrderLabels and MailCaption as they are when it is made. The close box skips, as
-// "Passer" does; every closing stores the window's place.
+// "Passer" does; every closing stores the window's place. A band above the fields shows who
+// sent the notification and whether the shop signed it.
 class FrmWorking : public QDialog
 {
     Q_OBJECT
 public:
     FrmWorking(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
-               QWidget *parent = nullptr);
+               const NotificationSender &sender, QWidget *parent = nullptr);
 
     // "Sortir" is offered only during the mailbox reading.
     void showAbandon(bool shown);
@@ -31,6 +35,7 @@ public:
     void Sortir();
 
     SaleFieldGrid *grid() const { return m_grid; }
+    QLabel *senderBand() const { return m_sender; }
     QWidget *okButton() const { return m_ok; }
     QWidget *skipButton() const { return m_skip; }
     QWidget *abandonButton() const { return m_abandon; }
@@ -38,10 +43,13 @@ public:
     void done(int result) override;
 
 private:
+    void showSender(const NotificationSender &sender);
+
     AppContext &m_ctx;
     SettingsStore &m_settings;
     SalesDatabase &m_database;
     SaleFieldGrid *m_grid = nullptr;
+    QLabel *m_sender = nullptr;
     QWidget *m_ok = nullptr;
     QWidget *m_skip = nullptr;
     QWidget *m_abandon = nullptr;

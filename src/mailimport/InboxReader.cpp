@@ -1,5 +1,7 @@
 #include "InboxReader.h"
 
+#include "OrderMailParser.h"
+
 namespace {
 
 // After these, no further message of the set can be read: the connection is gone.
@@ -12,8 +14,9 @@ bool endsTheSession(const MailStatus &status)
 
 } // namespace
 
-InboxReader::InboxReader(std::unique_ptr<MailClient> inbox, QObject *parent)
-    : QObject(parent), m_inbox(std::move(inbox))
+InboxReader::InboxReader(std::unique_ptr<MailClient> inbox,
+                         std::shared_ptr<const DkimVerifier> verifier, QObject *parent)
+    : QObject(parent), m_inbox(std::move(inbox)), m_verifier(std::move(verifier))
 {
 }
 
@@ -102,6 +105,10 @@ void InboxReader::run()
 
     for (qsizetype i = 0; i < count && waitForRoom(); ++i) {
         MailText text = m_inbox->messageText(i);
+        // Only notifications are checked: other mail needs no verdict.
+        if (m_verifier && text.status && OrderMailParser::looksLikeOrderMail(text.body))
+            text.sender.verdict = m_verifier->verify(text.raw);
+        text.raw.clear(); // the queue holds texts, not whole messages
         keep(text.status);
         const bool lost = endsTheSession(text.status);
         push({Event::Kind::Message, count, i, std::move(text), {}});

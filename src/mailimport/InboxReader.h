@@ -40,7 +40,11 @@ public:
     // Messages read ahead of the reader at most.
     static constexpr qsizetype ReadAhead = 8;
 
-    explicit InboxReader(std::unique_ptr<MailClient> inbox, QObject *parent = nullptr);
+    // With a verifier, the shop's signature of every message laid out as a notification is
+    // checked here, off the window thread (a key may come from a slow DNS server).
+    explicit InboxReader(std::unique_ptr<MailClient> inbox,
+                         std::shared_ptr<const DkimVerifier> verifier = {},
+                         QObject *parent = nullptr);
     // Stops the worker and waits for its log-off.
     ~InboxReader() override;
 
@@ -65,6 +69,7 @@ private:
     bool waitForRoom();
 
     std::unique_ptr<MailClient> m_inbox;
+    std::shared_ptr<const DkimVerifier> m_verifier;
     std::thread m_worker;
     QMutex m_mutex;
     QWaitCondition m_taken;

@@ -16,5 +16,8 @@ MailText MailClient::messageText(qsizetype index)
     }
     text.subject = decoded.subject;
     text.body = decoded.body;
+    text.sender.from = decoded.from;
+    text.sender.messageId = decoded.messageId;
+    text.raw = bytes;
     return text;
 }

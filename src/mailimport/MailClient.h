@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SenderCheck.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -37,7 +39,9 @@ struct MailText
 {
     MailStatus status;
     QString subject;
-    QString body; // plain text, every line ended by CR LF
+    QString body;              // plain text, every line ended by CR LF
+    NotificationSender sender; // From and Message-ID; the verdict once the signature is checked
+    QByteArray raw;            // the message's bytes, for the signature check
 };
 
 // The reading side of the mail client: log on, fetch the inbox, count it, give the

@@ -372,6 +372,28 @@ QByteArray withoutMboxLine(const QByteArray &bytes)
     return end < 0 ? QByteArray() : bytes.mid(end + 1);
 }
 
+// The address of the first mailbox of a list, groups looked into.
+QString firstAddress(InternetAddressList *list, int depth = 0)
+{
+    if (!list || depth > 2)
+        return {};
+    const int count = internet_address_list_length(list);
+    for (int i = 0; i < count; ++i) {
+        InternetAddress *address = internet_address_list_get_address(list, i);
+        if (INTERNET_ADDRESS_IS_MAILBOX(address)) {
+            if (const char *addr =
+                    internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address)))
+                return QString::fromUtf8(addr).trimmed();
+        } else if (INTERNET_ADDRESS_IS_GROUP(address)) {
+            const QString inGroup = firstAddress(
+                internet_address_group_get_members(INTERNET_ADDRESS_GROUP(address)), depth + 1);
+            if (!inGroup.isEmpty())
+                return inGroup;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 bool looksLikeMailMessage(const QByteArray &message)
@@ -446,6 +468,9 @@ DecodedMail decodeMail(const QByteArray &message)
     }
     if (const char *subject = g_mime_message_get_subject(parsed.p))
         mail.subject = QString::fromUtf8(subject).simplified();
+    mail.from = firstAddress(g_mime_message_get_from(parsed.p));
+    if (const char *id = g_mime_message_get_message_id(parsed.p))
+        mail.messageId = QString::fromUtf8(id).trimmed();
     const std::optional<QString> text = messageText(parsed.p, 0);
     if (!text) {
         mail.error = failure(u"il ne contient aucun texte."_s);

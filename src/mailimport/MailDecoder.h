@@ -7,9 +7,11 @@
 struct DecodedMail
 {
     bool ok = false;
-    QString subject; // the Subject header, encoded words decoded; empty when there is none
-    QString body;    // the message's text, every line ended by CR LF
-    QString error;   // why the message could not be read, in French, when !ok
+    QString subject;   // the Subject header, encoded words decoded; empty when there is none
+    QString from;      // the first From address (no display name); empty when there is none
+    QString messageId; // the Message-ID without its angle brackets; empty when there is none
+    QString body;      // the message's text, every line ended by CR LF
+    QString error;     // why the message could not be read, in French, when !ok
 };
 
 // Decodes one raw RFC 822 message: transfer encodings (quoted-printable, base64), any

@@ -2,6 +2,7 @@
 
 #include "LocalMailbox.h"
 #include "MailboxFinder.h"
+#include "SenderCheck.h"
 #include "SettingsStore.h"
 
 using namespace Qt::StringLiterals;
@@ -9,6 +10,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Section = u"Messagerie"_s;
+
+// Each DNS query for a signature's key; an unreachable server gives the verdict "unknown".
+constexpr unsigned DkimTimeoutSeconds = 5;
 
 QString text(const SettingsStore &store, const char *key, const QString &fallback = {})
 {
@@ -82,6 +86,8 @@ MailSettings MailSettings::load(const SettingsStore &store)
 
     settings.skipStoredSales =
         SettingsStore::toBool(text(store, "IgnorerVentesConnues", u"False"_s));
+    settings.shopDomain = text(store, "DomaineBoutique").trimmed();
+    settings.dkimKeyFile = text(store, "FichierClesDkim").trimmed();
     return settings;
 }
 
@@ -107,6 +113,16 @@ void MailSettings::save(SettingsStore &store) const
     put("SmtpExpediteur", smtp.fromAddress);
     put("SmtpEmpreinte", smtp.acceptedCertificate.toSetting());
     put("IgnorerVentesConnues", SettingsStore::fromBool(skipStoredSales));
+    put("DomaineBoutique", shopDomain);
+    // Only a hand-edited file sets it: kept as it is.
+    if (!dkimKeyFile.isEmpty())
+        put("FichierClesDkim", dkimKeyFile);
+}
+
+std::shared_ptr<const DkimVerifier> MailSettings::senderVerifier() const
+{
+    return std::make_shared<const DkimVerifier>(
+        DkimVerifier::Options{shopDomain, dkimKeyFile, DkimTimeoutSeconds});
 }
 
 QString MailSettings::passwordKey(const ImapAccount &account)

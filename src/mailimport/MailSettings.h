@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class DkimVerifier;
 class SettingsStore;
 
 // Where and how to send through Kadrun's own compose window.
@@ -57,6 +58,16 @@ struct MailSettings
 
     // Reading the inbox skips, without a review, every notification whose sale is stored.
     bool skipStoredSales = false;
+
+    // "Domaine de la boutique": the domain that signs the shop's notifications (DKIM).
+    // Empty: notifications are not checked.
+    QString shopDomain;
+    // Where the signatures' keys come from: a file of "selector._domainkey.domain  record"
+    // lines instead of DNS (a machine without DNS); no window sets it.
+    QString dkimKeyFile;
+
+    // The check of the shop's signature these settings ask for.
+    std::shared_ptr<const DkimVerifier> senderVerifier() const;
 
     // The inbox these settings name, not yet logged on. A local inbox without a path is the
     // first one found on this machine.

@@ -116,3 +116,11 @@ bool OrderMailParser::RecognizeOrderMail(QStringView text)
     ParseOrderMail(text, u"US");
     return allFilled();
 }
+
+bool OrderMailParser::looksLikeOrderMail(QStringView text)
+{
+    OrderSlots values;
+    OrderSlots labels;
+    values[OrderMailLayout::CurrencySlot] = u"-"_s; // any currency: only the labels count
+    return OrderMailParser(values, labels).RecognizeOrderMail(text);
+}

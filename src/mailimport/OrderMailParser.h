@@ -39,6 +39,10 @@ public:
     // last layout tried.
     bool RecognizeOrderMail(QStringView text);
 
+    // True when the text holds every label pair of one layout: it is recognised once a
+    // currency is known. Touches no slot.
+    static bool looksLikeOrderMail(QStringView text);
+
     // The layout of the last parse.
     const OrderMailLayout &currentLayout() const { return *m_layout; }
 

@@ -5,6 +5,7 @@
 #include "Interaction.h"
 #include "OrderMailLayout.h"
 #include "OrderMailParser.h"
+#include "PlainText.h"
 #include "ProperCase.h"
 #include "QuestionBox.h"
 #include "SaleDate.h"
@@ -156,7 +157,8 @@ void SaleFieldGrid::buildBands()
     m_typePanel->setFrameShadow(QFrame::Sunken);
     auto *typeRow = new QHBoxLayout(m_typePanel);
     typeRow->setContentsMargins(4, 2, 4, 2);
-    m_typeCaption = new QLabel(u"  "_s + m_ctx.phrases.LabelPhrases[LabelProductType], m_typePanel);
+    m_typeCaption =
+        PlainText::label(u"  "_s + m_ctx.phrases.LabelPhrases[LabelProductType], m_typePanel);
     m_typeCaption->setObjectName(u"TTCaption"_s);
     typeRow->addWidget(m_typeCaption);
     m_typeList = new QComboBox(m_typePanel);
@@ -187,7 +189,7 @@ void SaleFieldGrid::buildFields()
     m_content->installEventFilter(this);
     size_t amount = 0;
     for (int i = 0; i < FieldCount; ++i) {
-        auto *caption = new QLabel(m_content);
+        auto *caption = PlainText::label({}, m_content);
         caption->setObjectName(u"Libelle%1"_s.arg(i));
         caption->setTextFormat(Qt::PlainText);
         caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -237,7 +239,7 @@ void SaleFieldGrid::buildEditors()
 
     // The product chosen or typed becomes the product name; Enter saves.
     const auto productToField = [this] {
-        m_productList->setToolTip(m_productList->currentText());
+        PlainText::setToolTip(m_productList, m_productList->currentText());
         writeField(ProductField, m_productList->currentText());
     };
     connect(m_productList, &QComboBox::editTextChanged, this, productToField);
@@ -268,7 +270,7 @@ void SaleFieldGrid::buildEditors()
 
     // The title is written back when chosen and when the list is left.
     connect(m_titleList, &QComboBox::activated, this, [this] {
-        m_titleList->setToolTip(m_titleList->currentText());
+        PlainText::setToolTip(m_titleList, m_titleList->currentText());
         writeField(TitleField, m_titleList->currentText());
     });
     m_titleList->installEventFilter(this);
@@ -285,7 +287,7 @@ void SaleFieldGrid::buildEditors()
     // The caption of the date field, and beside it the date typed on the keyboard.
     auto *typingRow = new QHBoxLayout;
     typingRow->setContentsMargins(0, 0, 0, 0);
-    m_datePanelCaption = new QLabel(m_datePanel);
+    m_datePanelCaption = PlainText::label({}, m_datePanel);
     m_datePanelCaption->setObjectName(u"PanDateCaption"_s);
     typingRow->addWidget(m_datePanelCaption, 1);
     m_dateTyping = new QLineEdit(m_datePanel);
@@ -392,7 +394,7 @@ void SaleFieldGrid::showEvent(QShowEvent *event)
 
 void SaleFieldGrid::setTitle(const QString &text)
 {
-    m_titleText->setText(text);
+    PlainText::setText(m_titleText, text);
 }
 
 QString SaleFieldGrid::title() const
@@ -564,7 +566,7 @@ void SaleFieldGrid::loadDraft(const SaleDraft &draft)
     for (int i = 0; i < FieldCount; ++i) {
         const QString value = draft.fields[size_t(i)].trimmed();
         m_fields[size_t(i)]->setText(value);
-        m_fields[size_t(i)]->setToolTip(value);
+        PlainText::setToolTip(m_fields[size_t(i)], value);
         m_fields[size_t(i)]->setCursorPosition(0);
     }
     m_saleCurrency = draft.fields[OrderMailLayout::CurrencySlot];
@@ -812,7 +814,7 @@ void SaleFieldGrid::writeField(int index, const QString &text)
 {
     QLineEdit *box = m_fields[size_t(index)];
     box->setText(text);
-    box->setToolTip(text);
+    PlainText::setToolTip(box, text);
 }
 
 // A currency code has at most three characters: a longer text goes back to the last one

@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "ControlFactory.h"
+#include "PlainText.h"
 #include "WindowLook.h"
 
 #include <QFileInfo>
@@ -22,7 +23,7 @@ FrmCompose::FrmCompose(AppContext &ctx, const OutgoingMail &mail, QWidget *paren
     auto *grid = new QGridLayout(this);
 
     const auto caption = [&](int label, int row) {
-        auto *text = new QLabel(phrases.newLabel(label), this);
+        auto *text = PlainText::label(phrases.newLabel(label), this);
         grid->addWidget(text, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
         return text;
     };
@@ -32,9 +33,8 @@ FrmCompose::FrmCompose(AppContext &ctx, const OutgoingMail &mail, QWidget *paren
     caption(Labels::ComposeRecipient, 0)->setBuddy(m_address);
     grid->addWidget(m_address, 0, 1);
     // The name goes with the message as it is; it is shown so the user knows who gets it.
-    auto *name = new QLabel(mail.recipientName.trimmed(), this);
+    auto *name = PlainText::label(mail.recipientName.trimmed(), this);
     name->setObjectName(u"NomDestinataire"_s);
-    name->setTextFormat(Qt::PlainText);
     name->setVisible(!mail.recipientName.trimmed().isEmpty());
     grid->addWidget(name, 1, 1);
 
@@ -44,10 +44,9 @@ FrmCompose::FrmCompose(AppContext &ctx, const OutgoingMail &mail, QWidget *paren
     grid->addWidget(m_subject, 2, 1);
 
     const QFileInfo file(mail.attachmentPath);
-    auto *attachment = new QLabel(file.fileName(), this);
+    auto *attachment = PlainText::label(file.fileName(), this);
     attachment->setObjectName(u"PieceJointe"_s);
-    attachment->setTextFormat(Qt::PlainText);
-    attachment->setToolTip(file.absoluteFilePath());
+    PlainText::setToolTip(attachment, file.absoluteFilePath());
     attachment->setTextInteractionFlags(Qt::TextSelectableByMouse);
     attachment->setFrameShape(QFrame::StyledPanel);
     attachment->setMinimumWidth(0);
@@ -58,7 +57,7 @@ FrmCompose::FrmCompose(AppContext &ctx, const OutgoingMail &mail, QWidget *paren
     m_text = new QPlainTextEdit(mail.text, this);
     m_text->setObjectName(u"Texte"_s);
     m_text->setTabChangesFocus(true);
-    auto *textCaption = new QLabel(phrases.newLabel(Labels::ComposeText), this);
+    auto *textCaption = PlainText::label(phrases.newLabel(Labels::ComposeText), this);
     textCaption->setBuddy(m_text);
     grid->addWidget(textCaption, 4, 0, 1, 2);
     grid->addWidget(m_text, 5, 0, 1, 2);

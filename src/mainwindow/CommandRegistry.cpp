@@ -1,5 +1,7 @@
 #include "CommandRegistry.h"
 
+#include "PlainText.h"
+
 #include <QActionGroup>
 #include <QApplication>
 #include <QGridLayout>
@@ -8,6 +10,22 @@
 #include <QWidgetAction>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr const char *OwnToolTip = "ownToolTip";
+
+// A command without a tooltip of its own shows its caption as one (on a toolbar button):
+// set explicitly, so that it is shown as text and not read as HTML.
+void captionAsToolTip(QAction *command)
+{
+    if (command->property(OwnToolTip).toBool())
+        return;
+    command->setToolTip({});
+    command->setToolTip(PlainText::toolTip(command->toolTip()));
+}
+
+} // namespace
 
 CommandRegistry::CommandRegistry(QWidget *menuParent)
     : QObject(menuParent), m_menuParent(menuParent)
@@ -21,8 +39,11 @@ CommandItem *CommandRegistry::add(const QString &key, const QString &caption,
     Q_ASSERT(!m_items.contains(key));
     auto *command = new CommandItem(key, style, this);
     command->setText(caption);
-    if (!tooltip.isEmpty())
-        command->setToolTip(tooltip);
+    if (!tooltip.isEmpty()) {
+        command->setToolTip(PlainText::toolTip(tooltip));
+        command->setProperty(OwnToolTip, true);
+    }
+    captionAsToolTip(command);
     if (!shortcut.isEmpty()) {
         command->setShortcut(shortcut);
         // Menus may never be open; the main window listens for the keys itself.
@@ -149,6 +170,7 @@ void CommandRegistry::setCaption(const QString &key, const QString &caption)
 {
     if (CommandItem *command = item(key)) {
         command->setText(caption);
+        captionAsToolTip(command);
         if (QMenu *menu = command->menu())
             menu->setTitle(caption);
     }

@@ -5,6 +5,7 @@
 #include "MailComposer.h"
 #include "MailboxFinder.h"
 #include "PasswordKeeper.h"
+#include "PlainText.h"
 #include "QuestionBox.h"
 #include "SmtpSender.h"
 #include "WindowLook.h"
@@ -106,7 +107,7 @@ QWidget *FrmMailSettings::inboxBox()
     m_local = new QRadioButton(phrases.LabelPhrases[Labels::MailLocalBox], box);
     layout->addWidget(m_local);
     auto *localRow = new QHBoxLayout;
-    auto *pathCaption = new QLabel(phrases.LabelPhrases[Labels::MailBoxPath], box);
+    auto *pathCaption = PlainText::label(phrases.LabelPhrases[Labels::MailBoxPath], box);
     m_localPath = new QComboBox(box);
     m_localPath->setEditable(true);
     m_localPath->setMinimumContentsLength(40);
@@ -153,6 +154,12 @@ QWidget *FrmMailSettings::inboxBox()
 
     m_skipStored = new QCheckBox(phrases.LabelPhrases[Labels::MailSkipStored], box);
     layout->addWidget(m_skipStored);
+    auto *shopForm = new QFormLayout;
+    m_shopDomain = new QLineEdit(box);
+    m_shopDomain->setObjectName(u"DomaineBoutique"_s);
+    m_shopDomain->setPlaceholderText(u"boutique.example"_s);
+    shopForm->addRow(phrases.newLabel(Labels::MailShopDomain), m_shopDomain);
+    layout->addLayout(shopForm);
     auto *test = new QPushButton(phrases.LabelPhrases[Labels::MailTest], box);
     test->setObjectName(u"TesterReception"_s);
     connect(test, &QPushButton::clicked, this, &FrmMailSettings::testInbox);
@@ -228,6 +235,8 @@ void FrmMailSettings::load(const MailSettings &settings)
     m_imapFolder->setText(settings.imap.mailbox);
     m_imapCertificate = settings.imap.acceptedCertificate;
     m_skipStored->setChecked(settings.skipStoredSales);
+    m_shopDomain->setText(settings.shopDomain);
+    m_dkimKeyFile = settings.dkimKeyFile;
 
     (settings.sending == MailSettings::Sending::Smtp ? m_smtp : m_desktop)->setChecked(true);
     m_command->setText(settings.composeCommand);
@@ -256,6 +265,8 @@ MailSettings FrmMailSettings::chosen() const
         m_imapFolder->text().trimmed().isEmpty() ? u"INBOX"_s : m_imapFolder->text().trimmed();
     settings.imap.acceptedCertificate = m_imapCertificate;
     settings.skipStoredSales = m_skipStored->isChecked();
+    settings.shopDomain = m_shopDomain->text().trimmed();
+    settings.dkimKeyFile = m_dkimKeyFile;
     settings.sending =
         m_smtp->isChecked() ? MailSettings::Sending::Smtp : MailSettings::Sending::DesktopProgram;
     settings.composeCommand = m_command->text().trimmed();

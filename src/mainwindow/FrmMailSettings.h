@@ -14,7 +14,8 @@ class SettingsStore;
 
 // "Paramètres de messagerie": where the inbox is (a mailbox of this computer, one of those
 // found or chosen, or an IMAP account), how mail is sent (the desktop's mail program or
-// Kadrun's own window and SMTP), and whether stored sales are skipped when reading. Each
+// Kadrun's own window and SMTP), whether stored sales are skipped when reading, and the
+// domain that signs the shop's notifications. Each
 // "Tester" logs on and says what it found. A certificate that no authority vouches for is
 // accepted only when the user confirms its fingerprint. Passwords go to the keyring.
 class FrmMailSettings : public QDialog
@@ -47,6 +48,7 @@ public:
     QLineEdit *smtpPassword() const { return m_smtpPassword; }
     QLineEdit *smtpFrom() const { return m_smtpFrom; }
     QCheckBox *skipStored() const { return m_skipStored; }
+    QLineEdit *shopDomain() const { return m_shopDomain; }
 
 private:
     QWidget *inboxBox();
@@ -77,6 +79,8 @@ private:
     QLineEdit *m_imapPassword = nullptr;
     QLineEdit *m_imapFolder = nullptr;
     QCheckBox *m_skipStored = nullptr;
+    QLineEdit *m_shopDomain = nullptr;
+    QString m_dkimKeyFile; // set by hand in the settings file, kept as it is
     QRadioButton *m_desktop = nullptr;
     QLineEdit *m_command = nullptr;
     QRadioButton *m_smtp = nullptr;

@@ -10,8 +10,10 @@
 #include "DroppedMail.h"
 #include "FrmWorking.h"
 #include "Interaction.h"
+#include "MailSettings.h"
 #include "MonthRibbon.h"
 #include "OrderMailParser.h"
+#include "PlainText.h"
 #include "QuestionBox.h"
 #include "RowActions.h"
 #include "SalesDatabase.h"
@@ -26,6 +28,7 @@
 #include <QDateTime>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -36,6 +39,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBrowser>
+#include <QThread>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -144,7 +148,7 @@ void FrmMain::buildWidgets()
     listLayout->addWidget(m_grid, 0, 0);
     // In the grid's place while the grid shows no sale: what is filtered, or how sales
     // come in.
-    m_notice = new QLabel(listArea);
+    m_notice = PlainText::label({}, listArea);
     m_notice->setObjectName(u"ListeVide"_s);
     m_notice->setAlignment(Qt::AlignCenter);
     m_notice->setWordWrap(true);
@@ -165,7 +169,7 @@ void FrmMain::buildWidgets()
     m_statusPanel->setFixedHeight(Twips::toPixels(StatusHeight, this));
     auto *statusLayout = new QHBoxLayout(m_statusPanel);
     statusLayout->setContentsMargins(6, 0, 6, 0);
-    m_statusLabel = new QLabel(m_statusPanel);
+    m_statusLabel = PlainText::label({}, m_statusPanel);
     m_statusLabel->setObjectName(u"SBText"_s);
     // A sale's line of any length: it does not widen the window's smallest size.
     m_statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -304,7 +308,7 @@ QString FrmMain::statusText() const
 
 void FrmMain::setStatusText(const QString &text)
 {
-    m_statusLabel->setText(text);
+    PlainText::setText(m_statusLabel, text);
 }
 
 void FrmMain::showHelp(bool shown)
@@ -396,12 +400,34 @@ void FrmMain::importDroppedMail(const DroppedMail &mail)
         if (!mail.caption.isEmpty())
             m_ctx.MailCaption = mail.caption;
         if (recognised) {
-            FrmWorking review(m_ctx, m_settings, m_database, this);
+            FrmWorking review(m_ctx, m_settings, m_database, droppedSender(mail), this);
             review.prepareForDrop();
             m_ctx.interaction->runModal(review);
         }
     }
     m_commands->setEnabled(CommandKeys::SendDocumentToAll, m_salesList->rowCount() > 0);
+}
+
+NotificationSender FrmMain::droppedSender(const DroppedMail &mail)
+{
+    NotificationSender sender = mail.sender;
+    if (mail.raw.isEmpty())
+        return sender; // dropped text: nothing to check
+    // A key may come from a slow DNS server: the check runs off the window thread while
+    // the window waits, repainted but closed to input.
+    const std::shared_ptr<const DkimVerifier> verifier =
+        MailSettings::load(m_settings).senderVerifier();
+    QEventLoop wait;
+    QThread *thread = QThread::create(
+        [&sender, &verifier, &mail] { sender.verdict = verifier->verify(mail.raw); });
+    connect(thread, &QThread::finished, &wait, &QEventLoop::quit, Qt::QueuedConnection);
+    setEnabled(false);
+    thread->start();
+    wait.exec();
+    thread->wait();
+    delete thread;
+    setEnabled(true);
+    return sender;
 }
 
 void FrmMain::closeEvent(QCloseEvent *event)

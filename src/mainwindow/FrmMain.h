@@ -6,6 +6,7 @@
 
 struct AppContext;
 struct DroppedMail;
+struct NotificationSender;
 class CommandDispatcher;
 class CommandItem;
 class CommandRegistry;
@@ -82,6 +83,8 @@ public:
 
     // An e-mail dropped on the window: a shop notification opens its review.
     void importDroppedMail(const DroppedMail &mail);
+    // The sender of a dropped notification, the shop's signature checked.
+    NotificationSender droppedSender(const DroppedMail &mail);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

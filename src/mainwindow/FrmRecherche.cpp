@@ -3,6 +3,7 @@
 #include "AccessibleName.h"
 #include "AppContext.h"
 #include "ControlFactory.h"
+#include "PlainText.h"
 #include "QuestionBox.h"
 #include "SettingsStore.h"
 #include "Units.h"
@@ -35,12 +36,12 @@ FrmRecherche::FrmRecherche(AppContext &ctx, SettingsStore &settings, cBugList &l
     setWindowTitle(u"  "_s + phrases.MessagePhrases[13]);
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
 
-    auto *band = new QLabel(u"  "_s + phrases.LabelPhrases[94], this);
+    auto *band = PlainText::label(u"  "_s + phrases.LabelPhrases[94], this);
     band->setObjectName(u"AAAA"_s);
     m_saisie = new QLineEdit(this);
     m_saisie->setObjectName(u"Saisie"_s);
     AccessibleName::set(m_saisie, phrases.LabelPhrases[94]); // the band above it
-    auto *criteria = new QLabel(phrases.LabelPhrases[93], this);
+    auto *criteria = PlainText::label(phrases.LabelPhrases[93], this);
     criteria->setObjectName(u"L"_s);
 
     auto *whereGroup = new QButtonGroup(this);

@@ -3,6 +3,7 @@
 #include "AccessibleName.h"
 #include "PhraseTable.h"
 #include "SalesYears.h"
+#include "PlainText.h"
 #include "SettingsStore.h"
 
 #include <QButtonGroup>
@@ -80,7 +81,7 @@ void MonthRibbon::setTooltips(const PhraseTable &phrases)
     m_monthNames.clear();
     for (int i = 0; i < ButtonCount; ++i) {
         const QString name = phrases.plainLabel(97 + i);
-        m_buttons[size_t(i)]->setToolTip(name);
+        PlainText::setToolTip(m_buttons[size_t(i)], name);
         // Tools read the whole name, not the button's short caption.
         m_buttons[size_t(i)]->setAccessibleName(name);
         if (i != AllMonths)

@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "GroupRowDelegate.h"
 #include "Interaction.h"
+#include "PlainText.h"
 #include "SalesDatabase.h"
 #include "SalesGridModel.h"
 #include "SalesYears.h"
@@ -98,8 +99,8 @@ void cBugList::setNotice(QLabel *notice)
 void cBugList::refreshNoticeText()
 {
     if (m_notice) {
-        m_notice->setText(SalesGridNotice::text(m_ctx.phrases, m_noticeReason, m_lastFilter,
-                                                m_lastStatus.message));
+        PlainText::setText(m_notice, SalesGridNotice::text(m_ctx.phrases, m_noticeReason,
+                                                           m_lastFilter, m_lastStatus.message));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "AppContext.h"
 #include "MailSender.h"
 #include "MailSettings.h"
+#include "PlainText.h"
 #include "QuestionBox.h"
 #include "SettingsStore.h"
 #include "Units.h"
@@ -59,9 +60,9 @@ FrmLangue::FrmLangue(AppContext &ctx, SettingsStore &settings, const QString &ap
     outer->addLayout(column, 1);
     const int style = WindowLook::styleIndex(settings.value(Settings::Style));
 
-    auto *band = new QLabel(u"  "_s + phrases.LabelPhrases[LabelVersion] + u' ' +
-                                settings.value(Settings::LanguageName),
-                            this);
+    auto *band = PlainText::label(u"  "_s + phrases.LabelPhrases[LabelVersion] + u' ' +
+                                      settings.value(Settings::LanguageName),
+                                  this);
     band->setObjectName(u"AAAA"_s);
     band->setFrameShape(QFrame::StyledPanel);
     band->setMinimumHeight(Twips::toPixels(BandHeight, this));
@@ -145,7 +146,7 @@ void FrmLangue::showEntry(QTreeWidgetItem *item, const PhraseEntry &entry)
 {
     item->setText(KeyColumn, entry.key);
     item->setText(TextColumn, entry.text);
-    item->setToolTip(TextColumn, entry.text);
+    item->setToolTip(TextColumn, PlainText::toolTip(entry.text));
     item->setData(KeyColumn, ChangedRole, entry.changed);
     for (int column : {KeyColumn, TextColumn}) {
         QFont font = item->font(column);

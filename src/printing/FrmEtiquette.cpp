@@ -4,6 +4,7 @@
 #include "Interaction.h"
 #include "PagePrinter.h"
 #include "PrintQueue.h"
+#include "PlainText.h"
 #include "QuestionBox.h"
 #include "SalesDatabase.h"
 #include "SettingsStore.h"
@@ -49,7 +50,7 @@ FrmEtiquette::FrmEtiquette(AppContext &ctx, SettingsStore &settings, SalesDataba
     auto *types = new QFrame(this);
     types->setObjectName(u"PP"_s);
     auto *typesLayout = new QVBoxLayout(types);
-    auto *typesTitle = new QLabel(phrases.LabelPhrases[118], types);
+    auto *typesTitle = PlainText::label(phrases.LabelPhrases[118], types);
     typesTitle->setObjectName(u"TEnveloppe"_s);
     typesLayout->addWidget(typesTitle);
     for (int i = 0; i < EnvelopeLayout::TypeCount; ++i) {
@@ -77,7 +78,7 @@ FrmEtiquette::FrmEtiquette(AppContext &ctx, SettingsStore &settings, SalesDataba
     panLayout->setContentsMargins(0, 0, 0, 0);
     panLayout->setSpacing(0);
     for (int i = 0; i < EnvelopeLayout::LineCount; ++i) {
-        auto *line = new QLabel(u" "_s, m_pan);
+        auto *line = PlainText::label(u" "_s, m_pan);
         line->setObjectName(u"Ligne"_s);
         panLayout->addWidget(line);
         m_lines[size_t(i)] = line;
@@ -86,9 +87,9 @@ FrmEtiquette::FrmEtiquette(AppContext &ctx, SettingsStore &settings, SalesDataba
     // The offsets, the mode and the buttons.
     auto *lists = new QFrame(this);
     lists->setObjectName(u"BBBB"_s);
-    auto *horizontalLabel = new QLabel(phrases.LabelPhrases[121], lists);
+    auto *horizontalLabel = PlainText::label(phrases.LabelPhrases[121], lists);
     horizontalLabel->setObjectName(u"LH"_s);
-    auto *verticalLabel = new QLabel(phrases.LabelPhrases[120], lists);
+    auto *verticalLabel = PlainText::label(phrases.LabelPhrases[120], lists);
     verticalLabel->setObjectName(u"LV"_s);
     QFont small = horizontalLabel->font();
     small.setPointSize(7);
@@ -102,7 +103,7 @@ FrmEtiquette::FrmEtiquette(AppContext &ctx, SettingsStore &settings, SalesDataba
     verticalLabel->setBuddy(m_valV);
     connect(m_valH, &QComboBox::activated, this, [this](int item) { chooseOffset(true, item); });
     connect(m_valV, &QComboBox::activated, this, [this](int item) { chooseOffset(false, item); });
-    m_mode = new QLabel(lists);
+    m_mode = PlainText::label({}, lists);
     m_mode->setObjectName(u"ModeImp"_s);
     QFont emphasis = m_mode->font();
     emphasis.setBold(true);
@@ -261,7 +262,7 @@ void FrmEtiquette::chooseOffset(bool horizontal, int item)
 void FrmEtiquette::setLines(const EnvelopeLayout::Lines &lines)
 {
     for (int i = 0; i < EnvelopeLayout::LineCount; ++i)
-        m_lines[size_t(i)]->setText(lines[size_t(i)]);
+        PlainText::setText(m_lines[size_t(i)], lines[size_t(i)]);
     layOutBlock();
 }
 

@@ -3,6 +3,7 @@
 #include "AccessibleName.h"
 #include "AppContext.h"
 #include "Interaction.h"
+#include "PlainText.h"
 #include "QuestionBox.h"
 #include "SalesDatabase.h"
 #include "SalesYears.h"
@@ -47,7 +48,7 @@ FrmStats::FrmStats(AppContext &ctx, SettingsStore &settings, SalesDatabase &data
                    Qt::WindowMaximizeButtonHint);
     setWindowTitle(u"  "_s + phrases.LabelPhrases[71]);
 
-    m_band = new QLabel(this);
+    m_band = PlainText::label({}, this);
     m_band->setObjectName(u"AAAA"_s);
     m_chartView = new QChartView(this);
     m_chartView->setObjectName(u"MSChart1"_s);
@@ -56,9 +57,9 @@ FrmStats::FrmStats(AppContext &ctx, SettingsStore &settings, SalesDatabase &data
 
     auto *bottom = new QFrame(this);
     bottom->setObjectName(u"BBBB"_s);
-    auto *monthLabel = new QLabel(phrases.LabelPhrases[123], bottom);
+    auto *monthLabel = PlainText::label(phrases.LabelPhrases[123], bottom);
     monthLabel->setObjectName(u"L"_s);
-    auto *yearLabel = new QLabel(phrases.LabelPhrases[124], bottom);
+    auto *yearLabel = PlainText::label(phrases.LabelPhrases[124], bottom);
     yearLabel->setObjectName(u"L"_s);
     m_months = new QComboBox(bottom);
     m_months->setObjectName(u"LMois"_s);

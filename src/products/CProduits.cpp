@@ -1,5 +1,6 @@
 #include "CProduits.h"
 
+#include "PlainText.h"
 #include "SalesDatabase.h"
 #include "Units.h"
 
@@ -54,8 +55,9 @@ QVariant CProduits::data(const QModelIndex &index, int role) const
     const Row &row = m_rows[index.row()];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return row.name;
+    case Qt::ToolTipRole:
+        return PlainText::toolTip(row.name);
     case Qt::BackgroundRole:
         return QBrush(row.colour);
     case Qt::UserRole:

@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "DatabasePassword.h"
+#include "PlainText.h"
 #include "QuestionBox.h"
 #include "SafetyCopies.h"
 #include "SalesDatabase.h"
@@ -59,7 +60,7 @@ FrmMotDePasse::FrmMotDePasse(AppContext &ctx, SalesDatabase &database, SecretSto
         field->setObjectName(QString::fromLatin1(name));
         field->setEchoMode(QLineEdit::Password);
         field->setMinimumWidth(Twips::toPixels(FieldWidth, this));
-        auto *caption = new QLabel(phrases.newLabel(label), this);
+        auto *caption = PlainText::label(phrases.newLabel(label), this);
         caption->setBuddy(field);
         fields->addRow(caption, field);
         return field;

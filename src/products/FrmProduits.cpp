@@ -4,6 +4,7 @@
 #include "AppContext.h"
 #include "CProduits.h"
 #include "Interaction.h"
+#include "PlainText.h"
 #include "ProperCase.h"
 #include "QuestionBox.h"
 #include "SalesDatabase.h"
@@ -89,7 +90,7 @@ void FrmProduits::buildWidgets()
     outer->addLayout(column, 1);
     const int style = WindowLook::styleIndex(m_settings.value(Settings::Style));
 
-    auto *band = new QLabel(u"  "_s + phrases.LabelPhrases[LabelList], this);
+    auto *band = PlainText::label(u"  "_s + phrases.LabelPhrases[LabelList], this);
     band->setObjectName(u"AAAA"_s);
     band->setFrameShape(QFrame::StyledPanel);
     band->setMinimumHeight(Twips::toPixels(BandHeight, this));
@@ -107,7 +108,7 @@ void FrmProduits::buildWidgets()
 
     auto *fields = new QFormLayout;
     const auto addField = [&](int label, const char *labelName, QWidget *field) {
-        auto *caption = new QLabel(phrases.LabelPhrases[label], this);
+        auto *caption = PlainText::label(phrases.LabelPhrases[label], this);
         caption->setObjectName(QString::fromLatin1(labelName));
         caption->setBuddy(field);
         fields->addRow(caption, field);
@@ -127,7 +128,7 @@ void FrmProduits::buildWidgets()
     addField(LabelVersion, "Version", m_version);
     column->addLayout(fields);
 
-    auto *selectedCaption = new QLabel(phrases.LabelPhrases[LabelSelectedColour], this);
+    auto *selectedCaption = PlainText::label(phrases.LabelPhrases[LabelSelectedColour], this);
     selectedCaption->setObjectName(u"LCouleur"_s);
     column->addWidget(selectedCaption);
     m_colourButton = new QToolButton(this);
@@ -140,7 +141,7 @@ void FrmProduits::buildWidgets()
     connect(m_colourButton, &QToolButton::clicked, this, &FrmProduits::chooseColour);
     column->addWidget(m_colourButton);
 
-    auto *predefinedCaption = new QLabel(phrases.LabelPhrases[LabelPredefinedColours], this);
+    auto *predefinedCaption = PlainText::label(phrases.LabelPhrases[LabelPredefinedColours], this);
     predefinedCaption->setObjectName(u"LCouleurDef"_s);
     column->addWidget(predefinedCaption);
     auto *predefinedRow = new QHBoxLayout;

@@ -1,6 +1,7 @@
 // The mailbox reading: what the progress window shows, which messages are reviewed, how the
 // reading ends, and what it says when the mail client failed.
 
+#include "DkimSigner.h"
 #include "DovecotServer.h"
 #include "FrmPB.h"
 #include "FrmWorking.h"
@@ -70,6 +71,8 @@ class TestFrmPB : public QObject, private WindowTestContext
         QString percent;
         bool mainWindowShown = true;
         bool abandonShown = false;
+        QString sender;
+        SenderVerdict verdict = SenderVerdict::Unknown;
     };
     QList<Seen> seen;
     void review(const QString &button, const std::function<void()> &meanwhile = {})
@@ -79,7 +82,9 @@ class TestFrmPB : public QObject, private WindowTestContext
             auto *progress = qobject_cast<FrmPB *>(window.parentWidget());
             seen.append({window.grid()->title(),
                          progress ? progress->Pourcent()->text() : QString(),
-                         mainWindow->isVisible(), window.abandonButton()->isVisible()});
+                         mainWindow->isVisible(), window.abandonButton()->isVisible(),
+                         window.senderBand()->text(),
+                         SenderVerdict(window.senderBand()->property("verdict").toInt())});
             window.grid()->TypeProd()->setEditText(u"Logiciel"_s);
             if (meanwhile)
                 meanwhile();
@@ -269,6 +274,28 @@ private slots:
         QVERIFY(readMaildir({fr, mailFixture(u"notification-en.eml"_s)}));
         QCOMPARE(seen.size(), 2);
         QCOMPARE(saleCount(*database), 1);
+    }
+
+    // With the shop's domain set, each review shows whether the shop signed its notification;
+    // a signed message that is no notification is passed over as before.
+    void reviewsShowTheShopSignature()
+    {
+        DkimSigner signer(home + u"/dkim"_s);
+        signer.publish(u"boutique.example"_s);
+        MailSettings mail = MailSettings::load(*settings);
+        mail.shopDomain = u"boutique.example"_s;
+        mail.dkimKeyFile = signer.keyFile();
+        mail.save(*settings);
+        const QByteArray body = mailFixture(u"notification-fr.eml"_s);
+        review(u"Non"_s);
+        review(u"Non"_s);
+        QVERIFY(readMaildir({signer.sign(notificationMessage(body)), signer.sign(NotAnOrder),
+                             notificationMessage(body, "acheteur@exemple.fr")}));
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen[0].verdict, SenderVerdict::Verified);
+        QVERIFY(seen[0].sender.contains(u"ventes@boutique.example"_s));
+        QCOMPARE(seen[1].verdict, SenderVerdict::Unverified);
+        QVERIFY(seen[1].sender.contains(u"acheteur@exemple.fr"_s));
     }
 
     // The mail client's failure comes back for the message box; nothing is reviewed.

@@ -57,13 +57,14 @@ class TestFrmWorking : public QObject, private WindowTestContext
     int refreshes = 0;
 
     // The French notification parsed, as the mailbox reading leaves it.
-    std::unique_ptr<FrmWorking> openWindow(const QString &mail = u"notification-fr.eml"_s)
+    std::unique_ptr<FrmWorking> openWindow(const QString &mail = u"notification-fr.eml"_s,
+                                           const NotificationSender &sender = {})
     {
         if (!OrderMailParser(ctx->OrderValues, ctx->OrderLabels)
                  .RecognizeOrderMail(notification(mail)))
             qFatal("%s is not recognised", qPrintable(mail));
         ctx->MailCaption = u"Ruroded! vente 2024031512345"_s;
-        auto window = std::make_unique<FrmWorking>(*ctx, *settings, *database);
+        auto window = std::make_unique<FrmWorking>(*ctx, *settings, *database, sender);
         window->show();
         window->activateWindow();
         return window;
@@ -364,6 +365,56 @@ private slots:
     }
 
     // Pictures of the window for a person to look at, on demand only:
+    // Above the fields: who sent the notification and whether the shop signed it, as plain
+    // text whatever the address holds.
+    void senderBand_data()
+    {
+        QTest::addColumn<int>("verdict");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("text");
+        const PhraseTable phrases = [] {
+            PhraseTable table;
+            table.LoadDefaultPhrases();
+            return table;
+        }();
+        const QString caption = phrases.LabelPhrases[Labels::SenderCaption] + u' ';
+        QTest::newRow("verified") << int(SenderVerdict::Verified) << u"ventes@boutique.example"_s
+                                  << caption + u"ventes@boutique.example\n"_s +
+                                         phrases.MessagePhrases[Messages::SenderVerified];
+        QTest::newRow("unverified")
+            << int(SenderVerdict::Unverified) << u"<b>acheteur</b>@exemple.fr"_s
+            << caption + u"<b>acheteur</b>@exemple.fr\n"_s +
+                   phrases.MessagePhrases[Messages::SenderUnverified];
+        QTest::newRow("unknown, a dropped text without sender")
+            << int(SenderVerdict::Unknown) << QString()
+            << caption + phrases.LabelPhrases[Labels::SenderNoAddress] + u'\n' +
+                   phrases.MessagePhrases[Messages::SenderUnknown];
+    }
+
+    void senderBand()
+    {
+        QFETCH(int, verdict);
+        QFETCH(QString, from);
+        QFETCH(QString, text);
+        auto window = openWindow(u"notification-fr.eml"_s,
+                                 {from, u"1@boutique.example"_s, SenderVerdict(verdict)});
+        QLabel *band = window->senderBand();
+        QVERIFY(band->isVisible());
+        QCOMPARE(band->text(), text);
+        QCOMPARE(band->textFormat(), Qt::PlainText);
+        // Above the fields.
+        QVERIFY(band->mapTo(window.get(), QPoint(0, 0)).y() <
+                window->grid()->mapTo(window.get(), QPoint(0, 0)).y());
+        // Green, red, grey: the colours differ and the forged one is red.
+        const QColor background = band->palette().color(QPalette::Window);
+        if (SenderVerdict(verdict) == SenderVerdict::Verified)
+            QVERIFY(background.green() > background.red());
+        else if (SenderVerdict(verdict) == SenderVerdict::Unverified)
+            QVERIFY(background.red() > 2 * background.green());
+        else
+            QCOMPARE(background.saturation(), 0);
+    }
+
     // tests/screenshots/forms.sh runs this under Xvfb.
     void screenshots()
     {
@@ -395,6 +446,17 @@ private slots:
         QTest::mouseClick(grid->VersionL(1), Qt::LeftButton);
         grid->SS()->verticalScrollBar()->setValue(grid->SS()->verticalScrollBar()->maximum());
         shoot(u"review-en-bottom.png"_s);
+
+        // The band of the sender, for each verdict.
+        for (const auto &[verdict, name] :
+             {std::pair{SenderVerdict::Verified, u"review-verified.png"_s},
+              std::pair{SenderVerdict::Unverified, u"review-unverified.png"_s},
+              std::pair{SenderVerdict::Unknown, u"review-unknown.png"_s}}) {
+            window = openWindow(u"notification-fr.eml"_s,
+                                {u"ventes@boutique.example"_s, QString(), verdict});
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            shoot(name);
+        }
     }
 };
 

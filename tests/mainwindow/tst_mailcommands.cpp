@@ -103,6 +103,7 @@ private slots:
             window.localChoice()->setChecked(true);
             window.localMailbox()->setEditText(path);
             window.skipStored()->setChecked(true);
+            window.shopDomain()->setText(u" boutique.example "_s);
             window.smtpChoice()->setChecked(true);
             window.smtpHost()->setText(u"smtp.example.org"_s);
             window.smtpPort()->setValue(2525);
@@ -118,6 +119,7 @@ private slots:
         QCOMPARE(saved.inbox, MailSettings::Inbox::Local);
         QCOMPARE(saved.localMailbox, path);
         QVERIFY(saved.skipStoredSales);
+        QCOMPARE(saved.shopDomain, u"boutique.example"_s);
         QCOMPARE(saved.sending, MailSettings::Sending::Smtp);
         QCOMPARE(saved.smtp.host, u"smtp.example.org"_s);
         QCOMPARE(saved.smtp.port, quint16(2525));
@@ -176,6 +178,7 @@ private slots:
             window.imapChoice()->setChecked(true);
             window.imapHost()->setText(u"imap.exemple.fr"_s);
             window.imapUser()->setText(u"vendeur@exemple.fr"_s);
+            window.shopDomain()->setText(u"boutique.example"_s);
             QTest::qWait(200);
             QVERIFY(window.grab().save(folder + u"/mailsettings.png"_s));
         });

@@ -190,7 +190,7 @@ private slots:
         QTest::keyClick(form->grid()->TypeProd(), Qt::Key_Down);
         form.reset();
 
-        FrmWorking review(*ctx, *settings, *database);
+        FrmWorking review(*ctx, *settings, *database, NotificationSender{});
         QCOMPARE(review.grid()->Libelle(0)->text(), u"Purchase #"_s);
         QCOMPARE(review.grid()->TypeProd()->currentText(), u"Logiciel"_s);
         QTest::mouseClick(review.grid()->VersionL(0), Qt::LeftButton);

@@ -2,6 +2,7 @@
 // folder and settings folder.
 #include "DatabasePassword.h"
 #include "DatabaseScript.h"
+#include "DkimSigner.h"
 #include "MailSettings.h"
 #include "SafetyCopies.h"
 #include "SalesDatabase.h"
@@ -184,6 +185,7 @@ private slots:
     void importReportsFileAndDatabaseErrors();
     void importReadsMailboxes();
     void importReadsTheConfiguredInbox();
+    void importChecksTheShopSignature();
     void exportCsvWritesEverySaleWithNames();
     void exportCsvForFrenchSpreadsheetsReplacesTheFile();
     void exportCsvCopesWithOddBytesAndLongFields();
@@ -550,6 +552,77 @@ void TestKadrunTool::importReadsTheConfiguredInbox()
     run = tool({u"import"_s, u"--type"_s, u"Logiciel"_s, u"--inbox"_s});
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(u"vendeur@imap.example.org"_s), qPrintable(run.err));
+}
+
+// With the shop's domain set, each notification's signature is reported; one the shop did
+// not sign is refused unless accepted, and never rewrites a stored sale.
+void TestKadrunTool::importChecksTheShopSignature()
+{
+    makeDatabase();
+    DkimSigner signer(m_scratch->filePath(u"dkim"_s));
+    signer.publish(u"boutique.example"_s);
+    const QByteArray french = readAll(fixture(u"notification-fr.eml"_s));
+    const QByteArray lyon =
+        QByteArray(french).replace("VILLE               : Paris", "VILLE               : LYON");
+    const auto file = [this](const QString &name, const QByteArray &bytes) {
+        writeFile(m_scratch->filePath(name), bytes);
+        return m_scratch->filePath(name);
+    };
+    const QString isSigned = file(u"signed.eml"_s, signer.sign(notificationMessage(french)));
+    const QString forged =
+        file(u"forged.eml"_s, notificationMessage(readAll(fixture(u"notification-en.eml"_s)),
+                                                  "acheteur@exemple.fr"));
+    const QString forgedUpdate =
+        file(u"forged-lyon.eml"_s, notificationMessage(lyon, "acheteur@exemple.fr"));
+    const QString signedUpdate = file(u"signed-lyon.eml"_s, signer.sign(notificationMessage(lyon)));
+    const QString plain = file(u"saved.txt"_s, readAll(fixture(u"notification-en.eml"_s)));
+
+    // Without a shop domain nothing is checked, as before.
+    Run run = tool({u"import"_s, u"--type=Logiciel"_s, u"--on-duplicate=update"_s, forgedUpdate});
+    QList<QJsonObject> lines = parseLines(run.out);
+    QCOMPARE(lines[0][u"action"].toString(), u"created"_s);
+    QVERIFY(lines[0][u"verified"].isNull());
+    QCOMPARE(lines[0][u"from"].toString(), u"acheteur@exemple.fr"_s);
+    const int sale = lines[0][u"sale"].toInt();
+
+    SettingsStore settings(m_config + u"/Kadrun"_s);
+    MailSettings mail;
+    mail.shopDomain = u"boutique.example"_s;
+    mail.dkimKeyFile = signer.keyFile();
+    mail.save(settings);
+
+    run = tool({u"import"_s, u"--type=Logiciel"_s, isSigned, forged, plain});
+    QCOMPARE(run.status, 0);
+    lines = parseLines(run.out);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0][u"action"].toString(), u"skipped"_s); // the same sale, stored above
+    QCOMPARE(lines[0][u"verified"], QJsonValue(true));
+    QCOMPARE(lines[0][u"from"].toString(), u"ventes@boutique.example"_s);
+    QCOMPARE(lines[1][u"action"].toString(), u"refused"_s);
+    QCOMPARE(lines[1][u"verified"], QJsonValue(false));
+    QVERIFY(lines[1][u"message"].toString().contains(u"--accept-unverified"_s));
+    QCOMPARE(lines[1][u"sale"], QJsonValue(QJsonValue::Null));
+    // A saved text has no headers to check: not refused.
+    QCOMPARE(lines[2][u"action"].toString(), u"created"_s);
+    QVERIFY(lines[2][u"verified"].isNull());
+    QVERIFY(lines[2][u"from"].isNull());
+
+    // Accepted, an unsigned notification is saved, but never updates a stored sale.
+    run = tool({u"import"_s, u"--type=Logiciel"_s, u"--accept-unverified"_s, u"--on-duplicate"_s,
+                u"update"_s, forged, forgedUpdate});
+    QCOMPARE(run.status, 0);
+    lines = parseLines(run.out);
+    QCOMPARE(lines[0][u"action"].toString(), u"skipped"_s); // stored as saved.txt above
+    QCOMPARE(lines[1][u"action"].toString(), u"skipped"_s);
+    QCOMPARE(lines[1][u"verified"], QJsonValue(false));
+    QVERIFY(!lines[1][u"message"].toString().isEmpty());
+
+    // The shop's own signed correction does update it.
+    run = tool({u"import"_s, u"--type=Logiciel"_s, u"--on-duplicate=update"_s, signedUpdate});
+    lines = parseLines(run.out);
+    QCOMPARE(lines[0][u"action"].toString(), u"updated"_s);
+    QCOMPARE(lines[0][u"sale"].toInt(), sale);
+    QCOMPARE(lines[0][u"verified"], QJsonValue(true));
 }
 
 void TestKadrunTool::exportCsvWritesEverySaleWithNames()
