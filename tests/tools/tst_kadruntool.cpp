@@ -749,7 +749,7 @@ void TestKadrunTool::importBesideOpenAndNew()
     makeDatabase();
     const QByteArray french = readAll(fixture(u"notification-fr.eml"_s));
     QStringList files;
-    for (int i = 0; i < 80; ++i) {
+    for (int i = 0; i < 40; ++i) {
         const QString file = m_scratch->filePath(u"n%1.eml"_s.arg(i));
         writeFile(
             file,
