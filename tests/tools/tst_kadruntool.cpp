@@ -822,7 +822,7 @@ void TestKadrunTool::importBesideOpenAndNew()
     makeDatabase();
     const QByteArray french = readAll(fixture(u"notification-fr.eml"_s));
     QStringList files;
-    for (int i = 0; i < 80; ++i) {
+    for (int i = 0; i < 120; ++i) {
         const QString file = m_scratch->filePath(u"n%1.eml"_s.arg(i));
         writeFile(
             file,
@@ -844,6 +844,8 @@ void TestKadrunTool::importBesideOpenAndNew()
     QProcess import;
     startTool(import, QStringList{u"import"_s, u"--type"_s, u"Logiciel"_s} + files);
     QVERIFY(import.waitForStarted());
+    // The import has opened the base and saved its first sale: the rest runs beside ours.
+    QVERIFY(import.waitForReadyRead(60000));
 
     SalesDatabase database(m_home);
     database.setBusyTimeout(20000);
