@@ -2,8 +2,8 @@
 
 #include "AccessibleName.h"
 #include "PhraseTable.h"
-#include "SalesYears.h"
 #include "PlainText.h"
+#include "SalesYears.h"
 #include "SettingsStore.h"
 
 #include <QButtonGroup>
