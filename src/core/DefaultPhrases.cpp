@@ -249,13 +249,6 @@ constexpr const char16_t *BuiltInLabels[] = {
     /* 223 */ u"Couleur prédéfinie %1",
     /* 224 */ u"Texte de la phrase",
     /* 225 */ u"Monnaie de la vente",
-    /* 226 */ u"-",
-    /* 227 */ u"-",
-    /* 228 */ u"-",
-    /* 229 */ u"-",
-    /* 230 */ u"-",
-    /* 231 */ u"-",
-    /* 232 */ u"-",
 };
 // The labels the program knew before its own windows were added.
 constexpr int OriginalLabelCount = 125;
@@ -382,12 +375,6 @@ constexpr const char16_t *BuiltInMessages[] = {
     /* 93 */ u"-",
     /* 94 */ u"Une vente importée de la boîte de réception a été enregistrée.",
     /* 95 */ u"%1 ventes importées de la boîte de réception ont été enregistrées.",
-    /* 96 */ u"-",
-    /* 97 */ u"-",
-    /* 98 */ u"-",
-    /* 99 */ u"-",
-    /* 100 */ u"-",
-    /* 101 */ u"-",
 };
 static_assert(std::size(BuiltInMessages) == PhraseTable::MessageCount);
 // The messages the program knew before its own windows were added.

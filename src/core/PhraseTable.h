@@ -7,9 +7,9 @@
 // built-in French texts, overwritten in place by a language switch.
 struct PhraseTable
 {
-    static constexpr int LabelCount = 233;   // "A" keys 0..232
-    static constexpr int MessageCount = 102; // "B" keys 1..102 land on 0..101
-    static constexpr int CaptionCount = 12;  // "C" keys 0..11 (C12, C13 are the two single texts)
+    static constexpr int LabelCount = 226;  // "A" keys 0..225
+    static constexpr int MessageCount = 96; // "B" keys 1..96 land on 0..95
+    static constexpr int CaptionCount = 12; // "C" keys 0..11 (C12, C13 are the two single texts)
 
     std::array<QString, LabelCount> LabelPhrases;
     std::array<QString, MessageCount> MessagePhrases;
