@@ -185,7 +185,7 @@ MailStatus FrmPB::Export_messages()
         const QString &body = event->text.body;
         takeCaption(body);
         setLabel(m_ctx.MailCaption);
-        if (!review(body, event.text.sender) || m_closeAsked) {
+        if (!review(body, event->text.sender) || m_closeAsked) {
             stopped = true;
             break;
         }

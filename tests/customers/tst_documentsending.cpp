@@ -261,18 +261,12 @@ void TestDocumentSending::toEveryCustomerBySmtp()
 // window: nothing is told, and the next customer's compose window never opens.
 void TestDocumentSending::toEveryCustomerStopsWhenASendingIsCancelled()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    QCOMPARE(::listen(fd, 4), 0);
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+    SilentServer server;
+    QVERIFY(server.isListening());
     MailSettings settings;
     settings.sending = MailSettings::Sending::Smtp;
     settings.smtp.host = u"127.0.0.1"_s;
-    settings.smtp.port = ntohs(address.sin_port);
+    settings.smtp.port = server.port();
     settings.smtp.security = SmtpAccount::Security::None;
     settings.smtp.fromAddress = u"vendeur@example.com"_s;
     settings.smtp.timeoutSeconds = 24 * 3600;
@@ -299,10 +293,10 @@ void TestDocumentSending::toEveryCustomerStopsWhenASendingIsCancelled()
     });
     MailSender sender(f->ctx, settings);
     QVERIFY(!DocumentSending(f->ctx, *f->database, sender).SendDocumentToAll(grid));
-    ::close(fd);
     QCOMPARE(f->interaction.modalCount, 1);
     QVERIFY(f->messages.isEmpty());
 }
 
 QTEST_MAIN(TestDocumentSending)
+#include "SilentServer.h"
 #include "tst_documentsending.moc"

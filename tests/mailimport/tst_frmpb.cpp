@@ -218,17 +218,11 @@ private slots:
     // closing the window ends the log-on at once, tells no failure and shows the main window.
     void closingDuringTheLogOnStopsAtOnce()
     {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-        QCOMPARE(::listen(fd, 4), 0);
-        ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+        SilentServer server;
+        QVERIFY(server.isListening());
         ImapAccount account;
         account.host = u"127.0.0.1"_s;
-        account.port = ntohs(address.sin_port);
+        account.port = server.port();
         account.timeoutSeconds = 24 * 3600;
         account.logOnSeconds = 24 * 3600;
 
@@ -240,7 +234,6 @@ private slots:
         const MailStatus status = progress.Export_messages();
         QVERIFY2(status, qPrintable(status.message));
         QVERIFY(mainWindow->isVisible());
-        ::close(fd);
     }
 
     // The caption is the phrase after the two blanks that every window's caption has.
@@ -349,4 +342,5 @@ private slots:
 };
 
 QTEST_MAIN(TestFrmPB)
+#include "SilentServer.h"
 #include "tst_frmpb.moc"

@@ -350,17 +350,11 @@ void TestImapMailbox::logOnErrors()
 // A server that takes the connection and never says a word must not hang the reading.
 void TestImapMailbox::silentServerTimesOut()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    QCOMPARE(::listen(fd, 4), 0);
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+    SilentServer server;
+    QVERIFY(server.isListening());
     for (const Security security : {Security::Tls, Security::None}) {
         ImapAccount settings = account(security);
-        settings.port = ntohs(address.sin_port);
+        settings.port = server.port();
         settings.timeoutSeconds = 1;
         ImapMailbox box(settings);
         const auto started = std::chrono::steady_clock::now();
@@ -369,7 +363,6 @@ void TestImapMailbox::silentServerTimesOut()
         QVERIFY(status.code == Code::Timeout || status.code == Code::ConnectionFailed);
         QVERIFY(std::chrono::steady_clock::now() - started < std::chrono::seconds(20));
     }
-    ::close(fd);
 }
 
 // A server that takes the connection and says nothing, with a wait for each answer longer than
@@ -389,17 +382,11 @@ void TestImapMailbox::logOnEndsAtItsDeadlineOrWhenCancelled()
 {
     QFETCH(Security, security);
     QFETCH(bool, cancelled);
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    QCOMPARE(::listen(fd, 4), 0);
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+    SilentServer server;
+    QVERIFY(server.isListening());
 
     ImapAccount settings = account(security);
-    settings.port = ntohs(address.sin_port);
+    settings.port = server.port();
     settings.timeoutSeconds = 24 * 3600;
     settings.logOnSeconds = cancelled ? 24 * 3600 : 1;
     ImapMailbox box(settings);
@@ -416,7 +403,6 @@ void TestImapMailbox::logOnEndsAtItsDeadlineOrWhenCancelled()
     if (!cancelled)
         QVERIFY2(status.message.contains(u"1 secondes"_s), qPrintable(status.message));
     QCOMPARE(box.fetch().code, Code::NotSignedOn);
-    ::close(fd);
 }
 
 // Another program expunges three messages of the first batch after the list was read: each
@@ -475,7 +461,7 @@ public:
         ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
         ::listen(m_listener, 1);
         ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length);
-        m_port = ntohs(address.sin_port);
+        m_port = server.port();
         m_thread = std::thread([this] { serve(); });
     }
     ~LyingImapServer()
@@ -598,4 +584,5 @@ void TestImapMailbox::connectionCutDuringTheReading()
 }
 
 QTEST_GUILESS_MAIN(TestImapMailbox)
+#include "SilentServer.h"
 #include "tst_imapmailbox.moc"

@@ -320,16 +320,10 @@ void TestSmtpSender::silentServerTimesOut()
     QFETCH(int, answerSeconds);
     QFETCH(int, deadlineSeconds);
     QFETCH(bool, cancelled);
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    QCOMPARE(::listen(fd, 4), 0);
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+    SilentServer server;
+    QVERIFY(server.isListening());
     SmtpAccount settings = account(Mode::Plain, m_plain);
-    settings.port = ntohs(address.sin_port);
+    settings.port = server.port();
     settings.timeoutSeconds = answerSeconds;
     settings.deadlineSeconds = deadlineSeconds;
     SmtpSender sender(settings, {});
@@ -342,7 +336,6 @@ void TestSmtpSender::silentServerTimesOut()
     const MailStatus status = sender.send(mail());
     if (canceller.joinable())
         canceller.join();
-    ::close(fd);
     QCOMPARE(status.code, cancelled ? Code::Cancelled : Code::Timeout);
     QVERIFY(cancelled == status.message.isEmpty()); // a cancel is not told
 }
@@ -377,4 +370,5 @@ void TestSmtpSender::testLogsOnWithoutSending()
 }
 
 QTEST_GUILESS_MAIN(TestSmtpSender)
+#include "SilentServer.h"
 #include "tst_smtpsender.moc"

@@ -311,16 +311,10 @@ void TestMailSender::desktopProgramGetsTheMessage()
 // "Annuler" ends the sending at once, without a message; what the user wrote is kept.
 void TestMailSender::slowServerDoesNotFreezeAndCanBeCancelled()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    QCOMPARE(::listen(fd, 4), 0);
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+    SilentServer server;
+    QVERIFY(server.isListening());
     MailSettings settings = smtpSettings(m_plain, false);
-    settings.smtp.port = ntohs(address.sin_port);
+    settings.smtp.port = server.port();
     settings.smtp.timeoutSeconds = 24 * 3600;
     settings.smtp.deadlineSeconds = 24 * 3600;
 
@@ -337,7 +331,6 @@ void TestMailSender::slowServerDoesNotFreezeAndCanBeCancelled()
     });
     m_interaction.answerNext(answer("Envoyer", u"Bonjour"_s));
     const MailStatus status = MailSender(m_ctx, settings).send(mail());
-    ::close(fd);
     QCOMPARE(status.code, Code::Cancelled);
     QVERIFY(!MailSender::needsShowing(status));
     QCOMPARE(shownTitle, u"  Envoi du message"_s);
@@ -360,16 +353,10 @@ void TestMailSender::screenshots()
     if (folder.isEmpty())
         QSKIP("pictures only on demand (tests/screenshots/mail.sh)");
     m_ctx.DressWindow = [](QWidget *window) { window->setFont(QFont(u"Verdana"_s)); };
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    QCOMPARE(::listen(fd, 4), 0);
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+    SilentServer server;
+    QVERIFY(server.isListening());
     MailSettings settings = smtpSettings(m_plain, false);
-    settings.smtp.port = ntohs(address.sin_port);
+    settings.smtp.port = server.port();
     settings.smtp.timeoutSeconds = 60;
     bool saved = false;
     QTimer::singleShot(500, [&] {
@@ -382,7 +369,6 @@ void TestMailSender::screenshots()
     });
     m_interaction.answerNext(answer("Envoyer"));
     QCOMPARE(MailSender(m_ctx, settings).send(mail()).code, Code::Cancelled);
-    ::close(fd);
     QVERIFY(saved);
 
     FrmQuestion question(m_ctx);
@@ -399,4 +385,5 @@ void TestMailSender::screenshots()
 }
 
 QTEST_MAIN(TestMailSender)
+#include "SilentServer.h"
 #include "tst_mailsender.moc"
