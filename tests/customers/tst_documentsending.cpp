@@ -1,6 +1,7 @@
 #include "CustomersFixture.h"
 #include "GridStub.h"
 #include "ScratchFolder.h"
+#include "SilentServer.h"
 
 #include "AttachmentMail.h"
 #include "DocumentSending.h"
@@ -298,5 +299,4 @@ void TestDocumentSending::toEveryCustomerStopsWhenASendingIsCancelled()
 }
 
 QTEST_MAIN(TestDocumentSending)
-#include "SilentServer.h"
 #include "tst_documentsending.moc"

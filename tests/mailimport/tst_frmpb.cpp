@@ -10,6 +10,7 @@
 #include "MailFixtures.h"
 #include "MailSettings.h"
 #include "SaleFieldGrid.h"
+#include "SilentServer.h"
 #include "WindowTestContext.h"
 
 #include <QComboBox>
@@ -342,5 +343,4 @@ private slots:
 };
 
 QTEST_MAIN(TestFrmPB)
-#include "SilentServer.h"
 #include "tst_frmpb.moc"

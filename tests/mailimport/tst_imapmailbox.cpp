@@ -1,6 +1,7 @@
 #include "DovecotServer.h"
 #include "ImapMailbox.h"
 #include "MailLimits.h"
+#include "SilentServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -461,7 +462,7 @@ public:
         ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
         ::listen(m_listener, 1);
         ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length);
-        m_port = server.port();
+        m_port = ntohs(address.sin_port);
         m_thread = std::thread([this] { serve(); });
     }
     ~LyingImapServer()
@@ -584,5 +585,4 @@ void TestImapMailbox::connectionCutDuringTheReading()
 }
 
 QTEST_GUILESS_MAIN(TestImapMailbox)
-#include "SilentServer.h"
 #include "tst_imapmailbox.moc"

@@ -1,5 +1,6 @@
 #include "MailDecoder.h"
 #include "OutgoingMail.h"
+#include "SilentServer.h"
 #include "SmtpSender.h"
 #include "SmtpSink.h"
 
@@ -370,5 +371,4 @@ void TestSmtpSender::testLogsOnWithoutSending()
 }
 
 QTEST_GUILESS_MAIN(TestSmtpSender)
-#include "SilentServer.h"
 #include "tst_smtpsender.moc"

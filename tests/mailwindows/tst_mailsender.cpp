@@ -5,6 +5,7 @@
 #include "MailSender.h"
 #include "ScratchFolder.h"
 #include "ScriptedInteraction.h"
+#include "SilentServer.h"
 #include "SmtpSink.h"
 
 #include <QApplication>
@@ -385,5 +386,4 @@ void TestMailSender::screenshots()
 }
 
 QTEST_MAIN(TestMailSender)
-#include "SilentServer.h"
 #include "tst_mailsender.moc"
