@@ -17,6 +17,7 @@
 #include "FrmStats.h"
 #include "FrmVente.h"
 #include "FrmWorking.h"
+#include "KadrunPaths.h"
 #include "LocalMailbox.h"
 #include "OutgoingMail.h"
 #include "PhraseFile.h"
@@ -98,7 +99,7 @@ QWidget *TestAccessibility::open(const QString &window)
         } else if (window == u"FrmMailSettings"_s) {
             m_window = std::make_unique<FrmMailSettings>(f.ctx, *f.settings);
         } else if (window == u"FrmWorking"_s) {
-            m_window = std::make_unique<FrmWorking>(f.ctx, *f.settings, db);
+            m_window = std::make_unique<FrmWorking>(f.ctx, *f.settings, db, NotificationSender{});
         } else if (window == u"FrmPB"_s) {
             m_window = std::make_unique<FrmPB>(f.ctx, *f.settings, db,
                                                std::make_unique<LocalMailbox>(f.home), &main);
@@ -121,7 +122,7 @@ QWidget *TestAccessibility::open(const QString &window)
             products->load();
             m_window = std::move(products);
         } else if (window == u"FrmMotDePasse"_s) {
-            m_window = std::make_unique<FrmMotDePasse>(f.ctx, db, *m_secrets);
+            m_window = std::make_unique<FrmMotDePasse>(f.ctx, db, *m_secrets, *f.settings);
         } else if (window == u"FrmEtiquette"_s) {
             m_window = std::make_unique<FrmEtiquette>(f.ctx, *f.settings, db);
         } else if (window == u"FrmStats"_s) {
