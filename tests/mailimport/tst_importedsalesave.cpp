@@ -318,8 +318,9 @@ void TestImportedSaleSave::hostileTextsAreStoredAndFoundAsTyped()
 // A database failure after the type and product are added leaves neither behind.
 void TestImportedSaleSave::aFailureMidSaveWritesNothing()
 {
-    execOn(db(), "CREATE TRIGGER NoSale BEFORE INSERT ON Ventes BEGIN SELECT RAISE(ABORT, 'disque "
-                 "plein'); END;");
+    execBeside(db(),
+               "CREATE TRIGGER NoSale BEFORE INSERT ON Ventes BEGIN SELECT RAISE(ABORT, 'disque "
+               "plein'); END;");
     SaleDraft draft = completeDraft();
     draft.typeText = u"Nouveau"_s;
     const SaveResult result = save(draft);

@@ -248,8 +248,8 @@ void TestManualSaleSave::aFailureMidSaveWritesNothing()
 {
     QCOMPARE(save(completeDraft()).saleNumber, 1);
     const Sale before = *db().readSale(1).value;
-    execOn(db(), "CREATE TRIGGER NoChange BEFORE UPDATE ON Ventes BEGIN SELECT RAISE(ABORT, "
-                 "'disque plein'); END;");
+    execBeside(db(), "CREATE TRIGGER NoChange BEFORE UPDATE ON Ventes BEGIN SELECT RAISE(ABORT, "
+                     "'disque plein'); END;");
     SaleDraft draft = completeDraft();
     draft.typeText = u"Nouveau"_s;
     draft.fields[5] = u"Nouveau produit"_s;

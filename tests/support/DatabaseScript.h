@@ -18,3 +18,17 @@ inline void execOn(SalesDatabase &db, const char *sql)
     QVERIFY2(connection, qPrintable(detail));
     QCOMPARE(connection->exec(sql), 0);
 }
+
+// The same while the database keeps its own connection open, as another program that changes
+// the file while this one runs: a trigger added so is not seen by the check of the file at its
+// opening, and makes the next save fail half-way.
+inline void execBeside(SalesDatabase &db, const char *sql)
+{
+    QVERIFY(db.types()); // the database's connection is open
+    int code = 0;
+    QString detail;
+    const auto connection =
+        SqlConnection::open(db.filePath(), SalesDatabase::defaultPassword(), false, code, detail);
+    QVERIFY2(connection, qPrintable(detail));
+    QCOMPARE(connection->exec(sql), 0);
+}
