@@ -42,6 +42,8 @@ private:
     // The messages the script received: subject, file, address, name each.
     QList<QStringList> sent() const;
     QString makeFile(const QString &name) const;
+    // Sending through Kadrun's own window to a plain SMTP server on this machine.
+    static MailSettings smtpTo(quint16 port, int timeoutSeconds);
 
     std::unique_ptr<CustomersFixture> f;
     MailSettings m_settings;
@@ -72,6 +74,18 @@ QList<QStringList> TestDocumentSending::sent() const
         messages << parts;
     }
     return messages;
+}
+
+MailSettings TestDocumentSending::smtpTo(quint16 port, int timeoutSeconds)
+{
+    MailSettings settings;
+    settings.sending = MailSettings::Sending::Smtp;
+    settings.smtp.host = u"127.0.0.1"_s;
+    settings.smtp.port = port;
+    settings.smtp.security = SmtpAccount::Security::None;
+    settings.smtp.fromAddress = u"vendeur@example.com"_s;
+    settings.smtp.timeoutSeconds = timeoutSeconds;
+    return settings;
 }
 
 QString TestDocumentSending::makeFile(const QString &name) const
@@ -225,13 +239,7 @@ void TestDocumentSending::toEveryCustomerBySmtp()
     const QString why = sink.start();
     if (!why.isEmpty())
         QSKIP(qPrintable(why));
-    MailSettings settings;
-    settings.sending = MailSettings::Sending::Smtp;
-    settings.smtp.host = u"127.0.0.1"_s;
-    settings.smtp.port = sink.port();
-    settings.smtp.security = SmtpAccount::Security::None;
-    settings.smtp.fromAddress = u"vendeur@example.com"_s;
-    settings.smtp.timeoutSeconds = 10;
+    const MailSettings settings = smtpTo(sink.port(), 10);
 
     const qint64 kado = f->addProduct(u"Kado"_s);
     GridStub grid;
@@ -264,13 +272,7 @@ void TestDocumentSending::toEveryCustomerStopsWhenASendingIsCancelled()
 {
     SilentServer server;
     QVERIFY(server.isListening());
-    MailSettings settings;
-    settings.sending = MailSettings::Sending::Smtp;
-    settings.smtp.host = u"127.0.0.1"_s;
-    settings.smtp.port = server.port();
-    settings.smtp.security = SmtpAccount::Security::None;
-    settings.smtp.fromAddress = u"vendeur@example.com"_s;
-    settings.smtp.timeoutSeconds = 24 * 3600;
+    const MailSettings settings = smtpTo(server.port(), 24 * 3600);
 
     const qint64 kado = f->addProduct(u"Kado"_s);
     GridStub grid;
