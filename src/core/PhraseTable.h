@@ -8,7 +8,7 @@
 struct PhraseTable
 {
     static constexpr int LabelCount = 226;  // "A" keys 0..225
-    static constexpr int MessageCount = 96; // "B" keys 1..96 land on 0..95
+    static constexpr int MessageCount = 196; // "B" keys 1..196 land on 0..195
     static constexpr int CaptionCount = 12; // "C" keys 0..11 (C12, C13 are the two single texts)
 
     std::array<QString, LabelCount> LabelPhrases;

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -445,26 +446,34 @@ DbStatus SalesDatabase::read(const char *sql, std::initializer_list<SqlValue> pa
 
 DbStatus SalesDatabase::inTransaction(const std::function<DbStatus()> &work)
 {
-    return change(work);
+    return change(work, {});
 }
 
-DbStatus SalesDatabase::change(const std::function<DbStatus()> &work)
+DbStatus SalesDatabase::change(const std::function<DbStatus()> &work, SalesChanges what)
 {
-    if (m_transactionDepth > 0)
+    if (m_transactionDepth > 0) {
+        m_uncommittedChanges |= what;
         return work(); // the outer transaction keeps or drops it with the rest
+    }
     if (DbStatus open = ensureOpen(); !open)
         return open;
     if (const int code = m_connection->exec("BEGIN IMMEDIATE"); code != SQLITE_OK)
         return engineFailure(code, *m_connection);
     ++m_transactionDepth;
+    m_uncommittedChanges = what;
     DbStatus status = work();
     --m_transactionDepth;
     if (status) {
         if (const int code = m_connection->exec("COMMIT"); code != SQLITE_OK)
             status = engineFailure(code, *m_connection);
     }
-    if (!status)
+    const SalesChanges committed = std::exchange(m_uncommittedChanges, {});
+    if (!status) {
         m_connection->exec("ROLLBACK");
+        return status;
+    }
+    if (committed)
+        m_changes.announce(committed);
     return status;
 }
 
@@ -598,7 +607,9 @@ DbStatus SalesDatabase::replaceFrom(const QString &sourcePath,
     }
     // Opened again as at start: the schema checked, the indexes it lacks added.
     close();
-    return ensureOpen();
+    const DbStatus reopened = ensureOpen();
+    m_changes.announce(SalesChange::WholeBase);
+    return reopened;
 }
 
 DbStatus SalesDatabase::checkIntegrity()
@@ -987,23 +998,25 @@ DbResult<qint64> SalesDatabase::addSale(const Sale &sale)
 DbResult<qint64> SalesDatabase::addSales(const QList<Sale> &newSales)
 {
     qint64 first = 0;
-    const DbStatus status = change([&]() -> DbStatus {
-        const DbResult<qint64> next = nextSaleNumber();
-        if (!next)
-            return next.status;
-        first = next.value;
-        SqlStatement insert(m_connection->handle(), insertSaleSql().constData());
-        if (insert.prepareCode() != SQLITE_OK)
-            return engineFailure(insert.prepareCode(), *m_connection);
-        qint64 number = first;
-        for (Sale sale : newSales) {
-            sale.setNumber(number++);
-            if (DbStatus written = writeSale(insert, sale); !written)
-                return written;
-            insert.reset();
-        }
-        return DbStatus::success();
-    });
+    const DbStatus status = change(
+        [&]() -> DbStatus {
+            const DbResult<qint64> next = nextSaleNumber();
+            if (!next)
+                return next.status;
+            first = next.value;
+            SqlStatement insert(m_connection->handle(), insertSaleSql().constData());
+            if (insert.prepareCode() != SQLITE_OK)
+                return engineFailure(insert.prepareCode(), *m_connection);
+            qint64 number = first;
+            for (Sale sale : newSales) {
+                sale.setNumber(number++);
+                if (DbStatus written = writeSale(insert, sale); !written)
+                    return written;
+                insert.reset();
+            }
+            return DbStatus::success();
+        },
+        SalesChange::Sales);
     if (!status)
         return DbResult<qint64>::failure(status);
     return DbResult<qint64>::success(first);
@@ -1016,31 +1029,34 @@ DbStatus SalesDatabase::updateSale(const Sale &sale)
 
 DbStatus SalesDatabase::updateSales(const QList<Sale> &changed)
 {
-    return change([&]() -> DbStatus {
-        SqlStatement update(m_connection->handle(), updateSaleSql().constData());
-        if (update.prepareCode() != SQLITE_OK)
-            return engineFailure(update.prepareCode(), *m_connection);
-        for (const Sale &sale : changed) {
-            if (DbStatus written = writeSale(update, sale); !written)
-                return written;
-            update.reset();
-            if (m_connection->changes() == 0)
-                return DbStatus::failure(
-                    u"La vente n° %1 n'existe plus : rien n'a été enregistré."_s.arg(
-                        sale.number()));
-        }
-        return DbStatus::success();
-    });
+    return change(
+        [&]() -> DbStatus {
+            SqlStatement update(m_connection->handle(), updateSaleSql().constData());
+            if (update.prepareCode() != SQLITE_OK)
+                return engineFailure(update.prepareCode(), *m_connection);
+            for (const Sale &sale : changed) {
+                if (DbStatus written = writeSale(update, sale); !written)
+                    return written;
+                update.reset();
+                if (m_connection->changes() == 0)
+                    return DbStatus::failure(
+                        u"La vente n° %1 n'existe plus : rien n'a été enregistré."_s.arg(
+                            sale.number()));
+            }
+            return DbStatus::success();
+        },
+        SalesChange::Sales);
 }
 
 DbStatus SalesDatabase::SupprimerVente(qint64 saleNumber)
 {
-    return change([&] { return run("DELETE FROM Ventes WHERE NumVente = ?1", {saleNumber}); });
+    return change([&] { return run("DELETE FROM Ventes WHERE NumVente = ?1", {saleNumber}); },
+                  SalesChange::Sales);
 }
 
 DbStatus SalesDatabase::emptySales()
 {
-    return change([&] { return run("DELETE FROM Ventes", {}); });
+    return change([&] { return run("DELETE FROM Ventes", {}); }, SalesChange::Sales);
 }
 
 DbResult<QList<CustomerName>> SalesDatabase::customerNames(NameOrder order)
@@ -1200,14 +1216,16 @@ DbResult<std::optional<Product>> SalesDatabase::productByName(const QString &nam
 DbResult<qint64> SalesDatabase::addProduct(const QString &name, qint64 colour)
 {
     qint64 number = 0;
-    const DbStatus status = change([&]() -> DbStatus {
-        const DbResult<qint64> next = nextProductNumber();
-        if (!next)
-            return next.status;
-        number = next.value;
-        return run("INSERT INTO Produits (NProd, Nom, CouleurLigne) VALUES (?1, ?2, ?3)",
-                   {number, name, colour});
-    });
+    const DbStatus status = change(
+        [&]() -> DbStatus {
+            const DbResult<qint64> next = nextProductNumber();
+            if (!next)
+                return next.status;
+            number = next.value;
+            return run("INSERT INTO Produits (NProd, Nom, CouleurLigne) VALUES (?1, ?2, ?3)",
+                       {number, name, colour});
+        },
+        SalesChange::Catalogue);
     if (!status)
         return DbResult<qint64>::failure(status);
     return DbResult<qint64>::success(number);
@@ -1215,19 +1233,22 @@ DbResult<qint64> SalesDatabase::addProduct(const QString &name, qint64 colour)
 
 DbStatus SalesDatabase::updateProduct(const Product &changed)
 {
-    return change([&]() -> DbStatus {
-        const SqlValue colour = changed.colour ? SqlValue(*changed.colour) : SqlValue(nullptr);
-        if (DbStatus written =
-                run("UPDATE Produits SET Nom = ?2, CouleurLigne = ?3, Licence = ?4, Version = ?5 "
+    return change(
+        [&]() -> DbStatus {
+            const SqlValue colour = changed.colour ? SqlValue(*changed.colour) : SqlValue(nullptr);
+            if (DbStatus written = run(
+                    "UPDATE Produits SET Nom = ?2, CouleurLigne = ?3, Licence = ?4, Version = ?5 "
                     "WHERE NProd = ?1",
                     {changed.number, changed.name, colour, changed.licence, changed.version});
-            !written)
-            return written;
-        if (m_connection->changes() == 0)
-            return DbStatus::failure(
-                u"Le produit n° %1 n'existe plus : rien n'a été enregistré."_s.arg(changed.number));
-        return DbStatus::success();
-    });
+                !written)
+                return written;
+            if (m_connection->changes() == 0)
+                return DbStatus::failure(
+                    u"Le produit n° %1 n'existe plus : rien n'a été enregistré."_s.arg(
+                        changed.number));
+            return DbStatus::success();
+        },
+        SalesChange::Catalogue);
 }
 
 DbResult<QList<ProductType>> SalesDatabase::types()
@@ -1258,13 +1279,15 @@ DbResult<std::optional<ProductType>> SalesDatabase::type(qint64 number)
 DbResult<qint64> SalesDatabase::addType(const QString &name)
 {
     qint64 number = 0;
-    const DbStatus status = change([&]() -> DbStatus {
-        const DbResult<qint64> next = nextTypeNumber();
-        if (!next)
-            return next.status;
-        number = next.value;
-        return run("INSERT INTO TypeProduit (NTProd, Nom) VALUES (?1, ?2)", {number, name});
-    });
+    const DbStatus status = change(
+        [&]() -> DbStatus {
+            const DbResult<qint64> next = nextTypeNumber();
+            if (!next)
+                return next.status;
+            number = next.value;
+            return run("INSERT INTO TypeProduit (NTProd, Nom) VALUES (?1, ?2)", {number, name});
+        },
+        SalesChange::Catalogue);
     if (!status)
         return DbResult<qint64>::failure(status);
     return DbResult<qint64>::success(number);

@@ -5,6 +5,7 @@
 #include "DbStatus.h"
 #include "GridSale.h"
 #include "Sale.h"
+#include "SalesChanges.h"
 #include "SqlStatement.h"
 
 #include <QDate>
@@ -54,6 +55,8 @@ public:
     SalesDatabase &operator=(const SalesDatabase &) = delete;
 
     QString filePath() const { return m_path; }
+    // Emitted after every committed change, and after the content was replaced.
+    SalesChangeSignal &changes() { return m_changes; }
     // The password the file is opened with.
     QString password() const { return m_password; }
 
@@ -234,7 +237,8 @@ private:
                   const RowReader &onRow = {});
     // Runs work in one transaction: all of it is kept, or none when it fails. Inside an
     // open transaction it joins that one.
-    DbStatus change(const std::function<DbStatus()> &work);
+    // what is announced once the outermost transaction has committed.
+    DbStatus change(const std::function<DbStatus()> &work, SalesChanges what);
     DbResult<qint64> nextNumber(const char *sql);
     DbStatus writeSale(SqlStatement &statement, const Sale &sale);
     DbResult<std::optional<Sale>> firstSale(const char *sql,
@@ -254,5 +258,7 @@ private:
     bool m_writeLocked = false; // a replacement holds the write lock (replaceFrom)
     int m_transactionDepth = 0;
     bool m_bulkWrites = false;
+    SalesChanges m_uncommittedChanges; // what the open transaction changed so far
+    SalesChangeSignal m_changes;
     std::unique_ptr<SqlConnection> m_connection;
 };

@@ -3,6 +3,7 @@
 #include "ProperCase.h"
 #include "SalesDatabase.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -444,8 +445,11 @@ private slots:
     }
 
     // Several changes as one: each joins the transaction, and one failure drops them all.
+    // The change is announced once, after its commit, with everything it touched; a
+    // change rolled back is never announced.
     void changesInOneTransaction()
     {
+        QSignalSpy announced(&db().changes(), &SalesChangeSignal::salesChanged);
         Sale bad = makeSale({});
         bad[Sale::TypeProduit] = u"Logiciel"_s;
         DbStatus status = db().inTransaction([&]() -> DbStatus {
@@ -458,6 +462,7 @@ private slots:
         QVERIFY(!status);
         QVERIFY(db().types().value.isEmpty());
         QVERIFY(db().products().value.isEmpty());
+        QCOMPARE(announced.size(), 0);
 
         status = db().inTransaction([&]() -> DbStatus {
             if (DbStatus type = db().addType(u"Jeu"_s).status; !type)
@@ -465,9 +470,13 @@ private slots:
             return db().inTransaction([&] { return db().addSale(makeSale({})).status; });
         });
         QVERIFY(status);
+        QCOMPARE(announced.size(), 1);
+        QCOMPARE(announced.at(0).at(0).value<SalesChanges>(),
+                 SalesChanges(SalesChange::Sales | SalesChange::Catalogue));
         db().close();
         QCOMPARE(db().types().value.size(), 1);
         QCOMPARE(db().nextSaleNumber().value, 2);
+        QCOMPARE(announced.size(), 1);
     }
 
     void properCase_data()
