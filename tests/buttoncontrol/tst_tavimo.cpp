@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QSignalSpy>
@@ -129,12 +130,57 @@ QRect inkBox(const QImage &image, const Rgb &ink)
     return box;
 }
 
+// How a face differs from its reference image, tests/data/buttoncontrol/<name>.png, pixel by
+// pixel; empty when it does not. At a scale of 2, each pixel of the reference is a 2 x 2 block
+// of the face. The references were saved once from a face known right; after a deliberate
+// change of the look, KADRUN_WRITE_REFERENCES=1 saves them again (at a scale of 1).
+QString differenceFromReference(const QImage &face, const QString &name, int scale = 1)
+{
+    const QString file =
+        qEnvironmentVariable("KADRUN_TEST_DATA") + u"/buttoncontrol/"_s + name + u".png"_s;
+    const QImage actual = face.convertToFormat(QImage::Format_RGB32);
+    if (scale == 1 && qEnvironmentVariableIntValue("KADRUN_WRITE_REFERENCES") == 1) {
+        QDir().mkpath(QFileInfo(file).path());
+        if (!actual.save(file))
+            return u"cannot write "_s + file;
+    }
+    const QImage reference = QImage(file).convertToFormat(QImage::Format_RGB32);
+    if (reference.isNull())
+        return u"no reference image "_s + file;
+    if (actual.size() != reference.size() * scale)
+        return u"the face is %1 x %2, the reference %3 x %4"_s.arg(actual.width())
+            .arg(actual.height())
+            .arg(reference.width())
+            .arg(reference.height());
+    int differing = 0;
+    QString first;
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x) {
+            const QRgb is = actual.pixel(x, y);
+            const QRgb was = reference.pixel(x / scale, y / scale);
+            if (is == was)
+                continue;
+            if (!differing++)
+                first = u"pixel (%1, %2) is %3, %4, %5 instead of %6, %7, %8"_s.arg(x)
+                            .arg(y)
+                            .arg(qRed(is))
+                            .arg(qGreen(is))
+                            .arg(qBlue(is))
+                            .arg(qRed(was))
+                            .arg(qGreen(was))
+                            .arg(qBlue(was));
+        }
+    if (!differing)
+        return {};
+    const QString saved =
+        QDir(qEnvironmentVariable("KADRUN_HOME")).filePath(name + u"-actual.png"_s);
+    actual.save(saved);
+    return u"%1 pixels differ from %2; first %3; the face is saved as %4"_s.arg(differing).arg(
+        file, first, saved);
+}
+
 const Rgb Blue{0, 0, 255};
 const Rgb Red{255, 0, 0};
-const Rgb Border{0, 60, 116};
-const Rgb CornerOuter{122, 149, 168};
-const Rgb CornerInner{37, 87, 131};
-const Rgb White{255, 255, 255};
 
 } // namespace
 
@@ -197,7 +243,6 @@ private:
     {
         QTest::mouseMove(m_window.get(), m_button->geometry().topLeft() + inButton);
     }
-    void checkRow(const QImage &image, int y, int fromX, int toX, const Rgb &colour);
 
     QObject *m_factory = nullptr;
     std::unique_ptr<QWidget> m_window;
@@ -255,16 +300,6 @@ QWidget *TestTavimo::showButton(QSize size)
     m_window->setFocus(); // the button shows no focus until a test gives it
     moveMouse(QPoint(-30, -30));
     return m_button;
-}
-
-void TestTavimo::checkRow(const QImage &image, int y, int fromX, int toX, const Rgb &colour)
-{
-    for (int x = fromX; x <= toX; ++x) {
-        if (rgbAt(image, x, y) != colour) {
-            const auto [r, g, b] = rgbAt(image, x, y);
-            QFAIL(qPrintable(u"pixel (%1, %2) is %3, %4, %5"_s.arg(x).arg(y).arg(r).arg(g).arg(b)));
-        }
-    }
 }
 
 // ---- Properties and their persistence
@@ -618,7 +653,9 @@ void TestTavimo::doubleClickClicksOnce()
     Recorder recorder(m_button);
     QTest::mouseClick(m_button, Qt::LeftButton, {}, QPoint(20, 10));
     QTest::mouseDClick(m_button, Qt::LeftButton, {}, QPoint(20, 10));
-    QCOMPARE(rgbAt(face(), 20, 1), Rgb(209, 204, 192)); // the second press looks pressed
+    // The second press looks pressed.
+    const QString difference = differenceFromReference(face(), u"pressed"_s);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
     QTest::mouseRelease(m_button, Qt::LeftButton, {}, QPoint(20, 10));
     QCOMPARE(recorder.log,
              QStringList({u"MouseDown 1 0 20 10"_s, u"MouseUp 1 0 20 10"_s, u"Click"_s,
@@ -655,9 +692,12 @@ void TestTavimo::dragOutAndBackLeavesHoverWorking()
     QTest::mousePress(m_button, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseMove(m_button, QPoint(-20, 10));
     QCOMPARE(recorder.names().value(recorder.log.size() - 1), u"MouseOut"_s);
-    QCOMPARE(rgbAt(face(), 20, 1), Rgb(206, 231, 251)); // at rest, with the focus the press gave
+    // At rest, with the focus the press gave; pressed again when back.
+    QString difference = differenceFromReference(face(), u"focus"_s);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
     QTest::mouseMove(m_button, QPoint(12, 10));
-    QCOMPARE(rgbAt(face(), 20, 1), Rgb(209, 204, 192)); // pressed again when back
+    difference = differenceFromReference(face(), u"pressed"_s);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
     QTest::mouseRelease(m_button, Qt::LeftButton, {}, QPoint(12, 10));
     QCOMPARE(recorder.names().value(recorder.log.size() - 1), u"Click"_s);
 
@@ -673,28 +713,9 @@ void TestTavimo::restLook()
 {
     showButton();
     const QImage image = face();
-    QCOMPARE(image.size(), QSize(75, 23));
-    checkRow(image, 0, 2, 72, Border);
-    checkRow(image, 1, 2, 72, White);
-    checkRow(image, 2, 1, 73, White);
-    checkRow(image, 3, 1, 73, {255, 255, 253});
-    checkRow(image, 10, 1, 73, {248, 248, 246});
-    checkRow(image, 18, 1, 73, {240, 240, 238});
-    checkRow(image, 19, 1, 73, {236, 235, 230});
-    checkRow(image, 20, 1, 73, {226, 223, 214});
-    checkRow(image, 21, 2, 72, {214, 208, 197});
-    checkRow(image, 22, 2, 72, Border);
-    for (int y = 2; y <= 20; ++y) {
-        QCOMPARE(rgbAt(image, 0, y), Border);
-        QCOMPARE(rgbAt(image, 74, y), Border);
-    }
-    // The corners: soft pixels inside, the corner pixel itself outside the button.
-    const std::tuple<int, int, Rgb> corners[] = {
-        {0, 1, CornerOuter},  {1, 1, CornerInner},   {1, 0, CornerOuter},   {73, 0, CornerOuter},
-        {73, 1, CornerInner}, {74, 1, CornerOuter},  {0, 21, CornerOuter},  {1, 21, CornerInner},
-        {1, 22, CornerOuter}, {74, 21, CornerOuter}, {73, 21, CornerInner}, {73, 22, CornerOuter}};
-    for (const auto &[x, y, colour] : corners)
-        QCOMPARE(rgbAt(image, x, y), colour);
+    const QString difference = differenceFromReference(image, u"rest"_s);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    // The corner pixels lie outside the button.
     const QRegion mask = m_button->mask();
     for (const QPoint outside : {QPoint(0, 0), QPoint(74, 0), QPoint(0, 22), QPoint(74, 22)})
         QVERIFY(!mask.contains(outside));
@@ -707,21 +728,8 @@ void TestTavimo::hoverLook()
     showButton();
     const QImage rest = face();
     moveMouse(QPoint(30, 10));
-    const QImage image = face();
-    checkRow(image, 1, 2, 72, {255, 240, 207});
-    checkRow(image, 2, 2, 72, {253, 216, 137});
-    QCOMPARE(rgbAt(image, 1, 2), Rgb(254, 223, 154));
-    QCOMPARE(rgbAt(image, 73, 2), Rgb(254, 223, 154));
-    // Sides darken row by row down to their last shade.
-    QCOMPARE(rgbAt(image, 1, 10), Rgb(246, 199, 98));
-    QCOMPARE(rgbAt(image, 73, 10), Rgb(246, 199, 98));
-    QCOMPARE(rgbAt(image, 2, 10), Rgb(245, 182, 65));
-    QCOMPARE(rgbAt(image, 72, 10), Rgb(245, 182, 65));
-    QCOMPARE(rgbAt(image, 3, 10), Rgb(248, 248, 246));
-    QCOMPARE(rgbAt(image, 1, 20), Rgb(238, 175, 42));
-    checkRow(image, 20, 2, 73, {243, 174, 49});
-    checkRow(image, 21, 2, 72, {229, 151, 0});
-    checkRow(image, 22, 2, 72, Border);
+    const QString difference = differenceFromReference(face(), u"hover"_s);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 
     moveMouse(QPoint(-20, 10));
     QCOMPARE(face(), rest);
@@ -731,29 +739,16 @@ void TestTavimo::focusLook()
 {
     showButton()->setFocus();
     QVERIFY(m_button->hasFocus());
-    const QImage image = face();
-    checkRow(image, 1, 2, 72, {206, 231, 251});
-    checkRow(image, 2, 1, 73, {188, 212, 246});
-    for (const int x : {1, 2, 72, 73}) {
-        QCOMPARE(rgbAt(image, x, 3), Rgb(186, 211, 246));
-        QCOMPARE(rgbAt(image, x, 10), Rgb(158, 190, 239));
-        QCOMPARE(rgbAt(image, x, 19), Rgb(122, 163, 230));
-    }
-    QCOMPARE(rgbAt(image, 3, 10), Rgb(248, 248, 246));
-    checkRow(image, 20, 1, 72, {118, 160, 229});
-    QCOMPARE(rgbAt(image, 73, 20), Rgb(226, 223, 214));
-    QCOMPARE(rgbAt(image, 2, 21), Rgb(77, 125, 193));
-    checkRow(image, 21, 3, 71, {97, 125, 229});
-    QCOMPARE(rgbAt(image, 72, 21), Rgb(77, 125, 193));
+    const QString difference = differenceFromReference(face(), u"focus"_s);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void TestTavimo::hoverWinsOverFocus()
 {
     showButton()->setFocus();
     moveMouse(QPoint(30, 10));
-    const QImage image = face();
-    checkRow(image, 1, 2, 72, {255, 240, 207});
-    checkRow(image, 21, 2, 72, {229, 151, 0});
+    const QString difference = differenceFromReference(face(), u"hover"_s);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void TestTavimo::pressedLook()
@@ -761,23 +756,12 @@ void TestTavimo::pressedLook()
     showButton()->setFocus();
     moveMouse(QPoint(30, 10));
     QTest::mousePress(m_button, Qt::LeftButton, {}, QPoint(30, 10));
-    const QImage image = face();
-    checkRow(image, 0, 2, 72, Border);
-    checkRow(image, 1, 2, 72, {209, 204, 192});
-    checkRow(image, 2, 1, 73, {220, 216, 207});
-    const std::tuple<int, int, Rgb> bands[] = {{3, 4, {239, 238, 231}},
-                                               {5, 8, {238, 237, 230}},
-                                               {9, 12, {237, 236, 229}},
-                                               {13, 16, {236, 235, 228}},
-                                               {17, 19, {235, 234, 227}}};
-    for (const auto &[from, to, colour] : bands)
-        for (int y = from; y <= to; ++y)
-            checkRow(image, y, 1, 73, colour);
-    checkRow(image, 20, 1, 73, {234, 233, 227});
-    checkRow(image, 21, 2, 72, {242, 241, 238});
+    QString difference = differenceFromReference(face(), u"pressed"_s);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 
     QTest::mouseRelease(m_button, Qt::LeftButton, {}, QPoint(30, 10));
-    checkRow(face(), 1, 2, 72, {255, 240, 207}); // hovered again
+    difference = differenceFromReference(face(), u"hover"_s); // hovered again
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void TestTavimo::disabledLook()
@@ -785,23 +769,8 @@ void TestTavimo::disabledLook()
     showButton()->setFocus();
     moveMouse(QPoint(30, 10));
     m_button->setProperty("Enabled", false);
-    const QImage image = face();
-    const Rgb frame{201, 199, 186};
-    const Rgb a{216, 213, 199};
-    const Rgb b{234, 233, 222};
-    checkRow(image, 0, 2, 72, frame);
-    checkRow(image, 22, 2, 72, frame);
-    checkRow(image, 1, 3, 71, {245, 244, 234});
-    for (int y = 3; y <= 19; ++y)
-        checkRow(image, y, 1, 73, {245, 244, 234});
-    QCOMPARE(rgbAt(image, 0, 10), frame);
-    QCOMPARE(rgbAt(image, 74, 10), frame);
-    const std::tuple<int, int, Rgb> corners[] = {
-        {0, 1, a},  {1, 1, a},   {1, 0, a},   {1, 2, b},   {2, 1, b},   {73, 0, a}, {73, 1, a},
-        {74, 1, a}, {72, 1, b},  {73, 2, b},  {0, 21, a},  {1, 21, a},  {1, 22, a}, {1, 20, b},
-        {2, 21, b}, {74, 21, a}, {73, 21, a}, {73, 22, a}, {73, 20, b}, {72, 21, b}};
-    for (const auto &[x, y, colour] : corners)
-        QCOMPARE(rgbAt(image, x, y), colour);
+    const QString difference = differenceFromReference(face(), u"disabled"_s);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void TestTavimo::captionColours()
@@ -875,17 +844,8 @@ void TestTavimo::highDensityIsCrisp()
     showButton();
     if (m_button->devicePixelRatioF() != 2)
         QSKIP("needs QT_SCALE_FACTOR=2");
-    const QImage image = face();
-    QCOMPARE(image.size(), QSize(150, 46));
-    const std::pair<int, Rgb> rows[] = {{0, Border},           {1, White},
-                                        {3, {255, 255, 253}},  {18, {240, 240, 238}},
-                                        {21, {214, 208, 197}}, {22, Border}};
-    for (const auto &[y, colour] : rows) {
-        checkRow(image, 2 * y, 4, 145, colour);
-        checkRow(image, 2 * y + 1, 4, 145, colour);
-    }
-    QCOMPARE(rgbAt(image, 2, 2), CornerInner);
-    QCOMPARE(rgbAt(image, 3, 3), CornerInner);
+    const QString difference = differenceFromReference(face(), u"rest"_s, 2);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 // ---- Accessibility tools

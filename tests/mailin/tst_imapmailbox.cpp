@@ -173,8 +173,14 @@ void TestImapMailbox::certificateIsAcceptedOnlyByItsFingerprint()
     if (accepted == u"other name")
         settings.acceptedCertificate =
             AcceptedCertificate::forServer(u"localhost"_s, settings.port, m_server.fingerprint());
+    // A refused server must never see the user: a name of this row's own shows it in the
+    // server's log if it does, whatever the log still brings of the rows before.
+    static int refusals = 0;
+    if (!signsOn)
+        settings.user = u"refused-%1"_s.arg(++refusals);
     ImapMailbox box(settings);
     const qsizetype logOns = m_server.log().count(u"Login: user=<"_s);
+    const qsizetype withoutLogOn = m_server.log().count(u"no auth attempts"_s);
     const MailStatus on = box.signOn();
     QCOMPARE(bool(on), signsOn);
     // The certificate met is told either way, for the settings window to ask about it once.
@@ -187,9 +193,10 @@ void TestImapMailbox::certificateIsAcceptedOnlyByItsFingerprint()
         QVERIFY2(on.message.contains(u"celui d'un autre serveur"_s), qPrintable(on.message));
         QCOMPARE(box.seenProblem(),
                  u"certificat auto-sign\u00E9, le certificat est celui d'un autre serveur"_s);
-        // The password never left: the log-on was not even tried.
-        QTest::qWait(200);
-        QCOMPARE(m_server.log().count(u"Login: user=<"_s), logOns);
+        // The password never left: the server saw the connection end without a log-on, and
+        // logs a connection's log-on before its end.
+        QTRY_VERIFY(m_server.log().count(u"no auth attempts"_s) > withoutLogOn);
+        QCOMPARE(m_server.log().count(u"user=<"_s + settings.user + u">"_s), 0);
     } else {
         QTRY_COMPARE(m_server.log().count(u"Login: user=<"_s), logOns + 1);
     }

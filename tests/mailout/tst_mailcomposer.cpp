@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -156,15 +158,33 @@ void TestMailComposer::failingProgramIsReported()
 // A mail program that stays open while the user writes: the call returns, the program runs on.
 void TestMailComposer::mailProgramLeftOpenIsNotWaitedFor()
 {
-    const QString slow = writeScript(u"slow.sh"_s, "sleep 2\n");
-    QElapsedTimer timer;
-    timer.start();
+    // The program runs until the test lets it end; it writes down its process number first.
+    const QString gate = m_dir.filePath(u"gate"_s);
+    const QString pidFile = m_dir.filePath(u"pid"_s);
+    const QString ended = m_dir.filePath(u"ended"_s);
+    const QString open = writeScript(
+        u"open.sh"_s, "echo $$ > \"" + QFile::encodeName(pidFile) + "\"\nwhile [ ! -e \"" +
+                          QFile::encodeName(gate) + "\" ]; do sleep 0.05; done\ntouch \"" +
+                          QFile::encodeName(ended) + "\"\n");
     const MailStatus status =
-        MailComposer(slow + u" {address}"_s).compose(u"a@b.fr"_s, u"S"_s, m_attachment, {}, 300);
+        MailComposer(open + u" {address}"_s).compose(u"a@b.fr"_s, u"S"_s, m_attachment, {}, 300);
     QVERIFY2(status, qPrintable(status.message));
-    QVERIFY(timer.elapsed() < 1800);
     QTRY_COMPARE(recorded(), QStringList{u"a@b.fr"_s});
-    QTest::qWait(2500); // it ends and its process object goes
+    const auto pidWritten = [&pidFile] {
+        QFile file(pidFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QTRY_VERIFY(pidWritten().endsWith('\n'));
+    const pid_t pid = pidWritten().trimmed().toInt();
+    QVERIFY(pid > 0);
+    QVERIFY(!QFile::exists(ended));
+    QCOMPARE(::kill(pid, 0), 0);
+
+    // Once it ends, its process is collected and its process object goes.
+    QVERIFY(QFile(gate).open(QIODevice::WriteOnly));
+    QTRY_VERIFY(QFile::exists(ended));
+    QTRY_VERIFY(::kill(pid, 0) != 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QTEST_GUILESS_MAIN(TestMailComposer)
