@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-charts-dev libqt6opengl6-dev
   qt6-l10n-tools libgl-dev libxkbcommon-dev libqt6svg6 qt6-qpa-plugins
   libsqlcipher-dev sqlcipher libgmime-3.0-dev libxml2-dev libcurl4-gnutls-dev libetpan-dev libssl-dev qtkeychain-qt6-dev
@@ -35,7 +35,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 case "${1:-}" in
 run)
   install_missing "${packages[@]}"
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKADRUN_TESTS=OFF
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKADRUN_TESTS=OFF -DKADRUN_BENCH=OFF
   cmake --build build -j "$jobs"
   exec build/bin/Kadrun
   ;;

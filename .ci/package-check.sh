@@ -98,27 +98,28 @@ trap cleanup EXIT
 mkdir -p "$work/home" "$work/config" "$work/data"
 fresh=(env -u KADRUN_PLUGIN_DIR KADRUN_HOME="$work/home" XDG_CONFIG_HOME="$work/config"
   XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=offscreen)
-# Kadrun ends at its first paint, which comes after the database is made; it is killed
-# if it is still there a few seconds after the database appeared.
+# Kadrun runs until it is ended: once it has made its database and still runs a few
+# seconds later, it has started; it is then ended as a session's end would end it.
 # exec: the shell would otherwise stay in between (it has an exit trap) and take the kill.
-(exec "${fresh[@]}" KADRUN_EXIT_AFTER_FIRST_PAINT=1 /usr/bin/Kadrun >"$work/kadrun.log" 2>&1) &
+(exec "${fresh[@]}" /usr/bin/Kadrun >"$work/kadrun.log" 2>&1) &
 kadrun_pid=$!
 made_at=
 for _ in $(seq 1 600); do
   kill -0 "$kadrun_pid" 2>/dev/null || break
   if [ -f "$work/home/Vente.ven" ]; then
     made_at=${made_at:-$SECONDS}
-    [ $((SECONDS - made_at)) -ge 5 ] && break
+    [ $((SECONDS - made_at)) -ge 3 ] && break
   fi
   sleep 0.1
 done
 if kill -0 "$kadrun_pid" 2>/dev/null; then
-  echo "Kadrun still runs after making its database: killed"
   kill "$kadrun_pid"
   wait "$kadrun_pid" || true
+  echo "Kadrun ran until it was ended"
 else
   wait "$kadrun_pid" || { cat "$work/kadrun.log"; fail "the installed Kadrun failed"; }
-  echo "Kadrun made its database and ended at its first paint"
+  cat "$work/kadrun.log"
+  fail "the installed Kadrun ended by itself"
 fi
 kadrun_pid=
 [ -f "$work/home/Vente.ven" ] || { cat "$work/kadrun.log"; fail "the installed Kadrun made no database"; }

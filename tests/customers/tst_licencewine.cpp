@@ -66,7 +66,7 @@ void TestLicenceWine::initTestCase()
     QVERIFY(QDir().mkpath(m_folder));
     m_built = m_probe = m_folder + u"/probe.exe"_s;
     const QString why =
-        runToEnd(compiler, {u"-municode"_s, u"-O2"_s, QString::fromUtf8(KADRUN_WINDOWS_PROBE),
+        runToEnd(compiler, {u"-municode"_s, u"-O2"_s, qEnvironmentVariable("KADRUN_WINDOWS_PROBE"),
                             u"-o"_s, m_built, u"-lshell32"_s});
     QVERIFY2(why.isEmpty(), qPrintable(why));
 

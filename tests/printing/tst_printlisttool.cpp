@@ -26,7 +26,8 @@ class TestPrintListTool : public QObject
     Run tool(const QStringList &arguments)
     {
         QProcess process;
-        process.start(QString::fromUtf8(KADRUN_TOOL), QStringList{u"print-list"_s} + arguments);
+        process.start(qEnvironmentVariable("KADRUN_TOOL"),
+                      QStringList{u"print-list"_s} + arguments);
         if (!process.waitForFinished(60000))
             qFatal("kadrun-tool did not finish");
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,

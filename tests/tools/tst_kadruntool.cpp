@@ -106,7 +106,7 @@ class TestKadrunTool : public QObject
         environment.insert(u"KADRUN_HOME"_s, m_home);
         environment.insert(u"XDG_CONFIG_HOME"_s, m_config);
         process.setProcessEnvironment(environment);
-        process.start(QString::fromUtf8(KADRUN_TOOL), arguments);
+        process.start(qEnvironmentVariable("KADRUN_TOOL"), arguments);
     }
 
     Run tool(const QStringList &arguments, const std::optional<QByteArray> &input = {})

@@ -1,0 +1,3 @@
+#include "RunProbes.h"
+
+void installRunProbes(FrmMain &) {}
