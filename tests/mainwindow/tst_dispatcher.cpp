@@ -35,7 +35,7 @@ private slots:
     void deletingTheLastSale();
     void deleteAnsweredNoDeletesNothing();
     void authorAboutAndSearchOpenTheirWindows();
-    void laterWindowsDoNothingYet();
+    void menuTitlesAndSeparatorsDoNothing();
 };
 
 void TestDispatcher::keysStoreTheirSettings_data()
@@ -413,13 +413,17 @@ void TestDispatcher::authorAboutAndSearchOpenTheirWindows()
     QCOMPARE(titles, (QStringList{u"FrmAP"_s, u"FrmRecherche"_s}));
 }
 
-void TestDispatcher::laterWindowsDoNothingYet()
+// Menu titles and separators are items of the registry but no commands: no entry of the
+// table takes them (a prefix too wide would), and picking one opens nothing.
+void TestDispatcher::menuTitlesAndSeparatorsDoNothing()
 {
     MainWindowFixture f;
     FrmMain &w = f.open();
-    for (const char *key : {"ENVOIDOCTOUS", "FILE", "TOOLS:FILE:SEPARATOR"}) {
+    for (const char *key : {"FILE", "ACTIONS", "OPTIONS", "HELP", "TOOLS:FILE:SEPARATOR",
+                            "TOOLS:PRINT:SEPARATOR", "EMAIL:SEPARATOR:1", "HELP:SEPARATOR"}) {
         CommandItem *item = w.commands().item(QString::fromLatin1(key));
         QVERIFY2(item, key);
+        QVERIFY2(!w.dispatcher().table().handles(item->key()), key);
         w.dispatcher().OnCommand(*item);
     }
     QCOMPARE(f.interaction.modalCount, 0);
