@@ -46,11 +46,10 @@ test)
     -DKADRUN_WERROR=ON
   cmake --build build-test -j "$jobs"
   # Tests run offscreen; a few take screenshots in a real X server, hence xvfb-run.
-  # A test that fails is run once more: on a loaded machine the leak check at exit now and
-  # then catches a thread that Qt itself is still ending (152 bytes allocated inside Qt
-  # Core). A test that fails twice fails the run.
+  # A test that fails once fails the run: the leak check's one known false alarm (a thread
+  # that Qt is still ending at exit) is suppressed in tests/lsan.supp.
   xvfb-run -a -s "-screen 0 1600x1000x24" \
-    ctest --test-dir build-test --output-on-failure -j "$jobs" --repeat until-pass:2
+    ctest --test-dir build-test --output-on-failure -j "$jobs"
   # Fuzz targets: a short run each, to catch a crash that the corpus alone would miss.
   CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKADRUN_FUZZ=ON -DKADRUN_TESTS=OFF -DKADRUN_BENCH=OFF >/dev/null

@@ -6,7 +6,8 @@
 # main-all-months.png (default column widths), main-march-empty.png and
 # main-march-ruroded.png (a month without sales: the sentence in the grid's place),
 # main-narrow.png and main-narrow-all-months.png (short month names), main-first-start.png
-# (no sale at all). Needs xvfb-run, make_sample_database and tst_mainwindowscreen built.
+# (no sale at all). Needs xvfb-run, make_sample_database and tst_mainwindowscreen built, in a
+# build folder with tests or benchmarks (the program's screenshot hook comes only with them).
 set -eu
 . "$(dirname "$0")/window-tests.sh"
 
