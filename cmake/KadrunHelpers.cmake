@@ -1,3 +1,26 @@
+# _kadrun_reaches(result target lib ...): whether target is among the libraries or what
+# they link, directly or through others.
+function(_kadrun_reaches result target)
+  set(pending ${ARGN})
+  set(seen)
+  while(pending)
+    list(POP_FRONT pending lib)
+    if(lib IN_LIST seen OR NOT TARGET ${lib})
+      continue()
+    endif()
+    if(lib STREQUAL target)
+      set(${result} ON PARENT_SCOPE)
+      return()
+    endif()
+    list(APPEND seen ${lib})
+    get_target_property(links ${lib} INTERFACE_LINK_LIBRARIES)
+    if(links)
+      list(APPEND pending ${links})
+    endif()
+  endwhile()
+  set(${result} OFF PARENT_SCOPE)
+endfunction()
+
 # kadrun_add_test(NAME SOURCES a.cpp ... LIBS lib ...)
 # A QtTest executable registered in CTest. Every test runs headless with its own
 # settings and application folders, so no test sees the user's files or another test's.
@@ -7,6 +30,11 @@ function(kadrun_add_test name)
   target_link_libraries(${name} PRIVATE kadrun_options Qt6::Test ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   add_test(NAME ${name} COMMAND ${name})
+  # A test that reaches the database makes its bases with a cheap key derivation.
+  _kadrun_reaches(reaches kadrun_database ${ARG_LIBS})
+  if(reaches)
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:kadrun_test_keys>)
+  endif()
   set(scratch ${CMAKE_BINARY_DIR}/test-scratch/${name})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 300

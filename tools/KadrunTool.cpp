@@ -397,7 +397,7 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, bool
     // One transaction per sale, forced to the disk at the end of the run rather than at
     // every sale: a run cut short keeps whole sales, and running it again skips them.
     if (const DbStatus bulk = database.setBulkWrites(true); !bulk)
-        return fail(bulk.message);
+        return fail(bulk.message.defaultText());
     PhraseTable phrases;
     phrases.LoadDefaultPhrases();
     ImportedSaleSave save(database, phrases);
@@ -507,7 +507,7 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, bool
         mailbox->signOff();
     }
     if (const DbStatus written = database.setBulkWrites(false); !written)
-        return fail(written.message);
+        return fail(written.message.defaultText());
     return status;
 }
 
@@ -592,8 +592,9 @@ QString KadrunTool::openDatabase(SalesDatabase &database)
     if (opened.status)
         return {};
     if (!opened.wrongPassword)
-        return opened.status.message;
-    return opened.status.message + u" Mots de passe essay\u00E9s : "_s + tried.join(u", "_s) +
+        return opened.status.message.defaultText();
+    return opened.status.message.defaultText() + u" Mots de passe essay\u00E9s : "_s +
+           tried.join(u", "_s) +
            (m_passwordFromStdin ? u"."_s : u". Donnez-le avec --password-stdin."_s);
 }
 
@@ -603,12 +604,12 @@ int KadrunTool::exportCsv(const QString &target, bool frenchExcel)
                            SalesDatabase::Missing::Fail);
     if (const QString refused = openDatabase(database); !refused.isEmpty())
         return fail(refused);
-    const auto products = database.products();
+    const auto products = database.catalogue().products();
     if (!products)
-        return fail(products.status.message);
-    const auto types = database.types();
+        return fail(products.status.message.defaultText());
+    const auto types = database.catalogue().types();
     if (!types)
-        return fail(types.status.message);
+        return fail(types.status.message.defaultText());
     QHash<qint64, QByteArray> productNames;
     for (const Product &product : products.value)
         productNames.insert(product.number, product.name.toUtf8());
@@ -630,7 +631,7 @@ int KadrunTool::exportCsv(const QString &target, bool frenchExcel)
     bool written = csv.writeRow(header);
     // The engine's UTF-8 goes to the file as it is: no QString per field on the way.
     std::array<std::string_view, Sale::ColumnCount> fields;
-    const DbStatus read = database.readAllSalesUtf8([&](const SqlStatement &row) {
+    const DbStatus read = database.sales().readAllSalesUtf8([&](const SqlStatement &row) {
         for (int c = 0; c < Sale::ColumnCount; ++c)
             fields[std::size_t(c)] = row.utf8(c);
         fields[Sale::DesignationProduit] = nameFor(fields[Sale::DesignationProduit], productNames);
@@ -638,7 +639,7 @@ int KadrunTool::exportCsv(const QString &target, bool frenchExcel)
         written = csv.writeUtf8Row(fields.data(), qsizetype(fields.size())) && written;
     });
     if (!read)
-        return fail(read.message);
+        return fail(read.message.defaultText());
     written = csv.finish() && written;
     const QString where = target.isEmpty() ? u"la sortie standard"_s : target;
     if (!written)
@@ -654,17 +655,17 @@ int KadrunTool::check()
                            SalesDatabase::Missing::Fail);
     if (const QString refused = openDatabase(database); !refused.isEmpty())
         return fail(refused);
-    if (const DbStatus intact = database.checkIntegrity(); !intact)
-        return fail(intact.message);
+    if (const DbStatus intact = database.files().checkIntegrity(); !intact)
+        return fail(intact.message.defaultText());
     qint64 sales = 0;
-    if (const DbStatus read = database.readAllSales([&sales](Sale &&) { ++sales; }); !read)
-        return fail(read.message);
-    const auto products = database.products();
+    if (const DbStatus read = database.sales().readAllSales([&sales](Sale &&) { ++sales; }); !read)
+        return fail(read.message.defaultText());
+    const auto products = database.catalogue().products();
     if (!products)
-        return fail(products.status.message);
-    const auto types = database.types();
+        return fail(products.status.message.defaultText());
+    const auto types = database.catalogue().types();
     if (!types)
-        return fail(types.status.message);
+        return fail(types.status.message.defaultText());
 
     print(u"Base de ventes : %1\nInt\u00E9grit\u00E9 : correcte\nVentes : %2\nProduits : %3\n"
           "Types de produit : %4\n"_s.arg(database.filePath())

@@ -73,11 +73,11 @@ QString ListPrintCommand::run(const Options &options, SalesDatabase &database, i
                       phrases.LabelPhrases[53], phrases.LabelPhrases[54], phrases.LabelPhrases[55],
                       phrases.LabelPhrases[56], net, net, net});
     model.beginFill(options.sortKey == u"TRI:3");
-    const DbStatus read = database.readGridSales(
+    const DbStatus read = database.sales().readGridSales(
         filter, [&model](GridSale &&sale) { model.append(std::move(sale)); });
     model.endFill();
     if (!read)
-        return read.message;
+        return read.message.text(phrases);
     const int grouped = SalesListLayout::groupedColumnOf(options.sortKey);
     model.setGroupColumns(SalesGridModel::Type, grouped - 1);
 

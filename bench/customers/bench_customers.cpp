@@ -59,13 +59,13 @@ int main(int argc, char **argv)
     ctx.phrases.LoadDefaultPhrases();
     SalesDatabase database(file);
     if (DbStatus open = database.OpenSalesDatabase(); !open) {
-        std::fprintf(stderr, "%s\n", qPrintable(open.message));
+        std::fprintf(stderr, "%s\n", qPrintable(open.message.defaultText()));
         return 1;
     }
     // The sample's 5 000 customers share 500 pairs of names: in the copy each gets a name of
     // its own (the number of its e-mail address), so that the list holds 5 000 customers.
     QList<Sale> renamed;
-    const DbStatus read = database.readAllSales([&](Sale &&sale) {
+    const DbStatus read = database.sales().readAllSales([&](Sale &&sale) {
         const QString email = sale[Sale::EmailDuClient];
         QString digits;
         for (QChar c : email.left(email.indexOf(u'@')))
@@ -74,7 +74,7 @@ int main(int argc, char **argv)
         sale[Sale::Nom] += u'-' + digits;
         renamed << std::move(sale);
     });
-    if (!read || !database.updateSales(renamed)) {
+    if (!read || !database.sales().updateSales(renamed)) {
         std::fprintf(stderr, "could not rename the customers\n");
         return 1;
     }
@@ -94,7 +94,7 @@ int main(int argc, char **argv)
         sale[Sale::DesignationProduit] = u"1"_s;
         fifty << sale;
     }
-    if (!database.addSales(fifty)) {
+    if (!database.sales().addSales(fifty)) {
         std::fprintf(stderr, "could not add the customer's sales\n");
         return 1;
     }

@@ -67,18 +67,18 @@ QList<Customer> makeCustomers(std::mt19937 &random)
 bool buildSampleDatabase(SalesDatabase &db, int n)
 {
     std::mt19937 random(20240601u + unsigned(n));
-    if (db.types().value.isEmpty()) {
+    if (db.catalogue().types().value.isEmpty()) {
         for (const QString &name : TypeNames) {
-            if (!db.addType(name))
+            if (!db.catalogue().addType(name))
                 return false;
         }
     }
-    if (db.products().value.isEmpty()) {
+    if (db.catalogue().products().value.isEmpty()) {
         for (int i = 1; i <= 50; ++i) {
             // Light row colours, as sellers choose them: each channel 195..250.
             const auto channel = [&random] { return qint64(195 + random() % 56); };
             const qint64 colour = channel() | channel() << 8 | channel() << 16;
-            if (!db.addProduct(u"Produit %1"_s.arg(i, 2, 10, QChar(u'0')), colour))
+            if (!db.catalogue().addProduct(u"Produit %1"_s.arg(i, 2, 10, QChar(u'0')), colour))
                 return false;
         }
     }
@@ -151,7 +151,7 @@ bool buildSampleDatabase(SalesDatabase &db, int n)
             s[Sale::Document] = u"/home/vendeur/documents/facture-%1.pdf"_s.arg(i);
         batch << s;
         if (batch.size() == 10000 || i == n - 1) {
-            if (!db.addSales(batch))
+            if (!db.sales().addSales(batch))
                 return false;
             batch.clear();
         }

@@ -124,7 +124,7 @@ bool measure(int n, const QString &keepFolder)
         sales; // kept as the grid's model keeps them; freeing is not part of a read
     const SalesFilter all{12, {}, 2};
     const SalesFilter month{2, u"2020"_s, 1};
-    QByteArray monthSql = SalesDatabase::gridStatement(month);
+    QByteArray monthSql = SaleStore::gridStatement(month);
     monthSql.replace("?1", "'1'").replace("?2", "'20200300'").replace("?3", "'20200332'");
     // Rows freed by one read are handed back to the system before the next measurement:
     // otherwise the allocator's tidying of them is charged to whatever allocates next.
@@ -140,20 +140,22 @@ bool measure(int n, const QString &keepFolder)
         both(
             grid,
             [&] {
-                db.readGridSales(all, [&](GridSale &&sale) { sales.push_back(std::move(sale)); });
+                db.sales().readGridSales(
+                    all, [&](GridSale &&sale) { sales.push_back(std::move(sale)); });
             },
-            SalesDatabase::gridStatement(all));
+            SaleStore::gridStatement(all));
         allRows = sales.size();
         freeRows();
         both(
             gridMonth,
             [&] {
-                db.readGridSales(month, [&](GridSale &&sale) { sales.push_back(std::move(sale)); });
+                db.sales().readGridSales(
+                    month, [&](GridSale &&sale) { sales.push_back(std::move(sale)); });
             },
             monthSql);
         monthRows = sales.size();
         both(
-            years, [&] { db.FillYearList(); }, "SELECT DISTINCT DateAchat FROM Ventes");
+            years, [&] { db.counts().FillYearList(); }, "SELECT DISTINCT DateAchat FROM Ventes");
         both(
             distinct,
             [&] {
@@ -161,14 +163,14 @@ bool measure(int n, const QString &keepFolder)
                                     SalesDatabase::DistinctColumn::CustomerCurrencies,
                                     SalesDatabase::DistinctColumn::Cities,
                                     SalesDatabase::DistinctColumn::Countries})
-                    db.FillDistinctList(column);
+                    db.customers().FillDistinctList(column);
             },
             "SELECT DISTINCT CiviliteClient FROM Ventes ORDER BY 1 COLLATE NOCASE;"
             "SELECT DISTINCT MonnaieClient FROM Ventes ORDER BY 1 COLLATE NOCASE;"
             "SELECT DISTINCT Ville FROM Ventes ORDER BY 1 COLLATE NOCASE;"
             "SELECT DISTINCT Pays FROM Ventes ORDER BY 1 COLLATE NOCASE");
         both(
-            count, [&] { db.countProductSales(u"7"_s, u"2020"_s); },
+            count, [&] { db.counts().countProductSales(u"7"_s, u"2020"_s); },
             "SELECT count(*) FROM Ventes WHERE DesignationProduit = '7' "
             "AND DateAchat > '20200000' AND DateAchat < '20201232'");
     }

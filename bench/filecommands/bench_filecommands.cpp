@@ -117,12 +117,13 @@ int main(int argc, char *argv[])
     };
     const QString target = scratch.filePath(u"copie.ven"_s);
     print("SAVE: copy of the open base",
-          measure(fresh, [&] { return bool(database->backupTo(target)); }));
+          measure(fresh, [&] { return bool(database->files().backupTo(target)); }));
 
     SafetyCopies safety(home);
     const QDateTime when = QDateTime::currentDateTime();
     print("NEW: safety copy", measure(fresh, [&] { return bool(safety.write(*database, when)); }));
-    print("NEW: emptying the sales", measure(fresh, [&] { return bool(database->emptySales()); }));
+    print("NEW: emptying the sales",
+          measure(fresh, [&] { return bool(database->sales().emptySales()); }));
 
     const QString chosen = scratch.filePath(u"autre.ven"_s);
     replace(master, chosen);
@@ -136,7 +137,7 @@ int main(int argc, char *argv[])
     {
         replace(master, other);
         SalesDatabase keyed(other);
-        keyed.changePassword(u"un autre"_s);
+        keyed.files().changePassword(u"un autre"_s);
     }
     print("OPEN: copy over the base, another password", measure(fresh, [&] {
               database->close();
@@ -149,7 +150,7 @@ int main(int argc, char *argv[])
                       DatabaseCopies::copyFile(chosen, password, base, password));
           }));
     print("Password: key change of the open base", measure(fresh, [&] {
-              return bool(database->changePassword(u"nouveau mot de passe"_s));
+              return bool(database->files().changePassword(u"nouveau mot de passe"_s));
           }));
     return 0;
 }

@@ -62,7 +62,7 @@ int main(int argc, char **argv)
     ctx.phrases.LoadDefaultPhrases();
     SalesDatabase database(sample->file);
     if (DbStatus open = database.OpenSalesDatabase(); !open) {
-        std::fprintf(stderr, "%s\n", qPrintable(open.message));
+        std::fprintf(stderr, "%s\n", qPrintable(open.message.defaultText()));
         return 1;
     }
 

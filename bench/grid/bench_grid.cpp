@@ -56,7 +56,7 @@ int measureOne(const QString &file, int n)
     ctx.phrases.LoadDefaultPhrases();
     SalesDatabase database(file);
     if (DbStatus open = database.OpenSalesDatabase(); !open) {
-        std::fprintf(stderr, "%s\n", qPrintable(open.message));
+        std::fprintf(stderr, "%s\n", qPrintable(open.message.defaultText()));
         return 1;
     }
 
@@ -65,7 +65,8 @@ int measureOne(const QString &file, int n)
     cBugList list(ctx, settings, database);
     list.Initialise(&view, settings.value(Settings::SortKey), 0);
     if (!list.FillSalesGrid()) {
-        std::fprintf(stderr, "no sales read: %s\n", qPrintable(list.lastStatus().message));
+        std::fprintf(stderr, "no sales read: %s\n",
+                     qPrintable(list.lastStatus().message.defaultText()));
         return 1;
     }
     list.SortByColumn(10);
@@ -75,8 +76,8 @@ int measureOne(const QString &file, int n)
     const double peakAfterFill = peakMb();
 
     const int repeats = n >= 1000000 ? 3 : 5;
-    const double raw =
-        medianMs(repeats, [&] { database.readGridSales(SalesFilter{}, [](GridSale &&) {}); });
+    const double raw = medianMs(
+        repeats, [&] { database.sales().readGridSales(SalesFilter{}, [](GridSale &&) {}); });
     const double refresh = medianMs(repeats, [&] { list.RefreshSalesGrid(); });
     QApplication::processEvents();
     const double peakAfterRefreshes = peakMb();

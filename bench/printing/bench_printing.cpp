@@ -84,7 +84,7 @@ bool buildChartSample(const QString &file, int sales, int products)
         if (!db.setBulkWrites(true))
             return false;
         for (int p = 0; p < products; ++p) {
-            if (!db.addProduct(u"Produit %1"_s.arg(p, 3, 10, QChar(u'0'))))
+            if (!db.catalogue().addProduct(u"Produit %1"_s.arg(p, 3, 10, QChar(u'0'))))
                 return false;
         }
         const int batch = 20000;
@@ -100,7 +100,7 @@ bool buildChartSample(const QString &file, int sales, int products)
                 sale[Sale::Partenaire] = QString::number(i % 5 == 0 ? 0 : 1);
                 list.append(sale);
             }
-            if (!db.addSales(list))
+            if (!db.sales().addSales(list))
                 return false;
         }
         if (!db.setBulkWrites(false))

@@ -133,7 +133,7 @@ int main(int argc, char *argv[])
                                     SalesDatabase::DistinctColumn::CustomerCurrencies,
                                     SalesDatabase::DistinctColumn::Cities,
                                     SalesDatabase::DistinctColumn::Countries})
-                    values += db.FillDistinctList(column).value.size();
+                    values += db.customers().FillDistinctList(column).value.size();
             }));
         }
         std::printf("four value lists (%lld values), median     : %8.2f ms\n",

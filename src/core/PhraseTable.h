@@ -7,9 +7,9 @@
 // built-in French texts, overwritten in place by a language switch.
 struct PhraseTable
 {
-    static constexpr int LabelCount = 226;  // "A" keys 0..225
+    static constexpr int LabelCount = 226;   // "A" keys 0..225
     static constexpr int MessageCount = 196; // "B" keys 1..196 land on 0..195
-    static constexpr int CaptionCount = 12; // "C" keys 0..11 (C12, C13 are the two single texts)
+    static constexpr int CaptionCount = 12;  // "C" keys 0..11 (C12, C13 are the two single texts)
 
     std::array<QString, LabelCount> LabelPhrases;
     std::array<QString, MessageCount> MessagePhrases;
@@ -168,3 +168,57 @@ inline constexpr int SenderVerified = 57;
 inline constexpr int SenderUnverified = 58;
 inline constexpr int SenderUnknown = 59;
 } // namespace Messages
+
+// The storage layer's messages, by name: the database's results carry them as codes
+// (DbMessage in DbText.h) that the windows and the tool turn into these phrases. %1, %2...
+// are the file, the number or the engine's own words the result carries.
+namespace StorageMessages {
+inline constexpr int BaseMissing = 96;
+inline constexpr int NotSalesBase = 97;
+inline constexpr int BaseWrongPassword = 98;
+inline constexpr int BaseDamaged = 99;
+inline constexpr int BaseBusy = 100;
+inline constexpr int BaseReadOnly = 101;
+inline constexpr int BaseCannotOpen = 102;
+inline constexpr int BaseAccessDenied = 103;
+inline constexpr int DiskFull = 104;
+inline constexpr int BaseReadWriteError = 105;
+inline constexpr int BaseError = 106;
+inline constexpr int ProductGone = 107;
+inline constexpr int TypeNotNumber = 108;
+inline constexpr int SaleGone = 109;
+inline constexpr int CopyOverBase = 110;
+inline constexpr int CopyNotWritten = 111;
+inline constexpr int CopyFailedThen = 112;
+inline constexpr int CopyFailed = 113;
+inline constexpr int ReplaceDuringChange = 114;
+inline constexpr int NotReplaced = 115;
+inline constexpr int BaseDamagedBecause = 116;
+inline constexpr int PasswordDuringChange = 117;
+inline constexpr int PasswordNotChanged = 118;
+inline constexpr int OldPasswordStays = 119;
+inline constexpr int FolderNotMade = 120;
+inline constexpr int SafetyCopyFailed = 121;
+inline constexpr int FileWrongPassword = 122;
+inline constexpr int FileDamaged = 123;
+inline constexpr int FileBusy = 124;
+inline constexpr int FileCannotOpen = 125;
+inline constexpr int FileUnreadable = 126;
+inline constexpr int FileMissing = 127;
+inline constexpr int FileNotSales = 128;
+inline constexpr int FilePlainDatabase = 129;
+inline constexpr int FileLacksSales = 130;
+inline constexpr int FileDamagedBecause = 131;
+inline constexpr int ForeignTable = 132;
+inline constexpr int ForeignIndex = 133;
+inline constexpr int HasTrigger = 134;
+inline constexpr int HasView = 135;
+inline constexpr int HasUnknownObject = 136;
+inline constexpr int TableMissing = 137;
+inline constexpr int TableColumns = 138;
+inline constexpr int QuotedName = 139;
+inline constexpr int FileAndReason = 140; // a file and why it failed
+// The first and last slots of the block.
+inline constexpr int First = 96;
+inline constexpr int Last = 140;
+} // namespace StorageMessages

@@ -11,11 +11,11 @@ CProduitsClients::CProduitsClients(QObject *parent) : QAbstractTableModel(parent
 DbStatus CProduitsClients::load(SalesDatabase &database, const QString &lastName,
                                 const QString &firstName)
 {
-    const auto purchases = database.customerPurchases(lastName, firstName);
+    const auto purchases = database.customers().customerPurchases(lastName, firstName);
     if (!purchases)
         return purchases.status;
     // The products are read once, not once per purchase.
-    const auto products = database.products();
+    const auto products = database.catalogue().products();
     if (!products)
         return products.status;
     QHash<QString, Product> byKey;

@@ -9,8 +9,8 @@ CcLients::CcLients(QObject *parent) : QAbstractListModel(parent) {}
 
 DbStatus CcLients::load(SalesDatabase &database, bool namesFirst)
 {
-    const auto read = database.customerList(namesFirst ? SalesDatabase::NameOrder::ByFirstName
-                                                       : SalesDatabase::NameOrder::ByLastName);
+    const auto read = database.customers().customerList(
+        namesFirst ? SalesDatabase::NameOrder::ByFirstName : SalesDatabase::NameOrder::ByLastName);
     if (!read)
         return read.status;
     QList<Row> rows;

@@ -23,9 +23,9 @@ bool DocumentSending::sendFromGrid(const SalesGridView &grid, SalesDatabase::Sal
     const qint64 sale = grid.selectedSaleNumber();
     if (sale <= 0)
         return true;
-    const DbResult<QString> path = m_database.ReadSaleFile(sale, which);
+    const DbResult<QString> path = m_database.sales().ReadSaleFile(sale, which);
     if (!path) {
-        show(path.status.message);
+        show(path.status.message.text(m_ctx.phrases));
         return false;
     }
     const Kind kind = which == SalesDatabase::SaleFile::Document ? Kind::Document : Kind::Licence;
@@ -63,10 +63,10 @@ bool DocumentSending::SendDocumentToAll(const SalesGridView &grid)
         if (sale <= 0)
             continue; // a group row
         const DbResult<QString> path =
-            m_database.ReadSaleFile(sale, SalesDatabase::SaleFile::Document);
+            m_database.sales().ReadSaleFile(sale, SalesDatabase::SaleFile::Document);
         if (!path) {
             show(m_ctx.phrases.MessagePhrases[Messages::SendingStopped].arg(sale).arg(
-                path.status.message));
+                path.status.message.text(m_ctx.phrases)));
             return false;
         }
         if (path.value.isEmpty() || !QFileInfo(path.value).isFile())

@@ -271,9 +271,10 @@ void FrmClients::buildWidgets()
 
 bool FrmClients::load()
 {
-    const auto civilities = m_database.FillDistinctList(SalesDatabase::DistinctColumn::Titles);
+    const auto civilities =
+        m_database.customers().FillDistinctList(SalesDatabase::DistinctColumn::Titles);
     if (!civilities) {
-        inform(civilities.status.message);
+        inform(civilities.status.message.text(m_ctx.phrases));
         return false;
     }
     m_civility->addItems(civilities.value);
@@ -299,7 +300,7 @@ bool FrmClients::reloadCustomers()
     const DbStatus loaded = m_customers->load(m_database, m_namesFirst->isChecked());
     m_loading = false;
     if (!loaded) {
-        inform(loaded.message);
+        inform(loaded.message.text(m_ctx.phrases));
         return false;
     }
     return true;
@@ -308,7 +309,7 @@ bool FrmClients::reloadCustomers()
 void FrmClients::fillPickLists()
 {
     const auto fill = [this](QComboBox *box, SalesDatabase::DistinctColumn column) {
-        const auto values = m_database.FillDistinctList(column);
+        const auto values = m_database.customers().FillDistinctList(column);
         box->clear();
         if (values)
             box->addItems(values.value);
@@ -355,9 +356,9 @@ void FrmClients::selectCustomer(int row)
     }
     setDocumentPath({});
     setLicencePath({});
-    const auto read = m_database.readSale(m_customers->saleNumber(row));
+    const auto read = m_database.sales().readSale(m_customers->saleNumber(row));
     if (!read) {
-        inform(read.status.message);
+        inform(read.status.message.text(m_ctx.phrases));
         return;
     }
     if (!read.value) // deleted since the list was read
@@ -387,7 +388,7 @@ void FrmClients::selectCustomer(int row)
     m_loading = false;
     if (!purchases) {
         m_purchases->clear();
-        inform(purchases.message);
+        inform(purchases.message.text(m_ctx.phrases));
     }
     if (m_purchases->rowCount() > 0) {
         selectPurchase(0);
@@ -406,9 +407,9 @@ void FrmClients::selectPurchase(int row)
         m_purchaseView->setCurrentIndex(m_purchases->index(row, 0));
         m_loading = false;
     }
-    const auto read = m_database.readSale(m_purchases->saleNumber(row));
+    const auto read = m_database.sales().readSale(m_purchases->saleNumber(row));
     if (!read) {
-        inform(read.status.message);
+        inform(read.status.message.text(m_ctx.phrases));
         return;
     }
     const Sale sale = read.value.value_or(Sale());
@@ -501,14 +502,14 @@ void FrmClients::Valider()
     const qint64 shown = m_customers->saleNumber(remembered);
     const DbStatus written = m_database.inTransaction([&]() -> DbStatus {
         if (attachedSale > 0) {
-            const auto read = m_database.readSale(attachedSale);
+            const auto read = m_database.sales().readSale(attachedSale);
             if (!read)
                 return read.status;
             if (read.value) { // a sale deleted meanwhile is passed over
                 Sale sale = *read.value;
                 sale[Sale::Licence] = m_licencePath.trimmed();
                 sale[Sale::Document] = m_documentPath.trimmed();
-                if (const DbStatus updated = m_database.updateSale(sale); !updated)
+                if (const DbStatus updated = m_database.sales().updateSale(sale); !updated)
                     return updated;
             }
         }
@@ -516,7 +517,8 @@ void FrmClients::Valider()
         // match the sales of nobody in particular.
         if (m_loadedName.trimmed().isEmpty() || m_loadedFirstName.trimmed().isEmpty())
             return DbStatus::success();
-        const auto found = m_database.customerSales(m_loadedName, m_loadedFirstName, m_loadedEmail);
+        const auto found =
+            m_database.customers().customerSales(m_loadedName, m_loadedFirstName, m_loadedEmail);
         if (!found)
             return found.status;
         QList<Sale> sales = found.value;
@@ -527,10 +529,10 @@ void FrmClients::Valider()
                 sale[FieldColumns[size_t(field)]] = optional(text(field));
             sale[Sale::CiviliteClient] = m_civility->currentText().trimmed();
         }
-        return m_database.updateSales(sales);
+        return m_database.sales().updateSales(sales);
     });
     if (!written) {
-        inform(written.message);
+        inform(written.message.text(m_ctx.phrases));
         return;
     }
     m_ctx.CustomersChanged = true;

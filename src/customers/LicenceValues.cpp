@@ -17,7 +17,7 @@ QStringList LicenceValues::fromGridRow(const SalesGridView &grid, int row)
 DbResult<QStringList> LicenceValues::fromSale(SalesDatabase &database, qint64 saleNumber)
 {
     QStringList values(9);
-    const auto read = database.readSale(saleNumber);
+    const auto read = database.sales().readSale(saleNumber);
     if (!read)
         return DbResult<QStringList>::failure(read.status);
     if (!read.value)
@@ -26,7 +26,7 @@ DbResult<QStringList> LicenceValues::fromSale(SalesDatabase &database, qint64 sa
 
     values[0] = sale[Sale::ReferenceVente];
     if (!sale.isBlank(Sale::TypeProduit)) {
-        const auto type = database.type(sale[Sale::TypeProduit].trimmed().toLongLong());
+        const auto type = database.catalogue().type(sale[Sale::TypeProduit].trimmed().toLongLong());
         if (!type)
             return DbResult<QStringList>::failure(type.status);
         if (type.value)
@@ -42,7 +42,7 @@ DbResult<QStringList> LicenceValues::fromSale(SalesDatabase &database, qint64 sa
     values[5] = u" "_s;
     if (!sale.isBlank(Sale::DesignationProduit)) {
         const auto product =
-            database.product(sale[Sale::DesignationProduit].trimmed().toLongLong());
+            database.catalogue().product(sale[Sale::DesignationProduit].trimmed().toLongLong());
         if (!product)
             return DbResult<QStringList>::failure(product.status);
         if (product.value)

@@ -21,11 +21,6 @@ namespace {
 
 using Code = DbFileStatus::Code;
 
-QString quoted(const QString &path)
-{
-    return u"« "_s + QDir::toNativeSeparators(path) + u" »"_s;
-}
-
 // One connection, closed when it goes.
 struct Connection
 {
@@ -69,35 +64,29 @@ struct Connection
 // Reading the file named path went wrong.
 DbFileStatus readFailure(int code, const Connection &connection, const QString &path)
 {
-    const QString file = quoted(path);
+    const DbText file = DbText::path(path);
     switch (code & 0xff) {
     case SQLITE_NOTADB:
-        return DbFileStatus::failure(Code::NotOpened,
-                                     u"Le fichier %1 ne s'ouvre pas avec ce mot de passe, "
-                                     "ou ce n'est pas une base de ventes."_s.arg(file));
+        return DbFileStatus::failure(Code::NotOpened, DbMessage::FileWrongPassword, {file});
     case SQLITE_CORRUPT:
-        return DbFileStatus::failure(Code::Damaged, u"Le fichier %1 est endommagé."_s.arg(file));
+        return DbFileStatus::failure(Code::Damaged, DbMessage::FileDamaged, {file});
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return DbFileStatus::failure(Code::Busy,
-                                     u"Le fichier %1 est utilisé par un autre programme. "
-                                     "Réessayez dans un instant."_s.arg(file));
+        return DbFileStatus::failure(Code::Busy, DbMessage::FileBusy, {file});
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
-        return DbFileStatus::failure(Code::Missing,
-                                     u"Impossible d'ouvrir le fichier %1 : il est absent "
-                                     "ou illisible."_s.arg(file));
+        return DbFileStatus::failure(Code::Missing, DbMessage::FileCannotOpen, {file});
     default:
-        return DbFileStatus::failure(Code::Damaged, u"Impossible de lire le fichier %1 : %2"_s.arg(
-                                                        file, connection.error()));
+        return DbFileStatus::failure(Code::Damaged, DbMessage::FileUnreadable,
+                                     {file, connection.error()});
     }
 }
 
 // Writing the copy for target went wrong.
-DbFileStatus writeFailure(const QString &target, const QString &why)
+DbFileStatus writeFailure(const QString &target, const DbText &why)
 {
-    return DbFileStatus::failure(Code::WriteFailed,
-                                 u"La copie vers %1 a échoué : %2"_s.arg(quoted(target), why));
+    return DbFileStatus::failure(Code::WriteFailed, DbMessage::CopyFailed,
+                                 {DbText::path(target), why});
 }
 
 } // namespace
@@ -106,22 +95,20 @@ DbFileStatus DatabaseCopies::checkSalesFile(const QString &path, const QString &
                                             Depth depth)
 {
     const QFileInfo info(path);
-    const QString file = quoted(path);
+    const DbText file = DbText::path(path);
     if (!info.isFile())
-        return DbFileStatus::failure(Code::Missing, u"Le fichier %1 n'existe pas."_s.arg(file));
+        return DbFileStatus::failure(Code::Missing, DbMessage::FileMissing, {file});
     // What is plainly no database is said so without asking for a password: the engine
     // would take an empty file for an empty base, and anything else for another password.
     QFile bytes(path);
     if (!bytes.open(QIODevice::ReadOnly))
-        return DbFileStatus::failure(Code::Missing, u"Impossible de lire le fichier %1 : %2"_s.arg(
-                                                        file, bytes.errorString()));
+        return DbFileStatus::failure(Code::Missing, DbMessage::FileUnreadable,
+                                     {file, bytes.errorString()});
     const QByteArray head = bytes.read(16);
-    const QString notSales = u"Le fichier %1 n'est pas une base de ventes."_s.arg(file);
     if (info.size() == 0 || info.size() % 512 != 0)
-        return DbFileStatus::failure(Code::NotSalesBase, notSales);
+        return DbFileStatus::failure(Code::NotSalesBase, DbMessage::FileNotSales, {file});
     if (head == QByteArray("SQLite format 3\0", 16))
-        return DbFileStatus::failure(Code::NotSalesBase,
-                                     notSales + u" C'est une base de données sans mot de passe."_s);
+        return DbFileStatus::failure(Code::NotSalesBase, DbMessage::FilePlainDatabase, {file});
     bytes.close();
 
     Connection connection;
@@ -133,13 +120,10 @@ DbFileStatus DatabaseCopies::checkSalesFile(const QString &path, const QString &
     if (problem.code != 0)
         return readFailure(problem.code, connection, path);
     if (problem.missing)
-        return DbFileStatus::failure(
-            Code::NotSalesBase,
-            u"Le fichier %1 n'est pas une base de ventes : la table Ventes manque."_s.arg(file));
+        return DbFileStatus::failure(Code::NotSalesBase, DbMessage::FileLacksSales, {file});
     if (problem)
-        return DbFileStatus::failure(
-            Code::NotSalesBase,
-            u"Le fichier %1 n'est pas une base de ventes : %2"_s.arg(file, problem.what));
+        return DbFileStatus::failure(Code::NotSalesBase, DbMessage::NotSalesBase,
+                                     {file, problem.what});
     if (depth == Depth::Schema)
         return DbFileStatus::success();
     QStringList problems;
@@ -147,8 +131,8 @@ DbFileStatus DatabaseCopies::checkSalesFile(const QString &path, const QString &
     if (code != SQLITE_OK)
         return readFailure(code, connection, path);
     if (problems != QStringList{u"ok"_s})
-        return DbFileStatus::failure(Code::Damaged, u"Le fichier %1 est endommagé : %2"_s.arg(
-                                                        file, problems.mid(0, 3).join(u"; "_s)));
+        return DbFileStatus::failure(Code::Damaged, DbMessage::FileDamagedBecause,
+                                     {file, problems.mid(0, 3).join(u"; "_s)});
     return DbFileStatus::success();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QString>
+#include "DbText.h"
 
 // Outcome of a check or a copy of a whole database file: a code the caller branches on (a
-// password to ask for, a file to refuse) and the words the seller reads.
+// password to ask for, a file to refuse) and the message the seller reads.
 struct DbFileStatus
 {
     enum class Code
@@ -17,9 +17,13 @@ struct DbFileStatus
         WriteFailed, // read-only place, full disk, rename refused...
     };
     Code code = Code::Ok;
-    QString message;
+    DbText message;
 
     explicit operator bool() const { return code == Code::Ok; }
     static DbFileStatus success() { return {}; }
-    static DbFileStatus failure(Code code, const QString &why) { return {code, why}; }
+    static DbFileStatus failure(Code code, DbText why) { return {code, std::move(why)}; }
+    static DbFileStatus failure(Code code, DbMessage id, std::vector<DbText> arguments)
+    {
+        return {code, DbText(id, std::move(arguments))};
+    }
 };

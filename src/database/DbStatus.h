@@ -1,15 +1,21 @@
 #pragma once
 
+#include "DbText.h"
+
 #include <QString>
 
 // Outcome of a database operation. Storage never shows anything: the window that called
-// decides how to show a failure's message.
+// decides how to show a failure's message, in its own language (DbText::text).
 struct DbStatus
 {
     bool ok = true;
-    QString message; // what went wrong, in words a seller understands
+    DbText message; // what went wrong, in words a seller understands
 
     explicit operator bool() const { return ok; }
     static DbStatus success() { return {}; }
-    static DbStatus failure(const QString &why) { return {false, why}; }
+    static DbStatus failure(DbText why) { return {false, std::move(why)}; }
+    static DbStatus failure(DbMessage id, std::vector<DbText> arguments = {})
+    {
+        return {false, DbText(id, std::move(arguments))};
+    }
 };

@@ -28,11 +28,6 @@ std::pair<QString, int> nameOrder(const QString &name)
     return {match.captured(1), match.captured(2).isEmpty() ? 1 : match.captured(2).toInt()};
 }
 
-QString quoted(const QString &path)
-{
-    return u"« "_s + QDir::toNativeSeparators(path) + u" »"_s;
-}
-
 } // namespace
 
 SafetyCopies::SafetyCopies(const QString &applicationFolder)
@@ -82,8 +77,8 @@ DbResult<QString> SafetyCopies::write(SalesDatabase &database, const QDateTime &
     if (!QFileInfo::exists(database.filePath()))
         return Result::success({});
     if (!QDir().mkpath(m_folder))
-        return Result::failure(DbStatus::failure(
-            u"impossible de créer le dossier « %1 »."_s.arg(QDir::toNativeSeparators(m_folder))));
+        return Result::failure(
+            DbStatus::failure(DbMessage::FolderNotMade, {DbText::path(m_folder)}));
     removeStaleTemporaries(m_folder);
     const QString stamp = when.toString(u"yyyyMMdd-HHmmss"_s);
     QString path = QDir(m_folder).filePath(u"Vente-%1.ven"_s.arg(stamp));
@@ -92,7 +87,7 @@ DbResult<QString> SafetyCopies::write(SalesDatabase &database, const QDateTime &
 
     DbStatus copied;
     if (database.OpenSalesDatabase()) {
-        copied = database.backupTo(path);
+        copied = database.files().backupTo(path);
         // The copy must be there and open before the base is changed.
         if (copied) {
             const DbFileStatus check = DatabaseCopies::checkSalesFile(
@@ -109,7 +104,7 @@ DbResult<QString> SafetyCopies::write(SalesDatabase &database, const QDateTime &
         QFile::remove(path);
         if (!QFile::copy(database.filePath(), path) ||
             QFileInfo(path).size() != QFileInfo(database.filePath()).size())
-            copied = DbStatus::failure(u"la copie vers %1 a échoué."_s.arg(quoted(path)));
+            copied = DbStatus::failure(DbMessage::SafetyCopyFailed, {DbText::path(path)});
     }
     if (!copied)
         return Result::failure(copied);
@@ -125,10 +120,10 @@ void SafetyCopies::prune(const QString &kept) const
         QFile::remove(others[i]);
 }
 
-QStringList SafetyCopies::changePassword(const QString &oldPassword, const QString &newPassword,
-                                         const std::function<void(int, int)> &progress)
+QList<DbText> SafetyCopies::changePassword(const QString &oldPassword, const QString &newPassword,
+                                           const std::function<void(int, int)> &progress)
 {
-    QStringList failures;
+    QList<DbText> failures;
     removeStaleTemporaries(m_folder);
     const QStringList all = copies();
     for (qsizetype i = 0; i < all.size(); ++i) {
@@ -141,11 +136,11 @@ QStringList SafetyCopies::changePassword(const QString &oldPassword, const QStri
         } else if (const DbFileStatus opened = DatabaseCopies::checkSalesFile(
                        path, oldPassword, DatabaseCopies::Depth::Schema);
                    !opened) {
-            failures << u"%1 (%2)"_s.arg(quoted(path), opened.message);
+            failures << DbText(DbMessage::FileAndReason, {DbText::path(path), opened.message});
         } else if (const DbFileStatus copied =
                        DatabaseCopies::copyFile(path, oldPassword, path, newPassword);
                    !copied) {
-            failures << u"%1 (%2)"_s.arg(quoted(path), copied.message);
+            failures << DbText(DbMessage::FileAndReason, {DbText::path(path), copied.message});
         } else {
             // The copy keeps its place among the others.
             QFile file(path);

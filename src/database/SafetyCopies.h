@@ -34,8 +34,8 @@ public:
     // After the base's password changed: gives every copy that opens with oldPassword the
     // new one, keeping its time. progress(done, count) after each copy. Gives the copies
     // that could not be changed, each with the reason.
-    QStringList changePassword(const QString &oldPassword, const QString &newPassword,
-                               const std::function<void(int, int)> &progress = {});
+    QList<DbText> changePassword(const QString &oldPassword, const QString &newPassword,
+                                 const std::function<void(int, int)> &progress = {});
 
     // Removes the temporary files ("*.ven.XXXXXX") that a copy cut short left in folder.
     static void removeStaleTemporaries(const QString &folder);

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "CatalogueStore.h"
+#include "CountStore.h"
+#include "CustomerStore.h"
+#include "DatabaseFiles.h"
 #include "DbRecords.h"
 #include "DbResult.h"
 #include "DbStatus.h"
-#include "GridSale.h"
-#include "Sale.h"
+#include "SaleStore.h"
 #include "SalesChanges.h"
 #include "SqlStatement.h"
 
-#include <QDate>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,7 +22,9 @@
 class SqlConnection;
 
 // The sales database "Vente.ven": the tables Ventes, Produits and TypeProduit in one
-// encrypted file. Storage never shows anything: every method returns a status whose message
+// encrypted file. This class holds the connection, the schema and the transactions; its
+// stores (sales(), customers(), catalogue(), counts(), files()) read and change the tables
+// through it. Storage never shows anything: every method returns a status whose message
 // the caller shows. One connection is kept for the run, opened on first use (deriving the
 // key from the password is slow) and reopened after a failure; close() releases the file so
 // that it can be replaced or copied. A missing file is created with the empty tables.
@@ -87,139 +90,42 @@ public:
     // succeeds. A failure inside must be returned by work; nothing is kept then.
     DbStatus inTransaction(const std::function<DbStatus()> &work);
 
-    // Copies the whole database, consistently, to another file (replaced when there).
-    DbStatus backupTo(const QString &targetPath);
-    // Replaces the whole content of the base by that of another sales file under the same
-    // password, through the open connection: the engine takes the file's write lock
-    // (waiting for another program's change to end, or refusing while it goes on), so a
-    // program that has the file open sees the old base or the new one, never a file
-    // renamed under it. whileLocked runs once the lock is held, before anything changes
-    // (the safety copy: no other program can write between it and the replacement); its
-    // failure stops the replacement. The source is only read. Nothing changes on failure.
-    DbStatus replaceFrom(const QString &sourcePath,
-                         const std::function<DbStatus()> &whileLocked = {});
-    // Reads every page and checks the tables: a clear message for a damaged file.
-    DbStatus checkIntegrity();
-    // Gives the file another password, in one step: it opens afterwards with the new
-    // password only, or, when the step fails, still with the old one.
-    DbStatus changePassword(const QString &newPassword);
+    // The stores, all on this connection and its transaction.
+    SaleStore &sales() { return m_sales; }
+    CustomerStore &customers() { return m_customers; }
+    CatalogueStore &catalogue() { return m_catalogue; }
+    CountStore &counts() { return m_counts; }
+    DatabaseFiles &files() { return m_files; }
 
-    // Next key: the column's maximum + 1, or 1 when the table is empty.
-    DbResult<qint64> nextSaleNumber();
-    DbResult<qint64> nextProductNumber();
-    DbResult<qint64> nextTypeNumber();
+    // The names the stores' types had when they were the base's own.
+    using SaleFile = SaleStore::SaleFile;
+    using NameOrder = CustomerStore::NameOrder;
+    using CustomerEntry = CustomerStore::CustomerEntry;
+    using DistinctColumn = CustomerStore::DistinctColumn;
+    using ProductValue = CatalogueStore::ProductValue;
 
-    // The distinct values of one column of Ventes that are neither null nor blank, trimmed,
-    // each once whatever its letter case, sorted without regard to (ASCII) letter case.
-    enum class DistinctColumn
+    // Opens the same file through a connection of its own, for a reader on another thread
+    // (the grid's background read): made on the thread that uses it, it never creates the
+    // file. Copied into the thread, it keeps nothing of the base it came from.
+    class ReaderFactory
     {
-        Titles,
-        CustomerCurrencies,
-        Cities,
-        Countries
+    public:
+        std::unique_ptr<SalesDatabase> operator()() const;
+
+    private:
+        friend class SalesDatabase;
+        QString m_path;
+        QString m_password;
+        int m_busyTimeout = 0;
     };
-    DbResult<QStringList> FillDistinctList(DistinctColumn column);
-
-    // The trimmed path attached to a sale; empty when the sale or the path is missing.
-    enum class SaleFile
-    {
-        Document,
-        Licence
-    };
-    DbResult<QString> ReadSaleFile(qint64 saleNumber, SaleFile which = SaleFile::Document);
-
-    // The distinct non-blank versions (or licence kinds) of Produits. The caller selects
-    // its stored position.
-    enum class ProductValue
-    {
-        Version,
-        Licence
-    };
-    DbResult<QStringList> FillProductValueList(ProductValue which);
-
-    // The years (first four characters) of the sale dates longer than four characters, each
-    // once; the current year alone when there is none. The caller selects its stored position.
-    DbResult<QStringList> FillYearList(int currentYear = QDate::currentDate().year());
-
-    // The main grid's read: the sales the filter keeps, by ascending date, each with its
-    // type's and product's names and its product's colour.
-    DbStatus readGridSales(const SalesFilter &filter, const std::function<void(GridSale &&)> &sink);
-    // The statement that read runs for a filter; ?1 is the channel, ?2 and ?3 the bounds of
-    // the month ("yyyymm00", "yyyymm32"). For measurements beside the engine's own shell.
-    static QByteArray gridStatement(const SalesFilter &filter);
-
-    // Sales.
-    DbResult<std::optional<Sale>> readSale(qint64 saleNumber);
-    // Every sale by ascending number (export, checks).
-    DbStatus readAllSales(const std::function<void(Sale &&)> &sink);
-    // The same rows as the engine's UTF-8 texts, for writers that need no QString (export):
-    // the row's columns are in Sale's order and valid only during the call.
-    DbStatus readAllSalesUtf8(const std::function<void(const SqlStatement &)> &onRow);
-    // The sales of one channel ("1" the web shop, "0" any other), by ascending number.
-    DbStatus readSalesOfChannel(const QString &channel, const std::function<void(Sale &&)> &sink);
-    // Adds a sale with the next number (its own number is ignored); gives that number.
-    DbResult<qint64> addSale(const Sale &sale);
-    // Adds several sales with consecutive new numbers in one transaction; gives the first.
-    DbResult<qint64> addSales(const QList<Sale> &sales);
-    // Rewrites the sale with the same NumVente; a failure when it is gone.
-    DbStatus updateSale(const Sale &sale);
-    DbStatus updateSales(const QList<Sale> &sales);
-    // Deletes the sale with that number; a missing number changes nothing.
-    DbStatus SupprimerVente(qint64 saleNumber);
-    // Deletes every sale; products and types stay.
-    DbStatus emptySales();
-    // A sale already stored with the same identity, the first by product number. E-mail
-    // addresses match without regard to case.
-    DbResult<std::optional<Sale>> findImportedSale(const QString &email, const QString &date,
-                                                   const QString &time, const QString &productKey);
-
-    // Customers (names match without regard to case).
-    enum class NameOrder
-    {
-        ByLastName,
-        ByFirstName
-    };
-    DbResult<QList<CustomerName>> customerNames(NameOrder order = NameOrder::ByLastName);
-    DbResult<QList<qint64>> customerSaleNumbers(const QString &lastName, const QString &firstName);
-    DbResult<QList<Purchase>> customerPurchases(const QString &lastName, const QString &firstName);
-    DbResult<QList<Sale>> customerSales(const QString &lastName, const QString &firstName,
-                                        const QString &email);
-    // The customers list in one grouped read: each distinct (first name, name) pair, both
-    // non-blank, with the lowest NumVente of its sales.
-    struct CustomerEntry
-    {
-        QString firstName;
-        QString lastName;
-        qint64 firstSale = 0;
-    };
-    DbResult<QList<CustomerEntry>> customerList(NameOrder order = NameOrder::ByLastName);
-
-    // The sales of one product (its number as stored in DesignationProduit) in one year,
-    // or in one month of it (0..11; 12 for the whole year).
-    DbResult<qint64> countProductSales(const QString &productKey, const QString &year,
-                                       int month = 12);
-    // The same count for every product at once: product number as stored -> sales.
-    DbResult<QHash<QString, qint64>> countSalesByProduct(const QString &year, int month = 12);
-    // Every product by name with that count, in one statement that seeks each product's
-    // sales in the (product, date) index: the monthly chart's figures.
-    DbResult<QList<std::pair<QString, qint64>>> countSalesPerProduct(const QString &year,
-                                                                     int month = 12);
-
-    // Products, ordered by name.
-    DbResult<QList<Product>> products();
-    DbResult<std::optional<Product>> product(qint64 number);
-    DbResult<std::optional<Product>> productByName(const QString &name);
-    // Adds a product with the next number; gives that number.
-    DbResult<qint64> addProduct(const QString &name, qint64 colour = Product::DefaultColour);
-    // Rewrites name, colour, licence and version of the product with the same number.
-    DbStatus updateProduct(const Product &product);
-
-    // Product types, ordered by name.
-    DbResult<QList<ProductType>> types();
-    DbResult<std::optional<ProductType>> type(qint64 number);
-    DbResult<qint64> addType(const QString &name);
+    ReaderFactory readers() const;
 
 private:
+    friend class SaleStore;
+    friend class CustomerStore;
+    friend class CatalogueStore;
+    friend class CountStore;
+    friend class DatabaseFiles;
     using RowReader = std::function<void(const SqlStatement &)>;
 
     DbStatus ensureOpen();
@@ -240,10 +146,11 @@ private:
     // what is announced once the outermost transaction has committed.
     DbStatus change(const std::function<DbStatus()> &work, SalesChanges what);
     DbResult<qint64> nextNumber(const char *sql);
-    DbStatus writeSale(SqlStatement &statement, const Sale &sale);
     DbResult<std::optional<Sale>> firstSale(const char *sql,
                                             std::initializer_list<SqlValue> parameters);
-    DbResult<QList<Sale>> sales(const char *sql, std::initializer_list<SqlValue> parameters);
+    DbResult<QList<Sale>> salesOf(const char *sql, std::initializer_list<SqlValue> parameters);
+    // Emits changes() (a committed change, a replaced content).
+    void announce(SalesChanges what);
     // The message for an engine failure; marks the connection for reopening when the
     // failure may have come from the file itself.
     DbStatus engineFailure(int code, const QString &detail = {});
@@ -261,4 +168,9 @@ private:
     SalesChanges m_uncommittedChanges; // what the open transaction changed so far
     SalesChangeSignal m_changes;
     std::unique_ptr<SqlConnection> m_connection;
+    SaleStore m_sales{*this};
+    CustomerStore m_customers{*this};
+    CatalogueStore m_catalogue{*this};
+    CountStore m_counts{*this};
+    DatabaseFiles m_files{*this};
 };

@@ -133,8 +133,7 @@ SalesSchema::Problem SalesSchema::check(sqlite3 *db)
                 continue;
             const bool known = tables.contains(entry.name, Qt::CaseInsensitive);
             if (!known || !entry.sql.trimmed().startsWith(u"CREATE TABLE", Qt::CaseInsensitive)) {
-                problem.what =
-                    u"la table %1 n'appartient pas à une base de ventes."_s.arg(entry.name);
+                problem.what = DbText(DbMessage::ForeignTable, {entry.name});
                 return problem;
             }
             found << name;
@@ -145,25 +144,24 @@ SalesSchema::Problem SalesSchema::check(sqlite3 *db)
             const auto known = knownIndexes().constFind(name);
             if (known == knownIndexes().cend() ||
                 folded(entry.sql).compare(*known, Qt::CaseInsensitive) != 0) {
-                problem.what =
-                    u"l'index %1 n'appartient pas à une base de ventes."_s.arg(entry.name);
+                problem.what = DbText(DbMessage::ForeignIndex, {entry.name});
                 return problem;
             }
         } else if (entry.type == u"trigger") {
-            problem.what = u"elle contient un déclencheur (%1)."_s.arg(entry.name);
+            problem.what = DbText(DbMessage::HasTrigger, {entry.name});
             return problem;
         } else if (entry.type == u"view") {
-            problem.what = u"elle contient une vue (%1)."_s.arg(entry.name);
+            problem.what = DbText(DbMessage::HasView, {entry.name});
             return problem;
         } else {
-            problem.what = u"elle contient un objet inconnu (%1)."_s.arg(entry.name);
+            problem.what = DbText(DbMessage::HasUnknownObject, {entry.name});
             return problem;
         }
     }
 
     for (const QString &table : tables) {
         if (!found.contains(table.toLower())) {
-            problem.what = u"la table %1 manque."_s.arg(table);
+            problem.what = DbText(DbMessage::TableMissing, {table});
             return problem;
         }
         QStringList columns;
@@ -189,7 +187,7 @@ SalesSchema::Problem SalesSchema::check(sqlite3 *db)
             same = columns[i].compare(expected[i], Qt::CaseInsensitive) == 0 &&
                    types[i].compare(expectedType[i], Qt::CaseInsensitive) == 0;
         if (!same) {
-            problem.what = u"la table %1 n'a pas les colonnes attendues."_s.arg(table);
+            problem.what = DbText(DbMessage::TableColumns, {table});
             return problem;
         }
     }

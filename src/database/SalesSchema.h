@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "DbText.h"
 
 struct sqlite3;
 
@@ -20,7 +20,7 @@ public:
     {
         int code = 0;         // the engine's code when a read failed (0 when it did not)
         bool missing = false; // the file holds no table at all (a new, empty file)
-        QString what;         // empty when the schema is the sales schema
+        DbText what;          // empty when the schema is the sales schema
         explicit operator bool() const { return code != 0 || !what.isEmpty(); }
     };
     // Reads the file's schema through an open connection. The first read checks the key:

@@ -30,7 +30,7 @@ DbResult<SalesYears::List> SalesYears::read(SalesDatabase &database, const Setti
                                             int currentYear)
 {
     const QString chosen = chosenYear(settings, currentYear);
-    const DbResult<QStringList> years = database.FillYearList(currentYear);
+    const DbResult<QStringList> years = database.counts().FillYearList(currentYear);
     if (!years) {
         DbResult<List> failed = DbResult<List>::failure(years.status);
         failed.value = listed({}, chosen);

@@ -24,6 +24,32 @@ std::unique_ptr<SqlConnection> SqlConnection::open(const QString &path, const QS
     return std::unique_ptr<SqlConnection>(new SqlConnection(db));
 }
 
+bool SqlConnection::setKeyDerivationRounds(int rounds)
+{
+    // The engine's default count is process-wide: set through any connection, it holds for
+    // every key given afterwards. Its own value is read before the first change.
+    static int engineRounds = 0;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    if (engineRounds == 0) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA cipher_default_kdf_iter", -1, &statement, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            engineRounds = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    const int wanted = rounds > 0 ? rounds : engineRounds;
+    const QByteArray pragma = "PRAGMA cipher_default_kdf_iter = " + QByteArray::number(wanted);
+    const bool done =
+        wanted > 0 && sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return done;
+}
+
 SqlConnection::~SqlConnection()
 {
     sqlite3_close_v2(m_db);

@@ -14,6 +14,13 @@ public:
     // by the first read. On failure gives null and sets code to the engine's code.
     static std::unique_ptr<SqlConnection> open(const QString &path, const QString &password,
                                                bool create, int &code, QString &detail);
+    // Test bases only: from now on, every file made or opened in this process derives its
+    // key from the password in that many rounds instead of the engine's own count, which is
+    // deliberately slow. A file made so opens only under the same count. The program never
+    // calls it: its files keep the engine's derivation. rounds 0 gives the engine's count
+    // back. Call it before any connection is open.
+    static bool setKeyDerivationRounds(int rounds);
+
     ~SqlConnection();
     SqlConnection(const SqlConnection &) = delete;
     SqlConnection &operator=(const SqlConnection &) = delete;

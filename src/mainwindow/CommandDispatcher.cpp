@@ -210,7 +210,7 @@ void CommandDispatcher::deleteSale()
         if (deleted)
             box.inform(ctx.phrases.MessagePhrases[SaleDeleted]);
         else
-            box.inform(deleted.message);
+            box.inform(deleted.message.text(ctx.phrases));
     }
     if (sales.rowCount() <= 1) {
         m_window.commands().setEnabled(DeleteSale, false);
@@ -508,7 +508,7 @@ void CommandDispatcher::addCustomerCommands()
         const auto values =
             LicenceValues::fromSale(m_window.database(), m_customers->selectedSaleNumber());
         if (!values) {
-            QuestionBox(ctx).inform(values.status.message);
+            QuestionBox(ctx).inform(values.status.message.text(ctx.phrases));
             return;
         }
         ctx.LicenceSource = u"C"_s;

@@ -293,7 +293,7 @@ void FrmMain::salesFilled(bool filled)
 
 void FrmMain::showDatabaseFailure()
 {
-    QuestionBox(m_ctx).inform(m_salesList->lastStatus().message);
+    QuestionBox(m_ctx).inform(m_salesList->lastStatus().message.text(m_ctx.phrases));
 }
 
 void FrmMain::RecupererValReg(const QString &section, const QString &key)

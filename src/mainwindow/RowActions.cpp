@@ -40,7 +40,7 @@ void RowActions::updateForBackground()
 // A file can be sent when the sale names one and it is there.
 bool RowActions::fileSendable(qint64 saleNumber, bool licence) const
 {
-    const DbResult<QString> path = m_database.ReadSaleFile(
+    const DbResult<QString> path = m_database.sales().ReadSaleFile(
         saleNumber, licence ? SalesDatabase::SaleFile::Licence : SalesDatabase::SaleFile::Document);
     return path && !path.value.isEmpty() && QFileInfo::exists(path.value);
 }

@@ -99,8 +99,9 @@ void cBugList::setNotice(QLabel *notice)
 void cBugList::refreshNoticeText()
 {
     if (m_notice) {
-        PlainText::setText(m_notice, SalesGridNotice::text(m_ctx.phrases, m_noticeReason,
-                                                           m_lastFilter, m_lastStatus.message));
+        PlainText::setText(m_notice,
+                           SalesGridNotice::text(m_ctx.phrases, m_noticeReason, m_lastFilter,
+                                                 m_lastStatus.message.text(m_ctx.phrases)));
     }
 }
 
@@ -147,7 +148,7 @@ bool cBugList::FillSalesGrid()
     ++m_fillNumber; // a background read still under way is now stale
     m_lastFilter = storedFilter();
     return fillWith([this](const std::function<void(GridSale &&)> &sink) {
-        return m_database.readGridSales(m_lastFilter, sink);
+        return m_database.sales().readGridSales(m_lastFilter, sink);
     });
 }
 
@@ -161,45 +162,44 @@ void cBugList::FillSalesGridInBackground(int sortColumn, std::function<void(bool
     // The thread fills, groups and sorts a model of its own that no view shows and that
     // nothing else touches until it is handed back; the grid's model takes its rows in one
     // step. The window's database object stays the window thread's: the thread opens the
-    // same file through its own.
+    // same file through a connection of its own, from the base's reader factory.
     auto prepared = std::make_unique<SalesGridModel>();
-    m_reader =
-        std::thread([this, fill, filled = std::move(filled), prepared = std::move(prepared),
-                     filter = m_lastFilter, firstNameFirst = key == u"TRI:3"_s,
-                     innerColumn = groupColumnOf(key) - 1, sortColumn, file = m_database.filePath(),
-                     password = m_database.password()]() mutable {
-            DbStatus status;
-            {
-                SalesDatabase database(file, password, SalesDatabase::Missing::Fail);
-                prepared->beginFill(firstNameFirst);
-                status = database.readGridSales(
-                    filter, [&prepared](GridSale &&sale) { prepared->append(std::move(sale)); });
-                prepared->endFill();
-            }
-            if (!status) {
-                prepared->clear(); // never a part of the sales
-            } else if (prepared->saleCount() > 0) {
-                prepared->setGroupColumns(SalesGridModel::Type, innerColumn);
-                if (sortColumn > 0)
-                    prepared->sortByColumn(sortColumn - 1);
-            }
-            // The model now belongs to the posted call: it is freed on the window thread.
-            QMetaObject::invokeMethod(
-                this,
-                [this, fill, filled = std::move(filled),
-                 rows = std::shared_ptr<SalesGridModel>(std::move(prepared)), status] {
-                    if (fill != m_fillNumber) { // a later fill's rows stay
-                        filled(m_model->saleCount() > 0);
-                        return;
-                    }
-                    if (m_grid)
-                        m_grid->setUpdatesEnabled(false);
-                    m_model->takeSales(*rows);
-                    m_lastStatus = status;
-                    filled(showFill());
-                },
-                Qt::QueuedConnection);
-        });
+    m_reader = std::thread([this, fill, filled = std::move(filled), prepared = std::move(prepared),
+                            filter = m_lastFilter, firstNameFirst = key == u"TRI:3"_s,
+                            innerColumn = groupColumnOf(key) - 1, sortColumn,
+                            openReader = m_database.readers()]() mutable {
+        DbStatus status;
+        {
+            const std::unique_ptr<SalesDatabase> database = openReader();
+            prepared->beginFill(firstNameFirst);
+            status = database->sales().readGridSales(
+                filter, [&prepared](GridSale &&sale) { prepared->append(std::move(sale)); });
+            prepared->endFill();
+        }
+        if (!status) {
+            prepared->clear(); // never a part of the sales
+        } else if (prepared->saleCount() > 0) {
+            prepared->setGroupColumns(SalesGridModel::Type, innerColumn);
+            if (sortColumn > 0)
+                prepared->sortByColumn(sortColumn - 1);
+        }
+        // The model now belongs to the posted call: it is freed on the window thread.
+        QMetaObject::invokeMethod(
+            this,
+            [this, fill, filled = std::move(filled),
+             rows = std::shared_ptr<SalesGridModel>(std::move(prepared)), status] {
+                if (fill != m_fillNumber) { // a later fill's rows stay
+                    filled(m_model->saleCount() > 0);
+                    return;
+                }
+                if (m_grid)
+                    m_grid->setUpdatesEnabled(false);
+                m_model->takeSales(*rows);
+                m_lastStatus = status;
+                filled(showFill());
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool cBugList::fillWith(
@@ -237,7 +237,7 @@ void cBugList::showGridOrNotice(bool found)
     } else if (m_lastFilter.month == 12 && m_lastFilter.channel == 2) {
         m_noticeReason = Reason::NoSaleYet; // nothing filtered: there is no sale at all
     } else {
-        const DbResult<qint64> next = m_database.nextSaleNumber();
+        const DbResult<qint64> next = m_database.sales().nextSaleNumber();
         m_noticeReason = next && next.value == 1 ? Reason::NoSaleYet : Reason::NoSaleSelected;
     }
     refreshNoticeText();
@@ -298,7 +298,7 @@ int cBugList::sortColumn() const
 
 DbStatus cBugList::SupprimerVente(qint64 number)
 {
-    return m_database.SupprimerVente(number);
+    return m_database.sales().SupprimerVente(number);
 }
 
 QString cBugList::File() const

@@ -297,9 +297,9 @@ PostalAddress addressOf(const Sale &sale)
 
 bool FrmEtiquette::ChargerAdresseVente(qint64 saleNumber)
 {
-    const DbResult<std::optional<Sale>> read = m_database.readSale(saleNumber);
+    const DbResult<std::optional<Sale>> read = m_database.sales().readSale(saleNumber);
     if (!read) {
-        QuestionBox(m_ctx).inform(read.status.message);
+        QuestionBox(m_ctx).inform(read.status.message.text(m_ctx.phrases));
         return false;
     }
     setLines(read.value ? EnvelopeLayout::fillTrimmedLines(addressOf(*read.value))
@@ -328,7 +328,7 @@ DbResult<std::vector<PrintPage>> FrmEtiquette::pages(int pageWidth)
         return DbResult<std::vector<PrintPage>>::success(std::move(pages));
     }
     for (const qint64 sale : m_customers) {
-        const DbResult<std::optional<Sale>> read = m_database.readSale(sale);
+        const DbResult<std::optional<Sale>> read = m_database.sales().readSale(sale);
         if (!read)
             return DbResult<std::vector<PrintPage>>::failure(read.status);
         const EnvelopeLayout::Lines customer =
@@ -343,7 +343,7 @@ bool FrmEtiquette::printOn(QPagedPaintDevice &device, QString *error)
 {
     const DbResult<std::vector<PrintPage>> made = pages(PagePrinter::printableSize(device).width());
     if (!made) {
-        *error = made.status.message;
+        *error = made.status.message.text(m_ctx.phrases);
         return false;
     }
     return PagePrinter::print(device, made.value, error);
@@ -374,7 +374,7 @@ void FrmEtiquette::print()
     m_printer->setPageLayout(before);
     m_printer->setFullPage(fullPage);
     if (!made) {
-        box.inform(made.status.message);
+        box.inform(made.status.message.text(m_ctx.phrases));
         return;
     }
     if (!printed || !refused.isEmpty()) {
@@ -401,7 +401,7 @@ bool FrmEtiquette::writePdf(const QString &path)
         QuestionBox(m_ctx).inform(made ? m_ctx.phrases.MessagePhrases[Messages::FileNotWritten].arg(
                                              QDir::toNativeSeparators(path)) +
                                              u'\n' + error
-                                       : made.status.message);
+                                       : made.status.message.text(m_ctx.phrases));
         return false;
     }
     return true;

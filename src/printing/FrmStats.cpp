@@ -134,7 +134,7 @@ void FrmStats::fillYearList()
     m_years->addItems(years.value.years);
     m_years->setCurrentIndex(years.value.chosen);
     if (!years)
-        QuestionBox(m_ctx).inform(years.status.message);
+        QuestionBox(m_ctx).inform(years.status.message.text(m_ctx.phrases));
 }
 
 int FrmStats::currentYear() const
@@ -201,7 +201,7 @@ void FrmStats::FillMonthChart()
     delete previous;
     QGuiApplication::restoreOverrideCursor();
     if (!read)
-        QuestionBox(m_ctx).inform(read.status.message);
+        QuestionBox(m_ctx).inform(read.status.message.text(m_ctx.phrases));
 }
 
 bool FrmStats::saveImage(const QString &path)

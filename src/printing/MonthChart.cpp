@@ -26,7 +26,7 @@ MonthChart::Scale MonthChart::countScale(qint64 highest)
 DbResult<QList<MonthChart::Column>> MonthChart::columns(SalesDatabase &database,
                                                         const QString &year, int month)
 {
-    const auto counts = database.countSalesPerProduct(year, month);
+    const auto counts = database.counts().countSalesPerProduct(year, month);
     if (!counts)
         return DbResult<QList<Column>>::failure(counts.status);
     QList<Column> columns;

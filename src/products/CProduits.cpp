@@ -30,7 +30,7 @@ void CProduits::Initialise(QTreeView *grd)
 
 DbStatus CProduits::FillProductGrid(SalesDatabase &database)
 {
-    const DbResult<QList<Product>> read = database.products();
+    const DbResult<QList<Product>> read = database.catalogue().products();
     if (!read)
         return read.status;
     beginResetModel();

@@ -194,7 +194,7 @@ bool FrmProduits::load()
 {
     const DbStatus filled = m_products->FillProductGrid(m_database);
     if (!filled) {
-        inform(filled.message);
+        inform(filled.message.text(m_ctx.phrases));
         return false;
     }
     if (m_products->rowCount() > 0) {
@@ -212,7 +212,7 @@ void FrmProduits::fillValueLists()
 {
     const auto fill = [this](QComboBox *box, SalesDatabase::ProductValue which) {
         const QString typed = box->currentText();
-        const DbResult<QStringList> values = m_database.FillProductValueList(which);
+        const DbResult<QStringList> values = m_database.catalogue().FillProductValueList(which);
         box->clear();
         if (values)
             box->addItems(values.value);
@@ -247,7 +247,7 @@ void FrmProduits::selectProduct(int row)
     m_version->setEditText({});
     m_licence->setEditText({});
     // A product that cannot be read (deleted meanwhile) shows no licence or version.
-    const auto product = m_database.product(m_products->productNumber(row));
+    const auto product = m_database.catalogue().product(m_products->productNumber(row));
     if (product && product.value) {
         m_licence->setEditText(product.value->licence.trimmed());
         m_version->setEditText(product.value->version.trimmed());
@@ -302,7 +302,7 @@ void FrmProduits::Valider()
     QList<std::pair<QString, qint64>> lineColours;
     const DbStatus written = m_database.inTransaction([&]() -> DbStatus {
         for (int i = 0; i < m_products->rowCount(); ++i) {
-            const auto read = m_database.product(m_products->productNumber(i));
+            const auto read = m_database.catalogue().product(m_products->productNumber(i));
             if (!read)
                 return read.status;
             if (!read.value)
@@ -314,14 +314,14 @@ void FrmProduits::Valider()
                 product.licence = storedValue(m_licence->currentText());
                 product.version = storedValue(m_version->currentText());
             }
-            if (const DbStatus updated = m_database.updateProduct(product); !updated)
+            if (const DbStatus updated = m_database.catalogue().updateProduct(product); !updated)
                 return updated;
             lineColours.append({product.name, *product.colour});
         }
         return DbStatus::success();
     });
     if (!written) {
-        inform(written.message);
+        inform(written.message.text(m_ctx.phrases));
         return;
     }
     if (selected >= 0)

@@ -30,7 +30,7 @@ DbResult<std::optional<Sale>> ImportedSaleSave::findStored(const SaleDraft &draf
     // read again finds its sale. A product not yet in the catalogue has no sale.
     if (product == 0)
         return DbResult<std::optional<Sale>>::success(std::nullopt);
-    return m_database.findImportedSale(
+    return m_database.sales().findImportedSale(
         storedValue(Sale::EmailDuClient - 1, draft.fields[Sale::EmailDuClient - 1], date), date,
         storedValue(Sale::Heure - 1, draft.fields[Sale::Heure - 1], date),
         QString::number(product));
@@ -55,13 +55,13 @@ SaveResult ImportedSaleSave::save(const SaleDraft &draft, bool mailReadInProgres
 
     DbResult<SaleSaveRules::TypeAndProduct> found = SaleSaveRules::find(m_database, draft);
     if (!found)
-        return SaleSaveRules::failure(found.status);
+        return SaleSaveRules::failure(found.status, m_phrases);
     SaleSaveRules::TypeAndProduct refs = found.value;
     const QString date = SaleSaveRules::storedDate(draft);
 
     const DbResult<std::optional<Sale>> duplicate = findStored(draft, refs.product, date);
     if (!duplicate)
-        return SaleSaveRules::failure(duplicate.status);
+        return SaleSaveRules::failure(duplicate.status, m_phrases);
     const std::optional<Sale> &stored = duplicate.value;
     // Asked before anything is locked.
     if (stored && !askUpdate(m_phrases.MessagePhrases[3])) {
@@ -90,14 +90,14 @@ SaveResult ImportedSaleSave::save(const SaleDraft &draft, bool mailReadInProgres
         sale[Sale::TypeProduit] = QString::number(refs.type);
         if (stored) {
             result.saleNumber = sale.number();
-            return m_database.updateSale(sale);
+            return m_database.sales().updateSale(sale);
         }
-        const DbResult<qint64> added = m_database.addSale(sale);
+        const DbResult<qint64> added = m_database.sales().addSale(sale);
         result.saleNumber = added.value;
         return added.status;
     });
     if (!written)
-        return SaleSaveRules::failure(written);
+        return SaleSaveRules::failure(written, m_phrases);
 
     if (stored) {
         result.outcome = SaveResult::Outcome::Updated;

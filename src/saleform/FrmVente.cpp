@@ -68,22 +68,23 @@ QCheckBox *FrmVente::VRuroded() const
 
 bool FrmVente::loadSale(qint64 saleNumber)
 {
-    const auto read = m_database.readSale(saleNumber);
+    const auto read = m_database.sales().readSale(saleNumber);
     if (!read || !read.value) {
         QuestionBox(m_ctx).inform(
             read ? m_ctx.phrases.MessagePhrases[Messages::SaleGone].arg(saleNumber)
-                 : read.status.message);
+                 : read.status.message.text(m_ctx.phrases));
         return false;
     }
     const Sale &sale = *read.value;
     // The product and the type are shown by name; a number that names nothing shows empty.
     QString productName;
     if (const auto product =
-            m_database.product(sale[Sale::DesignationProduit].trimmed().toLongLong());
+            m_database.catalogue().product(sale[Sale::DesignationProduit].trimmed().toLongLong());
         product && product.value)
         productName = product.value->name;
     QString typeName;
-    if (const auto type = m_database.type(sale[Sale::TypeProduit].trimmed().toLongLong());
+    if (const auto type =
+            m_database.catalogue().type(sale[Sale::TypeProduit].trimmed().toLongLong());
         type && type.value)
         typeName = type.value->name;
 

@@ -19,18 +19,19 @@ SaveResult ManualSaleSave::save(const SaleDraft &draft, qint64 loadedSale, bool 
     // A modification rewrites the very sale the form was loaded from, whatever was changed.
     Sale sale;
     if (loadedSale > 0) {
-        const DbResult<std::optional<Sale>> loaded = m_database.readSale(loadedSale);
+        const DbResult<std::optional<Sale>> loaded = m_database.sales().readSale(loadedSale);
         if (!loaded)
-            return SaleSaveRules::failure(loaded.status);
+            return SaleSaveRules::failure(loaded.status, m_phrases);
         if (!loaded.value)
             return SaleSaveRules::failure(
-                DbStatus::failure(m_phrases.MessagePhrases[Messages::SaleGone].arg(loadedSale)));
+                DbStatus::failure(m_phrases.MessagePhrases[Messages::SaleGone].arg(loadedSale)),
+                m_phrases);
         sale = *loaded.value;
     }
 
     DbResult<SaleSaveRules::TypeAndProduct> found = SaleSaveRules::find(m_database, draft);
     if (!found)
-        return SaleSaveRules::failure(found.status);
+        return SaleSaveRules::failure(found.status, m_phrases);
     SaleSaveRules::TypeAndProduct refs = found.value;
 
     // Trimmed, case as typed; an emptied field is stored as a single blank.
@@ -53,14 +54,14 @@ SaveResult ManualSaleSave::save(const SaleDraft &draft, qint64 loadedSale, bool 
         sale[Sale::TypeProduit] = QString::number(refs.type);
         if (loadedSale > 0) {
             result.saleNumber = loadedSale;
-            return m_database.updateSale(sale);
+            return m_database.sales().updateSale(sale);
         }
-        const DbResult<qint64> added = m_database.addSale(sale);
+        const DbResult<qint64> added = m_database.sales().addSale(sale);
         result.saleNumber = added.value;
         return added.status;
     });
     if (!written)
-        return SaleSaveRules::failure(written);
+        return SaleSaveRules::failure(written, m_phrases);
 
     if (loadedSale > 0) {
         result.outcome = SaveResult::Outcome::Updated;

@@ -472,7 +472,7 @@ DbStatus SaleFieldGrid::loadLists(SalesDatabase &database)
 
     // Type and product items: the name, with the key "A" + number.
     m_typeList->clear();
-    const auto types = database.types();
+    const auto types = database.catalogue().types();
     keep(types.status);
     for (const ProductType &type : types.value)
         m_typeList->addItem(type.name, QString(u"A"_s + QString::number(type.number)));
@@ -480,7 +480,7 @@ DbStatus SaleFieldGrid::loadLists(SalesDatabase &database)
     {
         const QSignalBlocker quiet(m_productList);
         m_productList->clear();
-        const auto products = database.products();
+        const auto products = database.catalogue().products();
         keep(products.status);
         for (const Product &product : products.value)
             m_productList->addItem(product.name, QString(u"A"_s + QString::number(product.number)));
@@ -494,7 +494,7 @@ DbStatus SaleFieldGrid::loadLists(SalesDatabase &database)
           std::pair{m_cityList, Column::Cities}, std::pair{m_countryList, Column::Countries}}) {
         const QSignalBlocker quiet(list);
         list->clear();
-        const auto values = database.FillDistinctList(column);
+        const auto values = database.customers().FillDistinctList(column);
         keep(values.status);
         list->addItems(values.value);
         list->setCurrentIndex(-1); // a list shows the field's text, not its first item

@@ -51,7 +51,7 @@ namespace {
 // or outer blanks; 0 when none does.
 DbResult<qint64> typeNamed(SalesDatabase &database, const QString &name)
 {
-    const DbResult<QList<ProductType>> types = database.types();
+    const DbResult<QList<ProductType>> types = database.catalogue().types();
     if (!types)
         return DbResult<qint64>::failure(types.status);
     for (const ProductType &type : types.value) {
@@ -63,7 +63,7 @@ DbResult<qint64> typeNamed(SalesDatabase &database, const QString &name)
 
 DbResult<qint64> productNamed(SalesDatabase &database, const QString &name)
 {
-    const DbResult<std::optional<Product>> product = database.productByName(name);
+    const DbResult<std::optional<Product>> product = database.catalogue().productByName(name);
     if (!product)
         return DbResult<qint64>::failure(product.status);
     return DbResult<qint64>::success(product.value ? product.value->number : 0);
@@ -94,7 +94,7 @@ DbStatus SaleSaveRules::addMissing(SalesDatabase &database, TypeAndProduct &foun
     if (found.type == 0) {
         DbResult<qint64> type = typeNamed(database, found.typeName);
         if (type && type.value == 0)
-            type = database.addType(found.typeName);
+            type = database.catalogue().addType(found.typeName);
         if (!type)
             return type.status;
         found.type = type.value;
@@ -102,7 +102,7 @@ DbStatus SaleSaveRules::addMissing(SalesDatabase &database, TypeAndProduct &foun
     if (found.product == 0) {
         DbResult<qint64> product = productNamed(database, found.productName);
         if (product && product.value == 0)
-            product = database.addProduct(found.productName, Product::DefaultColour);
+            product = database.catalogue().addProduct(found.productName, Product::DefaultColour);
         if (!product)
             return product.status;
         found.product = product.value;
@@ -115,11 +115,11 @@ QString SaleSaveRules::storedDate(const SaleDraft &draft)
     return SaleDate::toStored(SaleDate::fromFieldText(draft.fields[DateField]));
 }
 
-SaveResult SaleSaveRules::failure(const DbStatus &status)
+SaveResult SaleSaveRules::failure(const DbStatus &status, const PhraseTable &phrases)
 {
     SaveResult stay;
     stay.outcome = SaveResult::Outcome::Stay;
     stay.focus = SaveResult::NoFocus;
-    stay.message = status.message;
+    stay.message = status.message.text(phrases);
     return stay;
 }

@@ -53,6 +53,7 @@ public:
     // The stored "yyyyMMdd" form of the date field (valid once missingValue() let it pass).
     static QString storedDate(const SaleDraft &draft);
 
-    // A database failure: the window stays, showing the database's message.
-    static SaveResult failure(const DbStatus &status);
+    // A database failure: the window stays, showing the database's message in the phrases'
+    // language.
+    static SaveResult failure(const DbStatus &status, const PhraseTable &phrases);
 };

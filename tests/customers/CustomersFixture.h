@@ -65,7 +65,7 @@ struct CustomersFixture
             QTest::qFail("the French phrase file does not load", __FILE__, __LINE__);
     }
 
-    qint64 addProduct(const QString &name) { return database->addProduct(name).value; }
+    qint64 addProduct(const QString &name) { return database->catalogue().addProduct(name).value; }
 
     // A sale of a customer with a full address; gives its number.
     qint64 addSale(const QString &lastName, const QString &firstName, const QString &email,
@@ -77,11 +77,11 @@ struct CustomersFixture
         sale[Sale::Ville] = town;
         sale[Sale::Pays] = u"France"_s;
         sale[Sale::CiviliteClient] = u"M."_s;
-        const auto added = database->addSale(sale);
+        const auto added = database->sales().addSale(sale);
         if (!added)
-            QTest::qFail(qPrintable(added.status.message), __FILE__, __LINE__);
+            QTest::qFail(qPrintable(added.status.message.defaultText()), __FILE__, __LINE__);
         return added.value;
     }
 
-    Sale stored(qint64 number) { return database->readSale(number).value.value_or(Sale()); }
+    Sale stored(qint64 number) { return database->sales().readSale(number).value.value_or(Sale()); }
 };

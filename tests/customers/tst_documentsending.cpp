@@ -145,7 +145,7 @@ void TestDocumentSending::toEveryCustomerSkipsGroupsAndMissingFiles()
          {std::pair{anne1, first}, {anne2, second}, {fileGone, f->home + u"/parti.pdf"_s}}) {
         Sale stored = f->stored(sale);
         stored[Sale::Document] = path;
-        QVERIFY(f->database->updateSale(stored));
+        QVERIFY(f->database->sales().updateSale(stored));
     }
     GridStub grid;
     grid.addGroup(u"Martin Anne"_s);
@@ -172,7 +172,7 @@ void TestDocumentSending::toEveryCustomerStopsAtTheFirstFailure()
         const qint64 sale = f->addSale(u"Martin"_s, u"Anne"_s, u"anne@b.fr"_s, kado);
         Sale stored = f->stored(sale);
         stored[Sale::Document] = makeFile(product + u".pdf"_s);
-        QVERIFY(f->database->updateSale(stored));
+        QVERIFY(f->database->sales().updateSale(stored));
         grid.addSale(sale, u"Martin Anne"_s, u"anne@b.fr"_s, product);
         sales << sale;
     }
@@ -196,7 +196,7 @@ void TestDocumentSending::selectedSaleOfTheGrid()
     Sale stored = f->stored(sale);
     stored[Sale::Licence] = u"  "_s + licence + u" "_s;
     stored[Sale::Document] = f->home + u"/absent.pdf"_s;
-    QVERIFY(f->database->updateSale(stored));
+    QVERIFY(f->database->sales().updateSale(stored));
     GridStub grid;
     grid.addGroup(u"Kado"_s);
     grid.addSale(sale, u"Martin Anne"_s, u"anne@b.fr"_s, u"Kado"_s);
@@ -248,7 +248,7 @@ void TestDocumentSending::toEveryCustomerBySmtp()
             f->addSale(customer, u"Anne"_s, customer.toLower() + u"@example.org"_s, kado);
         Sale stored = f->stored(sale);
         stored[Sale::Document] = makeFile(customer + u".pdf"_s);
-        QVERIFY(f->database->updateSale(stored));
+        QVERIFY(f->database->sales().updateSale(stored));
         grid.addSale(sale, customer + u" Anne"_s, customer.toLower() + u"@example.org"_s,
                      u"Kado"_s);
         f->interaction.answerNext([](QDialog &window) {
@@ -281,7 +281,7 @@ void TestDocumentSending::toEveryCustomerStopsWhenASendingIsCancelled()
             f->addSale(customer, u"Anne"_s, customer.toLower() + u"@example.org"_s, kado);
         Sale stored = f->stored(sale);
         stored[Sale::Document] = makeFile(customer + u".pdf"_s);
-        QVERIFY(f->database->updateSale(stored));
+        QVERIFY(f->database->sales().updateSale(stored));
         grid.addSale(sale, customer + u" Anne"_s, customer.toLower() + u"@example.org"_s,
                      u"Kado"_s);
     }

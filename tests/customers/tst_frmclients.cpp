@@ -317,7 +317,7 @@ void TestFrmClients::customerDeletedMeanwhile()
     const qint64 nameless = f.addSale(u""_s, u""_s, u""_s, kado);
     FrmClients window(f.ctx, f.settings, *f.database, &f.menus);
     QVERIFY(window.load());
-    QVERIFY(f.database->SupprimerVente(gone));
+    QVERIFY(f.database->sales().SupprimerVente(gone));
     f.expectMessage();
     window.selectCustomer(0);
     QCOMPARE(f.messages.value(0), f.ctx.phrases.MessagePhrases[Messages::SaleGone].arg(gone));
@@ -349,7 +349,7 @@ void TestFrmClients::screenshots()
         u"/home/vendeur/Documents/Factures/2026/Décembre/"_s + longName.left(60) + u".pdf"_s;
     sale[Sale::Licence] = u"/home/vendeur/Licences/kado-jb.lic"_s;
     sale[Sale::Societe] = longName;
-    QVERIFY(f.database->updateSale(sale));
+    QVERIFY(f.database->sales().updateSale(sale));
     FrmClients window(f.ctx, f.settings, *f.database, &f.menus);
     QVERIFY(window.load());
     window.show();

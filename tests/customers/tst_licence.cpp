@@ -136,7 +136,7 @@ void TestLicence::aLabelIsTakenByOneSlotAtATime()
 void TestLicence::valuesReadFromTheSale()
 {
     CustomersFixture f;
-    const qint64 type = f.database->addType(u"logiciel de gestion"_s).value;
+    const qint64 type = f.database->catalogue().addType(u"logiciel de gestion"_s).value;
     const qint64 kado = f.addProduct(u"Kado"_s);
     const qint64 number = f.addSale(u"O'Neil"_s, u"Sean"_s, u"sean@c.ie"_s, kado);
     Sale sale = f.stored(number);
@@ -144,7 +144,7 @@ void TestLicence::valuesReadFromTheSale()
     sale[Sale::TypeProduit] = QString::number(type);
     sale[Sale::PrixUnitaire] = u"25.00"_s;
     sale[Sale::NetARecevoir] = u"20.50"_s;
-    QVERIFY(f.database->updateSale(sale));
+    QVERIFY(f.database->sales().updateSale(sale));
     const auto read = LicenceValues::fromSale(*f.database, number);
     QVERIFY(read);
     QCOMPARE(read.value,
@@ -154,7 +154,7 @@ void TestLicence::valuesReadFromTheSale()
     // A sale whose product is gone, and a sale that is gone.
     sale[Sale::DesignationProduit] = u"99"_s;
     sale[Sale::Prenom] = QString();
-    QVERIFY(f.database->updateSale(sale));
+    QVERIFY(f.database->sales().updateSale(sale));
     QCOMPARE(LicenceValues::fromSale(*f.database, number).value.mid(3, 3),
              (QStringList{u"O'Neil"_s, u"sean@c.ie"_s, u" "_s}));
     QCOMPARE(LicenceValues::fromSale(*f.database, 12345).value, QStringList(9));

@@ -38,9 +38,9 @@ inline QList<qint64> addAll(SalesDatabase &db, const QList<Sale> &sales)
 {
     QList<qint64> numbers;
     for (const Sale &sale : sales) {
-        const DbResult<qint64> added = db.addSale(sale);
+        const DbResult<qint64> added = db.sales().addSale(sale);
         if (!added)
-            QTest::qFail(qPrintable(added.status.message), __FILE__, __LINE__);
+            QTest::qFail(qPrintable(added.status.message.defaultText()), __FILE__, __LINE__);
         numbers << added.value;
     }
     return numbers;
@@ -50,9 +50,9 @@ inline QStringList gridReferences(SalesDatabase &db, const SalesFilter &filter)
 {
     QStringList references;
     const DbStatus status =
-        db.readGridSales(filter, [&](GridSale &&sale) { references << sale.reference; });
+        db.sales().readGridSales(filter, [&](GridSale &&sale) { references << sale.reference; });
     // A failed read fails the test: an empty list must not pass for "no sale".
     if (!status)
-        QTest::qFail(qPrintable(status.message), __FILE__, __LINE__);
+        QTest::qFail(qPrintable(status.message.defaultText()), __FILE__, __LINE__);
     return references;
 }

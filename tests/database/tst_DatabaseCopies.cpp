@@ -35,14 +35,14 @@ void makeBase(const QString &path, int sales,
     QList<Sale> list;
     for (int i = 0; i < sales; ++i)
         list << makeSale({.date = u"20050101"_s, .reference = u"vente numéro %1"_s.arg(i)});
-    QVERIFY(db.addSales(list));
+    QVERIFY(db.sales().addSales(list));
 }
 
 int saleCount(const QString &path, const QString &password = SalesDatabase::defaultPassword())
 {
     SalesDatabase db(path, password, SalesDatabase::Missing::Fail);
     int count = 0;
-    if (!db.readAllSales([&](Sale &&) { ++count; }))
+    if (!db.sales().readAllSales([&](Sale &&) { ++count; }))
         return -1;
     return count;
 }
@@ -149,9 +149,10 @@ void TestDatabaseCopies::checkTellsWhatAFileIs()
     const DbFileStatus checked =
         DatabaseCopies::checkSalesFile(path, SalesDatabase::defaultPassword());
     QCOMPARE(int(checked.code), code);
-    QCOMPARE(checked.message.isEmpty(), code == int(Code::Ok));
+    QCOMPARE(checked.message.defaultText().isEmpty(), code == int(Code::Ok));
     if (code != int(Code::Ok) && kind != u"missing")
-        QVERIFY2(checked.message.contains(u"autre.ven"_s), qPrintable(checked.message));
+        QVERIFY2(checked.message.defaultText().contains(u"autre.ven"_s),
+                 qPrintable(checked.message.defaultText()));
     QCOMPARE(fingerprint(path), before); // the check writes nothing
     if (kind == u"password")
         QVERIFY(DatabaseCopies::checkSalesFile(path, u"autre mot de passe"_s));
@@ -183,7 +184,8 @@ void TestDatabaseCopies::failedCopyLeavesTheTargetAsItWas()
                                                           folder.filePath(u"absent/Vente.ven"_s),
                                                           SalesDatabase::defaultPassword());
     QCOMPARE(nowhere.code, Code::WriteFailed);
-    QVERIFY2(nowhere.message.contains(u"absent"_s), qPrintable(nowhere.message));
+    QVERIFY2(nowhere.message.defaultText().contains(u"absent"_s),
+             qPrintable(nowhere.message.defaultText()));
     QVERIFY(QDir(folder.path()).mkdir(u"dossier.ven"_s));
     QVERIFY(QFile::copy(source, folder.filePath(u"dossier.ven/garde.ven"_s)));
     const DbFileStatus onFolder = DatabaseCopies::copyFile(source, SalesDatabase::defaultPassword(),
@@ -203,7 +205,7 @@ void TestDatabaseCopies::safetyCopiesKeepTheLastTen()
 {
     QTemporaryDir folder;
     SalesDatabase db(folder.path());
-    QVERIFY(db.addSale(makeSale({.reference = u"a"_s})));
+    QVERIFY(db.sales().addSale(makeSale({.reference = u"a"_s})));
     SafetyCopies copies(folder.path());
     QDir().mkpath(copies.folder());
     const QStringList others = {u"notes.txt"_s, u"Vente.ven"_s, u"Vente-ancienne.ven"_s,
@@ -216,7 +218,7 @@ void TestDatabaseCopies::safetyCopiesKeepTheLastTen()
     for (int i = 0; i < 12; ++i) {
         // Two copies in each second, across a change of year.
         const DbResult<QString> copy = copies.write(db, start.addSecs(i / 2));
-        QVERIFY2(copy, qPrintable(copy.status.message));
+        QVERIFY2(copy, qPrintable(copy.status.message.defaultText()));
         written << copy.value;
     }
     QCOMPARE(QFileInfo(written[0]).fileName(), u"Vente-20261231-235958.ven"_s);
@@ -228,7 +230,7 @@ void TestDatabaseCopies::safetyCopiesKeepTheLastTen()
         QVERIFY2(QFile::exists(QDir(copies.folder()).filePath(name)), qPrintable(name));
     QCOMPARE(saleCount(written.last()), 1);
     // The base is still the program's own, open and usable.
-    QVERIFY(db.addSale(makeSale({.reference = u"b"_s})));
+    QVERIFY(db.sales().addSale(makeSale({.reference = u"b"_s})));
 }
 
 void TestDatabaseCopies::safetyCopyOfABaseThatDoesNotOpen()
@@ -238,7 +240,7 @@ void TestDatabaseCopies::safetyCopyOfABaseThatDoesNotOpen()
     SalesDatabase db(folder.path()); // the default password does not open it
     const DbResult<QString> copy =
         SafetyCopies(folder.path()).write(db, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
-    QVERIFY2(copy, qPrintable(copy.status.message));
+    QVERIFY2(copy, qPrintable(copy.status.message.defaultText()));
     QCOMPARE(fingerprint(copy.value), fingerprint(db.filePath()));
 
     QTemporaryDir empty;
@@ -253,7 +255,7 @@ void TestDatabaseCopies::newSafetyCopyStaysWhateverTheClock()
 {
     QTemporaryDir folder;
     SalesDatabase db(folder.path());
-    QVERIFY(db.addSale(makeSale({.reference = u"a"_s})));
+    QVERIFY(db.sales().addSale(makeSale({.reference = u"a"_s})));
     SafetyCopies copies(folder.path());
     QDir().mkpath(copies.folder());
     // Ten copies written later than the new one will be named: the clock was set back.
@@ -276,7 +278,7 @@ void TestDatabaseCopies::newSafetyCopyStaysWhateverTheClock()
         writeFile(path, "reste");
 
     const DbResult<QString> copy = copies.write(db, QDateTime(QDate(2026, 1, 1), QTime(12, 0)));
-    QVERIFY2(copy, qPrintable(copy.status.message));
+    QVERIFY2(copy, qPrintable(copy.status.message.defaultText()));
     QVERIFY(QFile::exists(copy.value));
     QCOMPARE(saleCount(copy.value), 1);
     // Ordered by the time they were written: the new copy is the oldest, and stays.
@@ -305,13 +307,14 @@ void TestDatabaseCopies::safetyCopiesTakeTheNewPassword()
     }
     const QByteArray untouched = fingerprint(copyPath(4));
     QList<std::pair<int, int>> steps;
-    const QStringList failures =
+    const QList<DbText> failures =
         copies.changePassword(u"ancien"_s, u"nouveau"_s, [&](int done, int count) {
             steps.append({done, count});
         });
 
     QCOMPARE(failures.size(), 1);
-    QVERIFY2(failures[0].contains(u"Vente-20260101-000003.ven"_s), qPrintable(failures[0]));
+    const QString failure = failures[0].defaultText();
+    QVERIFY2(failure.contains(u"Vente-20260101-000003.ven"_s), qPrintable(failure));
     QCOMPARE(saleCount(copyPath(1), u"nouveau"_s), 2);
     QCOMPARE(saleCount(copyPath(2), u"nouveau"_s), 3);
     QCOMPARE(saleCount(copyPath(1), u"ancien"_s), -1);
@@ -332,10 +335,10 @@ void TestDatabaseCopies::openTriesThePasswordsInOrder()
     SalesDatabase db(folder.path(), u"gardé"_s, SalesDatabase::Missing::Fail);
     const SalesDatabase::OpenOutcome opened =
         db.openWithFirstOf({u"gardé"_s, u"en attente"_s, SalesDatabase::defaultPassword()});
-    QVERIFY2(opened.status, qPrintable(opened.status.message));
+    QVERIFY2(opened.status, qPrintable(opened.status.message.defaultText()));
     QCOMPARE(opened.used, 1);
     QCOMPARE(db.password(), u"en attente"_s);
-    QVERIFY(db.addSale(makeSale({})));
+    QVERIFY(db.sales().addSale(makeSale({})));
 
     const SalesDatabase::OpenOutcome refused =
         db.openWithFirstOf({u"gardé"_s, SalesDatabase::defaultPassword()});
@@ -373,12 +376,13 @@ void TestDatabaseCopies::replaceHoldsTheWriteLock()
     other->setBusyTimeout(50);
     QCOMPARE(other->exec("BEGIN IMMEDIATE"), 0);
     bool ran = false;
-    const DbStatus busy = db.replaceFrom(chosen, [&] {
+    const DbStatus busy = db.files().replaceFrom(chosen, [&] {
         ran = true;
         return DbStatus::success();
     });
     QVERIFY(!busy);
-    QVERIFY2(busy.message.contains(u"autre programme"_s), qPrintable(busy.message));
+    QVERIFY2(busy.message.defaultText().contains(u"autre programme"_s),
+             qPrintable(busy.message.defaultText()));
     QVERIFY(!ran);
     QCOMPARE(other->exec("COMMIT"), 0);
     QCOMPARE(saleCount(path), 2);
@@ -386,7 +390,7 @@ void TestDatabaseCopies::replaceHoldsTheWriteLock()
     // While the safety copy is written no other program can write; the copy holds the base
     // as it was replaced, the other program's connection then reads the new one.
     QString safety;
-    const DbStatus replaced = db.replaceFrom(chosen, [&] {
+    const DbStatus replaced = db.files().replaceFrom(chosen, [&] {
         const int refused = other->exec("BEGIN IMMEDIATE");
         if (refused == 0)
             other->exec("ROLLBACK");
@@ -397,18 +401,19 @@ void TestDatabaseCopies::replaceHoldsTheWriteLock()
         safety = written.value;
         return written.status;
     });
-    QVERIFY2(replaced, qPrintable(replaced.message));
+    QVERIFY2(replaced, qPrintable(replaced.message.defaultText()));
     QCOMPARE(saleCount(safety), 2);
     QCOMPARE(saleCount(path), 5);
-    QVERIFY(db.addSale(makeSale({})));
+    QVERIFY(db.sales().addSale(makeSale({})));
     QCOMPARE(other->exec("INSERT INTO Ventes (NumVente) VALUES (100)"), 0);
     other.reset();
     db.close();
     QCOMPARE(saleCount(path), 7);
 
     // A failure before the copy changes nothing.
-    const DbStatus stopped = db.replaceFrom(chosen, [] { return DbStatus::failure(u"arrêt"_s); });
-    QCOMPARE(stopped.message, u"arrêt"_s);
+    const DbStatus stopped =
+        db.files().replaceFrom(chosen, [] { return DbStatus::failure(u"arrêt"_s); });
+    QCOMPARE(stopped.message.defaultText(), u"arrêt"_s);
     QCOMPARE(saleCount(path), 7);
 }
 
@@ -418,15 +423,16 @@ void TestDatabaseCopies::passwordChange()
     makeBase(SalesDatabase::fileIn(folder.path()), 50);
     {
         SalesDatabase db(folder.path());
-        QVERIFY(db.changePassword(u"nouveau sésame"_s));
+        QVERIFY(db.files().changePassword(u"nouveau sésame"_s));
         QCOMPARE(db.password(), u"nouveau sésame"_s);
-        QVERIFY(db.addSale(makeSale({}))); // the open connection goes on under the new key
+        QVERIFY(db.sales().addSale(makeSale({}))); // the open connection goes on under the new key
     }
     QCOMPARE(saleCount(SalesDatabase::fileIn(folder.path()), u"nouveau sésame"_s), 51);
     SalesDatabase old(folder.path());
     const DbStatus refused = old.OpenSalesDatabase();
     QVERIFY(!refused);
-    QVERIFY2(refused.message.contains(u"mot de passe"_s), qPrintable(refused.message));
+    QVERIFY2(refused.message.defaultText().contains(u"mot de passe"_s),
+             qPrintable(refused.message.defaultText()));
 }
 
 void TestDatabaseCopies::passwordChangeRefusedKeepsTheOldOne()
@@ -443,13 +449,13 @@ void TestDatabaseCopies::passwordChangeRefusedKeepsTheOldOne()
     auto reader = SqlConnection::open(path, SalesDatabase::defaultPassword(), false, code, detail);
     QVERIFY(reader);
     QCOMPARE(reader->exec("BEGIN; SELECT count(*) FROM Ventes;"), 0);
-    const DbStatus refused = db.changePassword(u"nouveau"_s);
+    const DbStatus refused = db.files().changePassword(u"nouveau"_s);
     QVERIFY(!refused);
     QCOMPARE(db.password(), SalesDatabase::defaultPassword());
     reader->exec("COMMIT");
     reader.reset();
     // The base goes on with the old password, whole.
-    QVERIFY(db.addSale(makeSale({})));
+    QVERIFY(db.sales().addSale(makeSale({})));
     db.close();
     QCOMPARE(saleCount(path), 51);
     QVERIFY(DatabaseCopies::checkSalesFile(path, SalesDatabase::defaultPassword()));

@@ -38,25 +38,25 @@ private slots:
         QVERIFY(db().OpenSalesDatabase());
         QCOMPARE(db().filePath(), m_folder->filePath(u"Vente.ven"_s));
         QVERIFY(QFile::exists(db().filePath()));
-        QCOMPARE(db().nextSaleNumber().value, 1);
-        QCOMPARE(db().nextProductNumber().value, 1);
-        QCOMPARE(db().nextTypeNumber().value, 1);
+        QCOMPARE(db().sales().nextSaleNumber().value, 1);
+        QCOMPARE(db().catalogue().nextProductNumber().value, 1);
+        QCOMPARE(db().catalogue().nextTypeNumber().value, 1);
     }
 
     void nextNumbersFollowTheMaximum()
     {
         const QList<qint64> numbers = addAll(db(), {makeSale({}), makeSale({}), makeSale({})});
         QCOMPARE(numbers, (QList<qint64>{1, 2, 3}));
-        QVERIFY(db().SupprimerVente(2));
-        QCOMPARE(db().nextSaleNumber().value, 4); // a gap is not reused
-        QVERIFY(db().SupprimerVente(3));
-        QCOMPARE(db().nextSaleNumber().value, 2);
+        QVERIFY(db().sales().SupprimerVente(2));
+        QCOMPARE(db().sales().nextSaleNumber().value, 4); // a gap is not reused
+        QVERIFY(db().sales().SupprimerVente(3));
+        QCOMPARE(db().sales().nextSaleNumber().value, 2);
 
-        QCOMPARE(db().addProduct(u"Alpha"_s).value, 1);
-        QCOMPARE(db().addProduct(u"Beta"_s).value, 2);
-        QCOMPARE(db().nextProductNumber().value, 3);
-        QCOMPARE(db().addType(u"Logiciel"_s).value, 1);
-        QCOMPARE(db().nextTypeNumber().value, 2);
+        QCOMPARE(db().catalogue().addProduct(u"Alpha"_s).value, 1);
+        QCOMPARE(db().catalogue().addProduct(u"Beta"_s).value, 2);
+        QCOMPARE(db().catalogue().nextProductNumber().value, 3);
+        QCOMPARE(db().catalogue().addType(u"Logiciel"_s).value, 1);
+        QCOMPARE(db().catalogue().nextTypeNumber().value, 2);
     }
 
     void saleRoundTripKeepsEveryColumn()
@@ -69,12 +69,12 @@ private slots:
         sale[Sale::Societe] = u""_s;   // empty stays empty
         sale[Sale::Adresse2] = u" "_s; // a single blank stays a blank
 
-        const DbResult<qint64> added = db().addSale(sale);
-        QVERIFY2(added, qPrintable(added.status.message));
+        const DbResult<qint64> added = db().sales().addSale(sale);
+        QVERIFY2(added, qPrintable(added.status.message.defaultText()));
         sale.setNumber(added.value);
 
         db().close(); // read back through a new connection: nothing lives only in memory
-        const DbResult<std::optional<Sale>> read = db().readSale(added.value);
+        const DbResult<std::optional<Sale>> read = db().sales().readSale(added.value);
         QVERIFY(read);
         QVERIFY(read.value.has_value());
         QCOMPARE(read.value->fields, sale.fields);
@@ -83,11 +83,11 @@ private slots:
 
         sale[Sale::Ville] = u"Lyon"_s;
         sale[Sale::TypeProduit] = QString();
-        QVERIFY(db().updateSale(sale));
-        QCOMPARE(db().readSale(added.value).value->fields, sale.fields);
+        QVERIFY(db().sales().updateSale(sale));
+        QCOMPARE(db().sales().readSale(added.value).value->fields, sale.fields);
 
         QList<Sale> all;
-        QVERIFY(db().readAllSales([&](Sale &&s) { all << s; }));
+        QVERIFY(db().sales().readAllSales([&](Sale &&s) { all << s; }));
         QCOMPARE(all.size(), 1);
         QCOMPARE(all.first().value(u"VILLE"), u"Lyon"_s); // names without regard to case
     }
@@ -95,7 +95,8 @@ private slots:
     void valuesAreStoredAndMatchedAsTyped()
     {
         // Apostrophes and quote-like text reach the file unchanged and match only themselves.
-        const qint64 oneil = db().addSale(makeSale({.date = u"20050110"_s,
+        const qint64 oneil = db().sales()
+                                 .addSale(makeSale({.date = u"20050110"_s,
                                                     .lastName = u"O'Neil"_s,
                                                     .firstName = u"Shaquille"_s,
                                                     .email = u"o'neil@example.com"_s,
@@ -103,15 +104,18 @@ private slots:
                                  .value;
         addAll(db(), {makeSale({.date = u"20050111"_s, .lastName = u"x' OR '1'='1"_s})});
 
-        QCOMPARE(db().readSale(oneil).value->fields[Sale::Nom], u"O'Neil"_s);
-        QCOMPARE(db().customerSaleNumbers(u"O'Neil"_s, u"Shaquille"_s).value, QList<qint64>{oneil});
-        QCOMPARE(db().customerSaleNumbers(u"O Neil"_s, u"Shaquille"_s).value, QList<qint64>{});
-        QCOMPARE(db().customerSaleNumbers(u"x' OR '1'='1"_s, u"Anne"_s).value.size(), 1);
+        QCOMPARE(db().sales().readSale(oneil).value->fields[Sale::Nom], u"O'Neil"_s);
+        QCOMPARE(db().customers().customerSaleNumbers(u"O'Neil"_s, u"Shaquille"_s).value,
+                 QList<qint64>{oneil});
+        QCOMPARE(db().customers().customerSaleNumbers(u"O Neil"_s, u"Shaquille"_s).value,
+                 QList<qint64>{});
+        QCOMPARE(db().customers().customerSaleNumbers(u"x' OR '1'='1"_s, u"Anne"_s).value.size(),
+                 1);
         QCOMPARE(gridReferences(db(), {}), (QStringList{u"R'1"_s, QString()}));
 
-        const qint64 product = db().addProduct(u"L'Atelier"_s).value;
-        QCOMPARE(db().productByName(u"L'Atelier"_s).value->number, product);
-        QVERIFY(!db().productByName(u"L Atelier"_s).value.has_value());
+        const qint64 product = db().catalogue().addProduct(u"L'Atelier"_s).value;
+        QCOMPARE(db().catalogue().productByName(u"L'Atelier"_s).value->number, product);
+        QVERIFY(!db().catalogue().productByName(u"L Atelier"_s).value.has_value());
     }
 
     void yearList_data()
@@ -133,7 +137,7 @@ private slots:
         QFETCH(QStringList, years);
         for (const QString &date : dates)
             addAll(db(), {makeSale({.date = date})});
-        const DbResult<QStringList> list = db().FillYearList(2031);
+        const DbResult<QStringList> list = db().counts().FillYearList(2031);
         QVERIFY(list);
         QCOMPARE(list.value, years);
     }
@@ -164,9 +168,9 @@ private slots:
             sale[column] = value;
             sales << sale;
         }
-        QVERIFY(db().addSales(sales));
+        QVERIFY(db().sales().addSales(sales));
         const DbResult<QStringList> list =
-            db().FillDistinctList(SalesDatabase::DistinctColumn(member));
+            db().customers().FillDistinctList(SalesDatabase::DistinctColumn(member));
         QVERIFY(list);
         QCOMPARE(list.value, (QStringList{u"Alpha"_s, u"Zeta"_s}));
     }
@@ -174,18 +178,18 @@ private slots:
     void productValueListsSkipBlanks()
     {
         for (const QString &name : {u"A"_s, u"B"_s, u"C"_s, u"D"_s})
-            db().addProduct(name);
-        QList<Product> products = db().products().value;
+            db().catalogue().addProduct(name);
+        QList<Product> products = db().catalogue().products().value;
         products[0].version = u"1.0"_s;
         products[0].licence = u"Mono-poste"_s;
         products[1].version = u" "_s; // cleared
         products[1].licence = u"Site"_s;
         products[2].version = u"1.0"_s;
         for (const Product &p : products)
-            QVERIFY(db().updateProduct(p));
-        QCOMPARE(db().FillProductValueList(SalesDatabase::ProductValue::Version).value,
+            QVERIFY(db().catalogue().updateProduct(p));
+        QCOMPARE(db().catalogue().FillProductValueList(SalesDatabase::ProductValue::Version).value,
                  QStringList{u"1.0"_s});
-        QCOMPARE(db().FillProductValueList(SalesDatabase::ProductValue::Licence).value,
+        QCOMPARE(db().catalogue().FillProductValueList(SalesDatabase::ProductValue::Licence).value,
                  (QStringList{u"Mono-poste"_s, u"Site"_s}));
     }
 
@@ -204,28 +208,30 @@ private slots:
         Sale sale = makeSale({});
         sale[Sale::Document] = stored;
         sale[Sale::Licence] = u"/home/a/licence.key"_s;
-        const qint64 number = db().addSale(sale).value;
-        QCOMPARE(db().ReadSaleFile(number, SalesDatabase::SaleFile::Document).value, expected);
-        QCOMPARE(db().ReadSaleFile(number, SalesDatabase::SaleFile::Licence).value,
+        const qint64 number = db().sales().addSale(sale).value;
+        QCOMPARE(db().sales().ReadSaleFile(number, SalesDatabase::SaleFile::Document).value,
+                 expected);
+        QCOMPARE(db().sales().ReadSaleFile(number, SalesDatabase::SaleFile::Licence).value,
                  u"/home/a/licence.key"_s);
-        QCOMPARE(db().ReadSaleFile(number + 1).value, QString()); // no such sale
+        QCOMPARE(db().sales().ReadSaleFile(number + 1).value, QString()); // no such sale
     }
 
     void deletingAndEmptying()
     {
         addAll(db(), {makeSale({.reference = u"a"_s}), makeSale({.reference = u"b"_s})});
-        db().addProduct(u"Alpha"_s);
-        db().addType(u"Logiciel"_s);
+        db().catalogue().addProduct(u"Alpha"_s);
+        db().catalogue().addType(u"Logiciel"_s);
 
-        QVERIFY(db().SupprimerVente(99)); // a missing number is not a failure and changes nothing
+        QVERIFY(db().sales().SupprimerVente(
+            99)); // a missing number is not a failure and changes nothing
         QCOMPARE(gridReferences(db(), {}), (QStringList{u"a"_s, u"b"_s}));
-        QVERIFY(db().SupprimerVente(1));
+        QVERIFY(db().sales().SupprimerVente(1));
         QCOMPARE(gridReferences(db(), {}), QStringList{u"b"_s});
 
-        QVERIFY(db().emptySales());
+        QVERIFY(db().sales().emptySales());
         QCOMPARE(gridReferences(db(), {}), QStringList{});
-        QCOMPARE(db().products().value.size(), 1); // products and types stay
-        QCOMPARE(db().types().value.size(), 1);
+        QCOMPARE(db().catalogue().products().value.size(), 1); // products and types stay
+        QCOMPARE(db().catalogue().types().value.size(), 1);
     }
 
     void gridFilters_data()
@@ -267,12 +273,12 @@ private slots:
 
     void gridRowsCarryLookedUpNames()
     {
-        const qint64 logiciel = db().addType(u"  logiciel de GESTION "_s).value;
-        const qint64 coloured = db().addProduct(u"Compta Pro"_s, 0x123456).value;
-        const qint64 plain = db().addProduct(u"Sans Couleur"_s).value;
-        Product noColour = *db().product(plain).value;
+        const qint64 logiciel = db().catalogue().addType(u"  logiciel de GESTION "_s).value;
+        const qint64 coloured = db().catalogue().addProduct(u"Compta Pro"_s, 0x123456).value;
+        const qint64 plain = db().catalogue().addProduct(u"Sans Couleur"_s).value;
+        Product noColour = *db().catalogue().product(plain).value;
         noColour.colour.reset();
-        QVERIFY(db().updateProduct(noColour));
+        QVERIFY(db().catalogue().updateProduct(noColour));
 
         Sale full = makeSale({.date = u"20050102"_s,
                               .lastName = u"Durand"_s,
@@ -303,7 +309,7 @@ private slots:
         addAll(db(), {full, uncoloured, unknown, notANumber});
 
         QList<GridSale> rows;
-        QVERIFY(db().readGridSales({}, [&](GridSale &&row) { rows << row; }));
+        QVERIFY(db().sales().readGridSales({}, [&](GridSale &&row) { rows << row; }));
         QCOMPARE(rows.size(), 4);
         const GridSale &first = rows[0];
         QCOMPARE(first.number, 1);
@@ -333,7 +339,7 @@ private slots:
         Sale sale =
             makeSale({.date = u"20050110"_s, .email = u"Anne@Example.com"_s, .product = u"3"_s});
         sale[Sale::Heure] = u"10:15"_s;
-        const qint64 number = db().addSale(sale).value;
+        const qint64 number = db().sales().addSale(sale).value;
 
         struct Case
         {
@@ -348,7 +354,7 @@ private slots:
             {u"bob@example.com"_s, u"20050110"_s, u"10:15"_s, u"3"_s, false},
         };
         for (const Case &c : cases) {
-            const auto imported = db().findImportedSale(c.email, c.date, c.time, c.product);
+            const auto imported = db().sales().findImportedSale(c.email, c.date, c.time, c.product);
             QVERIFY(imported);
             QCOMPARE(imported.value.has_value(), c.found);
             if (c.found)
@@ -368,17 +374,21 @@ private slots:
                        .firstName = u"Anne"_s,
                        .email = u"autre@example.com"_s})});
         const QList<CustomerName> byName =
-            db().customerNames(SalesDatabase::NameOrder::ByLastName).value;
+            db().customers().customerNames(SalesDatabase::NameOrder::ByLastName).value;
         QCOMPARE(byName.size(), 2);
         QCOMPARE(byName[0].lastName, u"Durand"_s);
-        QCOMPARE(db().customerNames(SalesDatabase::NameOrder::ByFirstName).value.first().firstName,
+        QCOMPARE(db().customers()
+                     .customerNames(SalesDatabase::NameOrder::ByFirstName)
+                     .value.first()
+                     .firstName,
                  u"Anne"_s);
 
-        QCOMPARE(db().customerSaleNumbers(u"Martin"_s, u"Anne"_s).value, (QList<qint64>{1, 3, 4}));
-        QCOMPARE(db().customerPurchases(u"Martin"_s, u"Anne"_s).value,
+        QCOMPARE(db().customers().customerSaleNumbers(u"Martin"_s, u"Anne"_s).value,
+                 (QList<qint64>{1, 3, 4}));
+        QCOMPARE(db().customers().customerPurchases(u"Martin"_s, u"Anne"_s).value,
                  (QList<Purchase>{{1, u"2"_s}, {3, u"5"_s}, {4, u"1"_s}}));
         const QList<Sale> sales =
-            db().customerSales(u"Martin"_s, u"Anne"_s, u"anne@example.com"_s).value;
+            db().customers().customerSales(u"Martin"_s, u"Anne"_s, u"anne@example.com"_s).value;
         QCOMPARE(sales.size(), 2);
         QCOMPARE(sales[1].number(), 3);
     }
@@ -390,39 +400,39 @@ private slots:
                       makeSale({.date = u"20051231"_s, .product = u"1"_s}),
                       makeSale({.date = u"20060101"_s, .product = u"1"_s}),
                       makeSale({.date = u"20050106"_s, .product = u"2"_s})});
-        QCOMPARE(db().countProductSales(u"1"_s, u"2005"_s).value, 3);
-        QCOMPARE(db().countProductSales(u" 1 "_s, u"2005"_s, 0).value, 2);
-        QCOMPARE(db().countProductSales(u"1"_s, u"2005"_s, 1).value, 0);
-        QCOMPARE(db().countProductSales(u"3"_s, u"2005"_s).value, 0);
-        const QHash<QString, qint64> counts = db().countSalesByProduct(u"2005"_s, 0).value;
+        QCOMPARE(db().counts().countProductSales(u"1"_s, u"2005"_s).value, 3);
+        QCOMPARE(db().counts().countProductSales(u" 1 "_s, u"2005"_s, 0).value, 2);
+        QCOMPARE(db().counts().countProductSales(u"1"_s, u"2005"_s, 1).value, 0);
+        QCOMPARE(db().counts().countProductSales(u"3"_s, u"2005"_s).value, 0);
+        const QHash<QString, qint64> counts = db().counts().countSalesByProduct(u"2005"_s, 0).value;
         QCOMPARE(counts.value(u"1"_s), 2);
         QCOMPARE(counts.value(u"2"_s), 1);
     }
 
     void productsAndTypes()
     {
-        const qint64 beta = db().addProduct(u"Beta"_s).value;
-        const qint64 alpha = db().addProduct(u"Alpha"_s, 0xFF).value;
-        Product stored = *db().product(beta).value;
+        const qint64 beta = db().catalogue().addProduct(u"Beta"_s).value;
+        const qint64 alpha = db().catalogue().addProduct(u"Alpha"_s, 0xFF).value;
+        Product stored = *db().catalogue().product(beta).value;
         QCOMPARE(stored, (Product{beta, u"Beta"_s, Product::DefaultColour, QString(), QString()}));
         stored.colour = 0x00FF00;
         stored.licence = u"Site"_s;
         stored.version = u" "_s;
-        QVERIFY(db().updateProduct(stored));
-        QCOMPARE(*db().productByName(u"beta"_s).value, stored);
-        QCOMPARE(db().products().value.first().number, alpha); // ordered by name
+        QVERIFY(db().catalogue().updateProduct(stored));
+        QCOMPARE(*db().catalogue().productByName(u"beta"_s).value, stored);
+        QCOMPARE(db().catalogue().products().value.first().number, alpha); // ordered by name
 
         Product gone = stored;
         gone.number = 77;
-        const DbStatus missing = db().updateProduct(gone);
+        const DbStatus missing = db().catalogue().updateProduct(gone);
         QVERIFY(!missing);
-        QVERIFY(missing.message.contains(u"77"));
+        QVERIFY(missing.message.defaultText().contains(u"77"));
 
-        db().addType(u"Utilitaire"_s);
-        const qint64 jeu = db().addType(u"Jeu"_s).value;
-        QCOMPARE(db().types().value.first(), (ProductType{jeu, u"Jeu"_s}));
-        QCOMPARE(db().type(jeu).value->name, u"Jeu"_s);
-        QVERIFY(!db().type(99).value.has_value());
+        db().catalogue().addType(u"Utilitaire"_s);
+        const qint64 jeu = db().catalogue().addType(u"Jeu"_s).value;
+        QCOMPARE(db().catalogue().types().value.first(), (ProductType{jeu, u"Jeu"_s}));
+        QCOMPARE(db().catalogue().type(jeu).value->name, u"Jeu"_s);
+        QVERIFY(!db().catalogue().type(99).value.has_value());
     }
 
     void aFailedChangeWritesNothing()
@@ -430,18 +440,19 @@ private slots:
         addAll(db(), {makeSale({.reference = u"kept"_s})});
         Sale bad = makeSale({.reference = u"bad"_s});
         bad[Sale::TypeProduit] = u"Logiciel"_s; // must be a number
-        const DbResult<qint64> added = db().addSales({makeSale({.reference = u"good"_s}), bad});
+        const DbResult<qint64> added =
+            db().sales().addSales({makeSale({.reference = u"good"_s}), bad});
         QVERIFY(!added);
-        QVERIFY(added.status.message.contains(u"Logiciel"));
+        QVERIFY(added.status.message.defaultText().contains(u"Logiciel"));
 
-        Sale changed = *db().readSale(1).value;
+        Sale changed = *db().sales().readSale(1).value;
         changed[Sale::ReferenceVente] = u"changed"_s;
         Sale vanished = changed;
         vanished.setNumber(50);
-        QVERIFY(!db().updateSales({changed, vanished}));
+        QVERIFY(!db().sales().updateSales({changed, vanished}));
 
         QCOMPARE(gridReferences(db(), {}), QStringList{u"kept"_s});
-        QCOMPARE(db().nextSaleNumber().value, 2);
+        QCOMPARE(db().sales().nextSaleNumber().value, 2);
     }
 
     // Several changes as one: each joins the transaction, and one failure drops them all.
@@ -453,29 +464,29 @@ private slots:
         Sale bad = makeSale({});
         bad[Sale::TypeProduit] = u"Logiciel"_s;
         DbStatus status = db().inTransaction([&]() -> DbStatus {
-            if (DbStatus type = db().addType(u"Jeu"_s).status; !type)
+            if (DbStatus type = db().catalogue().addType(u"Jeu"_s).status; !type)
                 return type;
-            if (DbStatus product = db().addProduct(u"Tavimo"_s).status; !product)
+            if (DbStatus product = db().catalogue().addProduct(u"Tavimo"_s).status; !product)
                 return product;
-            return db().addSale(bad).status;
+            return db().sales().addSale(bad).status;
         });
         QVERIFY(!status);
-        QVERIFY(db().types().value.isEmpty());
-        QVERIFY(db().products().value.isEmpty());
+        QVERIFY(db().catalogue().types().value.isEmpty());
+        QVERIFY(db().catalogue().products().value.isEmpty());
         QCOMPARE(announced.size(), 0);
 
         status = db().inTransaction([&]() -> DbStatus {
-            if (DbStatus type = db().addType(u"Jeu"_s).status; !type)
+            if (DbStatus type = db().catalogue().addType(u"Jeu"_s).status; !type)
                 return type;
-            return db().inTransaction([&] { return db().addSale(makeSale({})).status; });
+            return db().inTransaction([&] { return db().sales().addSale(makeSale({})).status; });
         });
         QVERIFY(status);
         QCOMPARE(announced.size(), 1);
         QCOMPARE(announced.at(0).at(0).value<SalesChanges>(),
                  SalesChanges(SalesChange::Sales | SalesChange::Catalogue));
         db().close();
-        QCOMPARE(db().types().value.size(), 1);
-        QCOMPARE(db().nextSaleNumber().value, 2);
+        QCOMPARE(db().catalogue().types().value.size(), 1);
+        QCOMPARE(db().sales().nextSaleNumber().value, 2);
         QCOMPARE(announced.size(), 1);
     }
 

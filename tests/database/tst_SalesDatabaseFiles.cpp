@@ -1,3 +1,4 @@
+#include "CheapKeyDerivation.h"
 #include "SaleFixtures.h"
 
 #include "SalesDatabase.h"
@@ -30,7 +31,7 @@ void makeDatabase(const QString &path, const QStringList &references,
 {
     SalesDatabase db(path, password);
     for (const QString &reference : references)
-        QVERIFY(db.addSale(makeSale({.date = u"20050101"_s, .reference = reference})));
+        QVERIFY(db.sales().addSale(makeSale({.date = u"20050101"_s, .reference = reference})));
 }
 
 // A file encrypted with our password that holds other tables.
@@ -93,18 +94,19 @@ private slots:
         SalesDatabase db(folder.path());
         const DbStatus open = db.OpenSalesDatabase();
         QVERIFY(!open);
-        QVERIFY2(open.message.contains(message), qPrintable(open.message));
-        QVERIFY(open.message.contains(u"Vente.ven"));
+        QVERIFY2(open.message.defaultText().contains(message),
+                 qPrintable(open.message.defaultText()));
+        QVERIFY(open.message.defaultText().contains(u"Vente.ven"));
 
         // Every operation says the same and writes nothing; the object stays usable.
-        const DbResult<qint64> added = db.addSale(makeSale({}));
+        const DbResult<qint64> added = db.sales().addSale(makeSale({}));
         QVERIFY(!added);
-        QCOMPARE(added.status.message, open.message);
+        QCOMPARE(added.status.message.defaultText(), open.message.defaultText());
         int rows = 0;
-        QVERIFY(!db.readGridSales({}, [&](GridSale &&) { ++rows; }));
+        QVERIFY(!db.sales().readGridSales({}, [&](GridSale &&) { ++rows; }));
         QCOMPARE(rows, 0);
-        QVERIFY(!db.FillYearList(2020));
-        QVERIFY(!db.SupprimerVente(1));
+        QVERIFY(!db.counts().FillYearList(2020));
+        QVERIFY(!db.sales().SupprimerVente(1));
         QVERIFY(!db.isOpen());
         QCOMPARE(fingerprint(path), before);
     }
@@ -121,7 +123,7 @@ private slots:
             QList<Sale> sales;
             for (const QString &reference : references)
                 sales << makeSale({.date = u"20050101"_s, .reference = reference});
-            QVERIFY(db.addSales(sales));
+            QVERIFY(db.sales().addSales(sales));
         }
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
@@ -134,11 +136,12 @@ private slots:
         const QByteArray before = fingerprint(path);
 
         SalesDatabase db(path);
-        const DbStatus read = db.readGridSales({}, [](GridSale &&) {});
+        const DbStatus read = db.sales().readGridSales({}, [](GridSale &&) {});
         QVERIFY(!read);
-        QVERIFY2(read.message.contains(u"endommagée"), qPrintable(read.message));
-        QVERIFY(!db.checkIntegrity());
-        QVERIFY(!db.addSale(makeSale({})));
+        QVERIFY2(read.message.defaultText().contains(u"endommagée"),
+                 qPrintable(read.message.defaultText()));
+        QVERIFY(!db.files().checkIntegrity());
+        QVERIFY(!db.sales().addSale(makeSale({})));
         QCOMPARE(fingerprint(path), before);
     }
 
@@ -146,7 +149,7 @@ private slots:
     {
         QTemporaryDir folder;
         SalesDatabase db(folder.path());
-        QVERIFY(db.addSale(makeSale({.reference = u"a"_s})));
+        QVERIFY(db.sales().addSale(makeSale({.reference = u"a"_s})));
         db.setBusyTimeout(50);
 
         int code = 0;
@@ -155,13 +158,13 @@ private slots:
                                          code, detail);
         QVERIFY(other);
         QCOMPARE(other->exec("BEGIN EXCLUSIVE"), 0);
-        const DbResult<qint64> added = db.addSale(makeSale({.reference = u"b"_s}));
+        const DbResult<qint64> added = db.sales().addSale(makeSale({.reference = u"b"_s}));
         QVERIFY(!added);
-        QVERIFY2(added.status.message.contains(u"utilisée par un autre programme"),
-                 qPrintable(added.status.message));
+        QVERIFY2(added.status.message.defaultText().contains(u"utilisée par un autre programme"),
+                 qPrintable(added.status.message.defaultText()));
         other->exec("ROLLBACK");
 
-        QVERIFY(db.addSale(makeSale({.reference = u"c"_s})));
+        QVERIFY(db.sales().addSale(makeSale({.reference = u"c"_s})));
         QCOMPARE(gridReferences(db, {}), (QStringList{u"a"_s, u"c"_s}));
     }
 
@@ -171,7 +174,8 @@ private slots:
         SalesDatabase nowhere(folder.filePath(u"absent/Vente.ven"_s));
         const DbStatus open = nowhere.OpenSalesDatabase();
         QVERIFY(!open);
-        QVERIFY2(open.message.contains(u"Impossible d'ouvrir"), qPrintable(open.message));
+        QVERIFY2(open.message.defaultText().contains(u"Impossible d'ouvrir"),
+                 qPrintable(open.message.defaultText()));
 
         SalesDatabase mustExist(folder.path(), SalesDatabase::defaultPassword(),
                                 SalesDatabase::Missing::Fail);
@@ -185,11 +189,12 @@ private slots:
         QFile::setPermissions(readOnly.path(), QFile::ReadOwner | QFile::ExeOwner);
         SalesDatabase db(readOnly.path());
         QCOMPARE(gridReferences(db, {}), QStringList{u"a"_s}); // reading still works
-        const DbResult<qint64> added = db.addSale(makeSale({}));
+        const DbResult<qint64> added = db.sales().addSale(makeSale({}));
         QFile::setPermissions(readOnly.path(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!added);
-        QVERIFY2(added.status.message.contains(u"Vente.ven"), qPrintable(added.status.message));
+        QVERIFY2(added.status.message.defaultText().contains(u"Vente.ven"),
+                 qPrintable(added.status.message.defaultText()));
         QCOMPARE(gridReferences(db, {}), QStringList{u"a"_s});
     }
 
@@ -205,7 +210,7 @@ private slots:
                  {u"Paris"_s, u" lyon"_s, u"PARIS "_s, u"\u00C9vry"_s, u"Lyon"_s, u"Agen"_s}) {
                 Sale sale = makeSale({});
                 sale[Sale::Ville] = city;
-                QVERIFY(db.addSale(sale));
+                QVERIFY(db.sales().addSale(sale));
             }
         }
         const auto indexCount = [&] {
@@ -230,17 +235,18 @@ private slots:
             QFile::setPermissions(path, QFile::ReadOwner);
             SalesDatabase readOnly(path);
             const DbResult<QStringList> list =
-                readOnly.FillDistinctList(SalesDatabase::DistinctColumn::Cities);
+                readOnly.customers().FillDistinctList(SalesDatabase::DistinctColumn::Cities);
             readOnly.close();
             QFile::setPermissions(folder.path(),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-            QVERIFY2(list, qPrintable(list.status.message));
+            QVERIFY2(list, qPrintable(list.status.message.defaultText()));
             QCOMPARE(list.value, cities);
             QCOMPARE(indexCount(), all - 2);
         }
         SalesDatabase db(path);
-        QCOMPARE(db.FillDistinctList(SalesDatabase::DistinctColumn::Cities).value, cities);
+        QCOMPARE(db.customers().FillDistinctList(SalesDatabase::DistinctColumn::Cities).value,
+                 cities);
         db.close();
         QCOMPARE(indexCount(), all);
     }
@@ -263,10 +269,10 @@ private slots:
         {
             SalesDatabase db(path);
             QVERIFY(db.setBulkWrites(true));
-            QVERIFY(db.addSale(makeSale({.reference = u"a"_s})));
+            QVERIFY(db.sales().addSale(makeSale({.reference = u"a"_s})));
             QVERIFY(QFile::exists(path + u"-wal"_s));
             QCOMPARE(journalMode(), u"wal"_s);
-            QVERIFY(db.addSale(makeSale({.reference = u"b"_s})));
+            QVERIFY(db.sales().addSale(makeSale({.reference = u"b"_s})));
         }
         QVERIFY(!QFile::exists(path + u"-wal"_s));
         QCOMPARE(journalMode(), u"delete"_s);
@@ -300,8 +306,8 @@ private slots:
                      0);
         }
         SalesDatabase db(path);
-        const DbResult<QStringList> years = db.FillYearList(2031);
-        QVERIFY2(years, qPrintable(years.status.message));
+        const DbResult<QStringList> years = db.counts().FillYearList(2031);
+        QVERIFY2(years, qPrintable(years.status.message.defaultText()));
         QVERIFY(years.value.contains(u"2005"_s));
         QVERIFY(years.value.contains(u"2008"_s));
         QVERIFY(!years.value.contains(u"2009"_s)); // the BLOB is no date
@@ -314,7 +320,7 @@ private slots:
         QVERIFY(empty.open(QIODevice::WriteOnly));
         empty.close();
         SalesDatabase db(folder.path());
-        QVERIFY(db.addSale(makeSale({})));
+        QVERIFY(db.sales().addSale(makeSale({})));
     }
 
     void closedFileCanBeReplacedAndCopied()
@@ -323,7 +329,7 @@ private slots:
         const QString other = folder.filePath(u"autre.ven"_s);
         makeDatabase(other, {u"b"_s});
         SalesDatabase db(folder.path());
-        QVERIFY(db.addSale(makeSale({.reference = u"a"_s})));
+        QVERIFY(db.sales().addSale(makeSale({.reference = u"a"_s})));
 
         // A copy while open is consistent and replaces the target whole.
         const QString copy = folder.filePath(u"copie.ven"_s);
@@ -331,12 +337,12 @@ private slots:
         QVERIFY(stale.open(QIODevice::WriteOnly));
         stale.write("ancien contenu");
         stale.close();
-        QVERIFY(db.backupTo(copy));
+        QVERIFY(db.files().backupTo(copy));
         SalesDatabase copied(copy, SalesDatabase::defaultPassword(), SalesDatabase::Missing::Fail);
         QCOMPARE(gridReferences(copied, {}), QStringList{u"a"_s});
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 3); // nothing left beside
-        QVERIFY(!db.backupTo(folder.filePath(u"absent/copie.ven"_s)));
-        QVERIFY(!db.backupTo(db.filePath()));
+        QVERIFY(!db.files().backupTo(folder.filePath(u"absent/copie.ven"_s)));
+        QVERIFY(!db.files().backupTo(db.filePath()));
 
         db.close();
         QVERIFY(QFile::remove(db.filePath()));
@@ -344,23 +350,48 @@ private slots:
         QCOMPARE(gridReferences(db, {}), QStringList{u"b"_s});
     }
 
+    // The program's files keep the engine's own key derivation: the shell, which knows
+    // nothing of the tests' cheap one, opens a base made as the program makes it, and only
+    // that one.
     void shellOpensOurFileWithThePassword()
     {
         const QString shell = QStandardPaths::findExecutable(u"sqlcipher"_s);
         if (shell.isEmpty())
             QSKIP("the sqlcipher shell is not installed");
         QTemporaryDir folder;
-        makeDatabase(SalesDatabase::fileIn(folder.path()), {u"a"_s, u"b"_s});
+        const QString programFile = folder.filePath(u"programme.ven"_s);
+        const QString testFile = folder.filePath(u"test.ven"_s);
+        {
+            const ProductKeyDerivation asTheProgram;
+            makeDatabase(programFile, {u"a"_s, u"b"_s});
+        }
+        makeDatabase(testFile, {u"a"_s, u"b"_s});
 
-        QProcess process;
-        process.start(shell, {SalesDatabase::fileIn(folder.path())});
-        QVERIFY(process.waitForStarted());
-        process.write(u"PRAGMA key='%1';\nSELECT count(*), max(ReferenceVente) FROM Ventes;\n"_s
-                          .arg(SalesDatabase::defaultPassword())
-                          .toUtf8());
-        process.closeWriteChannel();
-        QVERIFY(process.waitForFinished(10000));
-        QCOMPARE(process.readAllStandardOutput().trimmed(), QByteArray("2|b"));
+        const auto shellReads = [&](const QString &file) {
+            QProcess process;
+            process.start(shell, {file});
+            if (!process.waitForStarted())
+                return QByteArray("(not started)");
+            process.write(u"PRAGMA key='%1';\nSELECT count(*), max(ReferenceVente) FROM Ventes;\n"_s
+                              .arg(SalesDatabase::defaultPassword())
+                              .toUtf8());
+            process.closeWriteChannel();
+            process.waitForFinished(10000);
+            return process.readAllStandardOutput().trimmed();
+        };
+        QCOMPARE(shellReads(programFile), QByteArray("2|b"));
+        if (CheapKeyDerivation::rounds() == 0)
+            return; // the tests run with the engine's own derivation: nothing else to tell
+        QCOMPARE(shellReads(testFile), QByteArray()); // "file is encrypted or is not a database"
+
+        // And each opens only under the derivation it was made with.
+        SalesDatabase cheap(programFile, SalesDatabase::defaultPassword(),
+                            SalesDatabase::Missing::Fail);
+        QVERIFY(!cheap.OpenSalesDatabase());
+        const ProductKeyDerivation asTheProgram;
+        SalesDatabase product(programFile, SalesDatabase::defaultPassword(),
+                              SalesDatabase::Missing::Fail);
+        QVERIFY(product.OpenSalesDatabase());
     }
 };
 

@@ -368,7 +368,7 @@ void TestDispatcher::deletingTheLastSale()
     QVERIFY(!w.commands().isEnabled(u"MODIF"_s));
     QCOMPARE(w.statusText(), QString());
     int left = -1;
-    QVERIFY(w.database().readAllSales([&left](Sale &&) { ++left; }));
+    QVERIFY(w.database().sales().readAllSales([&left](Sale &&) { ++left; }));
     QCOMPARE(left, -1);
 }
 

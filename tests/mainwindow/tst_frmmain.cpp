@@ -252,12 +252,12 @@ void TestFrmMain::yearListFollowsTheSales()
     Sale old;
     old[Sale::DateAchat] = u"20190304"_s;
     old[Sale::Nom] = u"Petit"_s;
-    const qint64 added = f.database->addSale(old).value;
+    const qint64 added = f.database->sales().addSale(old).value;
     QVERIFY(added > 0);
     f.ctx.RefreshSalesGrid(); // what a save or an import runs
     QCOMPARE(listed(), (QStringList{u"2019"_s, u"2026"_s}));
     QCOMPARE(years->currentText(), u"2026"_s);
-    QVERIFY(f.database->SupprimerVente(added));
+    QVERIFY(f.database->sales().SupprimerVente(added));
     w.RefreshSalesGrid();
     QCOMPARE(listed(), QStringList{u"2026"_s});
 }

@@ -50,8 +50,8 @@ struct MainWindowFixture
     void addSales(const QList<std::array<QString, 3>> &sales)
     {
         SalesDatabase seed(home);
-        const qint64 type = seed.addType(u"Logiciel"_s).value;
-        const qint64 product = seed.addProduct(u"Kado"_s).value;
+        const qint64 type = seed.catalogue().addType(u"Logiciel"_s).value;
+        const qint64 product = seed.catalogue().addProduct(u"Kado"_s).value;
         for (const auto &[date, channel, lastName] : sales) {
             Sale sale;
             sale[Sale::ReferenceVente] = u"R-"_s + lastName;
@@ -64,7 +64,7 @@ struct MainWindowFixture
             sale[Sale::TypeProduit] = QString::number(type);
             sale[Sale::PrixUnitEnDevise] = u"25.00"_s;
             sale[Sale::MonnaieVente] = u"EUR"_s;
-            QVERIFY(seed.addSale(sale));
+            QVERIFY(seed.sales().addSale(sale));
         }
     }
 

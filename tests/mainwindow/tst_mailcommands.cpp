@@ -74,7 +74,7 @@ private slots:
         w.dispatcher().OnCommand(*w.commands().item(u"RURODEDUS"_s));
         QCOMPARE(f.settings->value(Settings::OrderMailLayout), u"RURODEDUS"_s);
         int sales = 0;
-        f.database->readAllSales([&sales](Sale &&) { ++sales; });
+        f.database->sales().readAllSales([&sales](Sale &&) { ++sales; });
         QCOMPARE(sales, 1);
         QVERIFY(w.isVisible());
     }

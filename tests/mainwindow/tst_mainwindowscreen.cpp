@@ -60,10 +60,10 @@ void TestMainWindowScreen::addSampleSales(int count)
     const QStringList products = {u"Kadrun Pro 3"_s, u"Ostrel Compta"_s,
                                   u"Guide de l'utilisateur"_s, u"Kadrun Lite"_s};
     for (const QString &type : types)
-        QVERIFY(database.addType(type));
+        QVERIFY(database.catalogue().addType(type));
     const qint64 colours[] = {0xE2EDE1, 0xFFE8D8, 0xD0E4FF, 0xC8F0F0};
     for (int i = 0; i < products.size(); ++i)
-        QVERIFY(database.addProduct(products[i], colours[i]));
+        QVERIFY(database.catalogue().addProduct(products[i], colours[i]));
     const QStringList names = {u"Martin"_s,  u"Bernard"_s, u"Dubois"_s, u"Thomas"_s, u"Robert"_s,
                                u"Richard"_s, u"Petit"_s,   u"Durand"_s, u"Leroy"_s,  u"Moreau"_s};
     QList<Sale> sales;
@@ -88,7 +88,7 @@ void TestMainWindowScreen::addSampleSales(int count)
         sale[Sale::MonnaieVente] = u"EUR"_s;
         sales.append(sale);
     }
-    QVERIFY(database.addSales(sales));
+    QVERIFY(database.sales().addSales(sales));
 }
 
 QString TestMainWindowScreen::screenDifference(FrmMain &window)

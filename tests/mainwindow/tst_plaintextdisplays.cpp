@@ -127,8 +127,8 @@ class TestPlainTextDisplays : public QObject
     void storeHostileSale()
     {
         SalesDatabase seed(f->home);
-        const qint64 type = seed.addType(u"Logiciel"_s).value;
-        const qint64 product = seed.addProduct(hostile).value;
+        const qint64 type = seed.catalogue().addType(u"Logiciel"_s).value;
+        const qint64 product = seed.catalogue().addProduct(hostile).value;
         Sale sale;
         for (const Sale::Column column :
              {Sale::ReferenceVente, Sale::EmailDuClient, Sale::Societe, Sale::Nom, Sale::Prenom,
@@ -140,7 +140,7 @@ class TestPlainTextDisplays : public QObject
         sale[Sale::TypeProduit] = QString::number(type);
         sale[Sale::PrixUnitEnDevise] = u"25.00"_s;
         sale[Sale::MonnaieVente] = u"EUR"_s;
-        const DbResult<qint64> added = seed.addSale(sale);
+        const DbResult<qint64> added = seed.sales().addSale(sale);
         QVERIFY(added);
         saleNumber = added.value;
     }

@@ -69,10 +69,10 @@ void TestSalesGrid::init()
     m_interaction.clock = QDateTime(QDate(2006, 3, 1), QTime(9, 0));
     m_ctx.interaction = &m_interaction;
 
-    QCOMPARE(m_database->addType(u"logiciels"_s).value, 1);
-    QCOMPARE(m_database->addType(u"jeux"_s).value, 2);
-    QCOMPARE(m_database->addProduct(u"Kadrun"_s, 255).value, 1);      // red
-    QCOMPARE(m_database->addProduct(u"Tetris"_s, 0xFF0000).value, 2); // blue
+    QCOMPARE(m_database->catalogue().addType(u"logiciels"_s).value, 1);
+    QCOMPARE(m_database->catalogue().addType(u"jeux"_s).value, 2);
+    QCOMPARE(m_database->catalogue().addProduct(u"Kadrun"_s, 255).value, 1);      // red
+    QCOMPARE(m_database->catalogue().addProduct(u"Tetris"_s, 0xFF0000).value, 2); // blue
     addSale(u"20041231"_s, u"0"_s, u"1"_s, u"1"_s, u"Dupont"_s);
     addSale(u"20050101"_s, u"1"_s, u"1"_s, u"2"_s, u"Martin"_s);
     addSale(u"20050131"_s, u"0"_s, u"2"_s, u"2"_s, u"Albert"_s, QString());
@@ -104,8 +104,8 @@ void TestSalesGrid::addSale(const QString &date, const QString &channel, const Q
     sale[Sale::PrixUnitEnDevise] = gross;
     sale[Sale::NetARecevoir] = u"8.00"_s;
     sale[Sale::MonnaieVente] = u"EUR"_s;
-    const DbResult<qint64> added = m_database->addSale(sale);
-    QVERIFY2(added, qPrintable(added.status.message));
+    const DbResult<qint64> added = m_database->sales().addSale(sale);
+    QVERIFY2(added, qPrintable(added.status.message.defaultText()));
 }
 
 void TestSalesGrid::makeList(const QString &sortKey)
@@ -182,7 +182,7 @@ void TestSalesGrid::filtersByMonthYearAndChannel()
     makeList();
 
     QCOMPARE(m_list->FillSalesGrid(), !expected.isEmpty());
-    QVERIFY2(m_list->lastStatus(), qPrintable(m_list->lastStatus().message));
+    QVERIFY2(m_list->lastStatus(), qPrintable(m_list->lastStatus().message.defaultText()));
     QCOMPARE(shownSales(), expected);
     QCOMPARE(m_grid->isHidden(), expected.isEmpty());
 }

@@ -87,11 +87,11 @@ void TestSalesIn::keyboardSelectionOffersOnlyFilesThatExist()
     const QString document = f.home + u"/facture.pdf"_s;
     {
         SalesDatabase database(f.home);
-        std::optional<Sale> sale = database.readSale(1).value;
+        std::optional<Sale> sale = database.sales().readSale(1).value;
         QVERIFY(sale);
         (*sale)[Sale::Document] = document;
         (*sale)[Sale::Licence] = f.home + u"/absente.lic"_s;
-        QVERIFY(database.updateSale(*sale));
+        QVERIFY(database.sales().updateSale(*sale));
     }
     QFile file(document);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -174,8 +174,8 @@ void TestSalesIn::modifyRewritesTheSelectedSaleAndSelectsItAgain()
     f.answer("OK");
     w.commands().item(u"MODIF"_s)->trigger();
     QCOMPARE(f.interaction.modalCount, 2);
-    QCOMPARE(f.database->readSale(2).value->fields[Sale::Prenom], u"Béatrice"_s);
-    QCOMPARE(f.database->readSale(1).value->fields[Sale::Prenom], u"Anne"_s);
+    QCOMPARE(f.database->sales().readSale(2).value->fields[Sale::Prenom], u"Béatrice"_s);
+    QCOMPARE(f.database->sales().readSale(1).value->fields[Sale::Prenom], u"Anne"_s);
     QCOMPARE(list.selectedSaleNumber(), 2);
     QVERIFY(w.commands().isEnabled(u"MODIF"_s));
 }
@@ -202,7 +202,7 @@ void TestSalesIn::droppedNotificationIsReviewedAndSaved()
     QCOMPARE(f.interaction.modalCount, 2);
     QCOMPARE(f.ctx.ImportCaller, u"FrmMain"_s);
     QCOMPARE(f.ctx.MailCaption, u"[Vente Ruroded!]"_s);
-    QVERIFY(f.database->readSale(1).value);
+    QVERIFY(f.database->sales().readSale(1).value);
     // The grid shows every month of every year: the new sale is there.
     QVERIFY(w.salesList().selectSale(1));
     QVERIFY(w.commands().isEnabled(u"ENVOIDOCTOUS"_s));

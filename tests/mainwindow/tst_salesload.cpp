@@ -141,7 +141,7 @@ void TestSalesLoad::failedBackgroundReadIsToldAndShowsNoRow()
     QTRY_COMPARE(filled.size(), 1);
     QVERIFY(!filled[0]);
     QVERIFY(!list.lastStatus());
-    QVERIFY(!list.lastStatus().message.isEmpty());
+    QVERIFY(!list.lastStatus().message.defaultText().isEmpty());
     QCOMPARE(list.noticeReason(), SalesGridNotice::Reason::ReadFailed);
     QCOMPARE(list.rowCount(), 0);
 }

@@ -30,7 +30,7 @@ class TestFrmEtiquette : public QObject, private WindowTestContext
         sale[Sale::EtatProvince] = state;
         sale[Sale::Pays] = u"France"_s;
         sale[Sale::DateAchat] = u"20260310"_s;
-        return database->addSale(sale).value;
+        return database->sales().addSale(sale).value;
     }
 
     static QStringList texts(const EnvelopeLayout::Lines &lines)

@@ -30,15 +30,15 @@ class TestFrmStats : public QObject, private WindowTestContext
         sale[Sale::Nom] = u"Martin"_s;
         sale[Sale::DesignationProduit] = QString::number(product);
         sale[Sale::Partenaire] = date.endsWith(u'1') ? u"1"_s : u"0"_s; // both channels count
-        QVERIFY(database->addSale(sale));
+        QVERIFY(database->sales().addSale(sale));
     }
 
     // Three products named out of order; sales in 2025 and 2026, one with a short date.
     void fillSales()
     {
-        const qint64 zeta = database->addProduct(u"Zeta"_s).value;
-        const qint64 alpha = database->addProduct(u"alpha"_s).value;
-        const qint64 middle = database->addProduct(u"Milieu"_s).value;
+        const qint64 zeta = database->catalogue().addProduct(u"Zeta"_s).value;
+        const qint64 alpha = database->catalogue().addProduct(u"alpha"_s).value;
+        const qint64 middle = database->catalogue().addProduct(u"Milieu"_s).value;
         for (const QString &date : {u"20260215"_s, u"20260228"_s, u"20260301"_s})
             addSale(alpha, date);
         addSale(zeta, u"20260210"_s);
@@ -79,16 +79,17 @@ private slots:
         QFETCH(QList<qint64>, counts);
         fillSales();
         const auto read = MonthChart::columns(*database, year, month);
-        QVERIFY2(read, qPrintable(read.status.message));
+        QVERIFY2(read, qPrintable(read.status.message.defaultText()));
         const Columns expected = {
             {u"alpha"_s, counts[0]}, {u"Milieu"_s, counts[1]}, {u"Zeta"_s, counts[2]}};
         QCOMPARE(read.value, expected);
         // The same numbers as counting product by product.
         for (int i = 0; i < 3; ++i) {
-            const auto product = database->productByName(expected[i].name).value;
-            QCOMPARE(
-                database->countProductSales(QString::number(product->number), year, month).value,
-                counts[i]);
+            const auto product = database->catalogue().productByName(expected[i].name).value;
+            QCOMPARE(database->counts()
+                         .countProductSales(QString::number(product->number), year, month)
+                         .value,
+                     counts[i]);
         }
     }
 
@@ -187,7 +188,7 @@ private slots:
         QCOMPARE(noProduct.yearList()->count(), 1);
         QCOMPARE(noProduct.yearList()->currentText(), u"2026"_s); // the clock's year
 
-        database->addProduct(u"Kadrun"_s);
+        database->catalogue().addProduct(u"Kadrun"_s);
         FrmStats noSale(*ctx, *settings, *database);
         QCOMPARE(noSale.columns(), (Columns{{u"Kadrun"_s, 0}}));
     }

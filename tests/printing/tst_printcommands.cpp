@@ -187,7 +187,7 @@ private slots:
                 sale[Sale::Prenom] = firstName;
                 sale[Sale::Adresse1] = u"1 rue Haute"_s;
                 sale[Sale::Ville] = town;
-                QVERIFY(seed.addSale(sale));
+                QVERIFY(seed.sales().addSale(sale));
             }
         }
         FrmMain &w = f.open();

@@ -1,6 +1,7 @@
 // kadrun-tool print-list: the sales list of a month written as a PDF by script, filtered and
 // grouped as the main window would, and its refusals.
 
+#include "CheapKeyDerivation.h"
 #include "PdfText.h"
 #include "SalesDatabase.h"
 #include "ScratchFolder.h"
@@ -14,6 +15,8 @@ class TestPrintListTool : public QObject
 {
     Q_OBJECT
 
+    // The tool opens the bases made here: they are made as the program makes them.
+    ProductKeyDerivation m_asTheProgram;
     QString home = scratchHome();
 
     struct Run
@@ -45,7 +48,7 @@ class TestPrintListTool : public QObject
         sale[Sale::Nom] = lastName;
         sale[Sale::Prenom] = u"Anne"_s;
         sale[Sale::DesignationProduit] = QString::number(product);
-        QVERIFY(database.addSale(sale));
+        QVERIFY(database.sales().addSale(sale));
     }
 
 private slots:
@@ -53,7 +56,7 @@ private slots:
     {
         freshScratchHome();
         SalesDatabase database(home);
-        const qint64 product = database.addProduct(u"Kadrun"_s).value;
+        const qint64 product = database.catalogue().addProduct(u"Kadrun"_s).value;
         addSale(database, product, u"20260310"_s, u"1"_s, u"Durand"_s);
         addSale(database, product, u"20260320"_s, u"1"_s, u"Zola"_s);
         addSale(database, product, u"20260312"_s, u"0"_s, u"Martin"_s);

@@ -35,24 +35,24 @@ private:
     static void addProductsWithSales(const QString &home);
     static Product stored(SalesDatabase &db, qint64 number)
     {
-        return db.product(number).value.value_or(Product{});
+        return db.catalogue().product(number).value.value_or(Product{});
     }
 };
 
 void TestFrmProduits::addProductsWithSales(const QString &home)
 {
     SalesDatabase db(home);
-    QVERIFY(db.addType(u"Logiciel"_s));
+    QVERIFY(db.catalogue().addType(u"Logiciel"_s));
     int day = 1;
     for (const char *name : {"Alpha", "Beta", "Gamma"}) {
-        const qint64 product = db.addProduct(QString::fromLatin1(name)).value;
+        const qint64 product = db.catalogue().addProduct(QString::fromLatin1(name)).value;
         Sale sale;
         sale[Sale::DateAchat] = u"202612%1"_s.arg(day++, 2, 10, QChar(u'0'));
         sale[Sale::Partenaire] = u"1"_s;
         sale[Sale::Nom] = QString::fromLatin1(name) + u"-client"_s;
         sale[Sale::DesignationProduit] = QString::number(product);
         sale[Sale::TypeProduit] = u"1"_s;
-        QVERIFY(db.addSale(sale));
+        QVERIFY(db.sales().addSale(sale));
     }
 }
 
@@ -142,7 +142,7 @@ void TestFrmProduits::cancelledDialogAndProductDeletedMeanwhile()
     execOn(db, "DELETE FROM Produits WHERE NProd = 2");
     window.Valider(); // no message: the deleted row is passed over
     QCOMPARE(f.interaction.modalCount, 0);
-    QVERIFY(!db.product(2).value);
+    QVERIFY(!db.catalogue().product(2).value);
     QCOMPARE(stored(db, 3).colour, StoredColour::fromQColor(FrmProduits::predefinedColour(4)));
     QCOMPARE(stored(db, 1).colour, Product::DefaultColour);
 }
@@ -231,9 +231,9 @@ void TestFrmProduits::screenshots()
         Product beta = stored(db, 2);
         beta.licence = u"Monoposte"_s;
         beta.version = u"2.1"_s;
-        QVERIFY(db.updateProduct(beta));
+        QVERIFY(db.catalogue().updateProduct(beta));
         for (int i = 0; i < 14; ++i)
-            QVERIFY(db.addProduct(u"Produit au nom assez long numéro %1"_s.arg(i)));
+            QVERIFY(db.catalogue().addProduct(u"Produit au nom assez long numéro %1"_s.arg(i)));
     }
     f.open(); // dresses the secondary windows
     FrmProduits window(f.ctx, *f.settings, *f.database);

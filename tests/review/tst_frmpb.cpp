@@ -35,7 +35,7 @@ const QByteArray NotAnOrder = "From: ami@example.org\r\nSubject: Bonjour\r\n\r\n
 int saleCount(SalesDatabase &database)
 {
     int count = 0;
-    database.readAllSales([&count](Sale &&) { ++count; });
+    database.sales().readAllSales([&count](Sale &&) { ++count; });
     return count;
 }
 

@@ -44,7 +44,7 @@ QWidget *nextTabStop(QWidget *from)
 int saleCount(SalesDatabase &database)
 {
     int count = 0;
-    database.readAllSales([&count](Sale &&) { ++count; });
+    database.sales().readAllSales([&count](Sale &&) { ++count; });
     return count;
 }
 
@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(shown, mailReading ? QStringList() : QStringList{u"Création réussie !"_s});
         QCOMPARE(refreshes, mailReading ? 0 : 1);
         QCOMPARE(saleCount(*database), 1);
-        const auto sale = database->readSale(1);
+        const auto sale = database->sales().readSale(1);
         QVERIFY(sale && sale.value);
         QCOMPARE(sale.value->value(u"ReferenceVente"), u"2024031512345"_s);
         QCOMPARE(sale.value->value(u"DateAchat"), u"20240315"_s);
@@ -246,8 +246,8 @@ private slots:
     // The lists laid over a field write into it; a click on a band hides them.
     void inputAids()
     {
-        QVERIFY(database->addProduct(u"Kadrun Lite"_s));
-        QVERIFY(database->addProduct(u"Kadrun Pro 3"_s));
+        QVERIFY(database->catalogue().addProduct(u"Kadrun Lite"_s));
+        QVERIFY(database->catalogue().addProduct(u"Kadrun Pro 3"_s));
         auto window = openWindow();
         SaleFieldGrid *grid = window->grid();
 
@@ -312,7 +312,7 @@ private slots:
         ctx->MailReadInProgress = true;
         QTest::mouseClick(window->okButton(), Qt::LeftButton);
         QCOMPARE(saleCount(*database), 1);
-        QCOMPARE(database->readSale(1).value->value(u"CiviliteClient"), u"Mme"_s);
+        QCOMPARE(database->sales().readSale(1).value->value(u"CiviliteClient"), u"Mme"_s);
     }
 
     // The date changes through its calendar, which opens on the field's date.
@@ -341,7 +341,7 @@ private slots:
     void typeChoiceIsRemembered()
     {
         for (const QString &name : {u"Jeu"_s, u"Logiciel"_s, u"Utilitaire"_s})
-            QVERIFY(database->addType(name));
+            QVERIFY(database->catalogue().addType(name));
         auto window = openWindow();
         QComboBox *types = window->grid()->TypeProd();
         QCOMPARE(types->currentIndex(), 0);
@@ -423,9 +423,9 @@ private slots:
             QSKIP("pictures only on demand (tests/screenshots/forms.sh)");
         ctx->DressWindow = [](QWidget *window) { window->setFont(QFont(u"Verdana"_s)); };
         for (const QString &name : {u"Jeu"_s, u"Logiciel"_s, u"Utilitaire"_s})
-            QVERIFY(database->addType(name));
+            QVERIFY(database->catalogue().addType(name));
         for (const QString &name : {u"Kadrun Lite"_s, u"Kadrun Pro 3"_s, u"Ostrel Compta"_s})
-            QVERIFY(database->addProduct(name));
+            QVERIFY(database->catalogue().addProduct(name));
         auto window = openWindow();
         window->showAbandon(true);
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));

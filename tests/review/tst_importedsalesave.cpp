@@ -69,9 +69,9 @@ class TestImportedSaleSave : public QObject
     QList<Sale> allSales()
     {
         QList<Sale> sales;
-        const DbStatus read = db().readAllSales([&](Sale &&sale) { sales << sale; });
+        const DbStatus read = db().sales().readAllSales([&](Sale &&sale) { sales << sale; });
         if (!read)
-            qWarning("%s", qPrintable(read.message));
+            qWarning("%s", qPrintable(read.message.defaultText()));
         return sales;
     }
 
@@ -84,9 +84,9 @@ private slots:
         m_questions.clear();
         m_answer = false;
         // Two types and a product already there: new ones take the next numbers.
-        QCOMPARE(db().addType(u"Jeu"_s).value, 1);
-        QCOMPARE(db().addType(u"Utilitaire"_s).value, 2);
-        QCOMPARE(db().addProduct(u"Tavimo"_s, 123).value, 1);
+        QCOMPARE(db().catalogue().addType(u"Jeu"_s).value, 1);
+        QCOMPARE(db().catalogue().addType(u"Utilitaire"_s).value, 2);
+        QCOMPARE(db().catalogue().addProduct(u"Tavimo"_s, 123).value, 1);
     }
     void cleanup()
     {
@@ -151,8 +151,8 @@ void TestImportedSaleSave::requiredValues()
     QCOMPARE(result.focus, focus);
     QCOMPARE(result.message, m_phrases.MessagePhrases[message]);
     QVERIFY(allSales().isEmpty());
-    QCOMPARE(db().types().value.size(), 2);
-    QCOMPARE(db().products().value.size(), 1);
+    QCOMPARE(db().catalogue().types().value.size(), 2);
+    QCOMPARE(db().catalogue().products().value.size(), 1);
 }
 
 void TestImportedSaleSave::newSaleWithNewTypeAndProduct()
@@ -168,13 +168,13 @@ void TestImportedSaleSave::newSaleWithNewTypeAndProduct()
     QCOMPARE(result.saleNumber, 1);
     QVERIFY(m_questions.isEmpty());
 
-    QCOMPARE(db().type(3).value->name, u"Logiciel De Gestion"_s);
-    const Product product = *db().product(2).value;
+    QCOMPARE(db().catalogue().type(3).value->name, u"Logiciel De Gestion"_s);
+    const Product product = *db().catalogue().product(2).value;
     QCOMPARE(product.name, u"Kadrun Pro"_s);
     static_assert(Product::DefaultColour == 225 + 256 * 237 + 65536 * 226);
     QCOMPARE(product.colour.value_or(-1), Product::DefaultColour);
 
-    const Sale sale = *db().readSale(1).value;
+    const Sale sale = *db().sales().readSale(1).value;
     QCOMPARE(sale[Sale::ReferenceVente], u"Vte-2024-0042"_s);
     QCOMPARE(sale[Sale::EmailDuClient], u"Anne.martin@exemple.fr"_s);
     QCOMPARE(sale[Sale::DesignationProduit], u"2"_s);
@@ -194,8 +194,8 @@ void TestImportedSaleSave::newSaleWithNewTypeAndProduct()
     QCOMPARE(quiet.outcome, SaveResult::Outcome::Created);
     QCOMPARE(quiet.saleNumber, 2);
     QVERIFY(quiet.message.isEmpty());
-    QCOMPARE(db().types().value.size(), 3);
-    QCOMPARE(db().products().value.size(), 2);
+    QCOMPARE(db().catalogue().types().value.size(), 3);
+    QCOMPARE(db().catalogue().products().value.size(), 2);
 }
 
 void TestImportedSaleSave::existingTypeAndProductAreReused()
@@ -205,11 +205,11 @@ void TestImportedSaleSave::existingTypeAndProductAreReused()
     draft.fields[5] = u" TAVIMO"_s;
     const SaveResult result = save(draft);
     QCOMPARE(result.outcome, SaveResult::Outcome::Created);
-    const Sale sale = *db().readSale(result.saleNumber).value;
+    const Sale sale = *db().sales().readSale(result.saleNumber).value;
     QCOMPARE(sale[Sale::TypeProduit], u"2"_s);
     QCOMPARE(sale[Sale::DesignationProduit], u"1"_s);
-    QCOMPARE(db().types().value.size(), 2);
-    QCOMPARE(db().product(1).value->colour.value_or(-1), 123); // untouched
+    QCOMPARE(db().catalogue().types().value.size(), 2);
+    QCOMPARE(db().catalogue().product(1).value->colour.value_or(-1), 123); // untouched
 }
 
 void TestImportedSaleSave::sameNotificationAgain_data()
@@ -223,7 +223,7 @@ void TestImportedSaleSave::sameNotificationAgain()
 {
     QFETCH(bool, answer);
     QCOMPARE(save(completeDraft()).outcome, SaveResult::Outcome::Created);
-    const Sale first = *db().readSale(1).value;
+    const Sale first = *db().sales().readSale(1).value;
 
     // Corrected in the review: a new city, an emptied company, another type and currency.
     SaleDraft again = completeDraft();
@@ -240,14 +240,15 @@ void TestImportedSaleSave::sameNotificationAgain()
     if (!answer) {
         QCOMPARE(result.outcome, SaveResult::Outcome::Declined);
         QVERIFY(result.message.isEmpty());
-        QCOMPARE(*db().readSale(1).value, first);
-        QCOMPARE(db().types().value.size(), 3); // "Logiciel" only: the new type waits for a save
+        QCOMPARE(*db().sales().readSale(1).value, first);
+        QCOMPARE(db().catalogue().types().value.size(),
+                 3); // "Logiciel" only: the new type waits for a save
         return;
     }
     QCOMPARE(result.outcome, SaveResult::Outcome::Updated);
     QCOMPARE(result.message, m_phrases.MessagePhrases[4]); // shown even during a mailbox reading
     QCOMPARE(result.saleNumber, 1);
-    const Sale rewritten = *db().readSale(1).value;
+    const Sale rewritten = *db().sales().readSale(1).value;
     QCOMPARE(rewritten[Sale::Ville], u"Lyon"_s);
     QCOMPARE(rewritten[Sale::Societe], u"L'atelier Martin"_s); // empty field: column kept
     QCOMPARE(rewritten[Sale::EmailDuClient], u"Anne.martin@exemple.fr"_s);
@@ -299,12 +300,12 @@ void TestImportedSaleSave::hostileTextsAreStoredAndFoundAsTyped()
     draft.typeText = u"l'autre"_s;
     QCOMPARE(save(draft).saleNumber, 1);
 
-    const Sale sale = *db().readSale(1).value;
+    const Sale sale = *db().sales().readSale(1).value;
     for (int field : {2, 10, 11, 12, 14, 15, 21})
         QCOMPARE(sale[field + 1], toProperCase(draft.fields[field].trimmed()));
     QCOMPARE(sale[Sale::Nom], u"O'neil"_s);
-    QCOMPARE(db().product(2).value->name, u"L'outil"_s);
-    QCOMPARE(db().type(3).value->name, u"L'autre"_s);
+    QCOMPARE(db().catalogue().product(2).value->name, u"L'outil"_s);
+    QCOMPARE(db().catalogue().type(3).value->name, u"L'autre"_s);
 
     m_answer = true;
     QCOMPARE(save(draft).outcome, SaveResult::Outcome::Updated);
@@ -327,15 +328,15 @@ void TestImportedSaleSave::aFailureMidSaveWritesNothing()
     QCOMPARE(result.outcome, SaveResult::Outcome::Stay);
     QCOMPARE(result.focus, SaveResult::NoFocus);
     QVERIFY2(result.message.contains(u"disque plein"_s), qPrintable(result.message));
-    QCOMPARE(db().types().value.size(), 2);
-    QCOMPARE(db().products().value.size(), 1);
+    QCOMPARE(db().catalogue().types().value.size(), 2);
+    QCOMPARE(db().catalogue().products().value.size(), 1);
     QVERIFY(allSales().isEmpty());
 
     // The same save goes through once the file accepts it, with the same numbers.
     execOn(db(), "DROP TRIGGER NoSale;");
     QCOMPARE(save(draft).saleNumber, 1);
-    QCOMPARE(db().type(3).value->name, u"Nouveau"_s);
-    QCOMPARE(db().product(2).value->name, u"Kadrun Pro"_s);
+    QCOMPARE(db().catalogue().type(3).value->name, u"Nouveau"_s);
+    QCOMPARE(db().catalogue().product(2).value->name, u"Kadrun Pro"_s);
 }
 
 QTEST_GUILESS_MAIN(TestImportedSaleSave)

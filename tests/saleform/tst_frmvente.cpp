@@ -25,7 +25,7 @@ namespace {
 int saleCount(SalesDatabase &database)
 {
     int count = 0;
-    database.readAllSales([&count](Sale &&) { ++count; });
+    database.sales().readAllSales([&count](Sale &&) { ++count; });
     return count;
 }
 
@@ -54,8 +54,8 @@ class TestFrmVente : public QObject, private WindowTestContext
     // A stored web-shop sale of product "Kadrun Pro 3", type "Logiciel", in dollars.
     qint64 storeSale()
     {
-        const qint64 type = database->addType(u"Logiciel"_s).value;
-        const qint64 product = database->addProduct(u"Kadrun Pro 3"_s).value;
+        const qint64 type = database->catalogue().addType(u"Logiciel"_s).value;
+        const qint64 product = database->catalogue().addProduct(u"Kadrun Pro 3"_s).value;
         Sale sale;
         sale[Sale::ReferenceVente] = u"REF-7"_s;
         sale[Sale::NCompte] = u"48213"_s;
@@ -75,7 +75,7 @@ class TestFrmVente : public QObject, private WindowTestContext
         sale[Sale::MonnaieVente] = u"USD"_s;
         sale[Sale::Partenaire] = u"1"_s;
         sale[Sale::TypeProduit] = QString::number(type);
-        return database->addSale(sale).value;
+        return database->sales().addSale(sale).value;
     }
 
 private slots:
@@ -114,7 +114,7 @@ private slots:
         QVERIFY(ctx->SalesImported);
         QCOMPARE(form->result(), int(QDialog::Accepted));
         QCOMPARE(saleCount(*database), 1);
-        const auto sale = database->readSale(1);
+        const auto sale = database->sales().readSale(1);
         QVERIFY(sale && sale.value);
         QCOMPARE(sale.value->value(u"Nom"), u"Durand"_s);
         QCOMPARE(sale.value->value(u"DateAchat"), u"20240506"_s);
@@ -146,7 +146,7 @@ private slots:
         QTest::keyClick(grid->Saisie(2), Qt::Key_Return);
         QCOMPARE(shown, QStringList{u"Mise à jour éffectuée !"_s});
         QCOMPARE(saleCount(*database), 1);
-        const auto sale = database->readSale(number);
+        const auto sale = database->sales().readSale(number);
         QVERIFY(sale && sale.value);
         QCOMPARE(sale.value->value(u"EmailDuClient"), u"claire.martin@example.org"_s);
         QCOMPARE(sale.value->value(u"DateAchat"), u"20240315"_s);
@@ -182,7 +182,7 @@ private slots:
     void choicesSharedWithTheReview()
     {
         for (const QString &name : {u"Jeu"_s, u"Logiciel"_s})
-            QVERIFY(database->addType(name));
+            QVERIFY(database->catalogue().addType(name));
         auto form = openForm();
         QTest::mouseClick(form->grid()->VersionL(1), Qt::LeftButton);
         QCOMPARE(form->grid()->Libelle(0)->text(), u"Purchase #"_s);
@@ -204,7 +204,7 @@ private slots:
     // The product list fills the product name as it is typed.
     void productListFillsTheName()
     {
-        QVERIFY(database->addProduct(u"Kadrun Lite"_s));
+        QVERIFY(database->catalogue().addProduct(u"Kadrun Lite"_s));
         auto form = openForm();
         SaleFieldGrid *grid = form->grid();
         QTest::mouseClick(grid->Saisie(5), Qt::LeftButton);
@@ -313,11 +313,11 @@ private slots:
     void modificationOfASaleWithoutType()
     {
         const qint64 number = storeSale();
-        QVERIFY(database->addType(u"Jeu"_s));
+        QVERIFY(database->catalogue().addType(u"Jeu"_s));
         settings->setValue(Settings::SaleType, u"0"_s); // "Jeu", first by name
-        Sale sale = *database->readSale(number).value;
+        Sale sale = *database->sales().readSale(number).value;
         sale[Sale::TypeProduit] = u"99"_s;
-        QVERIFY(database->updateSale(sale));
+        QVERIFY(database->sales().updateSale(sale));
         auto form = std::make_unique<FrmVente>(*ctx, *settings, *database);
         QCOMPARE(form->grid()->TypeProd()->currentText(), u"Jeu"_s); // before the sale is loaded
         QVERIFY(form->loadSale(number));
@@ -327,7 +327,7 @@ private slots:
         QTest::mouseClick(form->okButton(), Qt::LeftButton);
         QCOMPARE(shown, QStringList{u"Veuillez renseigner un type de produit !"_s});
         QVERIFY(form->isVisible());
-        QCOMPARE(*database->readSale(number).value, sale);
+        QCOMPARE(*database->sales().readSale(number).value, sale);
         // Loaded, not typed: Escape closes without a question.
         QTest::keyClick(form->grid()->Saisie(0), Qt::Key_Escape);
         QVERIFY(!form->isVisible());

@@ -54,7 +54,7 @@ class TestManualSaleSave : public QObject
     qsizetype saleCount()
     {
         qsizetype count = 0;
-        db().readAllSales([&](Sale &&) { ++count; });
+        db().sales().readAllSales([&](Sale &&) { ++count; });
         return count;
     }
 
@@ -64,8 +64,8 @@ private slots:
     {
         m_folder = std::make_unique<QTemporaryDir>();
         m_db = std::make_unique<SalesDatabase>(m_folder->path());
-        QCOMPARE(db().addType(u"Jeu"_s).value, 1);
-        QCOMPARE(db().addProduct(u"Tavimo"_s, 123).value, 1);
+        QCOMPARE(db().catalogue().addType(u"Jeu"_s).value, 1);
+        QCOMPARE(db().catalogue().addProduct(u"Tavimo"_s, 123).value, 1);
     }
     void cleanup()
     {
@@ -151,7 +151,7 @@ void TestManualSaleSave::newSale()
     QCOMPARE(result.message, message);
     QCOMPARE(result.saleNumber, 1);
 
-    const Sale sale = *db().readSale(1).value;
+    const Sale sale = *db().sales().readSale(1).value;
     QCOMPARE(sale[Sale::ReferenceVente], u"vte-7"_s);
     QCOMPARE(sale[Sale::EmailDuClient], u"Anne.Martin@exemple.fr"_s);
     QCOMPARE(sale[Sale::Nom], u"MARTIN"_s);
@@ -163,13 +163,13 @@ void TestManualSaleSave::newSale()
     QCOMPARE(sale[Sale::Partenaire], partner);
     QCOMPARE(sale[Sale::DesignationProduit], u"2"_s);
     QCOMPARE(sale[Sale::TypeProduit], u"2"_s);
-    QCOMPARE(db().type(2).value->name, u"Logiciel"_s);
-    QCOMPARE(db().product(2).value->name, u"Kadrun Pro"_s);
-    QCOMPARE(db().product(2).value->colour.value_or(-1), Product::DefaultColour);
+    QCOMPARE(db().catalogue().type(2).value->name, u"Logiciel"_s);
+    QCOMPARE(db().catalogue().product(2).value->name, u"Kadrun Pro"_s);
+    QCOMPARE(db().catalogue().product(2).value->colour.value_or(-1), Product::DefaultColour);
 
     // A new sale is always added, even one identical to a stored sale.
     QCOMPARE(save(draft).saleNumber, 2);
-    QCOMPARE(db().types().value.size(), 2);
+    QCOMPARE(db().catalogue().types().value.size(), 2);
 }
 
 // Two purchases of one product by one customer on one day: the form loaded from the second
@@ -179,11 +179,11 @@ void TestManualSaleSave::modificationRewritesTheLoadedSale()
 {
     QCOMPARE(save(completeDraft()).saleNumber, 1);
     QCOMPARE(save(completeDraft()).saleNumber, 2);
-    Sale second = *db().readSale(2).value;
+    Sale second = *db().sales().readSale(2).value;
     second[Sale::Licence] = u"/licences/2.lic"_s;
     second[Sale::Document] = u"/factures/2.pdf"_s;
-    QVERIFY(db().updateSale(second));
-    const Sale first = *db().readSale(1).value;
+    QVERIFY(db().sales().updateSale(second));
+    const Sale first = *db().sales().readSale(1).value;
 
     SaleDraft changed = completeDraft();
     changed.fields[2] = u"anne@ailleurs.fr"_s;
@@ -199,8 +199,8 @@ void TestManualSaleSave::modificationRewritesTheLoadedSale()
     QCOMPARE(result.saleNumber, 2);
     QCOMPARE(saleCount(), 2);
 
-    QCOMPARE(*db().readSale(1).value, first);
-    const Sale rewritten = *db().readSale(2).value;
+    QCOMPARE(*db().sales().readSale(1).value, first);
+    const Sale rewritten = *db().sales().readSale(2).value;
     QCOMPARE(rewritten[Sale::EmailDuClient], u"anne@ailleurs.fr"_s);
     QCOMPARE(rewritten[Sale::DateAchat], u"20240316"_s);
     QCOMPARE(rewritten[Sale::Ville], u"Lyon"_s);
@@ -215,14 +215,14 @@ void TestManualSaleSave::modificationRewritesTheLoadedSale()
 void TestManualSaleSave::aVanishedLoadedSaleIsNotAddedAgain()
 {
     QCOMPARE(save(completeDraft()).saleNumber, 1);
-    QVERIFY(db().SupprimerVente(1));
+    QVERIFY(db().sales().SupprimerVente(1));
     SaleDraft draft = completeDraft();
     draft.typeText = u"Nouveau"_s;
     const SaveResult result = save(draft, 1);
     QCOMPARE(result.outcome, SaveResult::Outcome::Stay);
     QVERIFY2(result.message.contains(u"n\u00B0 1 n'existe plus"_s), qPrintable(result.message));
     QCOMPARE(saleCount(), 0);
-    QCOMPARE(db().types().value.size(), 2); // no "Nouveau"
+    QCOMPARE(db().catalogue().types().value.size(), 2); // no "Nouveau"
 }
 
 void TestManualSaleSave::hostileTextsAreStoredAsTyped()
@@ -236,10 +236,10 @@ void TestManualSaleSave::hostileTextsAreStoredAsTyped()
         draft.fields[fields[i]] = u"  "_s + hostile[i] + u" "_s;
     draft.fields[5] = u"l'outil"_s;
     QCOMPARE(save(draft).saleNumber, 1);
-    const Sale sale = *db().readSale(1).value;
+    const Sale sale = *db().sales().readSale(1).value;
     for (int i = 0; i < hostile.size(); ++i)
         QCOMPARE(sale[fields[i] + 1], hostile[i]);
-    QCOMPARE(db().product(2).value->name, u"L'outil"_s);
+    QCOMPARE(db().catalogue().product(2).value->name, u"L'outil"_s);
 }
 
 // A database failure after the type and product are added leaves neither behind, and the
@@ -247,7 +247,7 @@ void TestManualSaleSave::hostileTextsAreStoredAsTyped()
 void TestManualSaleSave::aFailureMidSaveWritesNothing()
 {
     QCOMPARE(save(completeDraft()).saleNumber, 1);
-    const Sale before = *db().readSale(1).value;
+    const Sale before = *db().sales().readSale(1).value;
     execBeside(db(), "CREATE TRIGGER NoChange BEFORE UPDATE ON Ventes BEGIN SELECT RAISE(ABORT, "
                      "'disque plein'); END;");
     SaleDraft draft = completeDraft();
@@ -257,9 +257,9 @@ void TestManualSaleSave::aFailureMidSaveWritesNothing()
     QCOMPARE(result.outcome, SaveResult::Outcome::Stay);
     QCOMPARE(result.focus, SaveResult::NoFocus);
     QVERIFY2(result.message.contains(u"disque plein"_s), qPrintable(result.message));
-    QCOMPARE(db().types().value.size(), 2);
-    QCOMPARE(db().products().value.size(), 2);
-    QCOMPARE(*db().readSale(1).value, before);
+    QCOMPARE(db().catalogue().types().value.size(), 2);
+    QCOMPARE(db().catalogue().products().value.size(), 2);
+    QCOMPARE(*db().sales().readSale(1).value, before);
 }
 
 QTEST_GUILESS_MAIN(TestManualSaleSave)

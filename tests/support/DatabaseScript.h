@@ -29,6 +29,6 @@ inline void execOn(SalesDatabase &db, const char *sql)
 // opening, and makes the next save fail half-way.
 inline void execBeside(SalesDatabase &db, const char *sql)
 {
-    QVERIFY(db.types()); // the database's connection is open
+    QVERIFY(db.catalogue().types()); // the database's connection is open
     execOnOwnConnection(db, sql);
 }

@@ -1,5 +1,6 @@
 // kadrun-tool as a seller's script runs it: a separate process on a scratch application
 // folder and settings folder.
+#include "CheapKeyDerivation.h"
 #include "DatabasePassword.h"
 #include "DatabaseScript.h"
 #include "DkimSigner.h"
@@ -95,6 +96,8 @@ class TestKadrunTool : public QObject
 {
     Q_OBJECT
 
+    // The tool opens the bases made here: they are made as the program makes them.
+    ProductKeyDerivation m_asTheProgram;
     std::unique_ptr<QTemporaryDir> m_scratch;
     QString m_home;
     QString m_config;
@@ -142,8 +145,8 @@ class TestKadrunTool : public QObject
     void makeDatabase()
     {
         SalesDatabase database(m_home);
-        const qint64 type = database.addType(u"Logiciel"_s).value;
-        const qint64 product = database.addProduct(u"Kadrun Pro"_s).value;
+        const qint64 type = database.catalogue().addType(u"Logiciel"_s).value;
+        const qint64 product = database.catalogue().addProduct(u"Kadrun Pro"_s).value;
         QVERIFY(type > 0 && product > 0);
         QList<Sale> sales(3);
         for (Sale &sale : sales) {
@@ -162,7 +165,7 @@ class TestKadrunTool : public QObject
         sales[1][Sale::NetARecevoir] = u"-12.50"_s;
         sales[2][Sale::Nom] = u"Durand"_s;
         sales[2][Sale::DesignationProduit] = u"99"_s;
-        QVERIFY(database.addSales(sales));
+        QVERIFY(database.sales().addSales(sales));
     }
 
 private slots:
@@ -379,16 +382,16 @@ void TestKadrunTool::importSavesEachNotification()
     QCOMPARE(lines[3][u"message"].toString(), u"Veuillez renseigner le montant"_s);
 
     SalesDatabase database(m_home);
-    const Sale sale = *database.readSale(4).value;
+    const Sale sale = *database.sales().readSale(4).value;
     QCOMPARE(sale[Sale::Nom], u"Martin"_s);
     QCOMPARE(sale[Sale::DateAchat], u"20240315"_s);
     QCOMPARE(sale[Sale::TypeProduit], u"1"_s); // "Logiciel", matched without case or blanks
     QCOMPARE(sale[Sale::MonnaieVente], u"EUR"_s);
     QCOMPARE(sale[Sale::Partenaire], u"1"_s);
-    QCOMPARE(database.product(sale[Sale::DesignationProduit].toLongLong()).value->name,
+    QCOMPARE(database.catalogue().product(sale[Sale::DesignationProduit].toLongLong()).value->name,
              u"Kadrun Pro 3"_s);
-    QCOMPARE(database.types().value.size(), 1);
-    QCOMPARE((*database.readSale(5).value)[Sale::MonnaieVente], u"USD"_s);
+    QCOMPARE(database.catalogue().types().value.size(), 1);
+    QCOMPARE((*database.sales().readSale(5).value)[Sale::MonnaieVente], u"USD"_s);
 }
 
 void TestKadrunTool::importUpdatesDuplicatesWhenAsked()
@@ -420,8 +423,8 @@ void TestKadrunTool::importUpdatesDuplicatesWhenAsked()
         QCOMPARE(line[u"action"].toString(), u"skipped"_s);
     }
     SalesDatabase database(m_home);
-    QCOMPARE((*database.readSale(4).value)[Sale::Ville], u"Lyon"_s);
-    QVERIFY(!database.readSale(5).value);
+    QCOMPARE((*database.sales().readSale(4).value)[Sale::Ville], u"Lyon"_s);
+    QVERIFY(!database.sales().readSale(5).value);
 }
 
 void TestKadrunTool::importReportsFileAndDatabaseErrors()
@@ -473,7 +476,8 @@ void TestKadrunTool::importReportsFileAndDatabaseErrors()
     QVERIFY(connection);
     QCOMPARE(connection->exec("DROP TRIGGER NoSale"), 0);
     SalesDatabase database(m_home);
-    QCOMPARE(database.products().value.size(), 2); // "Kadrun Pro" and the French file's product
+    QCOMPARE(database.catalogue().products().value.size(),
+             2); // "Kadrun Pro" and the French file's product
 }
 
 // Mailboxes are read after the files, message by message, each named MAILBOX#N; a message
@@ -759,7 +763,7 @@ void TestKadrunTool::passwordFromStandardInput()
 {
     {
         SalesDatabase database(m_home, u"à moi seul"_s);
-        QVERIFY(database.addType(u"Logiciel"_s));
+        QVERIFY(database.catalogue().addType(u"Logiciel"_s));
     }
     const Run refused = tool({u"check"_s});
     QCOMPARE(refused.status, 1);
@@ -789,7 +793,7 @@ void TestKadrunTool::passwordFromTheKeyring()
         QSKIP("run in a keyring session by tst_kadruntool_keyring");
     {
         SalesDatabase database(m_home, u"gardé"_s);
-        QVERIFY(database.addType(u"Logiciel"_s));
+        QVERIFY(database.catalogue().addType(u"Logiciel"_s));
     }
     const QString path = SalesDatabase::fileIn(m_home);
     SecretStore keyring;
@@ -800,7 +804,7 @@ void TestKadrunTool::passwordFromTheKeyring()
     // The program stopped in the middle of a change: the file has the pending password.
     {
         SalesDatabase database(m_home, u"gardé"_s);
-        QVERIFY(database.changePassword(u"en attente"_s));
+        QVERIFY(database.files().changePassword(u"en attente"_s));
     }
     QVERIFY(DatabasePassword::beginChange(keyring, path, u"en attente"_s));
     const Run pending = tool({u"check"_s});
@@ -838,7 +842,7 @@ void TestKadrunTool::importBesideOpenAndNew()
         QList<Sale> sales(3);
         for (int i = 0; i < 3; ++i)
             sales[i][Sale::ReferenceVente] = u"AUTRE-%1"_s.arg(i);
-        QVERIFY(base.addSales(sales));
+        QVERIFY(base.sales().addSales(sales));
     }
 
     QProcess import;
@@ -857,7 +861,7 @@ void TestKadrunTool::importBesideOpenAndNew()
         Sale sale;
         sale[Sale::ReferenceVente] = u"PROPRE-%1"_s.arg(round);
         sale[Sale::DateAchat] = u"20240315"_s;
-        if (database.addSale(sale))
+        if (database.sales().addSale(sale))
             ownSaved << sale[Sale::ReferenceVente];
         // Fewer than eleven safety copies: none is pruned, so every one can be read back.
         if (operations < 10) {
@@ -866,14 +870,14 @@ void TestKadrunTool::importBesideOpenAndNew()
                 return safety.write(database, QDateTime::currentDateTime()).status;
             };
             const DbStatus done = operations % 2 == 1
-                                      ? database.replaceFrom(other, writeSafetyCopy)
+                                      ? database.files().replaceFrom(other, writeSafetyCopy)
                                       : database.inTransaction([&] {
                                             if (const DbStatus copied = writeSafetyCopy(); !copied)
                                                 return copied;
-                                            return database.emptySales();
+                                            return database.sales().emptySales();
                                         });
             if (!done)
-                refusals << done.message;
+                refusals << done.message.defaultText();
         }
         import.waitForFinished(20);
     }
@@ -894,7 +898,7 @@ void TestKadrunTool::importBesideOpenAndNew()
     for (const QString &path : std::as_const(bases)) {
         SalesDatabase base(path, SalesDatabase::defaultPassword(), SalesDatabase::Missing::Fail);
         // The import writes the reference in proper case.
-        QVERIFY(base.readAllSales([&](Sale &&sale) {
+        QVERIFY(base.sales().readAllSales([&](Sale &&sale) {
             stored.insert({sale[Sale::ReferenceVente].trimmed().toUpper(), sale[Sale::NumVente]});
         }));
     }

@@ -35,7 +35,7 @@ bool DatabaseUnlock::askUntilOpen(AppContext &ctx, SalesDatabase &database, Secr
             break;
         }
         if (!outcome.wrongPassword) {
-            QuestionBox(ctx).inform(outcome.status.message);
+            QuestionBox(ctx).inform(outcome.status.message.text(ctx.phrases));
             return false;
         }
         prompt = phrases.newLabel(Labels::StartPasswordWrong).arg(file);

@@ -63,7 +63,7 @@ void TestFrmMotDePasse::refusals()
     QFETCH(int, message);
     MainWindowFixture f;
     SalesDatabase db(f.home, u"à moi"_s);
-    QVERIFY(db.addType(u"Logiciel"_s));
+    QVERIFY(db.catalogue().addType(u"Logiciel"_s));
     SecretStore store(u"Kadrun-test-refusals"_s);
     FrmMotDePasse window(f.ctx, db, store, *f.settings);
     QVERIFY(window.current()->isVisibleTo(&window));
@@ -89,14 +89,14 @@ void TestFrmMotDePasse::changeOfABaseOnTheBuiltInPassword()
 {
     MainWindowFixture f;
     SalesDatabase db(f.home);
-    QVERIFY(db.addType(u"Logiciel"_s));
+    QVERIFY(db.catalogue().addType(u"Logiciel"_s));
     SafetyCopies copies(f.home);
     const DbResult<QString> copy = copies.write(db, QDateTime(QDate(2026, 3, 1), QTime(8, 0)));
     QVERIFY(copy);
     const QString foreign = QDir(copies.folder()).filePath(u"Vente-20260302-080000.ven"_s);
     {
         SalesDatabase older(foreign, u"bien plus ancien"_s);
-        QVERIFY(older.addType(u"Autre"_s));
+        QVERIFY(older.catalogue().addType(u"Autre"_s));
     }
     SecretStore store(u"Kadrun-test-change"_s);
     const QString key = DatabasePassword::keyFor(db.filePath());
@@ -137,7 +137,7 @@ void TestFrmMotDePasse::changeOfABaseOnTheBuiltInPassword()
     QCOMPARE(store.read(key), std::optional<QString>(u"à moi seul"_s));
     QVERIFY(!store.read(DatabasePassword::pendingKeyFor(db.filePath())));
     SalesDatabase reopened(f.home, DatabasePassword::current(store, *f.settings, db.filePath()));
-    QCOMPARE(reopened.types().value.size(), 1);
+    QCOMPARE(reopened.catalogue().types().value.size(), 1);
     QVERIFY(!SalesDatabase(f.home).OpenSalesDatabase());
     QCOMPARE(f.settings->value(Settings::DatabasePassword),
              SalesDatabase::defaultPassword()); // not in the INI file
@@ -153,7 +153,7 @@ void TestFrmMotDePasse::pendingPasswordOpensTheBase()
     MainWindowFixture f;
     {
         SalesDatabase db(f.home, u"nouveau"_s);
-        QVERIFY(db.addType(u"Logiciel"_s));
+        QVERIFY(db.catalogue().addType(u"Logiciel"_s));
     }
     const QString path = SalesDatabase::fileIn(f.home);
     SecretStore store(u"Kadrun-test-pending"_s);
@@ -166,7 +166,7 @@ void TestFrmMotDePasse::pendingPasswordOpensTheBase()
     SalesDatabase db(f.home, QString(), SalesDatabase::Missing::Fail);
     const SalesDatabase::OpenOutcome opened =
         db.openWithFirstOf(DatabasePassword::passwords(candidates));
-    QVERIFY2(opened.status, qPrintable(opened.status.message));
+    QVERIFY2(opened.status, qPrintable(opened.status.message.defaultText()));
     QCOMPARE(opened.used, 1);
     store.remove(DatabasePassword::keyFor(path));
     DatabasePassword::abandonChange(store, path);
@@ -192,7 +192,7 @@ void TestFrmMotDePasse::questionAtStart()
     MainWindowFixture f;
     {
         SalesDatabase db(f.home, u"secret"_s);
-        QVERIFY(db.addType(u"Logiciel"_s));
+        QVERIFY(db.catalogue().addType(u"Logiciel"_s));
     }
     const QString path = SalesDatabase::fileIn(f.home);
     SecretStore store(u"Kadrun-test-start"_s);
@@ -223,7 +223,7 @@ void TestFrmMotDePasse::questionAtStart()
     QCOMPARE(db.isOpen(), opened);
     if (!opened)
         return;
-    QCOMPARE(db.types().value.size(), 1);
+    QCOMPARE(db.catalogue().types().value.size(), 1);
     QCOMPARE(shown.value(0), f.ctx.phrases.MessagePhrases[Messages::KeepDatabasePassword]);
     if (keep && !keyring())
         QCOMPARE(shown.value(1), f.ctx.phrases.MessagePhrases[Messages::DatabasePasswordNotKept]);

@@ -73,10 +73,10 @@ void DatabaseFileCommands::newBase()
     const DbStatus emptied = m_database.inTransaction([&] {
         if (const DbStatus copied = writeSafetyCopy(safetyCopy); !copied)
             return copied;
-        return m_database.emptySales();
+        return m_database.sales().emptySales();
     });
     if (!emptied) {
-        inform(phrases.MessagePhrases[Messages::BaseUnchanged].arg(emptied.message));
+        inform(phrases.MessagePhrases[Messages::BaseUnchanged].arg(emptied.message.text(phrases)));
         return;
     }
     if (m_ctx.RefreshSalesGrid)
@@ -110,12 +110,12 @@ void DatabaseFileCommands::openBase()
         checked = DatabaseCopies::checkSalesFile(chosen, password);
     }
     if (!checked) {
-        inform(phrases.MessagePhrases[Messages::BaseUnchanged].arg(checked.message));
+        inform(phrases.MessagePhrases[Messages::BaseUnchanged].arg(checked.message.text(phrases)));
         return;
     }
     const DbFileStatus replaced = replaceBase(chosen, password);
     if (!replaced) {
-        inform(phrases.MessagePhrases[Messages::BaseUnchanged].arg(replaced.message));
+        inform(phrases.MessagePhrases[Messages::BaseUnchanged].arg(replaced.message.text(phrases)));
         return;
     }
     if (m_ctx.RefreshSalesGrid)
@@ -156,7 +156,7 @@ DbFileStatus DatabaseFileCommands::replaceBase(const QString &chosen, const QStr
     // The safety copy is written once the lock is held: no sale of another program can
     // come in between it and the replacement, where it would be in neither.
     const DbStatus replaced =
-        m_database.replaceFrom(source, [&] { return writeSafetyCopy(safetyCopy); });
+        m_database.files().replaceFrom(source, [&] { return writeSafetyCopy(safetyCopy); });
     return replaced ? DbFileStatus::success()
                     : DbFileStatus::failure(Code::WriteFailed, replaced.message);
 }
@@ -179,9 +179,9 @@ QString DatabaseFileCommands::chooseCopyTarget()
 
 bool DatabaseFileCommands::copyBaseTo(const QString &path)
 {
-    const DbStatus copied = m_database.backupTo(path);
+    const DbStatus copied = m_database.files().backupTo(path);
     if (!copied)
-        inform(copied.message);
+        inform(copied.message.text(m_ctx.phrases));
     return bool(copied);
 }
 
@@ -190,8 +190,8 @@ DbStatus DatabaseFileCommands::writeSafetyCopy(QString &path)
     const DbResult<QString> written =
         SafetyCopies(m_applicationFolder).write(m_database, m_ctx.interaction->now());
     if (!written)
-        return DbStatus::failure(
-            m_ctx.phrases.MessagePhrases[Messages::SafetyCopyFailed].arg(written.status.message));
+        return DbStatus::failure(m_ctx.phrases.MessagePhrases[Messages::SafetyCopyFailed].arg(
+            written.status.message.text(m_ctx.phrases)));
     path = written.value;
     return DbStatus::success();
 }

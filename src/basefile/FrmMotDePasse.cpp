@@ -145,9 +145,9 @@ bool FrmMotDePasse::Valider()
             u"aucun trousseau de clés ne répond"_s));
         return false;
     }
-    if (const DbStatus changed = m_database.changePassword(newPassword); !changed) {
+    if (const DbStatus changed = m_database.files().changePassword(newPassword); !changed) {
         DatabasePassword::abandonChange(m_store, path);
-        inform(changed.message);
+        inform(changed.message.text(m_ctx.phrases));
         return false;
     }
     const PhraseTable &phrases = m_ctx.phrases;
@@ -177,10 +177,15 @@ QStringList FrmMotDePasse::changeSafetyCopies(const QString &oldPassword,
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);
     progress.setRange(0, int(copies.copies().size()));
-    return copies.changePassword(oldPassword, newPassword, [&progress](int done, int count) {
-        progress.setMaximum(count);
-        progress.setValue(done);
-    });
+    const QList<DbText> failures =
+        copies.changePassword(oldPassword, newPassword, [&progress](int done, int count) {
+            progress.setMaximum(count);
+            progress.setValue(done);
+        });
+    QStringList notChanged;
+    for (const DbText &failure : failures)
+        notChanged << failure.text(m_ctx.phrases);
+    return notChanged;
 }
 
 void FrmMotDePasse::refuse(int message, QLineEdit *field)

@@ -52,7 +52,7 @@ void makeOtherBase(const QString &path, const QString &password, int sales)
         sale[Sale::Nom] = u"Autre%1"_s.arg(i);
         list << sale;
     }
-    QVERIFY(db.addSales(list));
+    QVERIFY(db.sales().addSales(list));
 }
 
 QStringList customers(const QString &path,
@@ -60,7 +60,7 @@ QStringList customers(const QString &path,
 {
     SalesDatabase db(path, password, SalesDatabase::Missing::Fail);
     QStringList names;
-    if (!db.readAllSales([&](Sale &&sale) { names << sale[Sale::Nom]; }))
+    if (!db.sales().readAllSales([&](Sale &&sale) { names << sale[Sale::Nom]; }))
         names << u"<illisible>"_s;
     return names;
 }
@@ -137,7 +137,7 @@ void TestDatabaseFileCommands::newBase()
         QCOMPARE(shown.last(), f.ctx.phrases.MessagePhrases[Messages::SalesEmptied].arg(safety[0]));
         QCOMPARE(customers(safety[0]), OwnSales);
         // Products and types stay.
-        QVERIFY(f.database->product(1).value);
+        QVERIFY(f.database->catalogue().product(1).value);
     }
     if (target.startsWith(u"absent"_s))
         QVERIFY2(shown.last().contains(u"absent"_s), qPrintable(shown.last()));
@@ -235,7 +235,7 @@ void TestDatabaseFileCommands::openBase()
         QCOMPARE(saleRows(w), 2);
         QCOMPARE(SafetyCopies(f.home).copies().size(), 0);
     }
-    QVERIFY(f.database->addSale(Sale{})); // the program's base is usable either way
+    QVERIFY(f.database->sales().addSale(Sale{})); // the program's base is usable either way
     QVERIFY(!QFile::exists(stale));
 }
 

@@ -1,0 +1,315 @@
+#include "SaleStore.h"
+
+#include "ProperCase.h"
+#include "SalesDatabase.h"
+#include "SqlConnection.h"
+#include "StoreRows.h"
+
+#include <QDate>
+#include <QHash>
+
+#include <sqlite3.h>
+
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+using namespace StoreRows;
+
+namespace {
+
+const QByteArray &insertSaleSql()
+{
+    static const QByteArray sql = []() -> QByteArray {
+        QByteArray values;
+        for (int i = 1; i <= Sale::ColumnCount; ++i)
+            values += (i == 1 ? "?" : ", ?") + QByteArray::number(i);
+        return "INSERT INTO Ventes (" + saleColumnList() + ") VALUES (" + values + ")";
+    }();
+    return sql;
+}
+
+const QByteArray &updateSaleSql()
+{
+    static const QByteArray sql = []() -> QByteArray {
+        QByteArray sets;
+        for (int i = 1; i < Sale::ColumnCount; ++i)
+            sets += (i == 1 ? "" : ", ") + QByteArray(Sale::columnNames()[i]) + " = ?" +
+                    QByteArray::number(i + 1);
+        return "UPDATE Ventes SET " + sets + " WHERE NumVente = ?1";
+    }();
+    return sql;
+}
+
+// One shared text per distinct value of a column whose values repeat over thousands of
+// rows (dates, names, currencies, products): sharing them saves a conversion and an
+// allocation per cell, and the memory of every copy. Columns of mostly distinct values
+// (references, e-mails, addresses) are cheaper converted each time.
+class TextPool
+{
+public:
+    QString text(const SqlStatement &row, int column)
+    {
+        const std::string_view bytes = row.utf8(column);
+        if (bytes.data() == nullptr)
+            return {};
+        if (m_last && bytes == m_last->first) // rows in date order repeat the previous value
+            return m_last->second;
+        auto known = m_texts.find(bytes);
+        if (known == m_texts.end()) {
+            QString text =
+                bytes.empty() ? u""_s : QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+            if (m_texts.size() >= MaximumSize)
+                return text;
+            known = m_texts.emplace(std::string(bytes), std::move(text)).first;
+        }
+        m_last = &*known;
+        return known->second;
+    }
+
+private:
+    static constexpr std::size_t MaximumSize = 4096; // bounds the memory of an unexpected column
+    struct Hash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view bytes) const
+        {
+            return std::hash<std::string_view>{}(bytes);
+        }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+    const std::pair<const std::string, QString> *m_last = nullptr;
+};
+
+} // namespace
+
+DbResult<qint64> SaleStore::nextSaleNumber()
+{
+    return m_db.nextNumber("SELECT max(NumVente) FROM Ventes");
+}
+
+DbResult<QString> SaleStore::ReadSaleFile(qint64 saleNumber, SaleFile which)
+{
+    const char *sql = which == SaleFile::Document
+                          ? "SELECT Document FROM Ventes WHERE NumVente = ?1"
+                          : "SELECT Licence FROM Ventes WHERE NumVente = ?1";
+    QString path;
+    const DbStatus status = m_db.read(
+        sql, {saleNumber}, [&](const SqlStatement &row) { path = row.text(0).trimmed(); });
+    if (!status)
+        return DbResult<QString>::failure(status);
+    return DbResult<QString>::success(path.isEmpty() ? QString() : path);
+}
+
+QByteArray SaleStore::gridStatement(const SalesFilter &filter)
+{
+    QByteArray sql =
+        R"(SELECT v.NumVente, v.ReferenceVente, t.Nom, v.DateAchat, v.Nom, v.Prenom, v.EmailDuClient,
+       v.DesignationProduit, p.Nom,
+       coalesce(v.Adresse1, '') || ' ' || coalesce(v.Adresse2, '') || ' ' || coalesce(v.CodePostal, '')
+         || ' ' || coalesce(v.Ville, '') || ' ' || coalesce(v.EtatProvince, '') || ' ' || coalesce(v.Pays, ''),
+       v.PrixUnitEnDevise, v.NetARecevoir, v.MonnaieVente, p.CouleurLigne
+FROM Ventes v
+LEFT JOIN TypeProduit t ON t.NTProd = v.TypeProduit
+LEFT JOIN Produits p ON p.NProd = trim(v.DesignationProduit)
+)";
+    const bool oneChannel = filter.channel == 0 || filter.channel == 1;
+    const bool oneMonth = filter.month >= 0 && filter.month <= 11;
+    if (oneChannel && oneMonth)
+        sql += "WHERE v.Partenaire = ?1 AND v.DateAchat > ?2 AND v.DateAchat < ?3\n";
+    else if (oneChannel)
+        sql += "WHERE v.Partenaire = ?1\n";
+    else if (oneMonth)
+        sql += "WHERE v.DateAchat > ?2 AND v.DateAchat < ?3\n";
+    sql += "ORDER BY v.DateAchat ASC, v.NumVente ASC";
+    return sql;
+}
+
+DbStatus SaleStore::readGridSales(const SalesFilter &filter,
+                                  const std::function<void(GridSale &&)> &sink)
+{
+    const bool oneChannel = filter.channel == 0 || filter.channel == 1;
+    const bool oneMonth = filter.month >= 0 && filter.month <= 11;
+    const QByteArray sql = gridStatement(filter);
+
+    if (DbStatus open = m_db.ensureOpen(); !open)
+        return open;
+    SqlStatement statement(m_db.m_connection->handle(), sql.constData());
+    if (statement.prepareCode() != SQLITE_OK)
+        return m_db.engineFailure(statement.prepareCode(), *m_db.m_connection);
+    if (oneChannel)
+        statement.bind(1, QString::number(filter.channel));
+    if (oneMonth) {
+        const QString year = filter.year.trimmed().isEmpty()
+                                 ? QString::number(QDate::currentDate().year())
+                                 : filter.year.trimmed();
+        const auto [from, to] = periodBounds(year, filter.month);
+        statement.bind(2, from);
+        statement.bind(3, to);
+    }
+
+    // Few types, many sales: each type's name is put in shape once.
+    QHash<QString, QString> typeNames;
+    TextPool typePool, datePool, lastNamePool, firstNamePool, productKeyPool, productNamePool,
+        currencyPool;
+    int code;
+    while ((code = statement.step()) == SQLITE_ROW) {
+        GridSale sale;
+        sale.number = statement.integer(0);
+        sale.reference = statement.text(1);
+        if (!statement.isNull(2)) {
+            const QString stored = typePool.text(statement, 2);
+            auto known = typeNames.constFind(stored);
+            if (known == typeNames.cend())
+                known = typeNames.insert(stored, toProperCase(stored.trimmed()));
+            sale.typeName = *known;
+        }
+        sale.date = datePool.text(statement, 3);
+        sale.lastName = lastNamePool.text(statement, 4);
+        sale.firstName = firstNamePool.text(statement, 5);
+        sale.email = statement.text(6);
+        sale.productKey = productKeyPool.text(statement, 7).trimmed();
+        sale.productName = productNamePool.text(statement, 8);
+        sale.address = statement.text(9);
+        sale.grossAmount = statement.text(10);
+        sale.netAmount = statement.text(11);
+        sale.currency = currencyPool.text(statement, 12);
+        sale.productColour = statement.optionalInteger(13);
+        sink(std::move(sale));
+    }
+    if (code != SQLITE_DONE)
+        return m_db.engineFailure(code, *m_db.m_connection);
+    return DbStatus::success();
+}
+
+DbResult<std::optional<Sale>> SaleStore::readSale(qint64 saleNumber)
+{
+    static const QByteArray sql = selectSales("WHERE NumVente = ?1");
+    return m_db.firstSale(sql.constData(), {saleNumber});
+}
+
+DbStatus SaleStore::readAllSales(const std::function<void(Sale &&)> &sink)
+{
+    static const QByteArray sql = selectSales("ORDER BY NumVente");
+    return m_db.read(sql.constData(), {}, [&](const SqlStatement &row) { sink(saleFromRow(row)); });
+}
+
+DbStatus SaleStore::readAllSalesUtf8(const std::function<void(const SqlStatement &)> &onRow)
+{
+    static const QByteArray sql = selectSales("ORDER BY NumVente");
+    return m_db.read(sql.constData(), {}, onRow);
+}
+
+DbStatus SaleStore::readSalesOfChannel(const QString &channel,
+                                       const std::function<void(Sale &&)> &sink)
+{
+    static const QByteArray sql = selectSales("WHERE Partenaire = ?1 ORDER BY NumVente");
+    return m_db.read(sql.constData(), {channel},
+                     [&](const SqlStatement &row) { sink(saleFromRow(row)); });
+}
+
+DbResult<std::optional<Sale>> SaleStore::findImportedSale(const QString &email, const QString &date,
+                                                          const QString &time,
+                                                          const QString &productKey)
+{
+    // Through the e-mail index ("+" keeps the others out): an import brings many sales of
+    // one product on one day, each customer only a few.
+    static const QByteArray sql =
+        selectSales("WHERE EmailDuClient = ?1 COLLATE NOCASE AND +DateAchat = ?2 AND +Heure = ?3 "
+                    "AND +DesignationProduit = ?4 ORDER BY DesignationProduit, NumVente LIMIT 1");
+    return m_db.firstSale(sql.constData(), {email, date, time, productKey});
+}
+
+DbStatus SaleStore::writeSale(SqlStatement &statement, const Sale &sale)
+{
+    for (int c = 0; c < Sale::ColumnCount; ++c) {
+        const QString &text = sale.fields[c];
+        if (c == Sale::NumVente) {
+            statement.bind(c + 1, sale.number());
+        } else if (c == Sale::TypeProduit) {
+            bool isNumber = false;
+            const qint64 type = text.trimmed().toLongLong(&isNumber);
+            if (isNumber)
+                statement.bind(c + 1, type);
+            else if (text.trimmed().isEmpty())
+                statement.bind(c + 1, nullptr);
+            else
+                return DbStatus::failure(DbMessage::TypeNotNumber,
+                                         {text, sale.fields[Sale::NumVente]});
+        } else {
+            statement.bind(c + 1, text);
+        }
+    }
+    if (const int code = statement.step(); code != SQLITE_DONE)
+        return m_db.engineFailure(code, *m_db.m_connection);
+    return DbStatus::success();
+}
+
+DbResult<qint64> SaleStore::addSale(const Sale &sale)
+{
+    return addSales({sale});
+}
+
+DbResult<qint64> SaleStore::addSales(const QList<Sale> &newSales)
+{
+    qint64 first = 0;
+    const DbStatus status = m_db.change(
+        [&]() -> DbStatus {
+            const DbResult<qint64> next = nextSaleNumber();
+            if (!next)
+                return next.status;
+            first = next.value;
+            SqlStatement insert(m_db.m_connection->handle(), insertSaleSql().constData());
+            if (insert.prepareCode() != SQLITE_OK)
+                return m_db.engineFailure(insert.prepareCode(), *m_db.m_connection);
+            qint64 number = first;
+            for (Sale sale : newSales) {
+                sale.setNumber(number++);
+                if (DbStatus written = writeSale(insert, sale); !written)
+                    return written;
+                insert.reset();
+            }
+            return DbStatus::success();
+        },
+        SalesChange::Sales);
+    if (!status)
+        return DbResult<qint64>::failure(status);
+    return DbResult<qint64>::success(first);
+}
+
+DbStatus SaleStore::updateSale(const Sale &sale)
+{
+    return updateSales({sale});
+}
+
+DbStatus SaleStore::updateSales(const QList<Sale> &changed)
+{
+    return m_db.change(
+        [&]() -> DbStatus {
+            SqlStatement update(m_db.m_connection->handle(), updateSaleSql().constData());
+            if (update.prepareCode() != SQLITE_OK)
+                return m_db.engineFailure(update.prepareCode(), *m_db.m_connection);
+            for (const Sale &sale : changed) {
+                if (DbStatus written = writeSale(update, sale); !written)
+                    return written;
+                update.reset();
+                if (m_db.m_connection->changes() == 0)
+                    return DbStatus::failure(DbMessage::SaleGone, {QString::number(sale.number())});
+            }
+            return DbStatus::success();
+        },
+        SalesChange::Sales);
+}
+
+DbStatus SaleStore::SupprimerVente(qint64 saleNumber)
+{
+    return m_db.change(
+        [&] { return m_db.run("DELETE FROM Ventes WHERE NumVente = ?1", {saleNumber}); },
+        SalesChange::Sales);
+}
+
+DbStatus SaleStore::emptySales()
+{
+    return m_db.change([&] { return m_db.run("DELETE FROM Ventes", {}); }, SalesChange::Sales);
+}
