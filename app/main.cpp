@@ -93,7 +93,7 @@ int main(int argc, char *argv[])
 
     AppFolder folder;
     if (folder.prepare() == AppFolder::State::Unavailable) {
-        QuestionBox(ctx).inform(folder.errorString());
+        QuestionBox(ctx).inform(folder.errorString().in(ctx.phrases));
         return 1;
     }
 
@@ -103,7 +103,8 @@ int main(int argc, char *argv[])
         return 0;
 
     SettingsStore settings;
-    settings.onWriteFailure([&ctx](const QString &message) { QuestionBox(ctx).inform(message); });
+    settings.onWriteFailure(
+        [&ctx](const PhraseText &message) { QuestionBox(ctx).inform(message.in(ctx.phrases)); });
     settings.write(RunningMarkerApplication, u"Param"_s, u"ok"_s, u"ok"_s);
 
     const PhraseFileStatus phrases = LanguageFiles(folder.path()).loadStartPhrases(ctx.phrases);
@@ -111,10 +112,10 @@ int main(int argc, char *argv[])
     // Join: the column names of Ventes and the order parser's label tables are built into
     // the parser; nothing to fill here until a parser needs it at start.
 
-    QString buttonError;
+    PhraseText buttonError;
     std::unique_ptr<QWidget> probe(ControlFactory::createButton(nullptr, &buttonError));
     if (!probe) {
-        QuestionBox(ctx).inform(buttonError);
+        QuestionBox(ctx).inform(buttonError.in(ctx.phrases));
         return 1;
     }
     probe.reset();
@@ -159,9 +160,9 @@ int main(int argc, char *argv[])
         });
     }
     if (!phrases)
-        QuestionBox(ctx).inform(phrases.message);
+        QuestionBox(ctx).inform(phrases.message.in(ctx.phrases));
     // A read-only folder, or a first start that could not seed it.
     if (!folder.errorString().isEmpty())
-        QuestionBox(ctx).inform(folder.errorString());
+        QuestionBox(ctx).inform(folder.errorString().in(ctx.phrases));
     return app.exec();
 }
