@@ -38,7 +38,7 @@ int main(int argc, char *argv[])
 
     AppFolder folder;
     if (folder.prepare() == AppFolder::State::Unavailable) {
-        QuestionBox(ctx).inform(folder.errorString());
+        QuestionBox(ctx).inform(folder.errorString().in(ctx.phrases));
         return 1;
     }
 
@@ -48,7 +48,8 @@ int main(int argc, char *argv[])
         return 0;
 
     SettingsStore settings;
-    settings.onWriteFailure([&ctx](const QString &message) { QuestionBox(ctx).inform(message); });
+    settings.onWriteFailure(
+        [&ctx](const PhraseText &message) { QuestionBox(ctx).inform(message.in(ctx.phrases)); });
     settings.write(RunningMarkerApplication, u"Param"_s, u"ok"_s, u"ok"_s);
 
     const PhraseFileStatus phrases = LanguageFiles(folder.path()).loadStartPhrases(ctx.phrases);
@@ -56,10 +57,10 @@ int main(int argc, char *argv[])
     // Join: the column names of Ventes and the order parser's label tables are built into
     // the parser; nothing to fill here until a parser needs it at start.
 
-    QString buttonError;
+    PhraseText buttonError;
     std::unique_ptr<QWidget> probe(ControlFactory::createButton(nullptr, &buttonError));
     if (!probe) {
-        QuestionBox(ctx).inform(buttonError);
+        QuestionBox(ctx).inform(buttonError.in(ctx.phrases));
         return 1;
     }
     probe.reset();
@@ -85,9 +86,9 @@ int main(int argc, char *argv[])
     window.loadSales(FrmMain::Fill::InBackground);
     window.show();
     if (!phrases)
-        QuestionBox(ctx).inform(phrases.message);
+        QuestionBox(ctx).inform(phrases.message.in(ctx.phrases));
     // A read-only folder, or a first start that could not seed it.
     if (!folder.errorString().isEmpty())
-        QuestionBox(ctx).inform(folder.errorString());
+        QuestionBox(ctx).inform(folder.errorString().in(ctx.phrases));
     return app.exec();
 }

@@ -185,8 +185,10 @@ std::string_view nameFor(std::string_view stored, const QHash<qint64, QByteArray
 
 } // namespace
 
+// The tool speaks the program's built-in French.
 KadrunTool::KadrunTool()
 {
+    m_phrases.LoadDefaultPhrases();
     m_out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
     m_err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
@@ -205,7 +207,8 @@ int KadrunTool::fail(const QString &message, int status)
 int KadrunTool::run(const QStringList &arguments)
 {
     if (arguments.isEmpty())
-        return fail(u"commande manquante.\n"_s + GeneralHelp, UsageError);
+        return fail(say(PhraseText::message(Messages::ToolNoCommand)) + u'\n' + GeneralHelp,
+                    UsageError);
     const QString &command = arguments.first();
     if (isHelp(command)) {
         print(GeneralHelp);
@@ -219,7 +222,9 @@ int KadrunTool::run(const QStringList &arguments)
                          : command == u"print-list" ? PrintListHelp
                                                     : QString();
     if (help.isEmpty())
-        return fail(u"commande inconnue : %1\n"_s.arg(command) + GeneralHelp, UsageError);
+        return fail(say(PhraseText::message(Messages::ToolUnknownCommand, {command})) + u'\n' +
+                        GeneralHelp,
+                    UsageError);
 
     // Options first; "--" ends them, for a file name that starts with a dash. An option's
     // value follows it ("--type Logiciel") or is joined by "=" ("--type=Logiciel").
@@ -259,16 +264,16 @@ int KadrunTool::run(const QStringList &arguments)
         } else if (option == u"--type" && command == u"import") {
             typeName = value();
             if (!typeName)
-                return fail(u"--type attend le nom d'un type de produit."_s, UsageError);
+                return fail(PhraseText::message(Messages::ToolTypeNeedsName), UsageError);
         } else if (option == u"--on-duplicate" && command == u"import") {
             const std::optional<QString> choice = value();
             if (!choice || (*choice != u"skip" && *choice != u"update"))
-                return fail(u"--on-duplicate attend skip ou update."_s, UsageError);
+                return fail(PhraseText::message(Messages::ToolOnDuplicateValues), UsageError);
             onDuplicate = *choice;
         } else if ((option == u"--mbox" || option == u"--maildir") && command == u"import") {
             const std::optional<QString> path = value();
             if (!path || path->isEmpty())
-                return fail(u"%1 attend une bo\u00EEte aux lettres."_s.arg(option), UsageError);
+                return fail(PhraseText::message(Messages::ToolNeedsMailbox, {option}), UsageError);
             mailboxes.append({*path, option == u"--mbox" ? MailboxSource::Kind::Mbox
                                                          : MailboxSource::Kind::Maildir});
         } else if (argument == u"--accept-unverified" && command == u"import") {
@@ -280,8 +285,10 @@ int KadrunTool::run(const QStringList &arguments)
                     option == u"--channel" || option == u"--sort")) {
             const std::optional<QString> given = value();
             if (!given || given->isEmpty())
-                return fail(u"%1 attend une valeur.\n"_s.arg(option) + PrintListHelp, UsageError);
-            QString wrong;
+                return fail(say(PhraseText::message(Messages::ToolNeedsValue, {option})) + u'\n' +
+                                PrintListHelp,
+                            UsageError);
+            PhraseText wrong;
             if (option == u"--pdf")
                 listOptions.pdf = *given;
             else if (option == u"--month")
@@ -295,7 +302,8 @@ int KadrunTool::run(const QStringList &arguments)
             if (!wrong.isEmpty())
                 return fail(wrong, UsageError);
         } else {
-            return fail(u"option inconnue pour %1 : %2"_s.arg(command, argument), UsageError);
+            return fail(PhraseText::message(Messages::ToolUnknownOption, {command, argument}),
+                        UsageError);
         }
     }
 
@@ -305,15 +313,17 @@ int KadrunTool::run(const QStringList &arguments)
     }
     if (command == u"parse") {
         if (operands.isEmpty())
-            return fail(u"parse attend au moins un fichier.\n"_s + ParseHelp, UsageError);
+            return fail(say(PhraseText::message(Messages::ToolParseNeedsFile)) + u'\n' + ParseHelp,
+                        UsageError);
         return parse(operands);
     }
     if (command == u"import") {
         if (!typeName || typeName->trimmed().isEmpty())
-            return fail(u"import attend un type de produit (--type NOM).\n"_s + ImportHelp,
+            return fail(say(PhraseText::message(Messages::ToolImportNeedsType)) + u'\n' +
+                            ImportHelp,
                         UsageError);
         if (operands.isEmpty() && mailboxes.isEmpty())
-            return fail(u"import attend au moins un fichier ou une bo\u00EEte aux lettres.\n"_s +
+            return fail(say(PhraseText::message(Messages::ToolImportNeedsSource)) + u'\n' +
                             ImportHelp,
                         UsageError);
         return importFiles(*typeName, onDuplicate == u"update", acceptUnverified, operands,
@@ -321,20 +331,20 @@ int KadrunTool::run(const QStringList &arguments)
     }
     if (command == u"export-csv") {
         if (operands.size() > 1)
-            return fail(u"export-csv attend au plus un fichier."_s, UsageError);
+            return fail(PhraseText::message(Messages::ToolExportOneFile), UsageError);
         return exportCsv(operands.value(0), frenchExcel);
     }
     if (command == u"print-list") {
         if (!operands.isEmpty())
-            return fail(u"print-list n'attend aucun argument."_s, UsageError);
+            return fail(PhraseText::message(Messages::ToolPrintListNoArgument), UsageError);
         if (listOptions.pdf.isEmpty())
-            return fail(u"print-list attend le fichier \u00E0 \u00E9crire (--pdf FICHIER).\n"_s +
+            return fail(say(PhraseText::message(Messages::ToolPrintListNeedsPdf)) + u'\n' +
                             PrintListHelp,
                         UsageError);
         return printList(listOptions);
     }
     if (operands.size() > 0)
-        return fail(u"check n'attend aucun argument."_s, UsageError);
+        return fail(PhraseText::message(Messages::ToolCheckNoArgument), UsageError);
     return check();
 }
 
@@ -342,17 +352,17 @@ bool KadrunTool::readNotification(const QString &name, QByteArray &bytes)
 {
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
-        fail(u"impossible de lire %1 : %2"_s.arg(name, file.errorString()));
+        fail(PhraseText::message(Messages::ToolCannotRead, {name, file.errorString()}));
         return false;
     }
     if (file.size() > MaxNotificationBytes) {
-        fail(u"%1 d\u00E9passe %2 Mo : ce n'est pas une notification."_s.arg(name).arg(
-            MaxNotificationBytes / (1024 * 1024)));
+        fail(PhraseText::message(Messages::ToolFileTooLarge,
+                                 {name, MaxNotificationBytes / (1024 * 1024)}));
         return false;
     }
     bytes = file.read(MaxNotificationBytes + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > MaxNotificationBytes) {
-        fail(u"impossible de lire %1 : %2"_s.arg(name, file.errorString()));
+        fail(PhraseText::message(Messages::ToolCannotRead, {name, file.errorString()}));
         return false;
     }
     return true;
@@ -397,10 +407,8 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, bool
     // One transaction per sale, forced to the disk at the end of the run rather than at
     // every sale: a run cut short keeps whole sales, and running it again skips them.
     if (const DbStatus bulk = database.setBulkWrites(true); !bulk)
-        return fail(bulk.message.defaultText());
-    PhraseTable phrases;
-    phrases.LoadDefaultPhrases();
-    ImportedSaleSave save(database, phrases);
+        return fail(bulk.message.text(m_phrases));
+    ImportedSaleSave save(database, m_phrases);
 
     // The shop's signature is checked on every recognised notification.
     const std::shared_ptr<const DkimVerifier> verifier =
@@ -430,9 +438,7 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, bool
         if (recognised && unverified && shopDomainSet && !acceptUnverified) {
             line[u"action"_s] = u"refused"_s;
             line[u"message"_s] =
-                u"la notification ne porte pas la signature de la boutique (%1) : v\u00E9rifiez "
-                u"la vente dans la boutique ; --accept-unverified l'enregistre quand m\u00EAme."_s
-                    .arg(verifier->shopDomain());
+                say(PhraseText::message(Messages::ToolUnsignedRefused, {verifier->shopDomain()}));
         } else if (recognised) {
             SaleDraft draft;
             draft.fields = values;
@@ -452,16 +458,12 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, bool
                 break;
             case SaveResult::Outcome::Declined:
                 if (updateDuplicates && unverified)
-                    line[u"message"_s] =
-                        u"vente d\u00E9j\u00E0 enregistr\u00E9e, non mise \u00E0 jour : "
-                        u"la notification ne porte pas la signature de la "
-                        u"boutique."_s;
+                    line[u"message"_s] = say(PhraseText::message(Messages::ToolUnsignedNotUpdated));
                 break;
             case SaveResult::Outcome::Stay:
                 // Without a field to fix, the database refused: the next sales would fail too.
                 if (saved.focus == SaveResult::NoFocus) {
-                    fail(u"%1 n'a pas \u00E9t\u00E9 enregistr\u00E9 : %2"_s.arg(name,
-                                                                                saved.message));
+                    fail(PhraseText::message(Messages::ToolNotSaved, {name, saved.message}));
                     return false;
                 }
                 line[u"action"_s] = u"refused"_s;
@@ -500,7 +502,7 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, bool
         }
         for (qsizetype i = 0; i < mailbox->messageCount(); ++i) {
             const MailText text = mailbox->messageText(i);
-            if (!importText(mailbox->messageName(i), text.body, text.status.message,
+            if (!importText(mailbox->messageName(i), text.body, say(text.status.message),
                             text.sender.from, text.raw))
                 return Failure;
         }
@@ -528,9 +530,8 @@ std::unique_ptr<MailClient> KadrunTool::openMailbox(const MailboxSource &source)
         const std::optional<QString> kept =
             SecretStore().read(MailSettings::passwordKey(settings.imap));
         if (!kept) {
-            fail(u"aucun mot de passe n'est gard\u00E9 pour %1@%2 dans le trousseau : "
-                 u"enregistrez-le dans les param\u00E8tres de messagerie de Kadrun."_s.arg(
-                     settings.imap.user, settings.imap.host));
+            fail(PhraseText::message(Messages::ToolNoImapPassword,
+                                     {settings.imap.user, settings.imap.host}));
             return nullptr;
         }
         password = *kept;
@@ -542,7 +543,7 @@ QString KadrunTool::readStdinPassword()
 {
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly))
-        return u"--password-stdin : impossible de lire l'entr\u00E9e standard."_s;
+        return say(PhraseText::message(Messages::ToolStdinUnreadable));
     QByteArray bytes = input.readAll();
     // One line: its line end is not part of the password.
     if (bytes.endsWith('\n'))
@@ -550,7 +551,7 @@ QString KadrunTool::readStdinPassword()
     if (bytes.endsWith('\r'))
         bytes.chop(1);
     if (bytes.isEmpty())
-        return u"--password-stdin : aucun mot de passe sur l'entr\u00E9e standard."_s;
+        return say(PhraseText::message(Messages::ToolStdinEmpty));
     m_stdinPassword = QString::fromUtf8(bytes);
     return {};
 }
@@ -563,7 +564,7 @@ QString KadrunTool::openDatabase(SalesDatabase &database)
     QStringList passwords;
     if (m_passwordFromStdin) {
         passwords << m_stdinPassword;
-        tried << u"celui de l'entr\u00E9e standard (--password-stdin)"_s;
+        tried << say(PhraseText::message(Messages::ToolTriedStdin));
     } else {
         SecretStore keyring(SecretStore::DefaultService, KeyringTimeoutMs);
         const QList<DatabasePassword::Candidate> candidates =
@@ -572,18 +573,18 @@ QString KadrunTool::openDatabase(SalesDatabase &database)
         for (const DatabasePassword::Candidate &candidate : candidates) {
             switch (candidate.source) {
             case DatabasePassword::Source::Keyring:
-                tried << u"celui du trousseau de cl\u00E9s"_s;
+                tried << say(PhraseText::message(Messages::ToolTriedKeyring));
                 break;
             case DatabasePassword::Source::Pending:
-                tried << u"le nouveau en attente dans le trousseau de cl\u00E9s"_s;
+                tried << say(PhraseText::message(Messages::ToolTriedPending));
                 break;
             case DatabasePassword::Source::Setting:
-                tried << u"celui des r\u00E9glages ([Database] Password)"_s;
+                tried << say(PhraseText::message(Messages::ToolTriedSetting));
                 break;
             }
         }
         if (SecretStore::keptInMemory())
-            tried << u"(aucun trousseau de cl\u00E9s ne r\u00E9pond)"_s;
+            tried << say(PhraseText::message(Messages::ToolNoKeyring));
     }
     // A script can wait for the program's own change of the whole base (OPEN, NEW), which
     // holds the file longer than a sale does.
@@ -592,10 +593,10 @@ QString KadrunTool::openDatabase(SalesDatabase &database)
     if (opened.status)
         return {};
     if (!opened.wrongPassword)
-        return opened.status.message.defaultText();
-    return opened.status.message.defaultText() + u" Mots de passe essay\u00E9s : "_s +
-           tried.join(u", "_s) +
-           (m_passwordFromStdin ? u"."_s : u". Donnez-le avec --password-stdin."_s);
+        return opened.status.message.text(m_phrases);
+    return say(PhraseText::message(m_passwordFromStdin ? Messages::ToolPasswordsTried
+                                                       : Messages::ToolPasswordsTriedGive,
+                                   {opened.status.message.text(m_phrases), tried.join(u", "_s)}));
 }
 
 int KadrunTool::exportCsv(const QString &target, bool frenchExcel)
@@ -621,7 +622,7 @@ int KadrunTool::exportCsv(const QString &target, bool frenchExcel)
     QSaveFile file(target);
     QIODevice &device = target.isEmpty() ? static_cast<QIODevice &>(m_out) : file;
     if (!target.isEmpty() && !file.open(QIODevice::WriteOnly))
-        return fail(u"impossible d'\u00E9crire %1 : %2"_s.arg(target, file.errorString()));
+        return fail(PhraseText::message(Messages::ToolCannotWrite, {target, file.errorString()}));
 
     CsvWriter csv(device,
                   frenchExcel ? CsvWriter::Dialect::FrenchExcel : CsvWriter::Dialect::Standard);
@@ -639,13 +640,14 @@ int KadrunTool::exportCsv(const QString &target, bool frenchExcel)
         written = csv.writeUtf8Row(fields.data(), qsizetype(fields.size())) && written;
     });
     if (!read)
-        return fail(read.message.defaultText());
+        return fail(read.message.text(m_phrases));
     written = csv.finish() && written;
-    const QString where = target.isEmpty() ? u"la sortie standard"_s : target;
+    const QString where =
+        target.isEmpty() ? say(PhraseText::message(Messages::ToolStandardOutput)) : target;
     if (!written)
-        return fail(u"impossible d'\u00E9crire %1 : %2"_s.arg(where, device.errorString()));
+        return fail(PhraseText::message(Messages::ToolCannotWrite, {where, device.errorString()}));
     if (!target.isEmpty() && !file.commit())
-        return fail(u"impossible d'\u00E9crire %1 : %2"_s.arg(target, file.errorString()));
+        return fail(PhraseText::message(Messages::ToolCannotWrite, {target, file.errorString()}));
     return Success;
 }
 
@@ -659,7 +661,7 @@ int KadrunTool::check()
         return fail(intact.message.defaultText());
     qint64 sales = 0;
     if (const DbStatus read = database.sales().readAllSales([&sales](Sale &&) { ++sales; }); !read)
-        return fail(read.message.defaultText());
+        return fail(read.message.text(m_phrases));
     const auto products = database.catalogue().products();
     if (!products)
         return fail(products.status.message.defaultText());
@@ -682,13 +684,12 @@ int KadrunTool::printList(const ListPrintCommand::Options &options)
                            SalesDatabase::Missing::Fail);
     if (const QString refused = openDatabase(database); !refused.isEmpty())
         return fail(refused);
-    const QString error = ListPrintCommand::run(options, database, &pages);
+    const PhraseText error = ListPrintCommand::run(options, database, &pages);
     if (!error.isEmpty())
         return fail(error);
     if (pages == 0) {
-        m_err.write(
-            u"kadrun-tool : aucune vente dans cette s\u00E9lection, aucun PDF \u00E9crit.\n"_s
-                .toUtf8());
+        m_err.write(u"kadrun-tool : %1\n"_s.arg(say(PhraseText::message(Messages::ToolNoSaleNoPdf)))
+                        .toUtf8());
         return Success;
     }
     print(u"%1 : %2 page(s)\n"_s.arg(options.pdf).arg(pages));

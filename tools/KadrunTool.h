@@ -2,6 +2,7 @@
 
 #include "ListPrintCommand.h"
 #include "MailClient.h"
+#include "PhraseTable.h"
 
 #include <QFile>
 #include <QStringList>
@@ -67,6 +68,11 @@ private:
 
     void print(const QString &text);
     int fail(const QString &message, int status = Failure);
+    int fail(const PhraseText &message, int status = Failure) { return fail(say(message), status); }
+    // A message in the tool's phrases.
+    QString say(const PhraseText &text) const { return text.in(m_phrases); }
+
+    PhraseTable m_phrases;
 
     QFile m_out;
     QFile m_err;

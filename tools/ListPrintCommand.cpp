@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-QString ListPrintCommand::setMonth(Options &options, const QString &value)
+PhraseText ListPrintCommand::setMonth(Options &options, const QString &value)
 {
     if (value == u"all") {
         options.month = 12;
@@ -20,41 +20,41 @@ QString ListPrintCommand::setMonth(Options &options, const QString &value)
     bool ok = false;
     const int month = value.toInt(&ok);
     if (!ok || month < 1 || month > 12)
-        return u"--month attend un mois de 1 \u00E0 12 ou all."_s;
+        return PhraseText::message(Messages::ToolMonthValues);
     options.month = month - 1;
     return {};
 }
 
-QString ListPrintCommand::setYear(Options &options, const QString &value)
+PhraseText ListPrintCommand::setYear(Options &options, const QString &value)
 {
     bool ok = false;
     const int year = value.toInt(&ok);
     if (!ok || value.size() != 4 || year < 0)
-        return u"--year attend une ann\u00E9e de quatre chiffres."_s;
+        return PhraseText::message(Messages::ToolYearValues);
     options.year = value;
     return {};
 }
 
-QString ListPrintCommand::setChannel(Options &options, const QString &value)
+PhraseText ListPrintCommand::setChannel(Options &options, const QString &value)
 {
     static const QStringList channels = {u"other"_s, u"shop"_s, u"all"_s};
     const qsizetype channel = channels.indexOf(value);
     if (channel < 0)
-        return u"--channel attend all, shop ou other."_s;
+        return PhraseText::message(Messages::ToolChannelValues);
     options.channel = int(channel);
     return {};
 }
 
-QString ListPrintCommand::setSort(Options &options, const QString &value)
+PhraseText ListPrintCommand::setSort(Options &options, const QString &value)
 {
     const QString key = value.toUpper();
     if (SalesListLayout::groupedColumnOf(key) <= 0 || !key.startsWith(u"TRI:"))
-        return u"--sort attend TRI:1 \u00E0 TRI:7."_s;
+        return PhraseText::message(Messages::ToolSortValues);
     options.sortKey = key;
     return {};
 }
 
-QString ListPrintCommand::run(const Options &options, SalesDatabase &database, int *pages)
+PhraseText ListPrintCommand::run(const Options &options, SalesDatabase &database, int *pages)
 {
     SalesFilter filter;
     filter.month = options.month;
@@ -66,12 +66,16 @@ QString ListPrintCommand::run(const Options &options, SalesDatabase &database, i
     // The grid's own rows and headers, as the main window would show them.
     PhraseTable phrases;
     phrases.LoadDefaultPhrases();
-    const QString &net = phrases.LabelPhrases[66];
+    const QString &net = phrases.LabelPhrases[Labels::NetAmount];
     SalesGridModel model;
-    model.setHeaders({phrases.LabelPhrases[49], phrases.LabelPhrases[50], phrases.LabelPhrases[51],
-                      phrases.LabelPhrases[options.sortKey == u"TRI:3" ? 52 : 115],
-                      phrases.LabelPhrases[53], phrases.LabelPhrases[54], phrases.LabelPhrases[55],
-                      phrases.LabelPhrases[56], net, net, net});
+    model.setHeaders({phrases.LabelPhrases[Labels::Reference],
+                      phrases.LabelPhrases[Labels::ProductType],
+                      phrases.LabelPhrases[Labels::SaleDate],
+                      phrases.LabelPhrases[options.sortKey == u"TRI:3" ? Labels::CustomerFirstLast
+                                                                       : Labels::CustomerLastFirst],
+                      phrases.LabelPhrases[Labels::Email], phrases.LabelPhrases[Labels::Product],
+                      phrases.LabelPhrases[Labels::Address],
+                      phrases.LabelPhrases[Labels::GrossAmount], net, net, net});
     model.beginFill(options.sortKey == u"TRI:3");
     const DbStatus read = database.sales().readGridSales(
         filter, [&model](GridSale &&sale) { model.append(std::move(sale)); });
@@ -92,9 +96,9 @@ QString ListPrintCommand::run(const Options &options, SalesDatabase &database, i
     const bool done = PagePrinter::writePdf(
         options.pdf, PagePrinter::listPdfLayout(),
         [&](QSize printable) {
-            const SalesListLayout::Title title =
-                SalesListLayout::title(rows, options.month, year, phrases.LabelPhrases[112],
-                                       phrases.newLabel(Labels::YearsOfSales));
+            const SalesListLayout::Title title = SalesListLayout::title(
+                rows, options.month, year, phrases.LabelPhrases[Labels::SalesOfYear],
+                phrases.newLabel(Labels::YearsOfSales));
             auto laidOut =
                 SalesListLayout(printable).layout(rows, title.text, title.years, grouped);
             written = int(laidOut.size());
@@ -103,5 +107,6 @@ QString ListPrintCommand::run(const Options &options, SalesDatabase &database, i
         &error);
     if (pages)
         *pages = written;
-    return done ? QString() : u"impossible d'\u00E9crire %1 : %2"_s.arg(options.pdf, error);
+    return done ? PhraseText()
+                : PhraseText::message(Messages::ToolCannotWrite, {options.pdf, error});
 }

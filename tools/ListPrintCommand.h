@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PhraseText.h"
+
 #include <QString>
 
 using namespace Qt::StringLiterals;
@@ -20,14 +22,14 @@ public:
         QString sortKey = u"TRI:6"_s;
     };
 
-    // Reads the option's value into `options`; an error text when the value is not one the
+    // Reads the option's value into `options`; an error message when the value is not one the
     // option takes, empty when it is.
-    static QString setMonth(Options &options, const QString &value);
-    static QString setYear(Options &options, const QString &value);
-    static QString setChannel(Options &options, const QString &value);
-    static QString setSort(Options &options, const QString &value);
+    static PhraseText setMonth(Options &options, const QString &value);
+    static PhraseText setYear(Options &options, const QString &value);
+    static PhraseText setChannel(Options &options, const QString &value);
+    static PhraseText setSort(Options &options, const QString &value);
 
-    // Writes the PDF; an error text when it could not, empty otherwise. `pages` gets the
+    // Writes the PDF; an error message when it could not, empty otherwise. `pages` gets the
     // number of pages written: 0 when the selection holds no sale (then no file is written).
-    static QString run(const Options &options, SalesDatabase &database, int *pages);
+    static PhraseText run(const Options &options, SalesDatabase &database, int *pages);
 };

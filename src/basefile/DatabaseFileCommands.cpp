@@ -16,13 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int MessageSaveFirst =
-    1;                          // "Avant de créer une nouvelle base, voulez vous sauvegarder ..."
-constexpr int MessageGoOn = 17; // "Voulez vous continuer la création ?"
-constexpr int MessageDone = 18; // "Opération terminée !"
-constexpr int LabelSaveTitle = 39; // "Sauvegarder une base"
-constexpr int LabelOpenTitle = 40; // "Ouvrir une base"
-constexpr int LabelFilter = 42;    // "Base de données de "
 const QString Extension = u"ven"_s;
 
 QString startFolder()
@@ -50,7 +43,7 @@ DatabaseFileCommands::DatabaseFileCommands(AppContext &ctx, SalesDatabase &datab
 
 QString DatabaseFileCommands::filter() const
 {
-    return m_ctx.phrases.LabelPhrases[LabelFilter] + u' ' + ApplicationTitle + u" (*."_s +
+    return m_ctx.phrases.LabelPhrases[Labels::DatabaseOf] + u' ' + ApplicationTitle + u" (*."_s +
            Extension + u')';
 }
 
@@ -60,12 +53,12 @@ void DatabaseFileCommands::newBase()
     SafetyCopies::removeStaleTemporaries(m_applicationFolder);
     QuestionBox box(m_ctx);
     const PhraseTable &phrases = m_ctx.phrases;
-    if (box.ask(phrases.MessagePhrases[MessageSaveFirst])) {
+    if (box.ask(phrases.MessagePhrases[Messages::SaveBeforeNew])) {
         const QString target = chooseCopyTarget();
         if (!target.isEmpty() && !copyBaseTo(target))
             return; // the copy asked for is not there: nothing is emptied
     }
-    if (!box.ask(phrases.MessagePhrases[MessageGoOn]))
+    if (!box.ask(phrases.MessagePhrases[Messages::GoOnCreating]))
         return;
     // The safety copy and the emptying are one change of the base: no other program can
     // add a sale between the copy and the emptying, where it would be in neither.
@@ -91,7 +84,7 @@ void DatabaseFileCommands::openBase()
     SafetyCopies::removeStaleTemporaries(m_applicationFolder);
     const PhraseTable &phrases = m_ctx.phrases;
     const QString chosen = m_ctx.interaction->chooseOpenFile(
-        m_parent, phrases.LabelPhrases[LabelOpenTitle], startFolder(), filter());
+        m_parent, phrases.LabelPhrases[Labels::OpenBaseTitle], startFolder(), filter());
     if (chosen.isEmpty() || isSameFile(chosen, m_database.filePath()))
         return;
 
@@ -165,13 +158,13 @@ void DatabaseFileCommands::saveBase()
 {
     const QString target = chooseCopyTarget();
     if (!target.isEmpty() && copyBaseTo(target))
-        inform(m_ctx.phrases.MessagePhrases[MessageDone]);
+        inform(m_ctx.phrases.MessagePhrases[Messages::OperationDone]);
 }
 
 QString DatabaseFileCommands::chooseCopyTarget()
 {
     QString chosen = m_ctx.interaction->chooseSaveFile(
-        m_parent, m_ctx.phrases.LabelPhrases[LabelSaveTitle], startFolder(), filter());
+        m_parent, m_ctx.phrases.LabelPhrases[Labels::SaveBaseTitle], startFolder(), filter());
     if (!chosen.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
         chosen += u'.' + Extension;
     return chosen;

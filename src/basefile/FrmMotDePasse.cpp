@@ -26,7 +26,6 @@ namespace {
 constexpr int ButtonWidth = 1455;
 constexpr int ButtonHeight = 450;
 constexpr int FieldWidth = 3000;
-constexpr int LabelValider = 16;
 
 // The command's caption without its closing dots, for the window's caption.
 QString captionOf(const QString &command)
@@ -83,7 +82,7 @@ FrmMotDePasse::FrmMotDePasse(AppContext &ctx, SalesDatabase &database, SecretSto
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_ok = makeButton(u"OK"_s, phrases.LabelPhrases[LabelValider], [this] { Valider(); });
+    m_ok = makeButton(u"OK"_s, phrases.LabelPhrases[Labels::Validate], [this] { Valider(); });
     m_cancel =
         makeButton(u"Annuler"_s, phrases.newLabel(Labels::ComposeCancel), [this] { reject(); });
     buttons->addWidget(m_ok);
@@ -142,7 +141,7 @@ bool FrmMotDePasse::Valider()
     if (!DatabasePassword::beginChange(m_store, path, newPassword)) {
         DatabasePassword::abandonChange(m_store, path);
         inform(m_ctx.phrases.MessagePhrases[Messages::KeyringFailed].arg(
-            u"aucun trousseau de clés ne répond"_s));
+            PhraseText::message(Messages::NoKeyringAnswers).in(m_ctx.phrases)));
         return false;
     }
     if (const DbStatus changed = m_database.files().changePassword(newPassword); !changed) {

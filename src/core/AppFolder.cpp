@@ -1,5 +1,6 @@
 #include "AppFolder.h"
 #include "KadrunPaths.h"
+#include "PhraseTable.h"
 
 #include "LanguageFiles.h"
 
@@ -44,22 +45,21 @@ QString AppFolder::installedDataFolder()
 
 AppFolder::State AppFolder::prepare(const QString &dataFolder)
 {
-    m_error.clear();
+    m_error = {};
     const QFileInfo info(m_path);
     if (info.exists() && !info.isDir()) {
-        m_error = u"Le dossier de l'application « %1 » est un fichier, pas un dossier."_s.arg(
-            QDir::toNativeSeparators(m_path));
+        m_error =
+            PhraseText::message(Messages::AppFolderIsFile, {QDir::toNativeSeparators(m_path)});
         return m_state = State::Unavailable;
     }
     if (!QDir().mkpath(m_path)) {
-        m_error = u"Le dossier de l'application « %1 » ne peut pas être créé."_s.arg(
-            QDir::toNativeSeparators(m_path));
+        m_error =
+            PhraseText::message(Messages::AppFolderNotCreated, {QDir::toNativeSeparators(m_path)});
         return m_state = State::Unavailable;
     }
     if (!QFileInfo(m_path).isWritable()) {
-        m_error = u"Le dossier de l'application « %1 » est en lecture seule : "
-                  "les modifications ne pourront pas être enregistrées."_s.arg(
-                      QDir::toNativeSeparators(m_path));
+        m_error =
+            PhraseText::message(Messages::AppFolderReadOnly, {QDir::toNativeSeparators(m_path)});
         return m_state = State::ReadOnly;
     }
     m_state = State::Ready;
@@ -75,10 +75,8 @@ AppFolder::State AppFolder::prepare(const QString &dataFolder)
         // Without them the program runs on its built-in French texts, with no other language
         // and no help page: an incomplete installation the user should hear of once.
         if (firstStart)
-            m_error = u"Les fichiers de langue et l'aide du programme sont introuvables "
-                      "(%1) : Kadrun fonctionne avec ses textes français intégrés, "
-                      "sans autre langue ni aide. Réinstallez-le pour les retrouver."_s.arg(
-                          QDir::toNativeSeparators(languages));
+            m_error = PhraseText::message(Messages::InstalledDataMissing,
+                                          {QDir::toNativeSeparators(languages)});
         return m_state;
     }
     if (!lngFiles.isEmpty())
@@ -104,10 +102,10 @@ bool AppFolder::copyMissing(const QString &from, const QString &to)
         QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner | QFile::ReadOwner);
         return true;
     }
-    if (!m_error.isEmpty())
-        m_error += u'\n';
-    m_error += u"« %1 » ne peut pas être copié vers « %2 » : %3"_s.arg(
-        QDir::toNativeSeparators(from), QDir::toNativeSeparators(to), source.errorString());
+    const PhraseText failed = PhraseText::message(
+        Messages::FileNotCopied,
+        {QDir::toNativeSeparators(from), QDir::toNativeSeparators(to), source.errorString()});
+    m_error = m_error.isEmpty() ? failed : PhraseText::lines({m_error, failed});
     return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PhraseText.h"
 #include <QString>
 
 // The application folder: every file of the program lies in it (the sales database, the
@@ -32,7 +33,7 @@ public:
     State prepare(const QString &dataFolder = installedDataFolder());
     State state() const { return m_state; }
     // What went wrong, for the start-up to show; empty when nothing did.
-    QString errorString() const { return m_error; }
+    PhraseText errorString() const { return m_error; }
 
     QString path() const { return m_path; }
     QString databaseFile() const;                    // "Vente.ven"
@@ -49,5 +50,5 @@ private:
 
     QString m_path;
     State m_state = State::Unavailable;
-    QString m_error;
+    PhraseText m_error;
 };

@@ -1,5 +1,6 @@
 #include "ControlFactory.h"
 #include "KadrunPaths.h"
+#include "PhraseTable.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,23 +35,23 @@ QString pluginFolder()
 }
 
 // The plugin's object that makes buttons, or nullptr with the reason in *error.
-QObject *buttonFactory(QString *error)
+QObject *buttonFactory(PhraseText *error)
 {
     const QString path = QDir(pluginFolder()).filePath(PluginFileName);
-    const auto fail = [&](const QString &why) -> QObject * {
+    const auto fail = [&](const PhraseText &why) -> QObject * {
         if (error)
-            *error = u"Le contrôle bouton %1 ne peut pas être chargé depuis « %2 » : %3. "
-                     "L'installation du programme est incomplète."_s.arg(
-                         ButtonIdentifier, QDir::toNativeSeparators(path), why);
+            *error = PhraseText::message(Messages::ButtonControlNotLoaded,
+                                         {ButtonIdentifier, QDir::toNativeSeparators(path), why});
         return nullptr;
     };
     if (!QFileInfo::exists(path))
-        return fail(u"fichier introuvable"_s);
+        return fail(PhraseText::message(Messages::ButtonFileMissing));
     QPluginLoader loader(path);
     // The identifier is read from the file without running any of its code.
     if (loader.metaData().value(u"IID"_s).toString() != ButtonIdentifier)
-        return fail(loader.metaData().isEmpty() ? loader.errorString()
-                                                : u"ce n'est pas le contrôle attendu"_s);
+        return fail(loader.metaData().isEmpty()
+                        ? loader.errorString()
+                        : PhraseText::message(Messages::ButtonControlUnexpected));
     QObject *factory = loader.instance();
     if (!factory)
         return fail(loader.errorString());
@@ -76,7 +77,7 @@ private:
 
 } // namespace
 
-QWidget *ControlFactory::createButton(QWidget *parent, QString *error)
+QWidget *ControlFactory::createButton(QWidget *parent, PhraseText *error)
 {
     QObject *factory = buttonFactory(error);
     if (!factory)
@@ -87,7 +88,7 @@ QWidget *ControlFactory::createButton(QWidget *parent, QString *error)
                                   Q_RETURN_ARG(QWidget *, button), Q_ARG(QWidget *, parent));
     if (!made || !button) {
         if (error)
-            *error = u"Le contrôle bouton %1 ne sait pas créer de bouton."_s.arg(ButtonIdentifier);
+            *error = PhraseText::message(Messages::ButtonControlNoButton, {ButtonIdentifier});
         return nullptr;
     }
     return button;

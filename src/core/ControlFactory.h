@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PhraseText.h"
 #include <QString>
 
 #include <functional>
@@ -11,7 +12,7 @@ class QWidget;
 // identifier "Korrin.Tavimo", reached only through property and signal names.
 namespace ControlFactory {
 // A new button, or nullptr when the control cannot be loaded (then *error says why).
-QWidget *createButton(QWidget *parent, QString *error = nullptr);
+QWidget *createButton(QWidget *parent, PhraseText *error = nullptr);
 void setCaption(QWidget *button, const QString &caption);
 void setButtonEnabled(QWidget *button, bool enabled);
 // Runs handler on every Click of the button; the connection lives as long as context.

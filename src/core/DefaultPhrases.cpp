@@ -193,7 +193,7 @@ constexpr const char16_t *BuiltInLabels[] = {
     /* 170 */ u"Domaine de la boutique :",
     /* 171 */ u"Expéditeur :",
     /* 172 */ u"(adresse inconnue)",
-    /* 173 */ u"-",
+    /* 173 */ u"Tous les exécutables (*)",
     /* 174 */ u"-",
     /* 175 */ u"-",
     /* 176 */ u"-",
@@ -433,56 +433,199 @@ constexpr const char16_t *BuiltInMessages[] = {
     /* 143 */ u"-",
     /* 144 */ u"-",
     /* 145 */ u"-",
-    /* 146 */ u"-",
-    /* 147 */ u"-",
-    /* 148 */ u"-",
-    /* 149 */ u"-",
-    /* 150 */ u"-",
-    /* 151 */ u"-",
-    /* 152 */ u"-",
-    /* 153 */ u"-",
-    /* 154 */ u"-",
-    /* 155 */ u"-",
-    /* 156 */ u"-",
-    /* 157 */ u"-",
-    /* 158 */ u"-",
-    /* 159 */ u"-",
-    /* 160 */ u"-",
-    /* 161 */ u"-",
-    /* 162 */ u"-",
-    /* 163 */ u"-",
-    /* 164 */ u"-",
-    /* 165 */ u"-",
-    /* 166 */ u"-",
-    /* 167 */ u"-",
-    /* 168 */ u"-",
-    /* 169 */ u"-",
-    /* 170 */ u"-",
-    /* 171 */ u"-",
-    /* 172 */ u"-",
-    /* 173 */ u"-",
-    /* 174 */ u"-",
-    /* 175 */ u"-",
-    /* 176 */ u"-",
-    /* 177 */ u"-",
-    /* 178 */ u"-",
-    /* 179 */ u"-",
-    /* 180 */ u"-",
-    /* 181 */ u"-",
-    /* 182 */ u"-",
-    /* 183 */ u"-",
-    /* 184 */ u"-",
-    /* 185 */ u"-",
-    /* 186 */ u"-",
-    /* 187 */ u"-",
-    /* 188 */ u"-",
-    /* 189 */ u"-",
-    /* 190 */ u"-",
-    /* 191 */ u"-",
-    /* 192 */ u"-",
-    /* 193 */ u"-",
-    /* 194 */ u"-",
-    /* 195 */ u"-",
+    /* 146 */ u"certificat auto-signé",
+    /* 147 */ u"autorité de certification inconnue",
+    /* 148 */ u"certificat expiré",
+    /* 149 */ u"certificat pas encore valide",
+    /* 150 */ u"le certificat est celui d'un autre serveur",
+    /* 151 */ u"le certificat n'est pas celui d'un serveur TLS",
+    /* 152 */ u"certificat illisible",
+    /* 153 */ u"certificat non reconnu",
+    /* 154 */ u"%1, %2",
+    /* 155 */ u"Le fichier %1 n'a pas pu être lu : %2",
+    /* 156 */ u"Le fichier %1 dépasse %2 Mo : ce n'est pas un e-mail.",
+    /* 157 */ u"La lecture a été arrêtée.",
+    /* 158 */ u"Le serveur de messagerie %1 n'a pas permis de se connecter en %2 secondes.",
+    /* 159 */
+    u"Impossible de joindre le serveur de messagerie %1 : il ne répond pas ou son nom est inconnu.",
+    /* 160 */ u"Le serveur de messagerie %1 ne répond pas.",
+    /* 161 */ u"Le serveur de messagerie %1 a refusé l'identifiant ou le mot de passe.",
+    /* 162 */ u"La connexion chiffrée (TLS) avec le serveur de messagerie %1 a échoué.",
+    /* 163 */ u"Le serveur de messagerie %1 ne permet pas de chiffrer la connexion (STARTTLS).",
+    /* 164 */
+    u"La connexion avec le serveur de messagerie %1 a été coupée ou le serveur ne répond plus "
+    u"(%2).",
+    /* 165 */ u"Le serveur de messagerie %1 a refusé la commande (%2).",
+    /* 166 */ u"%1 Réponse du serveur : « %2 »",
+    /* 167 */ u"Aucun serveur de messagerie n'est indiqué.",
+    /* 168 */ u"Mémoire insuffisante pour la messagerie.",
+    /* 169 */ u"Le serveur de messagerie %1 n'a présenté aucun certificat.",
+    /* 170 */ u"Le certificat du serveur de messagerie %1 est refusé (%2).",
+    /* 171 */
+    u"Le certificat du serveur de messagerie %1 n'est pas reconnu (%2). Son empreinte SHA-256 est "
+    u"%3 : ne l'acceptez que si c'est bien celle de votre serveur.",
+    /* 172 */ u"La connexion au serveur de messagerie n'est pas ouverte.",
+    /* 173 */ u"connexion",
+    /* 174 */ u"ouverture de la boîte %1",
+    /* 175 */ u"liste des messages",
+    /* 176 */ u"lecture des messages",
+    /* 177 */ u"Le message %1 n'existe pas dans la boîte aux lettres.",
+    /* 178 */ u"Le message %1 est trop volumineux (%2 Mo) : il est passé.",
+    /* 179 */
+    u"Le message %1 est plus long que les %2 octets annoncés par le serveur : il a été coupé et il "
+    u"est passé.",
+    /* 180 */ u"Le message %1 n'est plus sur le serveur.",
+    /* 181 */
+    u"Aucune boîte aux lettres n'est choisie ni trouvée sur cet ordinateur : choisissez-la dans "
+    u"les paramètres de messagerie.",
+    /* 182 */ u"La boîte aux lettres %1 n'existe pas.",
+    /* 183 */ u"%1 n'est pas un dossier Maildir (il n'a ni « cur » ni « new »).",
+    /* 184 */ u"%1 est un dossier, pas un fichier mbox.",
+    /* 185 */ u"Impossible de lire la boîte aux lettres %1 : %2",
+    /* 186 */ u"La boîte aux lettres n'est pas ouverte.",
+    /* 187 */ u"La boîte aux lettres %1 a été retirée pendant la lecture.",
+    /* 188 */
+    u"%1 n'est pas une boîte aux lettres mbox (elle ne commence pas par une ligne « From »).",
+    /* 189 */
+    u"Le message %1 n'est plus dans la boîte aux lettres : un autre programme l'a retiré.",
+    /* 190 */ u"Impossible de lire le message %1 : %2",
+    /* 191 */ u"L'adresse e-mail « %1 » n'est pas valide.",
+    /* 192 */ u"Le fichier à joindre %1 n'existe pas.",
+    /* 193 */ u"Aucune commande d'envoi de message n'est réglée.",
+    /* 194 */ u"Le programme de messagerie « %1 » n'a pas pu être lancé : %2",
+    /* 195 */ u"Le programme de messagerie « %1 » a échoué (code %2).",
+    /* 196 */ u"Le message n'a pas pu être lu : %1",
+    /* 197 */ u"il est vide.",
+    /* 198 */ u"ce n'est pas un e-mail (contenu binaire).",
+    /* 199 */ u"ce n'est pas un e-mail lisible.",
+    /* 200 */ u"il ne contient aucun texte.",
+    /* 201 */
+    u"L'adresse d'expédition « %1 » n'est pas valide : corrigez-la dans les réglages de la "
+    u"messagerie.",
+    /* 202 */ u"Le fichier à joindre %1 est trop volumineux (%2 Mo).",
+    /* 203 */ u"Le fichier à joindre %1 ne peut pas être lu : %2",
+    /* 204 */ u"Le message n'a pas pu être préparé.",
+    /* 205 */ u"Aucun serveur d'envoi n'est indiqué.",
+    /* 206 */ u"Le certificat du serveur d'envoi %1:%2 est refusé (%3).",
+    /* 207 */
+    u"Le certificat du serveur d'envoi %1:%2 n'est pas reconnu (%3). Son empreinte SHA-256 est %4 "
+    u": ne l'acceptez que si c'est bien celle de votre serveur.",
+    /* 208 */ u"Le serveur d'envoi %1:%2 n'a présenté aucun certificat.",
+    /* 209 */ u"Le serveur d'envoi %1 est introuvable : son nom est inconnu.",
+    /* 210 */ u"Impossible de joindre le serveur d'envoi %1 : il ne répond pas.",
+    /* 211 */ u"Le serveur d'envoi %1 ne répond plus, ou n'a pas pris le message en %2 secondes.",
+    /* 212 */ u"Le serveur d'envoi %1 a refusé l'identifiant ou le mot de passe.",
+    /* 213 */ u"Le certificat du serveur d'envoi %1 n'est pas reconnu.",
+    /* 214 */ u"La connexion chiffrée (TLS) avec le serveur d'envoi %1 a échoué.",
+    /* 215 */ u"Le serveur d'envoi %1 ne permet pas de chiffrer la connexion (STARTTLS).",
+    /* 216 */ u"Le serveur d'envoi %1 a refusé le destinataire « %2 ».",
+    /* 217 */ u"Le serveur d'envoi %1 a refusé l'adresse d'expédition « %2 ».",
+    /* 218 */ u"La connexion avec le serveur d'envoi %1 a été coupée.",
+    /* 219 */ u"Le serveur d'envoi %1 n'a pas accepté le message (%2).",
+    /* 220 */ u"Aucune fenêtre ne peut s'ouvrir.",
+    /* 221 */
+    u"Aucun serveur d'envoi n'est indiqué : réglez-le dans les réglages de la messagerie.",
+    /* 222 */ u"Le dossier de l'application « %1 » est un fichier, pas un dossier.",
+    /* 223 */ u"Le dossier de l'application « %1 » ne peut pas être créé.",
+    /* 224 */
+    u"Le dossier de l'application « %1 » est en lecture seule : les modifications ne pourront pas "
+    u"être enregistrées.",
+    /* 225 */
+    u"Les fichiers de langue et l'aide du programme sont introuvables (%1) : Kadrun fonctionne "
+    u"avec ses textes français intégrés, sans autre langue ni aide. Réinstallez-le pour les "
+    u"retrouver.",
+    /* 226 */ u"« %1 » ne peut pas être copié vers « %2 » : %3",
+    /* 227 */
+    u"Le contrôle bouton %1 ne peut pas être chargé depuis « %2 » : %3. L'installation du "
+    u"programme est incomplète.",
+    /* 228 */ u"ce n'est pas le contrôle attendu",
+    /* 229 */ u"Le contrôle bouton %1 ne sait pas créer de bouton.",
+    /* 230 */
+    u"Le fichier de langue « %1 » ne peut pas être lu : les textes français d'origine sont "
+    u"utilisés.",
+    /* 231 */
+    u"Le fichier de langue « %1 » ne contient aucune phrase : les textes français d'origine sont "
+    u"utilisés.",
+    /* 232 */
+    u"Le fichier de langue « %1 » est introuvable dans le dossier « %2 » : la langue actuelle est "
+    u"conservée.",
+    /* 233 */ u"Impossible de remplacer « %1 » : %2. La langue actuelle est conservée.",
+    /* 234 */ u"Impossible d'écrire le fichier de phrases « %1 » : %2",
+    /* 235 */
+    u"Les réglages ne peuvent pas être enregistrés dans « %1 » : les changements de cette session "
+    u"seront perdus à la fermeture.",
+    /* 236 */
+    u"Le fichier de verrou « %1 » ne peut pas être créé : un second lancement du programme ne sera "
+    u"pas détecté.",
+    /* 237 */ u"aucun trousseau de clés ne répond",
+    /* 238 */ u"%1 : %2",
+    /* 239 */ u"identification",
+    /* 240 */ u"fichier introuvable",
+    /* 241 */ u"commande manquante.",
+    /* 242 */ u"commande inconnue : %1",
+    /* 243 */ u"--type attend le nom d'un type de produit.",
+    /* 244 */ u"--on-duplicate attend skip ou update.",
+    /* 245 */ u"%1 attend une boîte aux lettres.",
+    /* 246 */ u"%1 attend une valeur.",
+    /* 247 */ u"option inconnue pour %1 : %2",
+    /* 248 */ u"parse attend au moins un fichier.",
+    /* 249 */ u"import attend un type de produit (--type NOM).",
+    /* 250 */ u"import attend au moins un fichier ou une boîte aux lettres.",
+    /* 251 */ u"export-csv attend au plus un fichier.",
+    /* 252 */ u"print-list n'attend aucun argument.",
+    /* 253 */ u"print-list attend le fichier à écrire (--pdf FICHIER).",
+    /* 254 */ u"check n'attend aucun argument.",
+    /* 255 */ u"impossible de lire %1 : %2",
+    /* 256 */ u"%1 dépasse %2 Mo : ce n'est pas une notification.",
+    /* 257 */
+    u"la notification ne porte pas la signature de la boutique (%1) : vérifiez la vente dans la "
+    u"boutique ; --accept-unverified l'enregistre quand même.",
+    /* 258 */
+    u"vente déjà enregistrée, non mise à jour : la notification ne porte pas la signature de la "
+    u"boutique.",
+    /* 259 */ u"%1 n'a pas été enregistré : %2",
+    /* 260 */
+    u"aucun mot de passe n'est gardé pour %1@%2 dans le trousseau : enregistrez-le dans les "
+    u"paramètres de messagerie de Kadrun.",
+    /* 261 */ u"--password-stdin : impossible de lire l'entrée standard.",
+    /* 262 */ u"--password-stdin : aucun mot de passe sur l'entrée standard.",
+    /* 263 */ u"celui de l'entrée standard (--password-stdin)",
+    /* 264 */ u"celui du trousseau de clés",
+    /* 265 */ u"le nouveau en attente dans le trousseau de clés",
+    /* 266 */ u"celui des réglages ([Database] Password)",
+    /* 267 */ u"(aucun trousseau de clés ne répond)",
+    /* 268 */ u"%1 Mots de passe essayés : %2.",
+    /* 269 */ u"%1 Mots de passe essayés : %2. Donnez-le avec --password-stdin.",
+    /* 270 */ u"impossible d'écrire %1 : %2",
+    /* 271 */ u"la sortie standard",
+    /* 272 */ u"aucune vente dans cette sélection, aucun PDF écrit.",
+    /* 273 */ u"--month attend un mois de 1 à 12 ou all.",
+    /* 274 */ u"--year attend une année de quatre chiffres.",
+    /* 275 */ u"--channel attend all, shop ou other.",
+    /* 276 */ u"--sort attend TRI:1 à TRI:7.",
+    /* 277 */ u"%1 %2",
+    /* 278 */ u"-",
+    /* 279 */ u"-",
+    /* 280 */ u"-",
+    /* 281 */ u"-",
+    /* 282 */ u"-",
+    /* 283 */ u"-",
+    /* 284 */ u"-",
+    /* 285 */ u"-",
+    /* 286 */ u"-",
+    /* 287 */ u"-",
+    /* 288 */ u"-",
+    /* 289 */ u"-",
+    /* 290 */ u"-",
+    /* 291 */ u"-",
+    /* 292 */ u"-",
+    /* 293 */ u"-",
+    /* 294 */ u"-",
+    /* 295 */ u"-",
+    /* 296 */ u"-",
+    /* 297 */ u"-",
+    /* 298 */ u"-",
+    /* 299 */ u"-",
 };
 static_assert(std::size(BuiltInMessages) == PhraseTable::MessageCount);
 // The messages the program knew before its own windows were added.
@@ -513,4 +656,13 @@ QString PhraseTable::newLabel(int index) const
         return plainLabel(index);
     const QString text = plainLabel(index);
     return text.trimmed().isEmpty() ? QString::fromUtf16(BuiltInLabels[index]) : text;
+}
+
+QString PhraseTable::builtInMessage(int index)
+{
+    if (index == 0)
+        return u"Voulez vous vraiement quitter "_s + ApplicationTitle + u'?';
+    if (index < 0 || index >= MessageCount || !BuiltInMessages[index])
+        return {};
+    return QString::fromUtf16(BuiltInMessages[index]);
 }

@@ -19,9 +19,6 @@ constexpr int BoxHeight = 2370;
 constexpr int StripHeight = 2295;
 constexpr int TitleFontSize = 14;
 
-constexpr int MessageAbout = 7;
-constexpr int MessageMotto = 19;
-
 // The link strip's tag: an underline under the title while the pointer is over it.
 const QString LinkTag = QString(36, u'_');
 } // namespace
@@ -38,7 +35,7 @@ FrmAP::FrmAP(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     title->setAlignment(Qt::AlignCenter);
-    title->setText(ApplicationTitle + u" : "_s + m_ctx.phrases.MessagePhrases[MessageMotto]);
+    title->setText(ApplicationTitle + u" : "_s + m_ctx.phrases.MessagePhrases[Messages::Motto]);
     WindowLook::place(title, 600, 240, 5300, 1300);
 
     m_link = new QLabel(this);
@@ -51,7 +48,7 @@ FrmAP::FrmAP(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
 
     if (m_ctx.DressWindow)
         m_ctx.DressWindow(this);
-    WindowLook::setCaption(this, m_ctx.phrases.MessagePhrases[MessageAbout]);
+    WindowLook::setCaption(this, m_ctx.phrases.MessagePhrases[Messages::AboutTitle]);
     // After the window's dressing, which gives every control the chosen font.
     QFont titleFont = title->font();
     titleFont.setPointSize(TitleFontSize);

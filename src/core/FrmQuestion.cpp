@@ -42,9 +42,6 @@ constexpr int MessageHeight = 975;
 constexpr int ScreenShare = 90; // per cent
 constexpr int MessageFontSize = 7;
 
-constexpr int LabelYes = 90;
-constexpr int LabelNo = 64;
-
 bool isQuestionMode(const QString &mode)
 {
     return mode == u"Q"_s || mode == u"R"_s || mode == u"X"_s;
@@ -90,8 +87,8 @@ FrmQuestion::FrmQuestion(AppContext &ctx, QWidget *parent) : QDialog(parent), m_
     if (m_ctx.DressWindow)
         m_ctx.DressWindow(this);
     WindowLook::setCaption(this, ApplicationTitle);
-    setButtonCaption(m_ok, m_ctx.phrases.LabelPhrases[LabelYes]);
-    setButtonCaption(m_non, m_ctx.phrases.LabelPhrases[LabelNo]);
+    setButtonCaption(m_ok, m_ctx.phrases.LabelPhrases[Labels::Yes]);
+    setButtonCaption(m_non, m_ctx.phrases.LabelPhrases[Labels::No]);
     QFont messageFont = m_message->font();
     messageFont.setPointSize(MessageFontSize);
     m_message->setFont(messageFont);
@@ -174,7 +171,7 @@ void FrmQuestion::PrepareQuestion()
     if (question) {
         m_non->move(buttonLeft(SecondButtonLeft), m_non->y());
         m_non->show();
-        setButtonCaption(m_ok, m_ctx.phrases.LabelPhrases[LabelYes]);
+        setButtonCaption(m_ok, m_ctx.phrases.LabelPhrases[Labels::Yes]);
         m_ok->move(buttonLeft(FirstButtonLeft), m_ok->y());
     } else {
         m_non->hide();

@@ -1,4 +1,5 @@
 #include "LanguageFiles.h"
+#include "PhraseTable.h"
 
 #include "SettingsStore.h"
 
@@ -66,15 +67,13 @@ PhraseFileStatus LanguageFiles::loadStartPhrases(PhraseTable &table) const
     const auto stored = PhraseFile::LoadPhraseFile(path, fromFile);
     if (!stored) {
         table.LoadDefaultPhrases();
-        return PhraseFileStatus::failure(
-            u"Le fichier de langue « %1 » ne peut pas être lu : "
-            "les textes français d'origine sont utilisés."_s.arg(QDir::toNativeSeparators(path)));
+        return PhraseFileStatus::failure(PhraseText::message(Messages::LanguageFileUnreadable,
+                                                             {QDir::toNativeSeparators(path)}));
     }
     if (*stored == 0) {
         table.LoadDefaultPhrases();
         return PhraseFileStatus::failure(
-            u"Le fichier de langue « %1 » ne contient aucune phrase : "
-            "les textes français d'origine sont utilisés."_s.arg(QDir::toNativeSeparators(path)));
+            PhraseText::message(Messages::LanguageFileEmpty, {QDir::toNativeSeparators(path)}));
     }
     table = fromFile;
     return PhraseFileStatus::success();
@@ -92,9 +91,9 @@ PhraseFileStatus LanguageFiles::switchLanguage(const QString &itemKey, const QSt
             break;
         }
     }
-    const QString missing = u"Le fichier de langue « %1 » est introuvable dans "
-                            "le dossier « %2 » : la langue actuelle est conservée."_s.arg(
-                                caption + LanguageExtension, QDir::toNativeSeparators(folder));
+    const PhraseText missing =
+        PhraseText::message(Messages::LanguageFileMissing, {QString(caption + LanguageExtension),
+                                                            QDir::toNativeSeparators(folder)});
     if (sourceName.isEmpty())
         return PhraseFileStatus::failure(missing);
 
@@ -109,9 +108,9 @@ PhraseFileStatus LanguageFiles::switchLanguage(const QString &itemKey, const QSt
     QSaveFile target(defaultFilePath());
     if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() ||
         !target.commit()) {
-        return PhraseFileStatus::failure(
-            u"Impossible de remplacer « %1 » : %2. La langue actuelle est conservée."_s.arg(
-                QDir::toNativeSeparators(defaultFilePath()), target.errorString()));
+        return PhraseFileStatus::failure(PhraseText::message(
+            Messages::LanguageNotReplaced,
+            {QDir::toNativeSeparators(defaultFilePath()), target.errorString()}));
     }
 
     PhraseFile::loadPhraseText(bytes, table);

@@ -270,14 +270,12 @@ PhraseFileStatus PhraseFile::writeEntries(const QString &path, const QList<Phras
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return PhraseFileStatus::failure(
-            u"Impossible d'écrire le fichier de phrases « %1 » : %2"_s.arg(path,
-                                                                           file.errorString()));
+            PhraseText::message(Messages::PhraseFileWriteFailed, {path, file.errorString()}));
     }
     file.write(encode(text));
     if (!file.commit()) {
         return PhraseFileStatus::failure(
-            u"Impossible d'écrire le fichier de phrases « %1 » : %2"_s.arg(path,
-                                                                           file.errorString()));
+            PhraseText::message(Messages::PhraseFileWriteFailed, {path, file.errorString()}));
     }
     return PhraseFileStatus::success();
 }

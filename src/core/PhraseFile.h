@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PhraseTable.h"
+#include "PhraseText.h"
 
 #include <QByteArray>
 #include <QList>
@@ -15,11 +16,11 @@ using namespace Qt::StringLiterals;
 struct PhraseFileStatus
 {
     bool ok = true;
-    QString message; // what went wrong, in words a seller understands
+    PhraseText message; // what went wrong, in words a seller understands
 
     explicit operator bool() const { return ok; }
     static PhraseFileStatus success() { return {}; }
-    static PhraseFileStatus failure(const QString &why) { return {false, why}; }
+    static PhraseFileStatus failure(const PhraseText &why) { return {false, why}; }
 };
 
 // One line of a phrase file as the phrase editor lists it: the key as written (it may

@@ -8,7 +8,7 @@
 struct PhraseTable
 {
     static constexpr int LabelCount = 226;   // "A" keys 0..225
-    static constexpr int MessageCount = 196; // "B" keys 1..196 land on 0..195
+    static constexpr int MessageCount = 300; // "B" keys 1..300 land on 0..299
     static constexpr int CaptionCount = 12;  // "C" keys 0..11 (C12, C13 are the two single texts)
 
     std::array<QString, LabelCount> LabelPhrases;
@@ -29,9 +29,312 @@ struct PhraseTable
     // A label added after the original ones, or its built-in text when the phrase file
     // loaded lacks it (a file written before the label existed).
     QString newLabel(int index) const;
+    // The built-in French text of message `index`, whatever the phrases loaded.
+    static QString builtInMessage(int index);
 
     bool operator==(const PhraseTable &) const = default;
 };
+
+// The original labels, by name (the texts are the built-in French ones).
+namespace Labels {
+inline constexpr int NewBase = 0;            // "&Nouvelle base"
+inline constexpr int OpenBase = 1;           // "&Ouvrir une base"
+inline constexpr int SaveBaseAs = 2;         // "&Enregistrer sous ..."
+inline constexpr int Print = 3;              // "&Imprimer"
+inline constexpr int Preview = 4;            // "&Aperçu"
+inline constexpr int PrinterSetup = 5;       // "&Configurer l'imprimante"
+inline constexpr int Quit = 6;               // "&Quitter"
+inline constexpr int MultiplePrintMode = 7;  // "Mode d'impression multiple"
+inline constexpr int SortByReference = 8;    // "par Référence"
+inline constexpr int SortBySaleDate = 9;     // "par Date de vente"
+inline constexpr int SortByFirstName = 10;   // "par Prenom, Nom"
+inline constexpr int SortByLastName = 11;    // "par Nom, Prénom"
+inline constexpr int SortByEmail = 12;       // "par Email"
+inline constexpr int SortByProduct = 13;     // "par Nom de produit"
+inline constexpr int FindCommand = 14;       // "&Rechercher"
+inline constexpr int SortByNetAmount = 15;   // "par Montant Net"
+inline constexpr int Validate = 16;          // "Valider"
+inline constexpr int Modify = 17;            // "Modifier"
+inline constexpr int Reset = 18;             // "Initialiser"
+inline constexpr int Help = 19;              // "Aide"
+inline constexpr int AboutCommand = 20;      // "A &Propos de ..."
+inline constexpr int FileMenu = 21;          // "&Fichier"
+inline constexpr int SendContribution = 22;  // "Envoyer votre contribution"
+inline constexpr int DisplayMenuShort = 23;  // "A&ffichage"
+inline constexpr int HelpMenu = 24;          // "&?"
+inline constexpr int DisplayMenu = 25;       // "&Affichage"
+inline constexpr int DisplaySettings = 26;   // "Paramètres d'affichage"
+inline constexpr int FontCommand = 27;       // "Police..."
+inline constexpr int Bold = 28;              // "Gras"
+inline constexpr int Italic = 29;            // "Italique"
+inline constexpr int Underline = 30;         // "Souligné"
+inline constexpr int TextColours = 31;       // "Couleurs Texte"
+inline constexpr int FrenchFr = 32;          // "Français (FR)"
+inline constexpr int EnglishUs = 33;         // "Anglais (US)"
+inline constexpr int SignOff = 34;           // "Déconnexion !"
+inline constexpr int Automatic = 35;         // "Automatique"
+inline constexpr int Custom = 36;            // "Personnalisé"
+inline constexpr int SinglePrintMode = 37;   // "Mode d'impression simple"
+inline constexpr int GenerateLicence = 38;   // "Générer la licence"
+inline constexpr int SaveBaseTitle = 39;     // "Sauvegarder une base"
+inline constexpr int OpenBaseTitle = 40;     // "Ouvrir une base"
+inline constexpr int MailAccess = 41;        // "Accès au courrier"
+inline constexpr int DatabaseOf = 42;        // "Base de données de "
+inline constexpr int Toolbar = 43;           // "Barre d'outils"
+inline constexpr int StatusBar = 44;         // "Barre d'état"
+inline constexpr int SmallSize = 45;         // "Petite taille"
+inline constexpr int MediumSize = 46;        // "Taille moyenne"
+inline constexpr int LargeSize = 47;         // "Grande Taille"
+inline constexpr int ContactAuthor = 48;     // "Contacter l'auteur"
+inline constexpr int Reference = 49;         // "Référence"
+inline constexpr int ProductType = 50;       // "Type de Produit "
+inline constexpr int SaleDate = 51;          // "Date de Vente "
+inline constexpr int CustomerFirstLast = 52; // "Prénom, nom du client"
+inline constexpr int Email = 53;             // "Email"
+inline constexpr int Product = 54;           // "Produit"
+inline constexpr int Address = 55;           // "Adresse"
+inline constexpr int GrossAmount = 56;       // "Montant Brut"
+inline constexpr int RurodedSales = 57;      // "Ventes par Ruroded !"
+inline constexpr int ActionsMenu = 58;       // "Actions"
+inline constexpr int AddSale = 59;           // "Ajouter une vente"
+inline constexpr int ModifySale = 60;        // "Modifier une vente"
+inline constexpr int DeleteSale = 61;        // "Supprimer une vente"
+inline constexpr int ManageSale = 62;        // "Gestion d'une vente"
+inline constexpr int ImportByMail = 63; // "Récupération des infos de vente de Ruroded! par mail"
+inline constexpr int No = 64;           // "Non"
+inline constexpr int GenerateALicence = 65; // "Générer une licence "
+inline constexpr int NetAmount = 66;        // "Montant Net"
+inline constexpr int SendDocumentToSelected =
+    67; // "Envoyer un document au destinataire sélectionné"
+inline constexpr int SendLicenceToSelected = 68; // "Envoyer la licence au destinataire sélectionné"
+inline constexpr int DocumentSendings = 69;      // "Envois de documents"
+inline constexpr int SendDocumentToAll = 70;     // "Envoyer un document à tous"
+inline constexpr int Statistics = 71;            // "Statistiques"
+inline constexpr int ManageProducts = 72;        // "Gestion des produits"
+inline constexpr int ManageEnvelopes = 73;       // "Gestion des enveloppes"
+inline constexpr int VariousOperations = 74;     // "Opérations diverses"
+inline constexpr int ProductList = 75;           // "Liste des produits"
+inline constexpr int SelectedRowColour = 76;     // "Couleur de la ligne sélectionnée"
+inline constexpr int PredefinedColours = 77;     // "Couleurs prédéfinies"
+inline constexpr int ManageCustomers = 78;       // "Gestion des clients"
+inline constexpr int CustomerList = 79;          // "Liste des clients"
+inline constexpr int Sort = 80;                  // "Trier"
+inline constexpr int Version = 81;               // "Version"
+inline constexpr int French = 82;                // "Française"
+inline constexpr int English = 83;               // "Anglaise"
+inline constexpr int Spanish = 84;               // "Espagnole"
+inline constexpr int EditLanguageFile = 85;      // "Editer le fichier Langue"
+inline constexpr int PhraseList = 86;            // "Liste des phrases"
+inline constexpr int AtStart = 87;               // "Au début"
+inline constexpr int AtEnd = 88;                 // "A la fin"
+inline constexpr int Anywhere = 89;              // "Partout"
+inline constexpr int Yes = 90;                   // "Oui"
+inline constexpr int Skip = 91;                  // "Passer"
+inline constexpr int Leave = 92;                 // "Sortir"
+inline constexpr int SearchCriteria = 93;        // "Critères de recherche :"
+inline constexpr int TypeSearchedWord = 94;      // "Saisir le mot recherché"
+inline constexpr int Search = 95;                // "Rechercher"
+inline constexpr int Next = 96;                  // "Suivant"
+inline constexpr int January = 97;               // "Janvier"; February to December follow in order
+inline constexpr int December = 108;             // "Décembre"
+inline constexpr int AllMonths = 109;            // "Tous les mois"
+inline constexpr int AllSales = 110;             // "Tous les ventes"
+inline constexpr int OtherSales = 111;           // "Autres Ventes"
+inline constexpr int SalesOfYear = 112;          // "Ventes de l'année "
+inline constexpr int Licence = 113;              // "Licence"
+inline constexpr int Document = 114;             // "Document"
+inline constexpr int CustomerLastFirst = 115;    // "Nom, prénom du client"
+inline constexpr int Name = 116;                 // "Nom"
+inline constexpr int LicenceType = 117;          // "Type de licence"
+inline constexpr int EnvelopeTypes = 118;        // "Types d'enveloppe"
+inline constexpr int PrintCustomerAddress = 119; // "Imprimer les coordonnées du client"
+inline constexpr int Vertical = 120;             // "- vertical +"
+inline constexpr int Horizontal = 121;           // "- horizontal +"
+inline constexpr int PrintAllAddresses = 122; // "Imprimer les coordonnées pour tous les clients"
+inline constexpr int SalesPerMonth = 123;     // "Ventes par mois"
+inline constexpr int Years = 124;             // "Années"
+} // namespace Labels
+
+// The original messages, by name.
+namespace Messages {
+inline constexpr int QuitQuestion = 0; // "Voulez vous vraiement quitter …?"
+inline constexpr int SaveBeforeNew =
+    1; // "Avant de créer une nouvelle base, voulez vous sauvegarder …"
+inline constexpr int Created = 2; // "Création réussie !"
+inline constexpr int ProductExistsUpdate =
+    3;                            // "Le produit existe déjà, désirez vous le mettre à jour ?"
+inline constexpr int Updated = 4; // "Mise à jour éffectuée !"
+inline constexpr int ProductTypeRequired = 5; // "Veuillez renseigner un type de produit !"
+inline constexpr int ProductNameRequired = 6; // "Veuillez renseigner le nom du produit !"
+inline constexpr int AboutTitle = 7;          // "A Propos ..."
+inline constexpr int MailReadingProgress = 8; // "Progression de la lecture des emails ..."
+inline constexpr int TranslationFor = 9;      // "Traduction pour"
+inline constexpr int AllEnvelopesQuestion =
+    10; // "Voulez vous réellement imprimer les enveloppes de tous les clients ?"
+inline constexpr int ReviewTitle = 11;          // "Traitement Ruroded!"
+inline constexpr int PhraseEditorTitle = 12;    // "Editeur de version"
+inline constexpr int SearchTitle = 13;          // "Recherches"
+inline constexpr int SearchTextRequired = 14;   // "Veuillez renseigner une information !"
+inline constexpr int SearchOptionRequired = 15; // "Veuillez cocher au moins une option"
+inline constexpr int SearchDone = 16;           // "Recherche terminée ..."
+inline constexpr int GoOnCreating = 17;         // "Voulez vous continuer la création ?"
+inline constexpr int OperationDone = 18;        // "Opération terminée !"
+inline constexpr int Motto = 19;                // " Pour gérer facilement vos ventes !"
+inline constexpr int DeleteSaleQuestion = 20;   // "Voulez vous vraiement supprimer cette vente ?"
+inline constexpr int SaleDeleted = 21;          // "Vente supprimée !"
+inline constexpr int PrintingDone = 22;         // "Impression terminée !"
+inline constexpr int ReferenceRequired = 23;    // "Veuillez renseigner la référence du produit !"
+inline constexpr int SaleDateRequired = 24;     // "Veuillez renseigner la date de vente"
+inline constexpr int LastNameRequired = 25;     // "Veuillez renseigner le nom"
+inline constexpr int FirstNameRequired = 26;    // "Veuillez renseigner le prénom"
+inline constexpr int EmailRequired = 27;        // "Veuillez renseigner l'email"
+inline constexpr int AmountRequired = 28;       // "Veuillez renseigner le montant"
+inline constexpr int AddressRequired = 29;      // "Veuillez renseigner l'adresse"
+inline constexpr int PostalCodeRequired = 30;   // "Veuillez renseigner le code postal"
+inline constexpr int CityRequired = 31;         // "Veuillez renseigner le nom de la ville"
+inline constexpr int CountryRequired = 32;      // "Veuillez renseigner le nom du pays"
+inline constexpr int LicenceParameters = 34;    // "Paramètres de génération de clé :"
+inline constexpr int ShowParameters = 35;       // "Voir les paramètres"
+inline constexpr int LicenceProgramMissing = 36; // "Le programme de génération est introuvable !"
+inline constexpr int Software = 37;              // "Logiciel"
+} // namespace Messages
+
+// Messages that the libraries without phrases (mail, files, settings, the tool) return as
+// codes; the window or the tool that shows one fills its markers (%1, …) with PhraseText.
+namespace Messages {
+inline constexpr int CertificateSelfSigned = 146;
+inline constexpr int CertificateUnknownAuthority = 147;
+inline constexpr int CertificateExpired = 148;
+inline constexpr int CertificateNotYetValid = 149;
+inline constexpr int CertificateOtherServer = 150;
+inline constexpr int CertificateNotTls = 151;
+inline constexpr int CertificateUnreadable = 152;
+inline constexpr int CertificateNotRecognised = 153;
+inline constexpr int TwoReasons = 154;
+inline constexpr int FileNotRead = 155;
+inline constexpr int FileTooLargeForMail = 156;
+inline constexpr int ReadingStopped = 157;
+inline constexpr int ImapLogOnTimeout = 158;
+inline constexpr int ImapUnreachable = 159;
+inline constexpr int ImapNoAnswer = 160;
+inline constexpr int ImapLoginRefused = 161;
+inline constexpr int ImapTlsFailed = 162;
+inline constexpr int ImapNoStartTls = 163;
+inline constexpr int ImapConnectionCut = 164;
+inline constexpr int ImapCommandRefused = 165;
+inline constexpr int ServerReply = 166;
+inline constexpr int ImapNoServer = 167;
+inline constexpr int MailOutOfMemory = 168;
+inline constexpr int ImapNoCertificate = 169;
+inline constexpr int ImapCertificateRefused = 170;
+inline constexpr int ImapCertificateUnknown = 171;
+inline constexpr int ImapNotConnected = 172;
+inline constexpr int ImapDoingConnect = 173;
+inline constexpr int ImapDoingOpen = 174;
+inline constexpr int ImapDoingList = 175;
+inline constexpr int ImapDoingRead = 176;
+inline constexpr int MessageNotInMailbox = 177;
+inline constexpr int MessageTooLarge = 178;
+inline constexpr int MessageLongerThanAnnounced = 179;
+inline constexpr int MessageGoneFromServer = 180;
+inline constexpr int NoLocalMailbox = 181;
+inline constexpr int MailboxMissing = 182;
+inline constexpr int NotAMaildir = 183;
+inline constexpr int FolderNotMbox = 184;
+inline constexpr int MailboxUnreadable = 185;
+inline constexpr int MailboxNotOpen = 186;
+inline constexpr int MailboxRemoved = 187;
+inline constexpr int NotAnMbox = 188;
+inline constexpr int MessageRemoved = 189;
+inline constexpr int MessageUnreadable = 190;
+inline constexpr int AddressInvalid = 191;
+inline constexpr int AttachmentMissing = 192;
+inline constexpr int NoComposeCommand = 193;
+inline constexpr int ComposeNotStarted = 194;
+inline constexpr int ComposeFailed = 195;
+inline constexpr int MessageNotDecoded = 196;
+inline constexpr int MessageEmpty = 197;
+inline constexpr int MessageBinary = 198;
+inline constexpr int MessageNotMail = 199;
+inline constexpr int MessageNoText = 200;
+inline constexpr int SenderAddressInvalid = 201;
+inline constexpr int AttachmentTooLarge = 202;
+inline constexpr int AttachmentUnreadable = 203;
+inline constexpr int MessageNotBuilt = 204;
+inline constexpr int SmtpNoServer = 205;
+inline constexpr int SmtpCertificateRefused = 206;
+inline constexpr int SmtpCertificateUnknown = 207;
+inline constexpr int SmtpNoCertificate = 208;
+inline constexpr int SmtpNotFound = 209;
+inline constexpr int SmtpUnreachable = 210;
+inline constexpr int SmtpTimeout = 211;
+inline constexpr int SmtpLoginRefused = 212;
+inline constexpr int SmtpCertificateNotRecognised = 213;
+inline constexpr int SmtpTlsFailed = 214;
+inline constexpr int SmtpNoStartTls = 215;
+inline constexpr int SmtpRecipientRefused = 216;
+inline constexpr int SmtpSenderRefused = 217;
+inline constexpr int SmtpConnectionCut = 218;
+inline constexpr int SmtpMessageRefused = 219;
+inline constexpr int NoWindowOpens = 220;
+inline constexpr int SmtpNoServerSet = 221;
+inline constexpr int AppFolderIsFile = 222;
+inline constexpr int AppFolderNotCreated = 223;
+inline constexpr int AppFolderReadOnly = 224;
+inline constexpr int InstalledDataMissing = 225;
+inline constexpr int FileNotCopied = 226;
+inline constexpr int ButtonControlNotLoaded = 227;
+inline constexpr int ButtonControlUnexpected = 228;
+inline constexpr int ButtonControlNoButton = 229;
+inline constexpr int LanguageFileUnreadable = 230;
+inline constexpr int LanguageFileEmpty = 231;
+inline constexpr int LanguageFileMissing = 232;
+inline constexpr int LanguageNotReplaced = 233;
+inline constexpr int PhraseFileWriteFailed = 234;
+inline constexpr int SettingsNotWritten = 235;
+inline constexpr int LockFileNotCreated = 236;
+inline constexpr int NoKeyringAnswers = 237;
+inline constexpr int NamedFailure = 238;
+inline constexpr int ImapDoingLogin = 239;
+inline constexpr int ButtonFileMissing = 240;
+inline constexpr int ToolNoCommand = 241;
+inline constexpr int ToolUnknownCommand = 242;
+inline constexpr int ToolTypeNeedsName = 243;
+inline constexpr int ToolOnDuplicateValues = 244;
+inline constexpr int ToolNeedsMailbox = 245;
+inline constexpr int ToolNeedsValue = 246;
+inline constexpr int ToolUnknownOption = 247;
+inline constexpr int ToolParseNeedsFile = 248;
+inline constexpr int ToolImportNeedsType = 249;
+inline constexpr int ToolImportNeedsSource = 250;
+inline constexpr int ToolExportOneFile = 251;
+inline constexpr int ToolPrintListNoArgument = 252;
+inline constexpr int ToolPrintListNeedsPdf = 253;
+inline constexpr int ToolCheckNoArgument = 254;
+inline constexpr int ToolCannotRead = 255;
+inline constexpr int ToolFileTooLarge = 256;
+inline constexpr int ToolUnsignedRefused = 257;
+inline constexpr int ToolUnsignedNotUpdated = 258;
+inline constexpr int ToolNotSaved = 259;
+inline constexpr int ToolNoImapPassword = 260;
+inline constexpr int ToolStdinUnreadable = 261;
+inline constexpr int ToolStdinEmpty = 262;
+inline constexpr int ToolTriedStdin = 263;
+inline constexpr int ToolTriedKeyring = 264;
+inline constexpr int ToolTriedPending = 265;
+inline constexpr int ToolTriedSetting = 266;
+inline constexpr int ToolNoKeyring = 267;
+inline constexpr int ToolPasswordsTried = 268;
+inline constexpr int ToolPasswordsTriedGive = 269;
+inline constexpr int ToolCannotWrite = 270;
+inline constexpr int ToolStandardOutput = 271;
+inline constexpr int ToolNoSaleNoPdf = 272;
+inline constexpr int ToolMonthValues = 273;
+inline constexpr int ToolYearValues = 274;
+inline constexpr int ToolChannelValues = 275;
+inline constexpr int ToolSortValues = 276;
+inline constexpr int TextAndDetail = 277;
+} // namespace Messages
 
 // Labels added after the original ones, by name.
 namespace Labels {
@@ -93,6 +396,8 @@ inline constexpr int MailNoEncryption = 167; // "Aucune"
 inline constexpr int MailBoxPath = 168;      // "Boîte :"
 // The customers window: the buttons that clear an attached file.
 inline constexpr int ClearAttachment = 169; // "Effacer"
+// The licence generator window's file filter when choosing the program.
+inline constexpr int AllExecutables = 173; // "Tous les exécutables (*)"
 // The printed list's title when it lists the sales of several years.
 inline constexpr int YearsOfSales = 208; // "Ventes des années "
 // The language of Qt's own dialogs with these phrases: the suffix of Qt's translation files

@@ -9,7 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int QuitQuestion = 0;
 }
 
 void QuestionBox::setMessage(const QString &text)
@@ -73,14 +72,14 @@ void QuestionBox::ShowQuestion()
 void QuestionBox::AskQuit()
 {
     m_ctx.QuestionCode = u"Q"_s;
-    setMessage(m_ctx.phrases.MessagePhrases[QuitQuestion]);
+    setMessage(m_ctx.phrases.MessagePhrases[Messages::QuitQuestion]);
     show();
 }
 
 int QuestionBox::ConfirmClose()
 {
     m_ctx.QuestionCode = u"X"_s;
-    setMessage(m_ctx.phrases.MessagePhrases[QuitQuestion]);
+    setMessage(m_ctx.phrases.MessagePhrases[Messages::QuitQuestion]);
     if (show() != u"XX"_s)
         return 1;
     SettingsStore().remove(RunningMarkerApplication);

@@ -58,7 +58,7 @@ void SettingsStore::write(const QString &application, const QString &section, co
     reportFailure(settings);
 }
 
-void SettingsStore::onWriteFailure(std::function<void(const QString &)> tell)
+void SettingsStore::onWriteFailure(std::function<void(const PhraseText &)> tell)
 {
     m_tellWriteFailure = std::move(tell);
 }
@@ -69,9 +69,8 @@ void SettingsStore::reportFailure(const QSettings &settings)
         return;
     // Once per run: every later change would fail the same way.
     m_writeFailureTold = true;
-    m_tellWriteFailure(u"Les réglages ne peuvent pas être enregistrés dans « %1 » : "
-                       "les changements de cette session seront perdus à la fermeture."_s.arg(
-                           QDir::toNativeSeparators(settings.fileName())));
+    m_tellWriteFailure(PhraseText::message(Messages::SettingsNotWritten,
+                                           {QDir::toNativeSeparators(settings.fileName())}));
 }
 
 void SettingsStore::remove(const QString &application)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PhraseText.h"
 #include <QString>
 
 #include <functional>
@@ -115,7 +116,7 @@ public:
 
     // Told, once per run, when a change cannot be written (a read-only or full disk): the
     // store has no window of its own to say it.
-    void onWriteFailure(std::function<void(const QString &message)> tell);
+    void onWriteFailure(std::function<void(const PhraseText &message)> tell);
 
 private:
     QSettings &file(const QString &application) const;
@@ -123,6 +124,6 @@ private:
 
     QString m_folder;
     mutable std::map<QString, std::unique_ptr<QSettings>> m_files;
-    std::function<void(const QString &)> m_tellWriteFailure;
+    std::function<void(const PhraseText &)> m_tellWriteFailure;
     bool m_writeFailureTold = false;
 };

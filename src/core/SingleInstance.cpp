@@ -1,4 +1,5 @@
 #include "SingleInstance.h"
+#include "PhraseTable.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -43,7 +44,7 @@ bool SingleInstance::tryLock()
 {
     if (isLocked())
         return true;
-    m_error.clear();
+    m_error = {};
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     auto lock = std::make_unique<QLockFile>(m_path);
     // Only a dead owner makes a lock stale; the age of a lock says nothing, since the
@@ -55,8 +56,7 @@ bool SingleInstance::tryLock()
     }
     if (lock->error() == QLockFile::LockFailedError)
         return false;
-    m_error = u"Le fichier de verrou « %1 » ne peut pas être créé : un second "
-              "lancement du programme ne sera pas détecté."_s.arg(QDir::toNativeSeparators(m_path));
+    m_error = PhraseText::message(Messages::LockFileNotCreated, {QDir::toNativeSeparators(m_path)});
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PhraseText.h"
 #include <QString>
 
 #include <memory>
@@ -25,10 +26,10 @@ public:
     bool tryLock();
     bool isLocked() const;
     QString lockFilePath() const { return m_path; }
-    QString errorString() const { return m_error; }
+    PhraseText errorString() const { return m_error; }
 
 private:
     QString m_path;
-    QString m_error;
+    PhraseText m_error;
     std::unique_ptr<QLockFile> m_lock;
 };

@@ -32,7 +32,7 @@ bool DocumentSending::sendFromGrid(const SalesGridView &grid, SalesDatabase::Sal
     const MailStatus status =
         m_sender.send(AttachmentMail::forGridRow(grid, row, kind, path.value));
     if (MailSender::needsShowing(status)) {
-        show(status.message);
+        show(status.message.in(m_ctx.phrases));
         return false;
     }
     return true;
@@ -50,7 +50,7 @@ bool DocumentSending::sendFromCustomers(const FrmClients &window, SalesDatabase:
         document ? window.documentPath() : window.licencePath());
     const MailStatus status = m_sender.send(mail);
     if (MailSender::needsShowing(status)) {
-        show(status.message);
+        show(status.message.in(m_ctx.phrases));
         return false;
     }
     return true;
@@ -78,7 +78,7 @@ bool DocumentSending::SendDocumentToAll(const SalesGridView &grid)
             return false;
         if (MailSender::needsShowing(status)) {
             show(m_ctx.phrases.MessagePhrases[Messages::SendingStopped].arg(sale).arg(
-                status.message));
+                status.message.in(m_ctx.phrases)));
             return false;
         }
     }

@@ -41,14 +41,6 @@ constexpr int WindowHeight = 7800;
 constexpr int ListWidth = 3600;
 constexpr int BandHeight = 375;
 
-constexpr int LabelReference = 49; // "Référence"
-constexpr int LabelType = 50;      // "Type de Produit "
-constexpr int LabelValider = 16;
-constexpr int LabelTitle = 72;
-constexpr int LabelCustomerList = 79; // "Liste des clients"
-constexpr int LabelLicence = 113;
-constexpr int LabelDocument = 114;
-
 // The columns of Ventes behind the ten fields.
 constexpr std::array<int, FrmClients::FieldCount> FieldColumns = {
     Sale::Nom,      Sale::Prenom,     Sale::EmailDuClient, Sale::Societe,      Sale::Adresse1,
@@ -96,7 +88,7 @@ FrmClients::FrmClients(AppContext &ctx, SettingsStore &settings, SalesDatabase &
     buildWidgets();
     if (ctx.DressWindow)
         ctx.DressWindow(this);
-    WindowLook::setCaption(this, ctx.phrases.LabelPhrases[LabelTitle]);
+    WindowLook::setCaption(this, ctx.phrases.LabelPhrases[Labels::ManageProducts]);
 }
 
 void FrmClients::buildWidgets()
@@ -106,7 +98,7 @@ void FrmClients::buildWidgets()
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
 
-    auto *band = PlainText::label(u"  "_s + phrases.LabelPhrases[LabelCustomerList], this);
+    auto *band = PlainText::label(u"  "_s + phrases.LabelPhrases[Labels::CustomerList], this);
     band->setObjectName(u"AAAA"_s);
     band->setFrameShape(QFrame::StyledPanel);
     band->setMinimumHeight(Twips::toPixels(BandHeight, this));
@@ -119,7 +111,7 @@ void FrmClients::buildWidgets()
     // Left: the customers and the order of their names.
     auto *left = new QVBoxLayout;
     m_customerView = makeList(this, "Liste");
-    m_customers->setHeader(phrases.LabelPhrases[LabelReference]);
+    m_customers->setHeader(phrases.LabelPhrases[Labels::Reference]);
     m_customerView->setModel(m_customers);
     m_customerView->setMinimumWidth(Twips::toPixels(ListWidth, this));
     m_customerView->setMaximumWidth(Twips::toPixels(ListWidth, this));
@@ -185,7 +177,8 @@ void FrmClients::buildWidgets()
     // Right: the purchases and their two files.
     auto *right = new QVBoxLayout;
     m_purchaseView = makeList(this, "Liste2");
-    m_purchases->setHeaders(phrases.LabelPhrases[LabelReference], phrases.LabelPhrases[LabelType]);
+    m_purchases->setHeaders(phrases.LabelPhrases[Labels::Reference],
+                            phrases.LabelPhrases[Labels::ProductType]);
     m_purchaseView->setModel(m_purchases);
     m_purchaseView->setColumnHidden(1, true);
     m_purchaseView->setMinimumWidth(Twips::toPixels(ListWidth, this));
@@ -223,28 +216,29 @@ void FrmClients::buildWidgets()
         right->addLayout(row);
         right->addWidget(path);
     };
-    attachmentRow("LibDocumentA", LabelDocument, "DocumentA", "supprDoc", m_chooseDocument,
+    attachmentRow("LibDocumentA", Labels::Document, "DocumentA", "supprDoc", m_chooseDocument,
                   m_documentButton, m_clearDocument, &FrmClients::chooseDocument,
                   &FrmClients::clearDocument);
-    attachmentRow("LibLicnce", LabelLicence, "Licence", "SupprLicence", m_chooseLicence,
+    attachmentRow("LibLicnce", Labels::Licence, "Licence", "SupprLicence", m_chooseLicence,
                   m_licenceButton, m_clearLicence, &FrmClients::chooseLicence,
                   &FrmClients::clearLicence);
     body->addLayout(right);
 
     // Tools name the lists and pick lists, and the attached files' paths by what they hold.
-    AccessibleName::set(m_customerView, phrases.LabelPhrases[LabelCustomerList]);
+    AccessibleName::set(m_customerView, phrases.LabelPhrases[Labels::CustomerList]);
     AccessibleName::set(m_purchaseView, phrases.newLabel(Labels::CustomerPurchases));
     AccessibleName::set(m_towns, phrases.CaptionPhrases[Town]);
     AccessibleName::set(m_countries, phrases.CaptionPhrases[Country]);
-    for (auto [path, clear, label] : {std::tuple{m_documentButton, m_clearDocument, LabelDocument},
-                                      std::tuple{m_licenceButton, m_clearLicence, LabelLicence}}) {
+    for (auto [path, clear, label] :
+         {std::tuple{m_documentButton, m_clearDocument, Labels::Document},
+          std::tuple{m_licenceButton, m_clearLicence, Labels::Licence}}) {
         AccessibleName::set(path, phrases.LabelPhrases[label]);
         clear->setAccessibleDescription(AccessibleName::fromCaption(phrases.LabelPhrases[label]));
     }
 
     QHBoxLayout *buttonRow = WindowLook::addButtonBand(outer, this, style);
     buttonRow->addStretch(1);
-    m_ok = WindowButton::create(this, u"OK"_s, phrases.LabelPhrases[LabelValider],
+    m_ok = WindowButton::create(this, u"OK"_s, phrases.LabelPhrases[Labels::Validate],
                                 [this] { Valider(); });
     m_ok->setMinimumSize(Twips::toPixels(1455, this), Twips::toPixels(450, this));
     buttonRow->addWidget(m_ok);
@@ -452,7 +446,7 @@ void FrmClients::setLicencePath(const QString &path)
 void FrmClients::chooseDocument()
 {
     const QString chosen = m_ctx.interaction->chooseOpenFile(
-        this, m_ctx.phrases.LabelPhrases[LabelDocument], m_documentPath, QString());
+        this, m_ctx.phrases.LabelPhrases[Labels::Document], m_documentPath, QString());
     if (!chosen.isEmpty())
         setDocumentPath(chosen);
 }
@@ -460,7 +454,7 @@ void FrmClients::chooseDocument()
 void FrmClients::chooseLicence()
 {
     const QString chosen = m_ctx.interaction->chooseOpenFile(
-        this, m_ctx.phrases.LabelPhrases[LabelLicence], m_licencePath, QString());
+        this, m_ctx.phrases.LabelPhrases[Labels::Licence], m_licencePath, QString());
     if (!chosen.isEmpty())
         setLicencePath(chosen);
 }

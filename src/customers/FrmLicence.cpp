@@ -28,14 +28,13 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr int WindowWidth = 6600;
 constexpr int WindowHeight = 6900;
-constexpr int LabelGenerate = 38;  // "Générer la licence"
-constexpr int LabelTitle = 65;     // "Générer une licence "
 constexpr int CaptionProgram = 10; // "Programme de génération des licences"
 constexpr int CaptionShow = 11;    // "Voir les paramètres"
-constexpr int MessageParameters = 34;
-constexpr int MessageNoProgram = 36;
 // The field labels, in field order.
-constexpr std::array<int, 9> FieldLabels = {49, 50, 51, 52, 53, 54, 55, 56, 66};
+constexpr std::array<int, 9> FieldLabels = {
+    Labels::Reference,         Labels::ProductType, Labels::SaleDate,
+    Labels::CustomerFirstLast, Labels::Email,       Labels::Product,
+    Labels::Address,           Labels::GrossAmount, Labels::NetAmount};
 } // namespace
 
 FrmLicence::FrmLicence(AppContext &ctx, SettingsStore &settings, const QStringList &values,
@@ -53,7 +52,8 @@ FrmLicence::FrmLicence(AppContext &ctx, SettingsStore &settings, const QStringLi
     if (ctx.DressWindow)
         ctx.DressWindow(this);
     // This window's caption has no leading blanks: the title, two blanks, " :  " and the product.
-    PlainText::setWindowTitle(this, ctx.phrases.LabelPhrases[LabelTitle] + u"   :  "_s + product);
+    PlainText::setWindowTitle(this, ctx.phrases.LabelPhrases[Labels::GenerateALicence] +
+                                        u"   :  "_s + product);
     AfficherListes();
     m_busy = false;
 }
@@ -130,7 +130,8 @@ void FrmLicence::buildWidgets(const QString &customer)
 
     QHBoxLayout *buttonRow = WindowLook::addButtonBand(outer, this, style);
     m_voir = makeButton(this, phrases.CaptionPhrases[CaptionShow], "Voir", &FrmLicence::Voir);
-    m_ok = makeButton(this, phrases.LabelPhrases[LabelGenerate], "OK", &FrmLicence::generate);
+    m_ok = makeButton(this, phrases.LabelPhrases[Labels::GenerateLicence], "OK",
+                      &FrmLicence::generate);
     buttonRow->addWidget(m_voir);
     buttonRow->addStretch(1);
     buttonRow->addWidget(m_ok);
@@ -183,7 +184,7 @@ void FrmLicence::chooseProgram()
 {
     const QString chosen = m_ctx.interaction->chooseOpenFile(
         this, m_ctx.phrases.CaptionPhrases[CaptionProgram], m_parameters->program(),
-        u"Tous les ex\u00E9cutables (*)"_s);
+        m_ctx.phrases.newLabel(Labels::AllExecutables));
     if (chosen.isEmpty())
         return; // cancelled: the previous program stays
     m_parameters->setProgram(chosen);
@@ -195,7 +196,7 @@ void FrmLicence::Voir()
 {
     const QString parameters = AfficherListes();
     m_ok->hide();
-    inform(m_ctx.phrases.MessagePhrases[MessageParameters] + u"\r\n\r\n"_s + parameters);
+    inform(m_ctx.phrases.MessagePhrases[Messages::LicenceParameters] + u"\r\n\r\n"_s + parameters);
     m_ok->show();
 }
 
@@ -204,7 +205,7 @@ void FrmLicence::generate()
     const QString program = m_parameters->program().trimmed();
     const QFileInfo file(program);
     if (program.isEmpty() || !file.isFile()) {
-        inform(m_ctx.phrases.MessagePhrases[MessageNoProgram]);
+        inform(m_ctx.phrases.MessagePhrases[Messages::LicenceProgramMissing]);
         return;
     }
     const QString parameters = AfficherListes();
@@ -213,13 +214,13 @@ void FrmLicence::generate()
         // A Windows program runs through wine, when there is one.
         const QString wine = QStandardPaths::findExecutable(u"wine"_s);
         if (wine.isEmpty()) {
-            inform(m_ctx.phrases.MessagePhrases[MessageNoProgram]);
+            inform(m_ctx.phrases.MessagePhrases[Messages::LicenceProgramMissing]);
             return;
         }
         launch = LicenceLaunch::throughWine(wine, file.absoluteFilePath(), parameters);
     } else {
         if (!file.isExecutable()) {
-            inform(m_ctx.phrases.MessagePhrases[MessageNoProgram]);
+            inform(m_ctx.phrases.MessagePhrases[Messages::LicenceProgramMissing]);
             return;
         }
         launch = LicenceLaunch::native(file.absoluteFilePath(), parameters);

@@ -1,32 +1,35 @@
 #include "CertificateTrust.h"
 
+#include "PhraseTable.h"
+
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 
-QString CertificateTrust::problem(int verifyError)
+PhraseText CertificateTrust::problem(int verifyError)
 {
     switch (verifyError) {
     case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
     case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
-        return u"certificat auto-sign\u00E9"_s;
+        return PhraseText::message(Messages::CertificateSelfSigned);
     case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
     case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
     case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
-        return u"autorit\u00E9 de certification inconnue"_s;
+        return PhraseText::message(Messages::CertificateUnknownAuthority);
     case X509_V_ERR_CERT_HAS_EXPIRED:
-        return u"certificat expir\u00E9"_s;
+        return PhraseText::message(Messages::CertificateExpired);
     case X509_V_ERR_CERT_NOT_YET_VALID:
-        return u"certificat pas encore valide"_s;
+        return PhraseText::message(Messages::CertificateNotYetValid);
     case X509_V_ERR_HOSTNAME_MISMATCH:
     case X509_V_ERR_IP_ADDRESS_MISMATCH:
-        return u"le certificat est celui d'un autre serveur"_s;
+        return PhraseText::message(Messages::CertificateOtherServer);
     case X509_V_ERR_INVALID_PURPOSE:
-        return u"le certificat n'est pas celui d'un serveur TLS"_s;
+        return PhraseText::message(Messages::CertificateNotTls);
     default:
         return QString::fromUtf8(X509_verify_cert_error_string(verifyError));
     }
@@ -73,7 +76,7 @@ CertificateTrust::Verdict CertificateTrust::verify(const QList<QByteArray> &chai
             certificates.push_back(certificate);
     }
     if (certificates.empty()) {
-        verdict.why = u"certificat illisible"_s;
+        verdict.why = PhraseText::message(Messages::CertificateUnreadable);
         return verdict;
     }
     STACK_OF(X509) *others = sk_X509_new_null();
@@ -96,16 +99,20 @@ CertificateTrust::Verdict CertificateTrust::verify(const QList<QByteArray> &chai
     const bool checked = X509_verify_cert(context) == 1;
     if (!checked && errors.empty())
         errors.push_back(X509_STORE_CTX_get_error(context));
-    QStringList reasons;
+    std::vector<PhraseText> reasons;
     for (const int error : errors) {
-        const QString reason = problem(error);
-        if (!reasons.contains(reason))
-            reasons << reason;
+        const PhraseText reason = problem(error);
+        if (std::find(reasons.begin(), reasons.end(), reason) == reasons.end())
+            reasons.push_back(reason);
         if (error == X509_V_ERR_INVALID_PURPOSE)
             verdict.notForAServer = true;
     }
-    verdict.valid = reasons.isEmpty();
-    verdict.why = reasons.join(u", "_s);
+    verdict.valid = reasons.empty();
+    verdict.why = {};
+    for (const PhraseText &reason : reasons)
+        verdict.why = verdict.why.isEmpty()
+                          ? reason
+                          : PhraseText::message(Messages::TwoReasons, {verdict.why, reason});
     X509_STORE_CTX_free(context);
     X509_STORE_free(store);
     sk_X509_free(others);

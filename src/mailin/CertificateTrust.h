@@ -4,12 +4,14 @@
 #include <QList>
 #include <QString>
 
+#include "PhraseText.h"
+
 // What the IMAP and SMTP clients share when a server's certificate is checked.
 namespace CertificateTrust {
 
 // Why OpenSSL refused a certificate (its verify error code), in the seller's words for the
 // usual cases.
-QString problem(int verifyError);
+PhraseText problem(int verifyError);
 
 // A fingerprint as typed or stored, reduced to lower-case hexadecimal digits, so that
 // colons, blanks and case do not matter when two are compared.
@@ -26,7 +28,7 @@ struct Verdict
     bool valid = false;
     // Every reason met, in words, joined by commas ("certificat auto-signé, certificat
     // expiré"); empty when valid.
-    QString why;
+    PhraseText why;
     // The certificate says it is not for a TLS server (its extended key usage lacks
     // serverAuth): no accepted fingerprint makes it one.
     bool notForAServer = false;

@@ -173,14 +173,11 @@ void ImapMailbox::cancel()
 std::optional<MailStatus> ImapMailbox::interruption() const
 {
     if (m_interrupt->cancelled)
-        return MailStatus::failure(Code::Cancelled,
-                                   u"La lecture a \u00E9t\u00E9 arr\u00EAt\u00E9e."_s);
+        return MailStatus::failure(Code::Cancelled, PhraseText::message(Messages::ReadingStopped));
     if (m_interrupt->deadlinePassed)
         return MailStatus::failure(
-            Code::Timeout,
-            u"Le serveur de messagerie %1 n'a pas permis de se connecter en %2 secondes."_s
-                .arg(serverName(m_account))
-                .arg(m_account.logOnSeconds));
+            Code::Timeout, PhraseText::message(Messages::ImapLogOnTimeout,
+                                               {serverName(m_account), m_account.logOnSeconds}));
     return std::nullopt;
 }
 
@@ -211,15 +208,11 @@ MailStatus ImapMailbox::openSocket(int &fd)
     addrinfo *found = nullptr;
     if (::getaddrinfo(host.constData(), port.constData(), &hints, &found) != 0 || !found)
         return interruption().value_or(MailStatus::failure(
-            Code::ConnectionFailed,
-            u"Impossible de joindre le serveur de messagerie %1 : il ne r\u00E9pond pas "
-            "ou son nom est inconnu."_s.arg(server)));
+            Code::ConnectionFailed, PhraseText::message(Messages::ImapUnreachable, {server})));
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::seconds(qMax(1, m_account.timeoutSeconds));
     MailStatus status = MailStatus::failure(
-        Code::ConnectionFailed,
-        u"Impossible de joindre le serveur de messagerie %1 : il ne r\u00E9pond pas "
-        "ou son nom est inconnu."_s.arg(server));
+        Code::ConnectionFailed, PhraseText::message(Messages::ImapUnreachable, {server}));
     for (addrinfo *at = found; at && fd < 0; at = at->ai_next) {
         const int socket = ::socket(at->ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (socket < 0)
@@ -237,9 +230,8 @@ MailStatus ImapMailbox::openSocket(int &fd)
                         ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
                         error == 0;
             if (ready == 0)
-                status = MailStatus::failure(
-                    Code::Timeout,
-                    u"Le serveur de messagerie %1 ne r\u00E9pond pas."_s.arg(server));
+                status = MailStatus::failure(Code::Timeout,
+                                             PhraseText::message(Messages::ImapNoAnswer, {server}));
         }
         if (!connected) {
             ::close(socket);
@@ -286,7 +278,7 @@ void ImapMailbox::logger(mailimap *session, int type, const char *data, size_t s
     }
 }
 
-MailStatus ImapMailbox::failure(int error, const QString &doing)
+MailStatus ImapMailbox::failure(int error, const PhraseText &doing)
 {
     if (const std::optional<MailStatus> stopped = interruption()) {
         m_broken = true;
@@ -300,48 +292,36 @@ MailStatus ImapMailbox::failure(int error, const QString &doing)
     MailStatus status;
     switch (error) {
     case MAILIMAP_ERROR_CONNECTION_REFUSED:
-        status = MailStatus::failure(
-            Code::ConnectionFailed,
-            u"Impossible de joindre le serveur de messagerie %1 : il ne r\u00E9pond pas "
-            "ou son nom est inconnu."_s.arg(server));
+        status = MailStatus::failure(Code::ConnectionFailed,
+                                     PhraseText::message(Messages::ImapUnreachable, {server}));
         break;
     case MAILIMAP_ERROR_LOGIN:
-        status = MailStatus::failure(
-            Code::AuthenticationFailed,
-            u"Le serveur de messagerie %1 a refus\u00E9 l'identifiant ou le mot de passe"_s.arg(
-                server));
+        status = MailStatus::failure(Code::AuthenticationFailed,
+                                     PhraseText::message(Messages::ImapLoginRefused, {server}));
         break;
     case MAILIMAP_ERROR_SSL:
-        status = MailStatus::failure(
-            Code::ConnectionFailed,
-            u"La connexion chiffr\u00E9e (TLS) avec le serveur de messagerie %1 a "
-            "\u00E9chou\u00E9."_s.arg(server));
+        status = MailStatus::failure(Code::ConnectionFailed,
+                                     PhraseText::message(Messages::ImapTlsFailed, {server}));
         break;
     case MAILIMAP_ERROR_STARTTLS:
-        status = MailStatus::failure(
-            Code::ServerError,
-            u"Le serveur de messagerie %1 ne permet pas de chiffrer la connexion "
-            "(STARTTLS)."_s.arg(server));
+        status = MailStatus::failure(Code::ServerError,
+                                     PhraseText::message(Messages::ImapNoStartTls, {server}));
         break;
     case MAILIMAP_ERROR_STREAM:
     case MAILIMAP_ERROR_PARSE:
         // libetpan gives the same error for a cut connection and for a silent server.
-        status = MailStatus::failure(
-            Code::ConnectionFailed,
-            u"La connexion avec le serveur de messagerie %1 a \u00E9t\u00E9 coup\u00E9e ou "
-            "le serveur ne r\u00E9pond plus (%2)."_s.arg(server, doing));
+        status =
+            MailStatus::failure(Code::ConnectionFailed,
+                                PhraseText::message(Messages::ImapConnectionCut, {server, doing}));
         break;
     default:
         status = MailStatus::failure(
-            Code::ServerError,
-            u"Le serveur de messagerie %1 a refus\u00E9 la commande (%2)."_s.arg(server, doing));
+            Code::ServerError, PhraseText::message(Messages::ImapCommandRefused, {server, doing}));
         break;
     }
     if (!said.isEmpty() && error != MAILIMAP_ERROR_STREAM &&
         error != MAILIMAP_ERROR_CONNECTION_REFUSED)
-        status.message += u" R\u00E9ponse du serveur : \u00AB %1 \u00BB"_s.arg(said);
-    else if (!status.message.endsWith(u'.'))
-        status.message += u'.';
+        status.message = PhraseText::message(Messages::ServerReply, {status.message, said});
     if (error == MAILIMAP_ERROR_STREAM || error == MAILIMAP_ERROR_PARSE) {
         m_broken = true;
         m_brokenStatus = status;
@@ -354,17 +334,16 @@ MailStatus ImapMailbox::signOn()
     signOff();
     ignoreBrokenPipes();
     m_seenFingerprint.clear();
-    m_seenProblem.clear();
+    m_seenProblem = {};
     if (const std::optional<MailStatus> stopped = interruption())
         return *stopped;
     if (m_account.host.trimmed().isEmpty())
-        return MailStatus::failure(Code::NotFound,
-                                   u"Aucun serveur de messagerie n'est indiqu\u00E9."_s);
+        return MailStatus::failure(Code::NotFound, PhraseText::message(Messages::ImapNoServer));
 
     m_imap = mailimap_new(0, nullptr);
     if (!m_imap)
         return MailStatus::failure(Code::ServerError,
-                                   u"M\u00E9moire insuffisante pour la messagerie."_s);
+                                   PhraseText::message(Messages::MailOutOfMemory));
     mailimap_set_timeout(m_imap, time_t(qMax(1, m_account.timeoutSeconds)));
     mailimap_set_logger(m_imap, &ImapMailbox::logger, this);
 
@@ -389,7 +368,7 @@ MailStatus ImapMailbox::signOn()
         const QByteArray password = m_account.password.toUtf8();
         if (const int error = mailimap_login(m_imap, user.constData(), password.constData());
             error != MAILIMAP_NO_ERROR)
-            status = failure(error, u"identification"_s);
+            status = failure(error, PhraseText::message(Messages::ImapDoingLogin));
     }
     {
         const std::lock_guard lock(interrupt.mutex);
@@ -425,7 +404,8 @@ MailStatus ImapMailbox::connectAndCheck()
     if (!stream) {
         m_interrupt->setSocket(-1);
         ::close(fd);
-        return failure(tls ? MAILIMAP_ERROR_SSL : MAILIMAP_ERROR_MEMORY, u"connexion"_s);
+        return failure(tls ? MAILIMAP_ERROR_SSL : MAILIMAP_ERROR_MEMORY,
+                       PhraseText::message(Messages::ImapDoingConnect));
     }
     // The session owns the stream from here, failed or not.
     int error = mailimap_connect(m_imap, stream);
@@ -434,10 +414,9 @@ MailStatus ImapMailbox::connectAndCheck()
             return *stopped;
         // A server that accepts the connection and then says nothing ends here.
         if (error == MAILIMAP_ERROR_STREAM)
-            return MailStatus::failure(
-                Code::Timeout,
-                u"Le serveur de messagerie %1 ne r\u00E9pond pas."_s.arg(serverName(m_account)));
-        return failure(error, u"connexion"_s);
+            return MailStatus::failure(Code::Timeout, PhraseText::message(Messages::ImapNoAnswer,
+                                                                          {serverName(m_account)}));
+        return failure(error, PhraseText::message(Messages::ImapDoingConnect));
     }
     if (m_account.security == ImapAccount::Security::StartTls) {
         error = mailimap_socket_starttls_with_callback(m_imap, sni, host.data());
@@ -459,9 +438,8 @@ MailStatus ImapMailbox::checkCertificate()
     if (!chain || carray_count(chain) == 0) {
         if (chain)
             mailstream_certificate_chain_free(chain);
-        return MailStatus::failure(
-            Code::CertificateUntrusted,
-            u"Le serveur de messagerie %1 n'a pr\u00E9sent\u00E9 aucun certificat."_s.arg(server));
+        return MailStatus::failure(Code::CertificateUntrusted,
+                                   PhraseText::message(Messages::ImapNoCertificate, {server}));
     }
     QList<QByteArray> certificates;
     for (unsigned i = 0; i < carray_count(chain); ++i) {
@@ -482,16 +460,13 @@ MailStatus ImapMailbox::checkCertificate()
         m_seenFingerprint.clear();
         return MailStatus::failure(
             Code::CertificateUntrusted,
-            u"Le certificat du serveur de messagerie %1 est refus\u00E9 (%2)."_s.arg(server,
-                                                                                     verdict.why));
+            PhraseText::message(Messages::ImapCertificateRefused, {server, verdict.why}));
     }
     if (m_account.acceptedCertificate.admits(m_account.host, m_account.port, m_seenFingerprint))
         return MailStatus::success();
-    return MailStatus::failure(
-        Code::CertificateUntrusted,
-        u"Le certificat du serveur de messagerie %1 n'est pas reconnu (%2). Son empreinte "
-        "SHA-256 est %3 : ne l'acceptez que si c'est bien celle de votre serveur."_s.arg(
-            server, verdict.why, m_seenFingerprint));
+    return MailStatus::failure(Code::CertificateUntrusted,
+                               PhraseText::message(Messages::ImapCertificateUnknown,
+                                                   {server, verdict.why, m_seenFingerprint}));
 }
 
 MailStatus ImapMailbox::fetch()
@@ -504,10 +479,10 @@ MailStatus ImapMailbox::fetch()
         return m_brokenStatus;
     if (!m_imap)
         return MailStatus::failure(Code::NotSignedOn,
-                                   u"La connexion au serveur de messagerie n'est pas ouverte."_s);
+                                   PhraseText::message(Messages::ImapNotConnected));
     const QByteArray mailbox = m_account.mailbox.toUtf8();
     if (const int error = mailimap_examine(m_imap, mailbox.constData()); error != MAILIMAP_NO_ERROR)
-        return failure(error, u"ouverture de la bo\u00EEte %1"_s.arg(m_account.mailbox));
+        return failure(error, PhraseText::message(Messages::ImapDoingOpen, {m_account.mailbox}));
     if (!m_imap->imap_selection_info || m_imap->imap_selection_info->sel_exists == 0)
         return MailStatus::success();
 
@@ -519,7 +494,7 @@ MailStatus ImapMailbox::fetch()
     clist *result = nullptr;
     if (const int error = mailimap_uid_fetch(m_imap, all.get(), type.get(), &result);
         error != MAILIMAP_NO_ERROR)
-        return failure(error, u"liste des messages"_s);
+        return failure(error, PhraseText::message(Messages::ImapDoingList));
     FetchListPtr list(result);
     for (clistiter *at = clist_begin(list.get()); at; at = clist_next(at)) {
         const FetchedItem item = itemOf(static_cast<const mailimap_msg_att *>(clist_content(at)));
@@ -581,7 +556,7 @@ MailStatus ImapMailbox::fetchBatch(qsizetype first)
     clist *result = nullptr;
     if (const int error = mailimap_uid_fetch(m_imap, set.get(), type.get(), &result);
         error != MAILIMAP_NO_ERROR)
-        return failure(error, u"lecture des messages"_s);
+        return failure(error, PhraseText::message(Messages::ImapDoingRead));
     FetchListPtr list(result);
     QHash<quint32, quint32> announced;
     for (qsizetype i = first; i < messageCount(); ++i) {
@@ -614,31 +589,28 @@ MailStatus ImapMailbox::rawMessage(qsizetype index, QByteArray &bytes)
     if (m_broken)
         return m_brokenStatus;
     if (!m_imap || index < 0 || index >= messageCount())
-        return MailStatus::failure(
-            Code::NotSignedOn,
-            u"Le message %1 n'existe pas dans la bo\u00EEte aux lettres."_s.arg(index + 1));
+        return MailStatus::failure(Code::NotSignedOn,
+                                   PhraseText::message(Messages::MessageNotInMailbox, {index + 1}));
     const Message &message = m_messages[size_t(index)];
     if (message.size > MaxMessageBytes)
         return MailStatus::failure(
-            Code::TooLarge, u"Le message %1 est trop volumineux (%2 Mo) : il est pass\u00E9."_s
-                                .arg(messageName(index))
-                                .arg(message.size / (1024 * 1024)));
+            Code::TooLarge,
+            PhraseText::message(Messages::MessageTooLarge,
+                                {messageName(index), message.size / (1024 * 1024)}));
     if (!m_gone.contains(message.uid) && !m_batch.contains(message.uid) &&
         !m_cut.contains(message.uid)) {
         if (const MailStatus fetched = fetchBatch(index); !fetched)
             return fetched;
     }
     if (m_cut.contains(message.uid))
-        return MailStatus::failure(
-            Code::TooLarge,
-            u"Le message %1 est plus long que les %2 octets annonc\u00E9s par le serveur : il a "
-            "\u00E9t\u00E9 coup\u00E9 et il est pass\u00E9."_s.arg(messageName(index))
-                .arg(message.size));
+        return MailStatus::failure(Code::TooLarge,
+                                   PhraseText::message(Messages::MessageLongerThanAnnounced,
+                                                       {messageName(index), message.size}));
     const auto found = m_batch.constFind(message.uid);
     if (found == m_batch.constEnd())
         return MailStatus::failure(
             Code::BadMessage,
-            u"Le message %1 n'est plus sur le serveur."_s.arg(messageName(index)));
+            PhraseText::message(Messages::MessageGoneFromServer, {messageName(index)}));
     bytes = *found;
     return MailStatus::success();
 }

@@ -83,7 +83,7 @@ public:
     // Empty when the certificate is no server's: there is nothing to accept.
     QString seenFingerprint() const { return m_seenFingerprint; }
     // Why that certificate failed, in words ("certificat auto-signé").
-    QString seenProblem() const { return m_seenProblem; }
+    PhraseText seenProblem() const { return m_seenProblem; }
     // IMAP commands sent since this client was made, counted as they go out.
     int commandCount() const { return m_commands.load(); }
 
@@ -106,7 +106,7 @@ private:
     MailStatus checkCertificate();
     MailStatus fetchBatch(qsizetype first);
     // A status for libetpan's error code, with what the server said when it said something.
-    MailStatus failure(int error, const QString &doing);
+    MailStatus failure(int error, const PhraseText &doing);
     static void logger(mailimap *session, int type, const char *data, size_t size, void *context);
 
     ImapAccount m_account;
@@ -119,7 +119,7 @@ private:
     QSet<quint32> m_gone;               // messages the server no longer has
     std::unique_ptr<Interrupt> m_interrupt;
     QString m_seenFingerprint;
-    QString m_seenProblem;
+    PhraseText m_seenProblem;
     std::atomic<int> m_commands{0};
     int m_lastTag = -1; // the tag of the command counted last
 };

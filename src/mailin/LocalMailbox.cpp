@@ -93,29 +93,24 @@ MailStatus LocalMailbox::signOn()
 {
     signOff();
     if (m_path.isEmpty())
-        return MailStatus::failure(
-            Code::NotFound,
-            u"Aucune bo\u00EEte aux lettres n'est choisie ni trouv\u00E9e sur cet "
-            u"ordinateur : choisissez-la dans les param\u00E8tres de messagerie."_s);
+        return MailStatus::failure(Code::NotFound, PhraseText::message(Messages::NoLocalMailbox));
     const QFileInfo info(m_path);
     if (!info.exists())
         return MailStatus::failure(Code::NotFound,
-                                   u"La bo\u00EEte aux lettres %1 n'existe pas."_s.arg(m_path));
+                                   PhraseText::message(Messages::MailboxMissing, {m_path}));
     if (m_format == Format::Maildir) {
         if (!info.isDir() || !(QDir(m_path).exists(u"cur"_s) || QDir(m_path).exists(u"new"_s)))
-            return MailStatus::failure(
-                Code::Unreadable,
-                u"%1 n'est pas un dossier Maildir (il n'a ni \u00AB cur \u00BB ni \u00AB new \u00BB)."_s
-                    .arg(m_path));
+            return MailStatus::failure(Code::Unreadable,
+                                       PhraseText::message(Messages::NotAMaildir, {m_path}));
     } else {
         if (info.isDir())
             return MailStatus::failure(Code::Unreadable,
-                                       u"%1 est un dossier, pas un fichier mbox."_s.arg(m_path));
+                                       PhraseText::message(Messages::FolderNotMbox, {m_path}));
         m_file.setFileName(m_path);
         if (!m_file.open(QIODevice::ReadOnly))
-            return MailStatus::failure(Code::Unreadable,
-                                       u"Impossible de lire la bo\u00EEte aux "
-                                       "lettres %1 : %2"_s.arg(m_path, m_file.errorString()));
+            return MailStatus::failure(
+                Code::Unreadable,
+                PhraseText::message(Messages::MailboxUnreadable, {m_path, m_file.errorString()}));
     }
     m_signedOn = true;
     return MailStatus::success();
@@ -127,7 +122,7 @@ MailStatus LocalMailbox::fetch()
     m_files.clear();
     if (!m_signedOn)
         return MailStatus::failure(Code::NotSignedOn,
-                                   u"La bo\u00EEte aux lettres n'est pas ouverte."_s);
+                                   PhraseText::message(Messages::MailboxNotOpen));
     if (m_format == Format::Maildir)
         return listMaildir();
     m_mboxState = mboxState();
@@ -156,8 +151,7 @@ MailStatus LocalMailbox::followMboxChanges()
     m_file.setFileName(m_path);
     if (now.size < 0 || !m_file.open(QIODevice::ReadOnly))
         return MailStatus::failure(Code::Unreadable,
-                                   u"La bo\u00EEte aux lettres %1 a \u00E9t\u00E9 retir\u00E9e "
-                                   "pendant la lecture."_s.arg(m_path));
+                                   PhraseText::message(Messages::MailboxRemoved, {m_path}));
     std::vector<Span> fresh;
     if (const MailStatus indexed = indexMbox(fresh); !indexed)
         fresh.clear();
@@ -204,9 +198,8 @@ MailStatus LocalMailbox::indexMbox(std::vector<Span> &spans)
     if (!stream) {
         const QString why = error ? QString::fromUtf8(error->message) : QString();
         g_clear_error(&error);
-        return MailStatus::failure(
-            Code::Unreadable,
-            u"Impossible de lire la bo\u00EEte aux lettres %1 : %2"_s.arg(m_path, why));
+        return MailStatus::failure(Code::Unreadable,
+                                   PhraseText::message(Messages::MailboxUnreadable, {m_path, why}));
     }
     GMimeParser *parser = g_mime_parser_new_with_stream(stream);
     g_mime_parser_set_format(parser, GMIME_FORMAT_MBOX);
@@ -217,10 +210,8 @@ MailStatus LocalMailbox::indexMbox(std::vector<Span> &spans)
         if (!message) {
             // Nothing at all: the file does not start with a "From " line.
             if (spans.empty() && m_file.size() > 0)
-                status = MailStatus::failure(
-                    Code::Unreadable,
-                    u"%1 n'est pas une bo\u00EEte aux lettres mbox (elle ne commence pas par "
-                    "une ligne \u00AB From \u00BB)."_s.arg(m_path));
+                status = MailStatus::failure(Code::Unreadable,
+                                             PhraseText::message(Messages::NotAnMbox, {m_path}));
             break;
         }
         spans.push_back({g_mime_parser_get_headers_begin(parser), g_mime_parser_tell(parser),
@@ -271,25 +262,21 @@ MailStatus LocalMailbox::rawMessage(qsizetype index, QByteArray &bytes)
 {
     bytes.clear();
     if (index < 0 || index >= messageCount())
-        return MailStatus::failure(
-            Code::NotSignedOn,
-            u"Le message %1 n'existe pas dans la bo\u00EEte aux lettres."_s.arg(index + 1));
+        return MailStatus::failure(Code::NotSignedOn,
+                                   PhraseText::message(Messages::MessageNotInMailbox, {index + 1}));
     const QString name = messageName(index);
     const auto tooLarge = [&](qint64 size) {
         return MailStatus::failure(
             Code::TooLarge,
-            u"Le message %1 est trop volumineux (%2 Mo) : il est pass\u00E9."_s.arg(name).arg(
-                size / (1024 * 1024)));
+            PhraseText::message(Messages::MessageTooLarge, {name, size / (1024 * 1024)}));
     };
     if (m_format == Format::Mbox) {
         if (const MailStatus followed = followMboxChanges(); !followed)
             return followed;
         const Span span = m_spans[size_t(index)];
         if (span.begin < 0)
-            return MailStatus::failure(
-                Code::BadMessage,
-                u"Le message %1 n'est plus dans la bo\u00EEte aux lettres : un autre programme "
-                "l'a retir\u00E9."_s.arg(name));
+            return MailStatus::failure(Code::BadMessage,
+                                       PhraseText::message(Messages::MessageRemoved, {name}));
         const qint64 size = span.end - span.begin;
         if (size > MaxMessageBytes)
             return tooLarge(size);
@@ -297,7 +284,7 @@ MailStatus LocalMailbox::rawMessage(qsizetype index, QByteArray &bytes)
             bytes.clear();
             return MailStatus::failure(
                 Code::Unreadable,
-                u"Impossible de lire le message %1 : %2"_s.arg(name, m_file.errorString()));
+                PhraseText::message(Messages::MessageUnreadable, {name, m_file.errorString()}));
         }
         // The blank line before the next "From " line is the mbox's, not the message's.
         if (bytes.endsWith("\r\n\r\n"))
@@ -309,8 +296,9 @@ MailStatus LocalMailbox::rawMessage(qsizetype index, QByteArray &bytes)
     }
     QFile file(maildirFile(index));
     if (!file.open(QIODevice::ReadOnly))
-        return MailStatus::failure(Code::Unreadable, u"Impossible de lire le message %1 : %2"_s.arg(
-                                                         name, file.errorString()));
+        return MailStatus::failure(
+            Code::Unreadable,
+            PhraseText::message(Messages::MessageUnreadable, {name, file.errorString()}));
     const qint64 size = file.size();
     if (size > MaxMessageBytes)
         return tooLarge(size);
@@ -318,8 +306,9 @@ MailStatus LocalMailbox::rawMessage(qsizetype index, QByteArray &bytes)
     bytes = file.read(size);
     if (file.error() != QFileDevice::NoError) {
         bytes.clear();
-        return MailStatus::failure(Code::Unreadable, u"Impossible de lire le message %1 : %2"_s.arg(
-                                                         name, file.errorString()));
+        return MailStatus::failure(
+            Code::Unreadable,
+            PhraseText::message(Messages::MessageUnreadable, {name, file.errorString()}));
     }
     return MailStatus::success();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "PhraseTable.h"
+#include "PhraseText.h"
 #include "SenderCheck.h"
 
 #include <QByteArray>
 #include <QString>
 
-// What a mail operation gave: a code that callers and tests branch on, and a text in French
-// that the seller reads.
+// What a mail operation gave: a code that callers and tests branch on, and the message the
+// seller reads, as a phrase that the window showing it puts in the seller's language.
 struct MailStatus
 {
     enum class Code
@@ -26,12 +28,12 @@ struct MailStatus
     };
 
     Code code = Code::Ok;
-    QString message;
+    PhraseText message;
 
     bool ok() const { return code == Code::Ok; }
     explicit operator bool() const { return ok(); }
     static MailStatus success() { return {}; }
-    static MailStatus failure(Code code, const QString &why) { return {code, why}; }
+    static MailStatus failure(Code code, const PhraseText &why) { return {code, why}; }
 };
 
 // One message as the reader needs it.

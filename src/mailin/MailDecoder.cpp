@@ -4,6 +4,7 @@
 #include "MailDecoder.h"
 
 #include "PhraseFile.h"
+#include "PhraseTable.h"
 
 #include <QByteArrayView>
 #include <QRegularExpression>
@@ -53,9 +54,9 @@ template <typename T> struct GRef
     T *p;
 };
 
-QString failure(const QString &why)
+PhraseText failure(const PhraseText &why)
 {
-    return u"Le message n'a pas pu \u00EAtre lu : "_s + why;
+    return PhraseText::message(Messages::MessageNotDecoded, {why});
 }
 
 QString withCrlf(QString text)
@@ -441,13 +442,13 @@ DecodedMail decodeMail(const QByteArray &message)
 {
     DecodedMail mail;
     if (message.trimmed().isEmpty()) {
-        mail.error = failure(u"il est vide."_s);
+        mail.error = failure(PhraseText::message(Messages::MessageEmpty));
         return mail;
     }
     if (!looksLikeMailMessage(message)) {
         // A bare body: the text of a notification saved from a mail program's window.
         if (message.contains('\0')) {
-            mail.error = failure(u"ce n'est pas un e-mail (contenu binaire)."_s);
+            mail.error = failure(PhraseText::message(Messages::MessageBinary));
             return mail;
         }
         mail.ok = true;
@@ -463,7 +464,7 @@ DecodedMail decodeMail(const QByteArray &message)
     g_mime_parser_set_format(parser.p, GMIME_FORMAT_MESSAGE);
     GRef<GMimeMessage> parsed(g_mime_parser_construct_message(parser.p, options));
     if (!parsed.p) {
-        mail.error = failure(u"ce n'est pas un e-mail lisible."_s);
+        mail.error = failure(PhraseText::message(Messages::MessageNotMail));
         return mail;
     }
     if (const char *subject = g_mime_message_get_subject(parsed.p))
@@ -473,7 +474,7 @@ DecodedMail decodeMail(const QByteArray &message)
         mail.messageId = QString::fromUtf8(id).trimmed();
     const std::optional<QString> text = messageText(parsed.p, 0);
     if (!text) {
-        mail.error = failure(u"il ne contient aucun texte."_s);
+        mail.error = failure(PhraseText::message(Messages::MessageNoText));
         return mail;
     }
     mail.ok = true;

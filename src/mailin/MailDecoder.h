@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "PhraseText.h"
+
 // One e-mail turned into the text the order recogniser reads.
 struct DecodedMail
 {
@@ -11,7 +13,7 @@ struct DecodedMail
     QString from;      // the first From address (no display name); empty when there is none
     QString messageId; // the Message-ID without its angle brackets; empty when there is none
     QString body;      // the message's text, every line ended by CR LF
-    QString error;     // why the message could not be read, in French, when !ok
+    PhraseText error;  // why the message could not be read, when !ok
 };
 
 // Decodes one raw RFC 822 message: transfer encodings (quoted-printable, base64), any

@@ -1,4 +1,5 @@
 #include "MailComposer.h"
+#include "PhraseTable.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -48,19 +49,18 @@ MailStatus MailComposer::compose(const QString &address, const QString &subject,
     const QString to = address.trimmed();
     // An address must not pass for one of the program's options.
     if (to.isEmpty() || to.startsWith(u'-') || !to.contains(u'@'))
-        return MailStatus::failure(
-            Code::BadMessage, u"L'adresse e-mail \u00AB %1 \u00BB n'est pas valide."_s.arg(to));
+        return MailStatus::failure(Code::BadMessage,
+                                   PhraseText::message(Messages::AddressInvalid, {to}));
     const QFileInfo attachment(file);
     if (!attachment.isFile())
         return MailStatus::failure(Code::NotFound,
-                                   u"Le fichier \u00E0 joindre %1 n'existe pas."_s.arg(file));
+                                   PhraseText::message(Messages::AttachmentMissing, {file}));
     // An absolute path never starts with a dash either.
     const QString path = attachment.absoluteFilePath();
 
     const QStringList parts = QProcess::splitCommand(m_command);
     if (parts.isEmpty())
-        return MailStatus::failure(Code::NotFound,
-                                   u"Aucune commande d'envoi de message n'est r\u00E9gl\u00E9e."_s);
+        return MailStatus::failure(Code::NotFound, PhraseText::message(Messages::NoComposeCommand));
     QStringList arguments;
     for (const QString &part : parts.mid(1))
         arguments << replacePlaceholders(part, to, subject, path, name);
@@ -74,9 +74,8 @@ MailStatus MailComposer::compose(const QString &address, const QString &subject,
     if (!process->waitForStarted()) {
         const QString why = process->errorString();
         delete process;
-        return MailStatus::failure(Code::NotFound,
-                                   u"Le programme de messagerie \u00AB %1 \u00BB n'a pas pu "
-                                   "\u00EAtre lanc\u00E9 : %2"_s.arg(parts.first(), why));
+        return MailStatus::failure(
+            Code::NotFound, PhraseText::message(Messages::ComposeNotStarted, {parts.first(), why}));
     }
     if (!process->waitForFinished(waitMs))
         return MailStatus::success(); // the user is writing in the mail program
@@ -86,10 +85,9 @@ MailStatus MailComposer::compose(const QString &address, const QString &subject,
     delete process;
     if (!crashed && exitCode == 0)
         return MailStatus::success();
-    QString message = u"Le programme de messagerie \u00AB %1 \u00BB a \u00E9chou\u00E9 (code %2)."_s
-                          .arg(parts.first())
-                          .arg(crashed ? -1 : exitCode);
+    PhraseText message =
+        PhraseText::message(Messages::ComposeFailed, {parts.first(), crashed ? -1 : exitCode});
     if (!said.isEmpty())
-        message += u' ' + said;
+        message = PhraseText::message(Messages::TextAndDetail, {message, said});
     return MailStatus::failure(Code::ServerError, message);
 }

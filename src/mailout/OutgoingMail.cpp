@@ -2,6 +2,7 @@
 #define QT_NO_KEYWORDS
 
 #include "OutgoingMail.h"
+#include "PhraseTable.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -63,33 +64,30 @@ MailStatus OutgoingMail::buildMessage(const QString &from, QByteArray &message,
     message.clear();
     const QString to = recipientAddress.trimmed();
     if (!isAddress(to))
-        return MailStatus::failure(
-            Code::BadMessage, u"L'adresse e-mail \u00AB %1 \u00BB n'est pas valide."_s.arg(to));
+        return MailStatus::failure(Code::BadMessage,
+                                   PhraseText::message(Messages::AddressInvalid, {to}));
     const QString sender = from.trimmed();
     if (!isAddress(sender))
-        return MailStatus::failure(
-            Code::BadMessage,
-            u"L'adresse d'exp\u00E9dition \u00AB %1 \u00BB n'est pas valide : corrigez-la dans "
-            "les r\u00E9glages de la messagerie."_s.arg(sender));
+        return MailStatus::failure(Code::BadMessage,
+                                   PhraseText::message(Messages::SenderAddressInvalid, {sender}));
     const QFileInfo info(attachmentPath);
     if (!info.isFile())
         return MailStatus::failure(
-            Code::NotFound, u"Le fichier \u00E0 joindre %1 n'existe pas."_s.arg(attachmentPath));
+            Code::NotFound, PhraseText::message(Messages::AttachmentMissing, {attachmentPath}));
     if (info.size() > MaxAttachmentBytes)
         return MailStatus::failure(
-            Code::TooLarge,
-            u"Le fichier \u00E0 joindre %1 est trop volumineux (%2 Mo)."_s.arg(attachmentPath)
-                .arg(info.size() / (1024 * 1024)));
+            Code::TooLarge, PhraseText::message(Messages::AttachmentTooLarge,
+                                                {attachmentPath, info.size() / (1024 * 1024)}));
     QFile file(attachmentPath);
     if (!file.open(QIODevice::ReadOnly))
-        return MailStatus::failure(
-            Code::Unreadable, u"Le fichier \u00E0 joindre %1 ne peut pas \u00EAtre lu : %2"_s.arg(
-                                  attachmentPath, file.errorString()));
+        return MailStatus::failure(Code::Unreadable,
+                                   PhraseText::message(Messages::AttachmentUnreadable,
+                                                       {attachmentPath, file.errorString()}));
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return MailStatus::failure(
-            Code::Unreadable, u"Le fichier \u00E0 joindre %1 ne peut pas \u00EAtre lu : %2"_s.arg(
-                                  attachmentPath, file.errorString()));
+        return MailStatus::failure(Code::Unreadable,
+                                   PhraseText::message(Messages::AttachmentUnreadable,
+                                                       {attachmentPath, file.errorString()}));
 
     initGMime();
     GPtr<GMimeMessage> mail(g_mime_message_new(TRUE));
@@ -156,7 +154,7 @@ MailStatus OutgoingMail::buildMessage(const QString &from, QByteArray &message,
     g_mime_format_options_free(options);
     if (written < 0)
         return MailStatus::failure(Code::BadMessage,
-                                   u"Le message n'a pas pu \u00EAtre pr\u00E9par\u00E9."_s);
+                                   PhraseText::message(Messages::MessageNotBuilt));
     const GByteArray *bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.get()));
     message = QByteArray(reinterpret_cast<const char *>(bytes->data), qsizetype(bytes->len));
     return MailStatus::success();

@@ -180,9 +180,9 @@ MailStatus SmtpSender::run(const QByteArray *message, const QString &recipient)
     if (m_stop->cancelled)
         return MailStatus::failure(Code::Cancelled, QString());
     m_seenFingerprint.clear();
-    m_seenProblem.clear();
+    m_seenProblem = {};
     if (m_account.host.trimmed().isEmpty())
-        return MailStatus::failure(Code::NotFound, u"Aucun serveur d'envoi n'est indiqu\u00E9."_s);
+        return MailStatus::failure(Code::NotFound, PhraseText::message(Messages::SmtpNoServer));
     Attempt first;
     first.message = message;
     first.recipient = recipient;
@@ -196,25 +196,21 @@ MailStatus SmtpSender::run(const QByteArray *message, const QString &recipient)
     CertificateTrust::Verdict verdict;
     if (const MailStatus probed = probeCertificate(pin, verdict); !probed)
         return probed;
-    const QString why = verdict.valid ? u"certificat non reconnu"_s : verdict.why;
+    const PhraseText why =
+        verdict.valid ? PhraseText::message(Messages::CertificateNotRecognised) : verdict.why;
     m_seenProblem = why;
     if (verdict.notForAServer) {
         m_seenFingerprint.clear();
-        return MailStatus::failure(
-            Code::CertificateUntrusted,
-            u"Le certificat du serveur d'envoi %1:%2 est refus\u00E9 (%3)."_s.arg(m_account.host)
-                .arg(m_account.port)
-                .arg(why));
+        return MailStatus::failure(Code::CertificateUntrusted,
+                                   PhraseText::message(Messages::SmtpCertificateRefused,
+                                                       {m_account.host, m_account.port, why}));
     }
     if (!m_account.acceptedCertificate.admits(m_account.host, m_account.port, m_seenFingerprint) ||
         pin.isEmpty())
         return MailStatus::failure(
             Code::CertificateUntrusted,
-            u"Le certificat du serveur d'envoi %1:%2 n'est pas reconnu (%3). Son empreinte SHA-256 "
-            u"est %4 : "
-            "ne l'acceptez que si c'est bien celle de votre serveur."_s.arg(m_account.host)
-                .arg(m_account.port)
-                .arg(why, m_seenFingerprint));
+            PhraseText::message(Messages::SmtpCertificateUnknown,
+                                {m_account.host, m_account.port, why, m_seenFingerprint}));
     Attempt pinned;
     pinned.message = message;
     pinned.recipient = recipient;
@@ -233,9 +229,7 @@ MailStatus SmtpSender::probeCertificate(QByteArray &pin, CertificateTrust::Verdi
     if (probe.certificates.isEmpty())
         return MailStatus::failure(
             Code::CertificateUntrusted,
-            u"Le serveur d'envoi %1:%2 n'a pr\u00E9sent\u00E9 aucun certificat."_s
-                .arg(m_account.host)
-                .arg(m_account.port));
+            PhraseText::message(Messages::SmtpNoCertificate, {m_account.host, m_account.port}));
     m_seenFingerprint = QString::fromLatin1(
         QCryptographicHash::hash(probe.certificates.front(), QCryptographicHash::Sha256).toHex());
     pin = publicKeyPin(probe.certificates.front());
@@ -249,7 +243,7 @@ MailStatus SmtpSender::perform(Attempt &attempt)
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl)
         return MailStatus::failure(Code::ServerError,
-                                   u"M\u00E9moire insuffisante pour la messagerie."_s);
+                                   PhraseText::message(Messages::MailOutOfMemory));
     CURL *c = curl.get();
 
     const QString host = m_account.host.trimmed();
@@ -369,73 +363,64 @@ MailStatus SmtpSender::failure(int curlCode, const Attempt &attempt) const
     bool showReply = true;
     switch (curlCode) {
     case CURLE_COULDNT_RESOLVE_HOST:
-        status = MailStatus::failure(
-            Code::NotFound,
-            u"Le serveur d'envoi %1 est introuvable : son nom est inconnu."_s.arg(server));
+        status = MailStatus::failure(Code::NotFound,
+                                     PhraseText::message(Messages::SmtpNotFound, {server}));
         showReply = false;
         break;
     case CURLE_COULDNT_CONNECT:
-        status = MailStatus::failure(
-            Code::ConnectionFailed,
-            u"Impossible de joindre le serveur d'envoi %1 : il ne r\u00E9pond pas."_s.arg(server));
+        status = MailStatus::failure(Code::ConnectionFailed,
+                                     PhraseText::message(Messages::SmtpUnreachable, {server}));
         showReply = false;
         break;
     case CURLE_OPERATION_TIMEDOUT:
-        status = MailStatus::failure(Code::Timeout,
-                                     u"Le serveur d'envoi %1 ne r\u00E9pond plus, ou n'a pas "
-                                     "pris le message en %2 secondes."_s.arg(server)
-                                         .arg(qMax(1, m_account.deadlineSeconds)));
+        status = MailStatus::failure(
+            Code::Timeout, PhraseText::message(Messages::SmtpTimeout,
+                                               {server, qMax(1, m_account.deadlineSeconds)}));
         break;
     case CURLE_LOGIN_DENIED:
-        status = MailStatus::failure(
-            Code::AuthenticationFailed,
-            u"Le serveur d'envoi %1 a refus\u00E9 l'identifiant ou le mot de passe."_s.arg(server));
+        status = MailStatus::failure(Code::AuthenticationFailed,
+                                     PhraseText::message(Messages::SmtpLoginRefused, {server}));
         break;
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
         status = MailStatus::failure(
             Code::CertificateUntrusted,
-            u"Le certificat du serveur d'envoi %1 n'est pas reconnu."_s.arg(server));
+            PhraseText::message(Messages::SmtpCertificateNotRecognised, {server}));
         showReply = false;
         break;
     case CURLE_SSL_CONNECT_ERROR:
-        status = MailStatus::failure(
-            Code::ConnectionFailed,
-            u"La connexion chiffr\u00E9e (TLS) avec le serveur d'envoi %1 a \u00E9chou\u00E9."_s
-                .arg(server));
+        status = MailStatus::failure(Code::ConnectionFailed,
+                                     PhraseText::message(Messages::SmtpTlsFailed, {server}));
         showReply = false;
         break;
     case CURLE_USE_SSL_FAILED:
         status = MailStatus::failure(Code::ServerError,
-                                     u"Le serveur d'envoi %1 ne permet pas de chiffrer la "
-                                     "connexion (STARTTLS)."_s.arg(server));
+                                     PhraseText::message(Messages::SmtpNoStartTls, {server}));
         break;
     default:
         if (detail.startsWith("RCPT failed")) {
-            status = MailStatus::failure(Code::ServerError,
-                                         u"Le serveur d'envoi %1 a refus\u00E9 le destinataire "
-                                         "\u00AB %2 \u00BB."_s.arg(server, attempt.recipient));
-        } else if (detail.startsWith("MAIL failed")) {
             status = MailStatus::failure(
                 Code::ServerError,
-                u"Le serveur d'envoi %1 a refus\u00E9 l'adresse d'exp\u00E9dition \u00AB %2 \u00BB."_s
-                    .arg(server, m_account.fromAddress.trimmed()));
+                PhraseText::message(Messages::SmtpRecipientRefused, {server, attempt.recipient}));
+        } else if (detail.startsWith("MAIL failed")) {
+            status = MailStatus::failure(
+                Code::ServerError, PhraseText::message(Messages::SmtpSenderRefused,
+                                                       {server, m_account.fromAddress.trimmed()}));
         } else if (curlCode == CURLE_SEND_ERROR || curlCode == CURLE_RECV_ERROR ||
                    curlCode == CURLE_GOT_NOTHING) {
             status = MailStatus::failure(
-                Code::ConnectionFailed,
-                u"La connexion avec le serveur d'envoi %1 a \u00E9t\u00E9 coup\u00E9e."_s.arg(
-                    server));
+                Code::ConnectionFailed, PhraseText::message(Messages::SmtpConnectionCut, {server}));
         } else {
             status = MailStatus::failure(
                 Code::ServerError,
-                u"Le serveur d'envoi %1 n'a pas accept\u00E9 le message (%2)."_s.arg(
-                    server, QString::fromUtf8(curl_easy_strerror(CURLcode(curlCode)))));
+                PhraseText::message(
+                    Messages::SmtpMessageRefused,
+                    {server, QString::fromUtf8(curl_easy_strerror(CURLcode(curlCode)))}));
         }
         break;
     }
     if (showReply && !attempt.lastReply.isEmpty())
-        status.message += u" R\u00E9ponse du serveur : \u00AB %1 \u00BB"_s.arg(
-            QString::fromUtf8(attempt.lastReply));
+        status.message = PhraseText::message(
+            Messages::ServerReply, {status.message, QString::fromUtf8(attempt.lastReply)});
     return status;
 }

@@ -46,7 +46,7 @@ public:
     // empty when the certificate was valid or there was none.
     QString seenFingerprint() const { return m_seenFingerprint; }
     // Why that certificate failed, in words ("certificat auto-signé").
-    QString seenProblem() const { return m_seenProblem; }
+    PhraseText seenProblem() const { return m_seenProblem; }
 
     // One connection to the server and what it left; known to the .cpp only.
     struct Attempt;
@@ -62,7 +62,7 @@ private:
     SmtpAccount m_account;
     QString m_password;
     QString m_seenFingerprint;
-    QString m_seenProblem;
+    PhraseText m_seenProblem;
     Progress m_progress;
     std::unique_ptr<Stop> m_stop;
 };

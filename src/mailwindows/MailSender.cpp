@@ -54,20 +54,16 @@ MailStatus MailSender::sendBySmtp(const OutgoingMail &mail)
 {
     if (!m_ctx.interaction)
         return MailStatus::failure(MailStatus::Code::NotSignedOn,
-                                   u"Aucune fen\u00EAtre ne peut s'ouvrir."_s);
+                                   PhraseText::message(Messages::NoWindowOpens));
     // An account that cannot send is said before the user writes anything.
     const SmtpAccount &account = m_settings.smtp;
     if (account.host.trimmed().isEmpty())
-        return MailStatus::failure(
-            MailStatus::Code::NotFound,
-            u"Aucun serveur d'envoi n'est indiqu\u00E9 : r\u00E9glez-le dans les "
-            "r\u00E9glages de la messagerie."_s);
+        return MailStatus::failure(MailStatus::Code::NotFound,
+                                   PhraseText::message(Messages::SmtpNoServerSet));
     if (!OutgoingMail::isAddress(account.fromAddress.trimmed()))
         return MailStatus::failure(
             MailStatus::Code::BadMessage,
-            u"L'adresse d'exp\u00E9dition \u00AB %1 \u00BB n'est pas valide : "
-            "corrigez-la dans les r\u00E9glages de la messagerie."_s.arg(
-                account.fromAddress.trimmed()));
+            PhraseText::message(Messages::SenderAddressInvalid, {account.fromAddress.trimmed()}));
 
     const QString key = draftKey(mail);
     FrmCompose window(m_ctx, unsentDrafts().value(key, mail), m_parent);

@@ -46,11 +46,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-constexpr int DeleteQuestion = 20;
-constexpr int SaleDeleted = 21;
-} // namespace
-
 using namespace CommandKeys;
 
 CommandDispatcher::CommandDispatcher(FrmMain &window) : m_window(window)
@@ -204,11 +199,11 @@ void CommandDispatcher::deleteSale()
     QuestionBox box(ctx);
     // A group row (or no row) names no sale: nothing is asked, deleted or claimed.
     const qint64 number = sales.selectedSaleNumber();
-    if (number > 0 && box.ask(ctx.phrases.MessagePhrases[DeleteQuestion])) {
+    if (number > 0 && box.ask(ctx.phrases.MessagePhrases[Messages::DeleteSaleQuestion])) {
         const DbStatus deleted = sales.SupprimerVente(number);
         m_window.RefreshSalesGrid();
         if (deleted)
-            box.inform(ctx.phrases.MessagePhrases[SaleDeleted]);
+            box.inform(ctx.phrases.MessagePhrases[Messages::SaleDeleted]);
         else
             box.inform(deleted.message.text(ctx.phrases));
     }
@@ -290,7 +285,7 @@ void CommandDispatcher::switchLanguage(const CommandItem &item)
         // The pick ticked the new item; the language in force is still the stored one.
         m_window.commands().setChecked(item.key(), false);
         m_window.commands().setChecked(m_window.settings().value(Settings::Language), true);
-        QuestionBox(ctx).inform(switched.message);
+        QuestionBox(ctx).inform(switched.message.in(ctx.phrases));
     }
     QtTranslations::apply(ctx.phrases.newLabel(Labels::QtLanguage));
     CommandBar::RefreshCommandCaptions(m_window.commands(), ctx.phrases);
@@ -349,9 +344,9 @@ void CommandDispatcher::addPrintCommands()
         const ItemModelList rows(*m_window.salesList().model());
         const PhraseTable &phrases = m_window.context().phrases;
         const SalesFilter filled = m_window.salesList().lastFilter();
-        const SalesListLayout::Title title =
-            SalesListLayout::title(rows, filled.month, filled.year, phrases.LabelPhrases[112],
-                                   phrases.newLabel(Labels::YearsOfSales));
+        const SalesListLayout::Title title = SalesListLayout::title(
+            rows, filled.month, filled.year, phrases.LabelPhrases[Labels::SalesOfYear],
+            phrases.newLabel(Labels::YearsOfSales));
         run({rows, title.text, title.years, m_window.settings().value(Settings::SortKey)});
     };
     m_table.add(PageSetup, [printing](CommandItem &) { printing->pageSetup(); });

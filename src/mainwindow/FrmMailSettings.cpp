@@ -344,13 +344,13 @@ void FrmMailSettings::testInbox()
         });
         if (status.code == MailStatus::Code::CertificateUntrusted && imap &&
             acceptCertificate(settings.imap.host, settings.imap.port, imap->seenFingerprint(),
-                              imap->seenProblem(), m_imapCertificate)) {
+                              imap->seenProblem().in(m_ctx.phrases), m_imapCertificate)) {
             settings.imap.acceptedCertificate = m_imapCertificate;
             continue;
         }
         QuestionBox(m_ctx).inform(
             status ? m_ctx.phrases.MessagePhrases[Messages::MailInboxCount].arg(count)
-                   : status.message);
+                   : status.message.in(m_ctx.phrases));
         return;
     }
 }
@@ -374,12 +374,12 @@ void FrmMailSettings::testSending()
         const MailStatus status = offTheWindowThread(this, [&sender] { return sender.test(); });
         if (status.code == MailStatus::Code::CertificateUntrusted &&
             acceptCertificate(settings.smtp.host, settings.smtp.port, sender.seenFingerprint(),
-                              sender.seenProblem(), m_smtpCertificate)) {
+                              sender.seenProblem().in(m_ctx.phrases), m_smtpCertificate)) {
             settings.smtp.acceptedCertificate = m_smtpCertificate;
             continue;
         }
         QuestionBox(m_ctx).inform(status ? m_ctx.phrases.MessagePhrases[Messages::MailSmtpReady]
-                                         : status.message);
+                                         : status.message.in(m_ctx.phrases));
         return;
     }
 }

@@ -161,7 +161,7 @@ void FrmMain::buildWidgets()
     m_help->hide();
     listLayout->addWidget(m_help, 0, 0);
     AccessibleName::set(m_grid, m_ctx.phrases.newLabel(Labels::SalesListName));
-    AccessibleName::set(m_help, m_ctx.phrases.LabelPhrases[19]); // "Aide"
+    AccessibleName::set(m_help, m_ctx.phrases.LabelPhrases[Labels::Help]); // "Aide"
     column->addWidget(listArea, 1);
 
     m_statusPanel = new QFrame(centre);
@@ -393,7 +393,7 @@ void FrmMain::importDroppedMail(const DroppedMail &mail)
 {
     m_ctx.ImportCaller = u"FrmMain"_s;
     if (!mail.error.isEmpty()) {
-        QuestionBox(m_ctx).inform(mail.error);
+        QuestionBox(m_ctx).inform(mail.error.in(m_ctx.phrases));
     } else if (mail.hasText) {
         OrderMailParser parser(m_ctx.OrderValues, m_ctx.OrderLabels);
         const bool recognised = parser.RecognizeOrderMail(mail.text);

@@ -33,28 +33,33 @@ FrmRecherche::FrmRecherche(AppContext &ctx, SettingsStore &settings, cBugList &l
 {
     setObjectName(u"FrmRecherche"_s);
     const PhraseTable &phrases = ctx.phrases;
-    setWindowTitle(u"  "_s + phrases.MessagePhrases[13]);
+    setWindowTitle(u"  "_s + phrases.MessagePhrases[Messages::SearchTitle]);
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
 
-    auto *band = PlainText::label(u"  "_s + phrases.LabelPhrases[94], this);
+    auto *band = PlainText::label(u"  "_s + phrases.LabelPhrases[Labels::TypeSearchedWord], this);
     band->setObjectName(u"AAAA"_s);
     m_saisie = new QLineEdit(this);
     m_saisie->setObjectName(u"Saisie"_s);
-    AccessibleName::set(m_saisie, phrases.LabelPhrases[94]); // the band above it
-    auto *criteria = PlainText::label(phrases.LabelPhrases[93], this);
+    AccessibleName::set(m_saisie,
+                        phrases.LabelPhrases[Labels::TypeSearchedWord]); // the band above it
+    auto *criteria = PlainText::label(phrases.LabelPhrases[Labels::SearchCriteria], this);
     criteria->setObjectName(u"L"_s);
 
     auto *whereGroup = new QButtonGroup(this);
     auto *whereBox = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
-        auto *option = new QRadioButton(phrases.LabelPhrases[87 + i], this);
+        auto *option = new QRadioButton(phrases.LabelPhrases[Labels::AtStart + i], this);
         option->setObjectName(u"Options"_s);
         whereGroup->addButton(option, i);
         whereBox->addWidget(option);
         m_options[size_t(i)] = option;
     }
-    const int customerLabel = settings.value(Settings::SortKey) == u"TRI:3"_s ? 52 : 115;
-    const int columnLabels[SaleSearch::ColumnCount] = {49, 50, 51, customerLabel, 53, 54, 55};
+    const int customerLabel = settings.value(Settings::SortKey) == u"TRI:3"_s
+                                  ? Labels::CustomerFirstLast
+                                  : Labels::CustomerLastFirst;
+    const int columnLabels[SaleSearch::ColumnCount] = {
+        Labels::Reference, Labels::ProductType, Labels::SaleDate, customerLabel,
+        Labels::Email,     Labels::Product,     Labels::Address};
     auto *columnBox = new QGridLayout;
     for (int i = 0; i < SaleSearch::ColumnCount; ++i) {
         auto *check = new QCheckBox(phrases.LabelPhrases[columnLabels[i]], this);
@@ -75,7 +80,7 @@ FrmRecherche::FrmRecherche(AppContext &ctx, SettingsStore &settings, cBugList &l
         m_button = plain;
     }
     m_button->setObjectName(u"Command1"_s);
-    setButtonCaption(phrases.LabelPhrases[95]);
+    setButtonCaption(phrases.LabelPhrases[Labels::Search]);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(band);
@@ -126,22 +131,22 @@ void FrmRecherche::Rechercher()
 
     switch (outcome) {
     case SaleSearch::Outcome::NoTerm:
-        showMessage(14);
+        showMessage(Messages::SearchTextRequired);
         m_saisie->setFocus();
         break;
     case SaleSearch::Outcome::NoColumn:
-        showMessage(15);
+        showMessage(Messages::SearchOptionRequired);
         m_optRef[0]->setFocus();
         break;
     case SaleSearch::Outcome::Found:
         m_list.setSelectedRow(m_search.foundRow());
-        setButtonCaption(m_ctx.phrases.LabelPhrases[96]);
+        setButtonCaption(m_ctx.phrases.LabelPhrases[Labels::Next]);
         m_list.setSelectionColour(StoredColour::toQColor(MatchColour));
         break;
     case SaleSearch::Outcome::Finished:
-        setButtonCaption(m_ctx.phrases.LabelPhrases[95]);
+        setButtonCaption(m_ctx.phrases.LabelPhrases[Labels::Search]);
         m_list.resetSelectionColour();
-        showMessage(16);
+        showMessage(Messages::SearchDone);
         break;
     }
 }

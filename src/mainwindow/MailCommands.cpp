@@ -49,7 +49,7 @@ void MailCommands::readInbox(FrmMain &window, const QString &layoutKey)
         keeper.forget(passwordKey); // asked again next time
     // The reading itself says nothing of a failure: the user learns it here, once it is over.
     if (!status)
-        QuestionBox(ctx).inform(status.message);
+        QuestionBox(ctx).inform(status.message.in(ctx.phrases));
 }
 
 void MailCommands::openSettings(FrmMain &window)

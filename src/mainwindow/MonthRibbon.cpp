@@ -80,14 +80,14 @@ void MonthRibbon::setTooltips(const PhraseTable &phrases)
 {
     m_monthNames.clear();
     for (int i = 0; i < ButtonCount; ++i) {
-        const QString name = phrases.plainLabel(97 + i);
+        const QString name = phrases.plainLabel(Labels::January + i);
         PlainText::setToolTip(m_buttons[size_t(i)], name);
         // Tools read the whole name, not the button's short caption.
         m_buttons[size_t(i)]->setAccessibleName(name);
         if (i != AllMonths)
             m_monthNames.append(name);
     }
-    AccessibleName::set(m_years, phrases.plainLabel(124)); // "Années"
+    AccessibleName::set(m_years, phrases.plainLabel(Labels::Years)); // "Années"
     fitMonthCaptions();
 }
 

@@ -3,8 +3,6 @@
 #include "PhraseTable.h"
 
 namespace {
-constexpr int FirstMonthLabel = 97; // "Janvier"
-constexpr int ActionsMenuLabel = 58;
 constexpr int AllMonths = 12;
 } // namespace
 
@@ -18,7 +16,7 @@ QString SalesGridNotice::text(const PhraseTable &phrases, Reason reason, const S
         return failure;
     case Reason::NoSaleYet:
         return fillMarkers(phrases.newLabel(Labels::NoSaleYet),
-                           {phrases.plainLabel(ActionsMenuLabel)});
+                           {phrases.plainLabel(Labels::ActionsMenu)});
     case Reason::NoSaleSelected:
         break;
     }
@@ -27,7 +25,7 @@ QString SalesGridNotice::text(const PhraseTable &phrases, Reason reason, const S
                                                    : Labels::ChannelAll;
     const bool oneMonth = filter.month >= 0 && filter.month < AllMonths;
     const QString month =
-        oneMonth ? phrases.plainLabel(FirstMonthLabel + filter.month).trimmed() : QString();
+        oneMonth ? phrases.plainLabel(Labels::January + filter.month).trimmed() : QString();
     return fillMarkers(
         phrases.newLabel(oneMonth ? Labels::NoSaleInMonth : Labels::NoSaleInAnyMonth),
         {month, month.toLower(), oneMonth ? filter.year : QString(),

@@ -81,12 +81,15 @@ void cBugList::Initialise(QTreeView *grd, const QString &TypeTri, int Indicateur
 void cBugList::refreshHeaders()
 {
     const PhraseTable &phrases = m_ctx.phrases;
-    const QString net = phrases.LabelPhrases[66];
-    m_model->setHeaders({phrases.LabelPhrases[49], phrases.LabelPhrases[50],
-                         phrases.LabelPhrases[51],
-                         phrases.LabelPhrases[m_firstNameHeader ? 52 : 115],
-                         phrases.LabelPhrases[53], phrases.LabelPhrases[54],
-                         phrases.LabelPhrases[55], phrases.LabelPhrases[56], net, net, net});
+    const QString net = phrases.LabelPhrases[Labels::NetAmount];
+    m_model->setHeaders({phrases.LabelPhrases[Labels::Reference],
+                         phrases.LabelPhrases[Labels::ProductType],
+                         phrases.LabelPhrases[Labels::SaleDate],
+                         phrases.LabelPhrases[m_firstNameHeader ? Labels::CustomerFirstLast
+                                                                : Labels::CustomerLastFirst],
+                         phrases.LabelPhrases[Labels::Email], phrases.LabelPhrases[Labels::Product],
+                         phrases.LabelPhrases[Labels::Address],
+                         phrases.LabelPhrases[Labels::GrossAmount], net, net, net});
     // A column without a stored width is as wide as its new header at least.
     applyColumnWidths();
 }
@@ -372,7 +375,7 @@ QString cBugList::statusText(int row, const QString &sortCaption) const
         return u' ' + cellText(row, 2) + u" : "_s + cellText(row, 6) + u" ==> "_s +
                cellText(row, 3) + u" - "_s + cellText(row, 4);
     }
-    return u' ' + m_ctx.phrases.LabelPhrases[80].trimmed() + u' ' + sortCaption.trimmed();
+    return u' ' + m_ctx.phrases.LabelPhrases[Labels::Sort].trimmed() + u' ' + sortCaption.trimmed();
 }
 
 int cBugList::selectedRow() const

@@ -31,13 +31,6 @@ constexpr int BandHeight = 375;
 constexpr int ButtonWidth = 1455;
 constexpr int ButtonHeight = 450;
 
-constexpr int LabelModify = 17;   // "Modifier"
-constexpr int LabelReset = 18;    // "Initialiser"
-constexpr int LabelSend = 22;     // "Envoyer votre contribution"
-constexpr int LabelVersion = 81;  // "Version"
-constexpr int MessageTitle = 12;  // "Editeur de version"
-constexpr int MessageSubject = 9; // "Traduction pour"
-
 constexpr int KeyColumn = 0;
 constexpr int TextColumn = 1;
 constexpr int ChangedRole = Qt::UserRole;
@@ -60,7 +53,7 @@ FrmLangue::FrmLangue(AppContext &ctx, SettingsStore &settings, const QString &ap
     outer->addLayout(column, 1);
     const int style = WindowLook::styleIndex(settings.value(Settings::Style));
 
-    auto *band = PlainText::label(u"  "_s + phrases.LabelPhrases[LabelVersion] + u' ' +
+    auto *band = PlainText::label(u"  "_s + phrases.LabelPhrases[Labels::Version] + u' ' +
                                       settings.value(Settings::LanguageName),
                                   this);
     band->setObjectName(u"AAAA"_s);
@@ -88,16 +81,17 @@ FrmLangue::FrmLangue(AppContext &ctx, SettingsStore &settings, const QString &ap
     m_text->setObjectName(u"Saisie"_s);
     connect(m_text, &QLineEdit::returnPressed, this, &FrmLangue::Modifier);
     column->addWidget(m_text);
-    AccessibleName::set(m_list, phrases.LabelPhrases[86]); // "Liste des phrases"
+    AccessibleName::set(m_list, phrases.LabelPhrases[Labels::PhraseList]); // "Liste des phrases"
     AccessibleName::set(m_text, phrases.newLabel(Labels::PhraseText));
 
     QHBoxLayout *buttons = WindowLook::addButtonBand(column, this, style);
-    m_send = makeButton(u"Envoyer"_s, phrases.LabelPhrases[LabelSend], &FrmLangue::Envoyer);
+    m_send = makeButton(u"Envoyer"_s, phrases.LabelPhrases[Labels::SendContribution],
+                        &FrmLangue::Envoyer);
     buttons->addWidget(m_send);
     buttons->addStretch(1);
-    m_init = makeButton(u"Init"_s, phrases.LabelPhrases[LabelReset], &FrmLangue::Initialiser);
+    m_init = makeButton(u"Init"_s, phrases.LabelPhrases[Labels::Reset], &FrmLangue::Initialiser);
     buttons->addWidget(m_init);
-    m_ok = makeButton(u"OK"_s, phrases.LabelPhrases[LabelModify], &FrmLangue::Modifier);
+    m_ok = makeButton(u"OK"_s, phrases.LabelPhrases[Labels::Modify], &FrmLangue::Modifier);
     buttons->addWidget(m_ok);
 
     setTabOrder(m_list, m_text);
@@ -107,7 +101,7 @@ FrmLangue::FrmLangue(AppContext &ctx, SettingsStore &settings, const QString &ap
 
     if (ctx.DressWindow)
         ctx.DressWindow(this);
-    WindowLook::setCaption(this, phrases.MessagePhrases[MessageTitle]);
+    WindowLook::setCaption(this, phrases.MessagePhrases[Messages::PhraseEditorTitle]);
 
     // The start's phrase file as it lies, marks and all; the phrases in use without one.
     const QString startFile = QDir(m_folder).filePath(StartPhraseFile);
@@ -199,21 +193,22 @@ void FrmLangue::Envoyer()
     const QUrl contact(m_settings.value(Settings::AuthorContact));
     OutgoingMail mail;
     mail.recipientAddress = contact.scheme() == u"mailto"_s ? contact.path() : contact.toString();
-    mail.subject = m_ctx.phrases.MessagePhrases[MessageSubject] + u' ' + ApplicationTitle;
+    mail.subject = m_ctx.phrases.MessagePhrases[Messages::TranslationFor] + u' ' + ApplicationTitle;
     mail.attachmentPath = path;
     const MailStatus sent =
         MailSender(m_ctx, MailSettings::load(m_settings), parentWidget()).send(mail);
     if (MailSender::needsShowing(sent))
-        QuestionBox(m_ctx).inform(sent.message);
+        QuestionBox(m_ctx).inform(sent.message.in(m_ctx.phrases));
 }
 
 bool FrmLangue::writeFile()
 {
     const PhraseFileStatus written = PhraseFile::writeEntries(outputPath(), entries());
     if (!written) {
-        // The storage's message ends with the system's description.
-        const qsizetype colon = written.message.lastIndexOf(u" : "_s);
-        const QString reason = colon >= 0 ? written.message.mid(colon + 3) : written.message;
+        // The storage's message names the file, then gives the system's description.
+        const auto &values = written.message.values();
+        const QString reason = values.size() == 2 ? values.back().in(m_ctx.phrases)
+                                                  : written.message.in(m_ctx.phrases);
         QuestionBox(m_ctx).inform(m_ctx.phrases.MessagePhrases[Messages::PhraseFileNotWritten].arg(
             QDir::toNativeSeparators(outputPath()), reason));
     }

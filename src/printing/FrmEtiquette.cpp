@@ -32,8 +32,6 @@ constexpr int AreaWidth = 8925;
 constexpr int AreaHeight = 6270;
 constexpr int AreaMargin = 200;
 constexpr int PrintPointSize = 10;
-constexpr int AllCustomersQuestion = 10;
-constexpr int PrintingDone = 22;
 const QString Section = u"Impression"_s;
 } // namespace
 
@@ -44,13 +42,13 @@ FrmEtiquette::FrmEtiquette(AppContext &ctx, SettingsStore &settings, SalesDataba
     setObjectName(u"FrmEtiquette"_s);
     const PhraseTable &phrases = ctx.phrases;
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(phrases.LabelPhrases[119] + u"  "_s);
+    setWindowTitle(phrases.LabelPhrases[Labels::PrintCustomerAddress] + u"  "_s);
 
     // The envelope types.
     auto *types = new QFrame(this);
     types->setObjectName(u"PP"_s);
     auto *typesLayout = new QVBoxLayout(types);
-    auto *typesTitle = PlainText::label(phrases.LabelPhrases[118], types);
+    auto *typesTitle = PlainText::label(phrases.LabelPhrases[Labels::EnvelopeTypes], types);
     typesTitle->setObjectName(u"TEnveloppe"_s);
     typesLayout->addWidget(typesTitle);
     for (int i = 0; i < EnvelopeLayout::TypeCount; ++i) {
@@ -87,9 +85,9 @@ FrmEtiquette::FrmEtiquette(AppContext &ctx, SettingsStore &settings, SalesDataba
     // The offsets, the mode and the buttons.
     auto *lists = new QFrame(this);
     lists->setObjectName(u"BBBB"_s);
-    auto *horizontalLabel = PlainText::label(phrases.LabelPhrases[121], lists);
+    auto *horizontalLabel = PlainText::label(phrases.LabelPhrases[Labels::Horizontal], lists);
     horizontalLabel->setObjectName(u"LH"_s);
-    auto *verticalLabel = PlainText::label(phrases.LabelPhrases[120], lists);
+    auto *verticalLabel = PlainText::label(phrases.LabelPhrases[Labels::Vertical], lists);
     verticalLabel->setObjectName(u"LV"_s);
     QFont small = horizontalLabel->font();
     small.setPointSize(7);
@@ -109,10 +107,11 @@ FrmEtiquette::FrmEtiquette(AppContext &ctx, SettingsStore &settings, SalesDataba
     emphasis.setBold(true);
     emphasis.setUnderline(true);
     m_mode->setFont(emphasis);
-    m_mode->setText(phrases.LabelPhrases[multipleMode() ? 7 : 37]);
+    m_mode->setText(
+        phrases.LabelPhrases[multipleMode() ? Labels::MultiplePrintMode : Labels::SinglePrintMode]);
 
-    QWidget *printButton =
-        WindowButton::create(lists, u"OK"_s, phrases.LabelPhrases[3], [this] { print(); });
+    QWidget *printButton = WindowButton::create(lists, u"OK"_s, phrases.LabelPhrases[Labels::Print],
+                                                [this] { print(); });
     QWidget *previewButton = WindowButton::create(
         lists, u"Apercu"_s, phrases.newLabel(Labels::PrintPreview), [this] { preview(); });
     QWidget *pdfButton = WindowButton::create(lists, u"PDF"_s, phrases.newLabel(Labels::ExportPdf),
@@ -352,7 +351,7 @@ bool FrmEtiquette::printOn(QPagedPaintDevice &device, QString *error)
 void FrmEtiquette::print()
 {
     QuestionBox box(m_ctx);
-    if (multipleMode() && !box.ask(m_ctx.phrases.MessagePhrases[AllCustomersQuestion]))
+    if (multipleMode() && !box.ask(m_ctx.phrases.MessagePhrases[Messages::AllEnvelopesQuestion]))
         return;
     if (!m_printer) {
         m_ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -383,7 +382,7 @@ void FrmEtiquette::print()
         box.inform(refused.isEmpty() ? failed : failed + u'\n' + refused);
         return;
     }
-    box.inform(m_ctx.phrases.MessagePhrases[PrintingDone]);
+    box.inform(m_ctx.phrases.MessagePhrases[Messages::PrintingDone]);
 }
 
 bool FrmEtiquette::writePdf(const QString &path)
@@ -410,7 +409,7 @@ bool FrmEtiquette::writePdf(const QString &path)
 void FrmEtiquette::chooseAndWritePdf()
 {
     if (multipleMode() &&
-        !QuestionBox(m_ctx).ask(m_ctx.phrases.MessagePhrases[AllCustomersQuestion]))
+        !QuestionBox(m_ctx).ask(m_ctx.phrases.MessagePhrases[Messages::AllEnvelopesQuestion]))
         return;
     QString path = m_ctx.interaction->chooseSaveFile(
         this, m_ctx.phrases.newLabel(Labels::ExportPdf),
@@ -420,7 +419,7 @@ void FrmEtiquette::chooseAndWritePdf()
     if (QFileInfo(path).suffix().isEmpty())
         path += u".pdf"_s;
     if (writePdf(path))
-        QuestionBox(m_ctx).inform(m_ctx.phrases.MessagePhrases[PrintingDone]);
+        QuestionBox(m_ctx).inform(m_ctx.phrases.MessagePhrases[Messages::PrintingDone]);
 }
 
 void FrmEtiquette::preview()

@@ -35,7 +35,6 @@ namespace {
 constexpr int MinimumWidthTwips = 12000;
 constexpr int MinimumHeightTwips = 8000;
 constexpr int WholeYear = 12;
-constexpr int FirstMonthLabel = 97; // "Janvier" .. "Décembre", then "Tous les mois"
 } // namespace
 
 FrmStats::FrmStats(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
@@ -46,20 +45,20 @@ FrmStats::FrmStats(AppContext &ctx, SettingsStore &settings, SalesDatabase &data
     const PhraseTable &phrases = ctx.phrases;
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);
-    setWindowTitle(u"  "_s + phrases.LabelPhrases[71]);
+    setWindowTitle(u"  "_s + phrases.LabelPhrases[Labels::Statistics]);
 
     m_band = PlainText::label({}, this);
     m_band->setObjectName(u"AAAA"_s);
     m_chartView = new QChartView(this);
     m_chartView->setObjectName(u"MSChart1"_s);
     m_chartView->setRenderHint(QPainter::Antialiasing);
-    AccessibleName::set(m_chartView, phrases.LabelPhrases[71]); // "Statistiques"
+    AccessibleName::set(m_chartView, phrases.LabelPhrases[Labels::Statistics]); // "Statistiques"
 
     auto *bottom = new QFrame(this);
     bottom->setObjectName(u"BBBB"_s);
-    auto *monthLabel = PlainText::label(phrases.LabelPhrases[123], bottom);
+    auto *monthLabel = PlainText::label(phrases.LabelPhrases[Labels::SalesPerMonth], bottom);
     monthLabel->setObjectName(u"L"_s);
-    auto *yearLabel = PlainText::label(phrases.LabelPhrases[124], bottom);
+    auto *yearLabel = PlainText::label(phrases.LabelPhrases[Labels::Years], bottom);
     yearLabel->setObjectName(u"L"_s);
     m_months = new QComboBox(bottom);
     m_months->setObjectName(u"LMois"_s);
@@ -70,8 +69,8 @@ FrmStats::FrmStats(AppContext &ctx, SettingsStore &settings, SalesDatabase &data
     QWidget *save =
         WindowButton::create(bottom, u"Enregistrer"_s, phrases.newLabel(Labels::SaveChartImage),
                              [this] { chooseAndSaveImage(); });
-    QWidget *quit =
-        WindowButton::create(bottom, u"OK"_s, phrases.LabelPhrases[6], [this] { accept(); });
+    QWidget *quit = WindowButton::create(bottom, u"OK"_s, phrases.LabelPhrases[Labels::Quit],
+                                         [this] { accept(); });
 
     auto *bottomLayout = new QGridLayout(bottom);
     bottomLayout->addWidget(monthLabel, 0, 0);
@@ -102,7 +101,8 @@ FrmStats::FrmStats(AppContext &ctx, SettingsStore &settings, SalesDatabase &data
     connect(m_months, &QComboBox::activated, this, &FrmStats::monthChosen);
     connect(m_years, &QComboBox::activated, this, &FrmStats::yearChosen);
     FillMonthChart();
-    m_band->setText(u"  "_s + phrases.LabelPhrases[112] + u' ' + m_years->currentText());
+    m_band->setText(u"  "_s + phrases.LabelPhrases[Labels::SalesOfYear] + u' ' +
+                    m_years->currentText());
 }
 
 void FrmStats::restoreGeometry()
@@ -119,7 +119,7 @@ void FrmStats::ChargerMois()
 {
     m_months->clear();
     for (int i = 0; i <= WholeYear; ++i)
-        m_months->addItem(m_ctx.phrases.LabelPhrases[size_t(FirstMonthLabel + i)]);
+        m_months->addItem(m_ctx.phrases.LabelPhrases[size_t(Labels::January + i)]);
     bool ok = false;
     const int stored = m_settings.value(Settings::ChartMonth).trimmed().toInt(&ok);
     m_months->setCurrentIndex(ok && stored >= 0 && stored <= WholeYear ? stored : WholeYear);

@@ -16,10 +16,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-constexpr int PrintingDone = 22;
-} // namespace
-
 SalesListPrint::SalesListPrint(AppContext &ctx, QWidget *parent) : m_ctx(ctx), m_parent(parent) {}
 
 SalesListPrint::~SalesListPrint() = default;
@@ -67,7 +63,7 @@ bool SalesListPrint::print(const Source &source)
         box.inform(refused.isEmpty() ? failed : failed + u'\n' + refused);
         return false;
     }
-    box.inform(m_ctx.phrases.MessagePhrases[PrintingDone]);
+    box.inform(m_ctx.phrases.MessagePhrases[Messages::PrintingDone]);
     return true;
 }
 
@@ -111,6 +107,6 @@ bool SalesListPrint::exportPdf(const Source &source, const QString &folder)
                    u'\n' + error);
         return false;
     }
-    box.inform(m_ctx.phrases.MessagePhrases[PrintingDone]);
+    box.inform(m_ctx.phrases.MessagePhrases[Messages::PrintingDone]);
     return true;
 }

@@ -34,16 +34,6 @@ constexpr int ListHeight = 4935;
 constexpr int BandHeight = 375;
 constexpr int ColourButtonHeight = 375;
 
-constexpr int LabelValider = 16;
-constexpr int LabelTitle = 72; // "Gestion des produits"
-constexpr int LabelList = 75;  // "Liste des produits"
-constexpr int LabelSelectedColour = 76;
-constexpr int LabelPredefinedColours = 77;
-constexpr int LabelVersion = 81;
-constexpr int LabelName = 116;
-constexpr int LabelLicence = 117;
-constexpr int MessageNoProductName = 6; // "Veuillez renseigner le nom du produit !"
-
 // The setting that keeps each product's colour under its name.
 const QString LineColourSection = u"LineBackcolor"_s;
 
@@ -75,7 +65,7 @@ FrmProduits::FrmProduits(AppContext &ctx, SettingsStore &settings, SalesDatabase
     buildWidgets();
     if (ctx.DressWindow)
         ctx.DressWindow(this);
-    WindowLook::setCaption(this, ctx.phrases.LabelPhrases[LabelTitle]);
+    WindowLook::setCaption(this, ctx.phrases.LabelPhrases[Labels::ManageProducts]);
 }
 
 void FrmProduits::buildWidgets()
@@ -90,7 +80,7 @@ void FrmProduits::buildWidgets()
     outer->addLayout(column, 1);
     const int style = WindowLook::styleIndex(m_settings.value(Settings::Style));
 
-    auto *band = PlainText::label(u"  "_s + phrases.LabelPhrases[LabelList], this);
+    auto *band = PlainText::label(u"  "_s + phrases.LabelPhrases[Labels::ProductList], this);
     band->setObjectName(u"AAAA"_s);
     band->setFrameShape(QFrame::StyledPanel);
     band->setMinimumHeight(Twips::toPixels(BandHeight, this));
@@ -115,20 +105,20 @@ void FrmProduits::buildWidgets()
     };
     m_name = new QLineEdit(this);
     m_name->setObjectName(u"SNom"_s);
-    addField(LabelName, "Nom", m_name);
+    addField(Labels::Name, "Nom", m_name);
     m_licence = new QComboBox(this);
     m_licence->setObjectName(u"SLicence"_s);
     m_licence->setEditable(true);
     m_licence->setInsertPolicy(QComboBox::NoInsert);
-    addField(LabelLicence, "Licence", m_licence);
+    addField(Labels::LicenceType, "Licence", m_licence);
     m_version = new QComboBox(this);
     m_version->setObjectName(u"SVersion"_s);
     m_version->setEditable(true);
     m_version->setInsertPolicy(QComboBox::NoInsert);
-    addField(LabelVersion, "Version", m_version);
+    addField(Labels::Version, "Version", m_version);
     column->addLayout(fields);
 
-    auto *selectedCaption = PlainText::label(phrases.LabelPhrases[LabelSelectedColour], this);
+    auto *selectedCaption = PlainText::label(phrases.LabelPhrases[Labels::SelectedRowColour], this);
     selectedCaption->setObjectName(u"LCouleur"_s);
     column->addWidget(selectedCaption);
     m_colourButton = new QToolButton(this);
@@ -141,7 +131,8 @@ void FrmProduits::buildWidgets()
     connect(m_colourButton, &QToolButton::clicked, this, &FrmProduits::chooseColour);
     column->addWidget(m_colourButton);
 
-    auto *predefinedCaption = PlainText::label(phrases.LabelPhrases[LabelPredefinedColours], this);
+    auto *predefinedCaption =
+        PlainText::label(phrases.LabelPhrases[Labels::PredefinedColours], this);
     predefinedCaption->setObjectName(u"LCouleurDef"_s);
     column->addWidget(predefinedCaption);
     auto *predefinedRow = new QHBoxLayout;
@@ -157,8 +148,8 @@ void FrmProduits::buildWidgets()
     }
     predefinedCaption->setBuddy(m_predefined[0]);
     // Tools name the list and the colour buttons, which show a colour and no text.
-    AccessibleName::set(m_list, phrases.LabelPhrases[LabelList]);
-    AccessibleName::set(m_colourButton, phrases.LabelPhrases[LabelSelectedColour]);
+    AccessibleName::set(m_list, phrases.LabelPhrases[Labels::ProductList]);
+    AccessibleName::set(m_colourButton, phrases.LabelPhrases[Labels::SelectedRowColour]);
     for (int i = 0; i < PredefinedColourCount; ++i)
         AccessibleName::set(m_predefined[size_t(i)],
                             phrases.newLabel(Labels::PredefinedColour).arg(i + 1));
@@ -166,7 +157,7 @@ void FrmProduits::buildWidgets()
 
     QHBoxLayout *buttonRow = WindowLook::addButtonBand(column, this, style);
     buttonRow->addStretch(1);
-    m_ok = WindowButton::create(this, u"OK"_s, phrases.LabelPhrases[LabelValider],
+    m_ok = WindowButton::create(this, u"OK"_s, phrases.LabelPhrases[Labels::Validate],
                                 [this] { Valider(); });
     m_ok->setMinimumSize(Twips::toPixels(1455, this), Twips::toPixels(450, this));
     buttonRow->addWidget(m_ok);
@@ -285,7 +276,7 @@ void FrmProduits::Valider()
         // A product without a name could no longer be chosen in a sale, and two products
         // of one name could not be told apart there.
         if (name.isEmpty()) {
-            inform(m_ctx.phrases.MessagePhrases[MessageNoProductName]);
+            inform(m_ctx.phrases.MessagePhrases[Messages::ProductNameRequired]);
             m_name->setFocus();
             return;
         }

@@ -1,4 +1,5 @@
 #include "DroppedMail.h"
+#include "PhraseTable.h"
 
 #include "MailDecoder.h"
 
@@ -62,28 +63,28 @@ DroppedMail fromFile(const QString &path)
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        mail.error = u"Le fichier %1 n'a pas pu \u00EAtre lu : %2"_s.arg(name, file.errorString());
+        mail.error = PhraseText::message(Messages::FileNotRead, {name, file.errorString()});
         return mail;
     }
     if (file.size() > MaxDroppedMailBytes) {
-        mail.error = u"Le fichier %1 d\u00E9passe %2 Mo : ce n'est pas un e-mail."_s.arg(name).arg(
-            MaxDroppedMailBytes / (1024 * 1024));
+        mail.error = PhraseText::message(Messages::FileTooLargeForMail,
+                                         {name, MaxDroppedMailBytes / (1024 * 1024)});
         return mail;
     }
     // One byte more than allowed tells a file that grew since its size was read.
     const QByteArray bytes = file.read(MaxDroppedMailBytes + 1);
     if (file.error() != QFileDevice::NoError) {
-        mail.error = u"Le fichier %1 n'a pas pu \u00EAtre lu : %2"_s.arg(name, file.errorString());
+        mail.error = PhraseText::message(Messages::FileNotRead, {name, file.errorString()});
         return mail;
     }
     if (bytes.size() > MaxDroppedMailBytes) {
-        mail.error = u"Le fichier %1 d\u00E9passe %2 Mo : ce n'est pas un e-mail."_s.arg(name).arg(
-            MaxDroppedMailBytes / (1024 * 1024));
+        mail.error = PhraseText::message(Messages::FileTooLargeForMail,
+                                         {name, MaxDroppedMailBytes / (1024 * 1024)});
         return mail;
     }
     mail = fromMessage(bytes);
     if (!mail.error.isEmpty())
-        mail.error = name + u" : "_s + mail.error;
+        mail.error = PhraseText::message(Messages::NamedFailure, {name, mail.error});
     return mail;
 }
 

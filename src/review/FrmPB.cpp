@@ -23,9 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int MessageTitle = 8;
-constexpr int LabelMailAccess = 41;
-constexpr int LabelSignOff = 34;
 constexpr int ProductSlot = 5;
 constexpr int WindowLeft = 100; // twips
 constexpr int WindowTop = 100;
@@ -64,7 +61,7 @@ FrmPB::FrmPB(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
     setMinimumWidth(Twips::toPixels(WindowWidth, this));
     move(Twips::toPixels(WindowLeft, this), Twips::toPixels(WindowTop, this));
     // The caption helper puts the two blanks before the phrase.
-    WindowLook::setCaption(this, ctx.phrases.MessagePhrases[MessageTitle]);
+    WindowLook::setCaption(this, ctx.phrases.MessagePhrases[Messages::MailReadingProgress]);
     // A drop's import keeps the window hidden; the reading command shows it itself.
     setVisible(ctx.ImportCaller != u"FrmMain");
 }
@@ -161,7 +158,7 @@ MailStatus FrmPB::Export_messages()
     // The log-on; its failure is told once the reading has ended.
     std::optional<InboxReader::Event> event = nextEvent();
     if (event) {
-        setLabel(m_ctx.phrases.LabelPhrases[LabelMailAccess]);
+        setLabel(m_ctx.phrases.LabelPhrases[Labels::MailAccess]);
         event = nextEvent(); // the fetch
     }
     m_bar->setMinimum(0);
@@ -193,7 +190,7 @@ MailStatus FrmPB::Export_messages()
     if (!event)
         stopped = true;
 
-    setLabel(m_ctx.phrases.LabelPhrases[LabelSignOff]);
+    setLabel(m_ctx.phrases.LabelPhrases[Labels::SignOff]);
     m_ctx.MailReadInProgress = false;
     m_bar->hide();
     if (stopped) {

@@ -20,10 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int WindowHeight = 8400; // twips; the fields scroll inside
-constexpr int MessageTitle = 11;
-constexpr int LabelValider = 16;
-constexpr int LabelPasser = 91;
-constexpr int LabelSortir = 92;
 } // namespace
 
 FrmWorking::FrmWorking(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
@@ -47,10 +43,11 @@ FrmWorking::FrmWorking(AppContext &ctx, SettingsStore &settings, SalesDatabase &
     layout->addWidget(m_grid);
 
     const PhraseTable &phrases = ctx.phrases;
-    m_ok = m_grid->addButton(u"OK"_s, phrases.LabelPhrases[LabelValider], [this] { Valider(); });
-    m_skip = m_grid->addButton(u"Non"_s, phrases.LabelPhrases[LabelPasser], [this] { Passer(); });
+    m_ok =
+        m_grid->addButton(u"OK"_s, phrases.LabelPhrases[Labels::Validate], [this] { Valider(); });
+    m_skip = m_grid->addButton(u"Non"_s, phrases.LabelPhrases[Labels::Skip], [this] { Passer(); });
     m_abandon =
-        m_grid->addButton(u"Abandon"_s, phrases.LabelPhrases[LabelSortir], [this] { Sortir(); });
+        m_grid->addButton(u"Abandon"_s, phrases.LabelPhrases[Labels::Leave], [this] { Sortir(); });
     m_abandon->hide();
     connect(m_grid, &SaleFieldGrid::validateRequested, this, &FrmWorking::Valider);
 
@@ -73,7 +70,7 @@ FrmWorking::FrmWorking(AppContext &ctx, SettingsStore &settings, SalesDatabase &
 
     // A list that cannot be read stays empty; the save reports the database's trouble.
     m_grid->loadLists(database);
-    WindowLook::setCaption(this, phrases.MessagePhrases[MessageTitle]);
+    WindowLook::setCaption(this, phrases.MessagePhrases[Messages::ReviewTitle]);
     // The type chosen last time, in either window.
     m_grid->selectTypePosition(settings.intValue(Settings::SaleType));
 }

@@ -64,7 +64,7 @@ SaveResult ImportedSaleSave::save(const SaleDraft &draft, bool mailReadInProgres
         return SaleSaveRules::failure(duplicate.status, m_phrases);
     const std::optional<Sale> &stored = duplicate.value;
     // Asked before anything is locked.
-    if (stored && !askUpdate(m_phrases.MessagePhrases[3])) {
+    if (stored && !askUpdate(m_phrases.MessagePhrases[Messages::ProductExistsUpdate])) {
         SaveResult declined;
         declined.outcome = SaveResult::Outcome::Declined;
         return declined;
@@ -101,11 +101,11 @@ SaveResult ImportedSaleSave::save(const SaleDraft &draft, bool mailReadInProgres
 
     if (stored) {
         result.outcome = SaveResult::Outcome::Updated;
-        result.message = m_phrases.MessagePhrases[4];
+        result.message = m_phrases.MessagePhrases[Messages::Updated];
     } else {
         result.outcome = SaveResult::Outcome::Created;
         if (!mailReadInProgress)
-            result.message = m_phrases.MessagePhrases[2];
+            result.message = m_phrases.MessagePhrases[Messages::Created];
     }
     return result;
 }

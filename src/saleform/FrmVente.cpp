@@ -22,8 +22,6 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr int WindowHeight = 8400;   // twips; the fields scroll inside
 constexpr int TypePanelWidth = 5295; // twips
-constexpr int LabelValider = 16;
-constexpr int LabelTitle = 72;
 const QString ShopSaleCaption = u"Ruroded!"_s;
 const QString ShopSaleMark = u" [Vente chez Ruroded!]"_s;
 } // namespace
@@ -41,8 +39,8 @@ FrmVente::FrmVente(AppContext &ctx, SettingsStore &settings, SalesDatabase &data
     layout->addWidget(m_grid);
     m_grid->setTypePanelWidth(TypePanelWidth);
     m_grid->addShopSaleBox(ShopSaleCaption);
-    m_ok =
-        m_grid->addButton(u"OK"_s, ctx.phrases.LabelPhrases[LabelValider], [this] { Valider(); });
+    m_ok = m_grid->addButton(u"OK"_s, ctx.phrases.LabelPhrases[Labels::Validate],
+                             [this] { Valider(); });
     connect(m_grid, &SaleFieldGrid::validateRequested, this, &FrmVente::Valider);
 
     resize(minimumSizeHint().width(), Twips::toPixels(WindowHeight, this));
@@ -56,7 +54,7 @@ FrmVente::FrmVente(AppContext &ctx, SettingsStore &settings, SalesDatabase &data
     // The captions of the seller's chosen layout, shared with the review window.
     m_grid->applyStoredCaptionLayout();
     m_grid->loadLists(database);
-    WindowLook::setCaption(this, ctx.phrases.LabelPhrases[LabelTitle]);
+    WindowLook::setCaption(this, ctx.phrases.LabelPhrases[Labels::ManageProducts]);
     m_grid->selectTypePosition(settings.intValue(Settings::SaleType));
     m_grid->markUnchanged();
 }

@@ -65,11 +65,11 @@ SaveResult ManualSaleSave::save(const SaleDraft &draft, qint64 loadedSale, bool 
 
     if (loadedSale > 0) {
         result.outcome = SaveResult::Outcome::Updated;
-        result.message = m_phrases.MessagePhrases[4];
+        result.message = m_phrases.MessagePhrases[Messages::Updated];
     } else {
         result.outcome = SaveResult::Outcome::Created;
         if (!mailReadInProgress)
-            result.message = m_phrases.MessagePhrases[2];
+            result.message = m_phrases.MessagePhrases[Messages::Created];
     }
     return result;
 }

@@ -56,7 +56,6 @@ constexpr int DefaultTypePanelWidth = 4200;
 constexpr int ButtonWidth = 1455;
 constexpr int ButtonHeight = 495;
 
-constexpr int LabelProductType = 50;
 // Red for the chosen caption layout's button.
 const QColor ChosenLayoutColour(255, 0, 0);
 
@@ -158,7 +157,7 @@ void SaleFieldGrid::buildBands()
     auto *typeRow = new QHBoxLayout(m_typePanel);
     typeRow->setContentsMargins(4, 2, 4, 2);
     m_typeCaption =
-        PlainText::label(u"  "_s + m_ctx.phrases.LabelPhrases[LabelProductType], m_typePanel);
+        PlainText::label(u"  "_s + m_ctx.phrases.LabelPhrases[Labels::ProductType], m_typePanel);
     m_typeCaption->setObjectName(u"TTCaption"_s);
     typeRow->addWidget(m_typeCaption);
     m_typeList = new QComboBox(m_typePanel);
@@ -533,7 +532,7 @@ void SaleFieldGrid::setLabels(const OrderSlots &labels)
         m_currencyBoxes[k]->setAccessibleDescription(
             AccessibleName::fromCaption(captionOf(AmountFields[k])));
     }
-    AccessibleName::set(m_typeList, m_ctx.phrases.LabelPhrases[LabelProductType]);
+    AccessibleName::set(m_typeList, m_ctx.phrases.LabelPhrases[Labels::ProductType]);
 }
 
 void SaleFieldGrid::applyStoredCaptionLayout()
@@ -805,7 +804,7 @@ void SaleFieldGrid::commitTypedDate()
         return;
     }
     // The panel stays open on what was typed, for the seller to correct it.
-    QuestionBox(m_ctx).inform(m_ctx.phrases.MessagePhrases[SaleSaveRules::DateMessage]);
+    QuestionBox(m_ctx).inform(m_ctx.phrases.MessagePhrases[Messages::SaleDateRequired]);
     m_dateTyping->selectAll();
     m_dateTyping->setFocus(Qt::OtherFocusReason);
 }

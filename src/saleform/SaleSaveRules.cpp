@@ -8,18 +8,18 @@
 const std::array<SaleSaveRules::RequiredValue, 12> &SaleSaveRules::requiredValues()
 {
     static const std::array<RequiredValue, 12> values = {{
-        {SaveResult::TypeList, 5}, // product type
-        {5, 6},                    // product name
-        {0, 23},                   // sale reference
-        {DateField, DateMessage},  // date
-        {10, 25},                  // last name
-        {11, 26},                  // first name
-        {2, 27},                   // customer e-mail
-        {36, 28},                  // net to receive
-        {12, 29},                  // address 1
-        {14, 30},                  // postal code
-        {15, 31},                  // city
-        {17, 32},                  // country
+        {SaveResult::TypeList, Messages::ProductTypeRequired},
+        {5, Messages::ProductNameRequired},
+        {0, Messages::ReferenceRequired},
+        {DateField, Messages::SaleDateRequired},
+        {10, Messages::LastNameRequired},
+        {11, Messages::FirstNameRequired},
+        {2, Messages::EmailRequired},
+        {36, Messages::AmountRequired}, // net to receive
+        {12, Messages::AddressRequired},
+        {14, Messages::PostalCodeRequired},
+        {15, Messages::CityRequired},
+        {17, Messages::CountryRequired},
     }};
     return values;
 }

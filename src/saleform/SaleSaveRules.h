@@ -25,7 +25,6 @@ public:
         int message;
     };
     static constexpr int DateField = 20;
-    static constexpr int DateMessage = 24;
     // In the order they are tested.
     static const std::array<RequiredValue, 12> &requiredValues();
 

@@ -20,9 +20,9 @@ private slots:
 void TestControlFactory::buttonsComeFromThePlugin()
 {
     QWidget window;
-    QString error;
+    PhraseText error;
     QWidget *button = ControlFactory::createButton(&window, &error);
-    QVERIFY2(button, qPrintable(error));
+    QVERIFY2(button, qPrintable(error.french()));
     QCOMPARE(button->parentWidget(), &window);
     QCOMPARE(button->metaObject()->className(), "Tavimo");
 
@@ -66,12 +66,12 @@ void TestControlFactory::missingPluginIsReported()
     }
     const QByteArray saved = qgetenv("KADRUN_PLUGIN_DIR");
     qputenv("KADRUN_PLUGIN_DIR", folder.toLocal8Bit());
-    QString error;
+    PhraseText error;
     QWidget window;
     QWidget *button = ControlFactory::createButton(&window, &error);
     qputenv("KADRUN_PLUGIN_DIR", saved);
     QVERIFY(!button);
-    QVERIFY2(error.contains(folder + u"/libtavimo.so"_s), qPrintable(error));
+    QVERIFY2(error.french().contains(folder + u"/libtavimo.so"_s), qPrintable(error.french()));
 }
 
 QTEST_MAIN(TestControlFactory)

@@ -93,7 +93,7 @@ void TestAppFolder::firstStartSeedsTheFolder()
     QTemporaryDir root;
     AppFolder folder(root.filePath(u"new/home"_s));
     QCOMPARE(folder.prepare(m_data->path()), AppFolder::State::Ready);
-    QVERIFY2(folder.errorString().isEmpty(), qPrintable(folder.errorString()));
+    QVERIFY2(folder.errorString().french().isEmpty(), qPrintable(folder.errorString().french()));
 
     QCOMPARE(readFile(folder.languageFile(u"Francais"_s)), QByteArray("A0#:#Fichier\r\n"));
     QCOMPARE(readFile(folder.languageFile(u"English"_s)), QByteArray("A0#:#File\r\n"));
@@ -143,7 +143,7 @@ void TestAppFolder::impossibleFolderIsReported()
     writeFile(file, "x");
     AppFolder folder(file + under);
     QCOMPARE(folder.prepare(m_data->path()), AppFolder::State::Unavailable);
-    QVERIFY(folder.errorString().contains(folder.path()));
+    QVERIFY(folder.errorString().french().contains(folder.path()));
     QCOMPARE(readFile(file), QByteArray("x"));
 }
 
@@ -155,7 +155,7 @@ void TestAppFolder::readOnlyFolderIsReported()
     QVERIFY(QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::ExeOwner));
     AppFolder folder(root.path());
     QCOMPARE(folder.prepare(m_data->path()), AppFolder::State::ReadOnly);
-    QVERIFY(!folder.errorString().isEmpty());
+    QVERIFY(!folder.errorString().french().isEmpty());
     QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
@@ -192,7 +192,8 @@ void TestAppFolder::failedSeedingIsReported()
     AppFolder folder(root.path());
     const QTemporaryDir empty;
     QCOMPARE(folder.prepare(withData ? m_data->path() : empty.path()), AppFolder::State::Ready);
-    QVERIFY2(folder.errorString().contains(named), qPrintable(folder.errorString()));
+    QVERIFY2(folder.errorString().french().contains(named),
+             qPrintable(folder.errorString().french()));
 }
 
 QTEST_GUILESS_MAIN(TestAppFolder)

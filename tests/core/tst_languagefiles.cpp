@@ -165,7 +165,7 @@ void TestLanguageFiles::startFallsBackWhenDefaultFileIsUnusable()
     PhraseTable table;
     const PhraseFileStatus status = LanguageFiles(m_app).loadStartPhrases(table);
     QVERIFY(!status);
-    QVERIFY(status.message.contains(u"defaut.lng"));
+    QVERIFY(status.message.french().contains(u"defaut.lng"));
     QVERIFY(table == builtIn());
 }
 
@@ -218,7 +218,7 @@ void TestLanguageFiles::switchToMissingFileKeepsEverything()
     const PhraseFileStatus status =
         files.switchLanguage(u"VERSION:2"_s, u"Spanish"_s, table, &settings);
     QVERIFY(!status);
-    QVERIFY(status.message.contains(u"Spanish.lng"));
+    QVERIFY(status.message.french().contains(u"Spanish.lng"));
     QCOMPARE(readBytes(folder(u"defaut.lng"_s)), EnglishBytes);
     QVERIFY(table == english);
     QCOMPARE(settings.value(Settings::Language), u"VERSION:1");
@@ -240,7 +240,7 @@ void TestLanguageFiles::failedCopyKeepsEverything()
     const PhraseFileStatus status =
         LanguageFiles(m_app).switchLanguage(u"VERSION:1"_s, u"English"_s, table);
     QVERIFY(!status);
-    QVERIFY(!status.message.isEmpty());
+    QVERIFY(!status.message.french().isEmpty());
     QVERIFY(QFileInfo(folder(u"defaut.lng/garde"_s)).isDir());
     QVERIFY(table == builtIn());
     // No half-written file is left beside it.

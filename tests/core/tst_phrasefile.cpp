@@ -483,7 +483,7 @@ void TestPhraseFile::writerFailureIsReported()
     QVERIFY(QDir(dir.path()).mkdir(u"langue.def"_s));
     const PhraseFileStatus status = PhraseFile::writeEntries(path, {{u"A1"_s, u"x"_s, false}});
     QVERIFY(!status);
-    QVERIFY(status.message.contains(u"langue.def"));
+    QVERIFY(status.message.french().contains(u"langue.def"));
     QVERIFY(QFileInfo(path).isDir());
     QVERIFY(!PhraseFile::writeEntries(dir.filePath(u"absent/langue.def"_s), {}));
 }

@@ -116,7 +116,7 @@ void TestSettings::writeFailureIsToldOnce()
     QVERIFY(QDir(dir.path()).mkpath(ApplicationTitle.trimmed() + u".ini"_s));
     SettingsStore store(dir.path());
     QStringList told;
-    store.onWriteFailure([&told](const QString &message) { told << message; });
+    store.onWriteFailure([&told](const PhraseText &message) { told << message.french(); });
     store.setValue(Settings::Month, u"3"_s);
     store.setValue(Settings::Month, u"4"_s);
     store.write(RunningMarkerApplication, u"Param"_s, u"ok"_s, u"ok"_s);

@@ -123,12 +123,12 @@ void TestImapMailbox::readsTheInboxWithoutChangingIt()
         AcceptedCertificate::forServer(host, settings.port, m_server.fingerprint());
     ImapMailbox box(settings);
     const MailStatus on = box.signOn();
-    QVERIFY2(on, qPrintable(on.message + m_server.log()));
+    QVERIFY2(on, qPrintable(on.message.french() + m_server.log()));
     QVERIFY(box.fetch());
     QCOMPARE(box.messageCount(), 3);
     for (int i = 0; i < 3; ++i) {
         const MailText text = box.messageText(i);
-        QVERIFY2(text.status, qPrintable(text.status.message));
+        QVERIFY2(text.status, qPrintable(text.status.message.french()));
         QCOMPARE(text.subject, u"message %1"_s.arg(i + 1));
         QCOMPARE(text.body, u"Body %1\r\n"_s.arg(i + 1));
     }
@@ -187,11 +187,13 @@ void TestImapMailbox::certificateIsAcceptedOnlyByItsFingerprint()
     QCOMPARE(box.seenFingerprint(), m_server.fingerprint());
     if (!signsOn) {
         QCOMPARE(on.code, Code::CertificateUntrusted);
-        QVERIFY(on.message.contains(m_server.fingerprint()));
+        QVERIFY(on.message.french().contains(m_server.fingerprint()));
         // Every reason: no authority signed it, and it names "localhost", not the address.
-        QVERIFY2(on.message.contains(u"auto-sign\u00E9"_s), qPrintable(on.message));
-        QVERIFY2(on.message.contains(u"celui d'un autre serveur"_s), qPrintable(on.message));
-        QCOMPARE(box.seenProblem(),
+        QVERIFY2(on.message.french().contains(u"auto-sign\u00E9"_s),
+                 qPrintable(on.message.french()));
+        QVERIFY2(on.message.french().contains(u"celui d'un autre serveur"_s),
+                 qPrintable(on.message.french()));
+        QCOMPARE(box.seenProblem().french(),
                  u"certificat auto-sign\u00E9, le certificat est celui d'un autre serveur"_s);
         // The password never left: the server saw the connection end without a log-on, and
         // logs a connection's log-on before its end.
@@ -226,14 +228,15 @@ void TestImapMailbox::certificateOfAKnownAuthorityNeedsNoFingerprint()
         settings.host = u"localhost"_s;
         ImapMailbox byName(settings);
         const MailStatus on = byName.signOn();
-        QVERIFY2(on, qPrintable(on.message));
+        QVERIFY2(on, qPrintable(on.message.french()));
         QVERIFY(byName.fetch());
 
         // The same certificate reached by an address it does not name.
         settings.host = u"127.0.0.1"_s;
         const MailStatus other = ImapMailbox(settings).signOn();
         QCOMPARE(other.code, Code::CertificateUntrusted);
-        QVERIFY2(other.message.contains(u"celui d'un autre serveur"_s), qPrintable(other.message));
+        QVERIFY2(other.message.french().contains(u"celui d'un autre serveur"_s),
+                 qPrintable(other.message.french()));
     }
 }
 
@@ -247,7 +250,8 @@ void TestImapMailbox::clientCertificateIsNeverAccepted()
     ImapMailbox box(account(Security::Tls, server));
     const MailStatus on = box.signOn();
     QCOMPARE(on.code, Code::CertificateUntrusted);
-    QVERIFY2(on.message.contains(u"n'est pas celui d'un serveur TLS"_s), qPrintable(on.message));
+    QVERIFY2(on.message.french().contains(u"n'est pas celui d'un serveur TLS"_s),
+             qPrintable(on.message.french()));
     QVERIFY(box.seenFingerprint().isEmpty());
 }
 
@@ -300,7 +304,7 @@ void TestImapMailbox::bodiesComeInBatches()
     QCOMPARE(box.messageCount(), count);
     for (int i = 0; i < count; ++i) {
         const MailText text = box.messageText(i);
-        QVERIFY2(text.status, qPrintable(text.status.message));
+        QVERIFY2(text.status, qPrintable(text.status.message.french()));
         QCOMPARE(text.subject, u"message %1"_s.arg(i + 1));
     }
     // EXAMINE, the UID and size list, then three batches.
@@ -328,7 +332,7 @@ void TestImapMailbox::oversizedMessageIsPassedOver()
     QCOMPARE(box.messageText(0).subject, u"message 1"_s);
     const MailText big = box.messageText(1);
     QCOMPARE(big.status.code, Code::TooLarge);
-    QVERIFY(big.status.message.contains(u"trop volumineux"_s));
+    QVERIFY(big.status.message.french().contains(u"trop volumineux"_s));
     QCOMPARE(box.messageText(2).subject, u"message 3"_s);
 }
 
@@ -339,7 +343,7 @@ void TestImapMailbox::logOnErrors()
     ImapMailbox refused(wrongPassword);
     const MailStatus status = refused.signOn();
     QCOMPARE(status.code, Code::AuthenticationFailed);
-    QVERIFY(status.message.contains(u"mot de passe"_s));
+    QVERIFY(status.message.french().contains(u"mot de passe"_s));
     QCOMPARE(refused.fetch().code, Code::NotSignedOn);
 
     // A port where nobody listens: the server is down.
@@ -348,7 +352,7 @@ void TestImapMailbox::logOnErrors()
     ImapMailbox nobody(down);
     const MailStatus unreachable = nobody.signOn();
     QCOMPARE(unreachable.code, Code::ConnectionFailed);
-    QVERIFY(unreachable.message.contains(u"127.0.0.1:1"_s));
+    QVERIFY(unreachable.message.french().contains(u"127.0.0.1:1"_s));
 
     ImapAccount unknown = account(Security::Tls);
     unknown.host = u"no-such-host.invalid"_s;
@@ -409,7 +413,8 @@ void TestImapMailbox::logOnEndsAtItsDeadlineOrWhenCancelled()
         canceller.join();
     QCOMPARE(status.code, cancelled ? Code::Cancelled : Code::Timeout);
     if (!cancelled)
-        QVERIFY2(status.message.contains(u"1 secondes"_s), qPrintable(status.message));
+        QVERIFY2(status.message.french().contains(u"1 secondes"_s),
+                 qPrintable(status.message.french()));
     QCOMPARE(box.fetch().code, Code::NotSignedOn);
 }
 
@@ -442,10 +447,10 @@ void TestImapMailbox::goneMessagesAreNotAskedAgain()
         const MailText text = box.messageText(i);
         if (expunged.contains(i)) {
             QCOMPARE(text.status.code, Code::BadMessage);
-            QVERIFY2(text.status.message.contains(u"n'est plus sur le serveur"_s),
-                     qPrintable(text.status.message));
+            QVERIFY2(text.status.message.french().contains(u"n'est plus sur le serveur"_s),
+                     qPrintable(text.status.message.french()));
         } else {
-            QVERIFY2(text.status, qPrintable(u"%1: %2"_s.arg(i).arg(text.status.message)));
+            QVERIFY2(text.status, qPrintable(u"%1: %2"_s.arg(i).arg(text.status.message.french())));
             QCOMPARE(text.subject, u"message %1"_s.arg(i + 1));
         }
     }
@@ -561,8 +566,9 @@ void TestImapMailbox::bodyLargerThanAnnouncedIsCutOff()
     QCOMPARE(box.messageText(0).subject, u"message 1"_s);
     const MailText big = box.messageText(1);
     QCOMPARE(big.status.code, Code::TooLarge);
-    QVERIFY2(big.status.message.contains(u"100 octets"_s), qPrintable(big.status.message));
-    QVERIFY(big.status.message.contains(u"coup\u00E9"_s));
+    QVERIFY2(big.status.message.french().contains(u"100 octets"_s),
+             qPrintable(big.status.message.french()));
+    QVERIFY(big.status.message.french().contains(u"coup\u00E9"_s));
     QCOMPARE(box.messageText(2).subject, u"message 3"_s);
     box.signOff();
     // Nothing near the real size came down.
@@ -586,7 +592,7 @@ void TestImapMailbox::connectionCutDuringTheReading()
     QVERIFY(box.messageText(batch - 1).status); // still in the first batch
     const MailText lost = box.messageText(batch);
     QCOMPARE(lost.status.code, Code::ConnectionFailed);
-    QVERIFY(lost.status.message.contains(u"coup\u00E9e"_s));
+    QVERIFY(lost.status.message.french().contains(u"coup\u00E9e"_s));
     QCOMPARE(box.messageText(batch + 1).status.code, Code::ConnectionFailed);
     box.signOff();
 }

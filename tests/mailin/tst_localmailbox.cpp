@@ -70,10 +70,10 @@ Read readAll(MailClient &client)
     Read read;
     const MailStatus on = client.signOn();
     if (!on)
-        qFatal("sign on failed: %s", qPrintable(on.message));
+        qFatal("sign on failed: %s", qPrintable(on.message.french()));
     const MailStatus fetched = client.fetch();
     if (!fetched)
-        qFatal("fetch failed: %s", qPrintable(fetched.message));
+        qFatal("fetch failed: %s", qPrintable(fetched.message.french()));
     for (qsizetype i = 0; i < client.messageCount(); ++i) {
         const MailText text = client.messageText(i);
         read.subjects << text.subject;
@@ -213,7 +213,7 @@ void TestLocalMailbox::oversizedMessageIsPassedOver()
     QVERIFY(box.signOn() && box.fetch());
     QByteArray bytes;
     const MailStatus status = box.rawMessage(1, bytes);
-    QVERIFY(status.message.contains(u"trop volumineux"_s));
+    QVERIFY(status.message.french().contains(u"trop volumineux"_s));
     QVERIFY(bytes.isEmpty());
 }
 
@@ -250,10 +250,10 @@ void TestLocalMailbox::mboxChangedByAnotherProgram()
     }
     const MailText second = box.messageText(1);
     QCOMPARE(second.status.code, Code::BadMessage);
-    QVERIFY2(second.status.message.contains(u"autre programme"_s),
-             qPrintable(second.status.message));
+    QVERIFY2(second.status.message.french().contains(u"autre programme"_s),
+             qPrintable(second.status.message.french()));
     const MailText third = box.messageText(2);
-    QVERIFY2(third.status, qPrintable(third.status.message));
+    QVERIFY2(third.status, qPrintable(third.status.message.french()));
     QCOMPARE(third.subject, u"third"_s);
     QCOMPARE(third.body, u"Body of third\r\n"_s);
 }
@@ -272,7 +272,7 @@ void TestLocalMailbox::maildirMessageMovedMeanwhile()
                               root + u"/cur/"_s + QLatin1StringView(name) + u":2,S"_s));
     for (const QString &subject : {u"first"_s, u"second"_s}) {
         const MailText text = box.messageText(subject == u"first" ? 0 : 1);
-        QVERIFY2(text.status, qPrintable(text.status.message));
+        QVERIFY2(text.status, qPrintable(text.status.message.french()));
         QCOMPARE(text.subject, subject);
     }
 }
@@ -303,7 +303,7 @@ void TestLocalMailbox::mailboxErrors()
         status = box.fetch();
     QCOMPARE(int(status.code), code);
     if (code != int(Code::Ok)) {
-        QVERIFY(!status.message.isEmpty());
+        QVERIFY(!status.message.french().isEmpty());
         QCOMPARE(!box.signOn() ? false : true, fetchFails);
     }
     QCOMPARE(box.messageCount(), 0);

@@ -172,7 +172,7 @@ void TestMailDecoder::notificationsAreRecognised()
     QFETCH(QByteArray, mail);
     QFETCH(QString, company);
     const DecodedMail decoded = decodeMail(mail);
-    QVERIFY2(decoded.ok, qPrintable(decoded.error));
+    QVERIFY2(decoded.ok, qPrintable(decoded.error.french()));
     QVERIFY2(!QString(decoded.body).remove(u"\r\n"_s).contains(u'\n'), "a line not ended by CR LF");
     QCOMPARE(fixtureValue(decoded.body, 9), company);
 }
@@ -278,7 +278,7 @@ void TestMailDecoder::smallMessages()
     QFETCH(QString, subject);
     QFETCH(QString, body);
     const DecodedMail decoded = decodeMail(mail);
-    QVERIFY2(decoded.ok, qPrintable(decoded.error));
+    QVERIFY2(decoded.ok, qPrintable(decoded.error.french()));
     QCOMPARE(decoded.subject, subject);
     QCOMPARE(decoded.body, body);
 }
@@ -345,10 +345,10 @@ void TestMailDecoder::brokenMessages()
     QCOMPARE(decoded.ok, ok);
     if (ok) {
         QVERIFY(decoded.body.startsWith(bodyStart));
-        QVERIFY(decoded.error.isEmpty());
+        QVERIFY(decoded.error.french().isEmpty());
     } else {
-        QVERIFY2(decoded.error.startsWith(u"Le message n'a pas pu \u00EAtre lu : "_s),
-                 qPrintable(decoded.error));
+        QVERIFY2(decoded.error.french().startsWith(u"Le message n'a pas pu \u00EAtre lu : "_s),
+                 qPrintable(decoded.error.french()));
         QVERIFY(decoded.body.isEmpty());
     }
 }

@@ -88,7 +88,7 @@ void TestMailComposer::argumentsReachTheProgramUnchanged()
         u"Votre licence ; $(touch /tmp/x) `id` 'n\u00B0 42' \u00AB Pro \u00BB"_s;
     const MailStatus status =
         MailComposer(command).compose(u"client@example.com"_s, subject, m_attachment);
-    QVERIFY2(status, qPrintable(status.message));
+    QVERIFY2(status, qPrintable(status.message.french()));
     QCOMPARE(recorded(), QStringList({u"--subject"_s, subject, u"--attach"_s, m_attachment,
                                       u"client@example.com"_s}));
 }
@@ -140,7 +140,7 @@ void TestMailComposer::refusals()
         file = m_attachment;
     const MailStatus status = MailComposer(command).compose(address, u"Sujet"_s, file);
     QCOMPARE(int(status.code), code);
-    QVERIFY2(status.message.contains(says), qPrintable(status.message));
+    QVERIFY2(status.message.french().contains(says), qPrintable(status.message.french()));
     QVERIFY(!QFile::exists(recordPath()));
 }
 
@@ -151,8 +151,8 @@ void TestMailComposer::failingProgramIsReported()
     const MailStatus status =
         MailComposer(failing + u" {address}"_s).compose(u"a@b.fr"_s, u"S"_s, m_attachment);
     QCOMPARE(status.code, Code::ServerError);
-    QVERIFY(status.message.contains(u"code 3"_s));
-    QVERIFY(status.message.contains(u"no method available for opening"_s));
+    QVERIFY(status.message.french().contains(u"code 3"_s));
+    QVERIFY(status.message.french().contains(u"no method available for opening"_s));
 }
 
 // A mail program that stays open while the user writes: the call returns, the program runs on.
@@ -168,7 +168,7 @@ void TestMailComposer::mailProgramLeftOpenIsNotWaitedFor()
                           QFile::encodeName(ended) + "\"\n");
     const MailStatus status =
         MailComposer(open + u" {address}"_s).compose(u"a@b.fr"_s, u"S"_s, m_attachment, {}, 300);
-    QVERIFY2(status, qPrintable(status.message));
+    QVERIFY2(status, qPrintable(status.message.french()));
     QTRY_COMPARE(recorded(), QStringList{u"a@b.fr"_s});
     const auto pidWritten = [&pidFile] {
         QFile file(pidFile);

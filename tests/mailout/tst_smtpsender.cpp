@@ -165,7 +165,7 @@ void TestSmtpSender::sendsTheMessageAsItIs()
         AcceptedCertificate::forServer(host, settings.port, sink->fingerprint());
     SmtpSender sender(settings, QString::fromLatin1(SmtpSink::Password));
     const MailStatus sent = sender.send(mail());
-    QVERIFY2(sent, qPrintable(sent.message + sink->output()));
+    QVERIFY2(sent, qPrintable(sent.message.french() + sink->output()));
 
     const QList<QByteArray> received = sink->messages();
     QCOMPARE(received.size(), before + 1);
@@ -173,7 +173,7 @@ void TestSmtpSender::sendsTheMessageAsItIs()
     QCOMPARE(headerOf(message, "X-RcptTo"), QByteArray("client@example.org"));
     QCOMPARE(headerOf(message, "X-MailFrom"), QByteArray("vendeur@example.com"));
     const DecodedMail decoded = decodeMail(message);
-    QVERIFY2(decoded.ok, qPrintable(decoded.error));
+    QVERIFY2(decoded.ok, qPrintable(decoded.error.french()));
     QCOMPARE(decoded.subject, mail().subject);
     QCOMPARE(decoded.body, u"Bonjour Zoé,\r\nvoici votre licence.\r\n.\r\nÀ bientôt"_s);
     // The attachment, byte for byte, under its own name.
@@ -205,8 +205,10 @@ void TestSmtpSender::unknownCertificateIsRefusedBeforeTheLogOn()
         QCOMPARE(status.code, Code::CertificateUntrusted);
         // The one met, for the user to confirm, with the reason in words.
         QCOMPARE(sender.seenFingerprint(), sink.fingerprint());
-        QVERIFY2(status.message.contains(sink.fingerprint()), qPrintable(status.message));
-        QVERIFY2(status.message.contains(u"auto-sign\u00E9"_s), qPrintable(status.message));
+        QVERIFY2(status.message.french().contains(sink.fingerprint()),
+                 qPrintable(status.message.french()));
+        QVERIFY2(status.message.french().contains(u"auto-sign\u00E9"_s),
+                 qPrintable(status.message.french()));
     }
     QCOMPARE(sink.messages().size(), before);
     // The same fingerprint written as the user may copy it: upper case, with colons.
@@ -236,10 +238,11 @@ void TestSmtpSender::certificateOfAKnownAuthorityNeedsNoFingerprint()
     SmtpSender byAddress(settings, QString::fromLatin1(SmtpSink::Password));
     const MailStatus refused = byAddress.send(mail());
     qunsetenv("SSL_CERT_FILE");
-    QVERIFY2(sent, qPrintable(sent.message));
+    QVERIFY2(sent, qPrintable(sent.message.french()));
     QVERIFY(byName.seenFingerprint().isEmpty());
     QCOMPARE(refused.code, Code::CertificateUntrusted);
-    QVERIFY2(refused.message.contains(u"celui d'un autre serveur"_s), qPrintable(refused.message));
+    QVERIFY2(refused.message.french().contains(u"celui d'un autre serveur"_s),
+             qPrintable(refused.message.french()));
     QCOMPARE(sink.messages().size(), 1);
 }
 
@@ -297,7 +300,7 @@ void TestSmtpSender::failuresSayWhatWentWrong()
         message.attachmentPath = m_dir.path();
     const MailStatus status = SmtpSender(settings, password).send(message);
     QCOMPARE(status.code, code);
-    QVERIFY2(status.message.contains(says), qPrintable(status.message));
+    QVERIFY2(status.message.french().contains(says), qPrintable(status.message.french()));
     QCOMPARE(sink.messages().size(), before);
 }
 
@@ -338,7 +341,7 @@ void TestSmtpSender::silentServerTimesOut()
     if (canceller.joinable())
         canceller.join();
     QCOMPARE(status.code, cancelled ? Code::Cancelled : Code::Timeout);
-    QVERIFY(cancelled == status.message.isEmpty()); // a cancel is not told
+    QVERIFY(cancelled == status.message.french().isEmpty()); // a cancel is not told
 }
 
 void TestSmtpSender::testLogsOnWithoutSending_data()
@@ -366,7 +369,7 @@ void TestSmtpSender::testLogsOnWithoutSending()
                                                 : m_startTls;
     const qsizetype before = sink.messages().size();
     const MailStatus status = SmtpSender(account(Mode(mode), sink), password).test();
-    QVERIFY2(status.code == code, qPrintable(status.message));
+    QVERIFY2(status.code == code, qPrintable(status.message.french()));
     QCOMPARE(sink.messages().size(), before);
 }
 

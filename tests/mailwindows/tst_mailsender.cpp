@@ -153,7 +153,7 @@ void TestMailSender::composeWindowThenSmtp()
     m_interaction.answerNext(
         answer("Envoyer", u"Merci pour votre achat."_s, &shown, u"zoe.martin@example.net"_s));
     const MailStatus status = MailSender(m_ctx, smtpSettings(m_plain, false)).send(mail());
-    QVERIFY2(status, qPrintable(status.message));
+    QVERIFY2(status, qPrintable(status.message.french()));
     QCOMPARE(shown.title, u"  Nouveau message"_s);
     QCOMPARE(shown.address, u"zoe@example.org"_s);
     QCOMPARE(shown.name, u"Zoé Martin"_s);
@@ -202,7 +202,7 @@ void TestMailSender::passwordAskedOnceAndAgainWhenRefused()
     m_interaction.answerNext(answer("Envoyer"));
     m_interaction.passwordAnswers.push_back(QString::fromLatin1(SmtpSink::Password));
     status = MailSender(m_ctx, settings).send(mail());
-    QVERIFY2(status, qPrintable(status.message));
+    QVERIFY2(status, qPrintable(status.message.french()));
     // Kept for the run: the next message goes without a question.
     m_interaction.answerNext(answer("Envoyer"));
     QVERIFY(MailSender(m_ctx, settings).send(mail()));
@@ -293,7 +293,7 @@ void TestMailSender::desktopProgramGetsTheMessage()
     settings.sending = MailSettings::Sending::DesktopProgram;
     settings.composeCommand = u"\"%1\" --subject {subject} --attach {file} {address}"_s.arg(script);
     const MailStatus sent = MailSender(m_ctx, settings).send(mail());
-    QVERIFY2(sent, qPrintable(QString::number(int(sent.code)) + sent.message));
+    QVERIFY2(sent, qPrintable(QString::number(int(sent.code)) + sent.message.french()));
     QFile out(script + u".out"_s);
     QVERIFY(out.open(QIODevice::ReadOnly));
     QCOMPARE(
@@ -304,7 +304,7 @@ void TestMailSender::desktopProgramGetsTheMessage()
     settings.composeCommand = u"\"%1\" fail {address}"_s.arg(script);
     const MailStatus failed = MailSender(m_ctx, settings).send(mail());
     QVERIFY(MailSender::needsShowing(failed));
-    QVERIFY2(failed.message.contains(u"code 3"_s), qPrintable(failed.message));
+    QVERIFY2(failed.message.french().contains(u"code 3"_s), qPrintable(failed.message.french()));
 }
 
 // A server that takes the connection and never answers, with waits longer than any test: the

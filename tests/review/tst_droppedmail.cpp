@@ -106,7 +106,7 @@ void TestDroppedMail::droppedText()
     data.setText(u"Objet: Vente Kadrun\nDate: 15/03/2024\n\n"_s + text);
     const DroppedMail mail = readDroppedMail(data);
     QVERIFY(mail.hasText);
-    QVERIFY(mail.error.isEmpty());
+    QVERIFY(mail.error.french().isEmpty());
     QCOMPARE(mail.caption, u"Vente Kadrun"_s);
     QVERIFY(mail.text.startsWith(u"Objet: Vente Kadrun\r\nDate: 15/03/2024\r\n\r\n"_s));
     QVERIFY(recognised(mail.text));
@@ -150,7 +150,7 @@ void TestDroppedMail::droppedMessages()
     }
     QVERIFY(canAcceptDrop(data));
     const DroppedMail mail = readDroppedMail(data);
-    QVERIFY2(mail.hasText, qPrintable(mail.error));
+    QVERIFY2(mail.hasText, qPrintable(mail.error.french()));
     QCOMPARE(mail.caption, caption);
     QVERIFY(recognised(mail.text));
 }
@@ -161,8 +161,9 @@ void TestDroppedMail::unreadableFiles()
     missing.setUrls({QUrl::fromLocalFile(dir.filePath(u"absent.eml"_s))});
     const DroppedMail absent = readDroppedMail(missing);
     QVERIFY(!absent.hasText);
-    QVERIFY2(absent.error.startsWith(u"Le fichier absent.eml n'a pas pu \u00EAtre lu : "_s),
-             qPrintable(absent.error));
+    QVERIFY2(
+        absent.error.french().startsWith(u"Le fichier absent.eml n'a pas pu \u00EAtre lu : "_s),
+        qPrintable(absent.error.french()));
 
     QFile big(dir.filePath(u"big.eml"_s));
     QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(MaxDroppedMailBytes + 1));
@@ -171,13 +172,14 @@ void TestDroppedMail::unreadableFiles()
     tooBig.setUrls({QUrl::fromLocalFile(big.fileName())});
     const DroppedMail refused = readDroppedMail(tooBig);
     QVERIFY(!refused.hasText);
-    QCOMPARE(refused.error, u"Le fichier big.eml d\u00E9passe 64 Mo : ce n'est pas un e-mail."_s);
+    QCOMPARE(refused.error.french(),
+             u"Le fichier big.eml d\u00E9passe 64 Mo : ce n'est pas un e-mail."_s);
 
     QMimeData empty;
     empty.setData(u"message/rfc822"_s, QByteArray());
     const DroppedMail nothing = readDroppedMail(empty);
     QVERIFY(!nothing.hasText);
-    QVERIFY2(nothing.error.contains(u"vide"_s), qPrintable(nothing.error));
+    QVERIFY2(nothing.error.french().contains(u"vide"_s), qPrintable(nothing.error.french()));
 }
 
 void TestDroppedMail::acceptedDrops()
@@ -187,7 +189,7 @@ void TestDroppedMail::acceptedDrops()
     image.setUrls({QUrl::fromLocalFile(u"/tmp/photo.png"_s), QUrl(u"https://x.example/a.eml"_s)});
     QVERIFY(!canAcceptDrop(image));
     QVERIFY(!readDroppedMail(image).hasText);
-    QVERIFY(readDroppedMail(image).error.isEmpty());
+    QVERIFY(readDroppedMail(image).error.french().isEmpty());
 
     QMimeData text;
     text.setText(u"bonjour"_s);

@@ -233,7 +233,7 @@ private slots:
         QVERIFY(!mainWindow->isVisible());
         QTimer::singleShot(200, &progress, &QWidget::close);
         const MailStatus status = progress.Export_messages();
-        QVERIFY2(status, qPrintable(status.message));
+        QVERIFY2(status, qPrintable(status.message.french()));
         QVERIFY(mainWindow->isVisible());
     }
 
@@ -297,7 +297,7 @@ private slots:
     {
         const MailStatus missing = read(std::make_unique<LocalMailbox>(home + u"/nowhere"_s));
         QCOMPARE(missing.code, MailStatus::Code::NotFound);
-        QVERIFY(missing.message.contains(u"nowhere"_s));
+        QVERIFY(missing.message.french().contains(u"nowhere"_s));
 
         DovecotServer server;
         if (const QString why = server.start(); !why.isEmpty())
@@ -313,7 +313,7 @@ private slots:
         account.timeoutSeconds = 10;
         const MailStatus refused = read(std::make_unique<ImapMailbox>(account));
         QCOMPARE(refused.code, MailStatus::Code::AuthenticationFailed);
-        QVERIFY(!refused.message.isEmpty());
+        QVERIFY(!refused.message.french().isEmpty());
         QVERIFY(mainWindow->isVisible());
 
         // The right password reads the notification over IMAPS.
