@@ -11,6 +11,7 @@
 
 #include <QFrame>
 #include <QLocale>
+#include <QMenu>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTextBrowser>
