@@ -72,8 +72,6 @@ void DatabaseFileCommands::newBase()
         inform(phrases.MessagePhrases[Messages::BaseUnchanged].arg(emptied.message.text(phrases)));
         return;
     }
-    if (m_ctx.RefreshSalesGrid)
-        m_ctx.RefreshSalesGrid();
     if (!safetyCopy.isEmpty())
         inform(phrases.MessagePhrases[Messages::SalesEmptied].arg(
             QDir::toNativeSeparators(safetyCopy)));
@@ -111,8 +109,6 @@ void DatabaseFileCommands::openBase()
         inform(phrases.MessagePhrases[Messages::BaseUnchanged].arg(replaced.message.text(phrases)));
         return;
     }
-    if (m_ctx.RefreshSalesGrid)
-        m_ctx.RefreshSalesGrid();
 }
 
 DbFileStatus DatabaseFileCommands::replaceBase(const QString &chosen, const QString &password)

@@ -38,10 +38,6 @@ struct AppContext
     OrderSlots OrderValues;
     OrderSlots OrderLabels;
 
-    // Reload flags set by windows that changed the database.
-    bool SalesImported = false;
-    bool CustomersChanged = false;
-
     // Mailbox reading.
     QString MailCaption;
     bool MailReadInProgress = false;
@@ -60,7 +56,4 @@ struct AppContext
     // Gives a secondary window the chosen style, font and text colour. Set by the main
     // window at start; a window without it keeps Qt's look.
     std::function<void(QWidget *)> DressWindow;
-    // Empties and refills the main window's sales grid. Set by the main window; a window
-    // that saved a sale calls it when the seller confirms the save's message.
-    std::function<void()> RefreshSalesGrid;
 };

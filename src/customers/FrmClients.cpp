@@ -9,6 +9,7 @@
 #include "PlainText.h"
 #include "ProperCase.h"
 #include "QuestionBox.h"
+#include "SalesChangeFollower.h"
 #include "SalesDatabase.h"
 #include "SettingsStore.h"
 #include "Units.h"
@@ -89,7 +90,11 @@ FrmClients::FrmClients(AppContext &ctx, SettingsStore &settings, SalesDatabase &
     if (ctx.DressWindow)
         ctx.DressWindow(this);
     WindowLook::setCaption(this, ctx.phrases.LabelPhrases[Labels::ManageProducts]);
+    m_changes = std::make_unique<SalesChangeFollower>(database.changes(),
+                                                      [this](SalesChanges) { refreshFromBase(); });
 }
+
+FrmClients::~FrmClients() = default;
 
 void FrmClients::buildWidgets()
 {
@@ -492,8 +497,6 @@ void FrmClients::Valider()
         return value.isEmpty() ? u" "_s : toProperCase(value);
     };
     const qint64 attachedSale = selectedSaleNumber();
-    const int remembered = std::max(0, selectedCustomer());
-    const qint64 shown = m_customers->saleNumber(remembered);
     const DbStatus written = m_database.inTransaction([&]() -> DbStatus {
         if (attachedSale > 0) {
             const auto read = m_database.sales().readSale(attachedSale);
@@ -529,15 +532,29 @@ void FrmClients::Valider()
         inform(written.message.text(m_ctx.phrases));
         return;
     }
-    m_ctx.CustomersChanged = true;
+    m_savedNames.emplace(toProperCase(text(FirstName)), toProperCase(text(Name)));
+    m_changes->flush();
+    m_savedNames.reset();
+}
 
+void FrmClients::refreshFromBase()
+{
+    const int remembered = std::max(0, selectedCustomer());
+    const qint64 shown = m_customers->saleNumber(remembered);
     if (!reloadCustomers() || m_customers->rowCount() == 0)
         return;
-    // The customer just saved stays selected, wherever the new name sorts it: its row is the
-    // one of its first sale, or of its new names when it joined a customer of those names.
+    // The customer shown stays selected, wherever its name sorts it now: its row is the
+    // one of its first sale, or, after a save, of its new names when it joined a customer
+    // of those names.
     int row = m_customers->rowOfSale(shown);
-    if (row < 0)
-        row = m_customers->rowOfCustomer(toProperCase(text(FirstName)), toProperCase(text(Name)));
+    if (row >= 0 && !m_savedNames) {
+        m_loading = true;
+        m_customerView->setCurrentIndex(m_customers->index(row));
+        m_loading = false;
+        return;
+    }
+    if (row < 0 && m_savedNames)
+        row = m_customers->rowOfCustomer(m_savedNames->first, m_savedNames->second);
     if (row < 0)
         row = std::min(remembered, m_customers->rowCount() - 1);
     selectCustomer(row);

@@ -4,6 +4,9 @@
 #include <QPoint>
 
 #include <array>
+#include <memory>
+#include <optional>
+#include <utility>
 
 struct AppContext;
 class CcLients;
@@ -14,6 +17,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTreeView;
+class SalesChangeFollower;
 class SalesDatabase;
 class SettingsStore;
 
@@ -21,7 +25,8 @@ class SettingsStore;
 // in ten fields, and that customer's purchases with the document and the licence file
 // attached to the selected one. "Valider" writes the address into every sale of the
 // customer (found by the name, first name and e-mail as loaded) and the two files into the
-// selected sale, in one transaction, and sets CustomersChanged.
+// selected sale, in one transaction. The window follows every committed change of the base,
+// its own and those of the windows opened over it.
 class FrmClients : public QDialog
 {
     Q_OBJECT
@@ -45,6 +50,7 @@ public:
     // menus: the command items of the two context menus; may be null (no menus).
     FrmClients(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
                CommandMenus *menus, QWidget *parent = nullptr);
+    ~FrmClients() override;
 
     // Fills the lists and loads the first customer. A database that cannot be read is told
     // to the seller and gives false: the window is not to be shown.
@@ -101,6 +107,10 @@ private:
     void buildWidgets();
     void fillPickLists();
     bool reloadCustomers();
+    // The base changed: the list is read again. The customer shown keeps its row, wherever
+    // it sorts now, and the fields keep what is typed; after the window's own save, the
+    // saved customer is selected and read again.
+    void refreshFromBase();
     void setDocumentPath(const QString &path);
     void setLicencePath(const QString &path);
     void enableAttachments(bool flag);
@@ -134,4 +144,7 @@ private:
     // The names as read from the database; the purchases list reads them.
     QString CurrentCustomerName, CurrentCustomerFirstName;
     bool m_loading = false;
+    // The first name and name just saved, while the save's change is shown.
+    std::optional<std::pair<QString, QString>> m_savedNames;
+    std::unique_ptr<SalesChangeFollower> m_changes;
 };

@@ -1,6 +1,7 @@
 #include "CommandBar.h"
 
 #include "Appearance.h"
+#include "CommandKeys.h"
 #include "CommandRegistry.h"
 #include "LanguageFiles.h"
 #include "MonthRibbon.h"
@@ -59,6 +60,7 @@ const PaletteColour Palette[40] = {
 
 namespace {
 
+using namespace CommandKeys;
 using Style = CommandItem::Style;
 
 // How an item's caption or tooltip comes from the label phrases.
@@ -182,11 +184,6 @@ const ItemDefinition Items[] = {
     {"FORECOLOUR:CUSTOM", Text::Phrase, 36, -1, Chk, 0, Text::None, nullptr},
 };
 
-const char *const DisabledAtStart[] = {
-    "MODIF",    "SUPPR",          "ENVOIDOC1",    "GENERERLICENCE1", "ENVOILICENCE1",
-    "ENVOIDOC", "GENERERLICENCE", "ENVOILICENCE", "ENVOIDOCTOUS",
-};
-
 // Menus in build order: key, title, the item whose drop-down it is, its items.
 struct BarDefinition
 {
@@ -235,7 +232,7 @@ void addItem(CommandRegistry &registry, const ItemDefinition &item, const Phrase
 
 QString languageKey(int n)
 {
-    return u"VERSION:"_s + QString::number(n);
+    return LanguagePrefix + QString::number(n);
 }
 
 void addLanguageItems(CommandRegistry &registry, const QString &applicationFolder)
@@ -315,7 +312,7 @@ void AddPaletteColour(CommandRegistry &registry, const QString &hexText, const Q
                       const QString &englishName, const QString &caption)
 {
     CommandItem *item =
-        registry.add(u"FORECOLOUR:"_s + hexText, caption, Style::Radio, englishName);
+        registry.add(CommandKeys::ColourPrefix + hexText, caption, Style::Radio, englishName);
     item->setSwatch(colour);
 }
 
@@ -323,22 +320,22 @@ void AddAutomaticColour(CommandRegistry &registry, const QString &hexText, const
                         const QString &englishName, const QString &caption)
 {
     CommandItem *item =
-        registry.add(u"FORECOLOUR:"_s + hexText, caption, Style::Check, englishName);
+        registry.add(CommandKeys::ColourPrefix + hexText, caption, Style::Check, englishName);
     item->setSwatch(colour);
 }
 
 void BuildColourPalette(CommandRegistry &registry, const QString &barKey)
 {
     registry.addBar(barKey);
-    registry.place(barKey, u"FORECOLOUR:AUTOMATIC"_s);
+    registry.place(barKey, CommandKeys::AutomaticColour);
     registry.place(barKey, u"FORECOLOUR:SEPARATOR:1"_s);
     QStringList swatches;
     for (const PaletteColour &colour : Palette)
-        swatches.append(u"FORECOLOUR:"_s + l1(colour.hexText));
+        swatches.append(CommandKeys::ColourPrefix + l1(colour.hexText));
     registry.placeGrid(barKey, swatches, 8);
     registry.place(barKey, u"FORECOLOUR:SEPARATOR:2"_s);
     // The custom colour, in no menu of old, is offered under the palette.
-    registry.place(barKey, u"FORECOLOUR:CUSTOM"_s);
+    registry.place(barKey, CommandKeys::CustomColour);
     registry.setDropDown(barKey, barKey);
 }
 
@@ -352,12 +349,14 @@ void BuildCommandBar(CommandRegistry &registry, const PhraseTable &phrases,
             addColourItems(registry, phrases, settings);
         addItem(registry, item, phrases);
     }
-    registry.setCaption(u"RURODEDFR"_s, phrase(phrases, 82) + u" (FR)"_s);
-    registry.setCaption(u"RURODEDUS"_s, phrase(phrases, 83) + u" (US)"_s);
-    for (const char *key : DisabledAtStart)
-        registry.setEnabled(l1(key), false);
-    registry.setChecked(u"STANDARD"_s, true);
-    registry.setChecked(u"STATUSBAR"_s, true);
+    registry.setCaption(ImportFrench, phrase(phrases, 82) + u" (FR)"_s);
+    registry.setCaption(ImportEnglish, phrase(phrases, 83) + u" (US)"_s);
+    for (const QString &key :
+         {ModifySale, DeleteSale, SendPurchaseDocument, GeneratePurchaseLicence,
+          SendPurchaseLicence, SendDocument, GenerateLicence, SendLicence, SendDocumentToAll})
+        registry.setEnabled(key, false);
+    registry.setChecked(Toolbar, true);
+    registry.setChecked(Statusbar, true);
 
     QStringList languages;
     for (int n = 1; registry.contains(languageKey(n)); ++n)
@@ -368,60 +367,53 @@ void BuildCommandBar(CommandRegistry &registry, const PhraseTable &phrases,
         {u"FILEMENU"_s,
          false,
          u"FILE"_s,
-         {u"NEW"_s, u"OPEN"_s, u"SAVE"_s, u"MOTDEPASSE"_s, u"TOOLS:FILE:SEPARATOR"_s, u"PRINT"_s,
-          u"PRINTPREVIEW"_s, u"EXPORTPDF"_s, u"PAGESETUP"_s, u"TOOLS:PRINT:SEPARATOR"_s,
-          u"PARAMMESSAGERIE"_s, u"EXIT"_s}},
+         {NewBase, OpenBase, SaveBase, BasePassword, u"TOOLS:FILE:SEPARATOR"_s, Print, PrintPreview,
+          ExportPdf, PageSetup, u"TOOLS:PRINT:SEPARATOR"_s, MailSettingsWindow, Exit}},
         {u"ACTIONS"_s,
          false,
          u"ACTIONS"_s,
          {u"LESTRIS"_s, u"EMAIL:SEPARATOR:3"_s, u"ACTIONSMAIL"_s, u"ACTIONSMANU"_s,
-          u"ACTIONSDIVERS"_s, u"ACTIONSENVOIS"_s, u"EMAIL:SEPARATOR:1"_s, u"FIND"_s}},
-        {u"ACTIONSMAIL"_s, false, u"ACTIONSMAIL"_s, {u"RURODEDFR"_s, u"RURODEDUS"_s}},
-        {u"ACTIONSMANU"_s, false, u"ACTIONSMANU"_s, {u"AJOUT"_s, u"MODIF"_s, u"SUPPR"_s}},
+          u"ACTIONSDIVERS"_s, u"ACTIONSENVOIS"_s, u"EMAIL:SEPARATOR:1"_s, Find}},
+        {u"ACTIONSMAIL"_s, false, u"ACTIONSMAIL"_s, {ImportFrench, ImportEnglish}},
+        {u"ACTIONSMANU"_s, false, u"ACTIONSMANU"_s, {AddSale, ModifySale, DeleteSale}},
         {u"ACTIONSENVOIS"_s,
          false,
          u"ACTIONSENVOIS"_s,
-         {u"ENVOIDOC"_s, u"GENERERLICENCE"_s, u"ENVOILICENCE"_s, u"ENVOIDOCTOUS"_s}},
-        {u"ACTIONSDIVERS"_s, false, u"ACTIONSDIVERS"_s, {u"DIVERSPROD"_s, u"DIVERSCLIENTS"_s}},
+         {SendDocument, GenerateLicence, SendLicence, SendDocumentToAll}},
+        {u"ACTIONSDIVERS"_s, false, u"ACTIONSDIVERS"_s, {Products, Customers}},
         {u"LESTRIS"_s,
          false,
          u"LESTRIS"_s,
          {u"TRI:1"_s, u"TRI:2"_s, u"TRI:3"_s, u"TRI:4"_s, u"TRI:5"_s, u"TRI:6"_s, u"TRI:7"_s}},
         {u"VERSIONS"_s, false, u"VERSIONS"_s,
-         languages + QStringList{u"VERSION:SEPARATOR:1"_s, u"VERSION:TOOLS"_s}},
+         languages + QStringList{u"VERSION:SEPARATOR:1"_s, PhraseEditor}},
     };
     const QList<BarDefinition> afterOptions = {
         {u"STYLE"_s,
          true,
          u"STYLE"_s,
          {u"STYLE:OfficeXP"_s, u"STYLE:Office2003"_s, u"STYLE:Money"_s, u"STYLE:System"_s}},
-        {u"TOOLBARS"_s, false, u"TOOLBARS"_s, {u"STANDARD"_s, u"STATUSBAR"_s}},
+        {u"TOOLBARS"_s, false, u"TOOLBARS"_s, {Toolbar, Statusbar}},
         // The display settings that once lived only in the stored settings.
         {u"PARAM"_s,
          false,
          u"PARAM"_s,
          {u"STYLE:OfficeXP"_s, u"STYLE:Office2003"_s, u"STYLE:Money"_s, u"STYLE:System"_s,
           u"VIEW:SEPARATOR:1"_s, u"TAILLE:0"_s, u"TAILLE:1"_s, u"TAILLE:2"_s,
-          u"FMT:FONT:SEPARATOR"_s, u"FONT"_s, u"BOLD"_s, u"ITALIC"_s, u"UNDERLINE"_s}},
-        {u"HELPMENU"_s,
+          u"FMT:FONT:SEPARATOR"_s, Font, Bold, Italic, Underline}},
+        {u"HELPMENU"_s, false, u"HELP"_s, {HelpTopics, Author, u"HELP:SEPARATOR"_s, About}},
+        {SaleActionsMenu,
          false,
-         u"HELP"_s,
-         {u"HELPTOPICS"_s, u"AUTEUR"_s, u"HELP:SEPARATOR"_s, u"HELP:ABOUT"_s}},
-        {u"ACTIONSMANUPOPUP"_s,
-         false,
-         u"ACTIONSMANUPOPUP"_s,
-         {u"AJOUT"_s, u"MODIF"_s, u"SUPPR"_s, u"EMAIL:SEPARATOR:1"_s, u"ACTIONSMAIL"_s,
-          u"EMAIL:SEPARATOR:2"_s, u"ENVOIDOC"_s, u"GENERERLICENCE"_s, u"ENVOILICENCE"_s,
-          u"EMAIL:SEPARATOR:3"_s, u"CREERETIQUETTE"_s, u"FMT:FONT:SEPARATOR"_s, u"AUTEUR"_s,
-          u"HELP:SEPARATOR"_s, u"HELP:ABOUT"_s}},
-        {u"ACTIONSMANUPOPUP2"_s,
-         false,
-         u"ACTIONSMANUPOPUP2"_s,
-         {u"CREERETIQUETTE1"_s, u"CREERETIQUETTEALL"_s}},
+         SaleActionsMenu,
+         {AddSale, ModifySale, DeleteSale, u"EMAIL:SEPARATOR:1"_s, u"ACTIONSMAIL"_s,
+          u"EMAIL:SEPARATOR:2"_s, SendDocument, GenerateLicence, SendLicence,
+          u"EMAIL:SEPARATOR:3"_s, Envelope, u"FMT:FONT:SEPARATOR"_s, Author, u"HELP:SEPARATOR"_s,
+          About}},
+        {u"ACTIONSMANUPOPUP2"_s, false, u"ACTIONSMANUPOPUP2"_s, {EnvelopeOne, EnvelopeAll}},
         {u"ACTIONSMANUPOPUP3"_s,
          false,
          u"ACTIONSMANUPOPUP3"_s,
-         {u"ENVOIDOC1"_s, u"GENERERLICENCE1"_s, u"ENVOILICENCE1"_s}},
+         {SendPurchaseDocument, GeneratePurchaseLicence, SendPurchaseLicence}},
     };
     auto build = [&registry](const BarDefinition &bar) {
         registry.addBar(bar.key, bar.titled ? u"Menu"_s : QString());
@@ -435,10 +427,10 @@ void BuildCommandBar(CommandRegistry &registry, const PhraseTable &phrases,
 
     const QString options = u"OPTIONS"_s;
     registry.addBar(options);
-    for (const char *item :
-         {"VENTETOUS", "VENTENORURODED", "VENTERURODED", "EMAIL:SEPARATOR:1", "STATS",
-          "EMAIL:SEPARATOR:2", "VERSIONS", "TOOLS:FIND:SEPARATOR", "COLOUR"})
-        registry.place(options, l1(item));
+    for (const QString &item :
+         {AllSales, OtherSales, ShopSales, u"EMAIL:SEPARATOR:1"_s, Stats, u"EMAIL:SEPARATOR:2"_s,
+          u"VERSIONS"_s, u"TOOLS:FIND:SEPARATOR"_s, u"COLOUR"_s})
+        registry.place(options, item);
     BuildColourPalette(registry, u"COLOUR"_s);
     registry.place(options, u"TOOLBARS"_s);
     registry.place(options, u"PARAM"_s);
@@ -537,8 +529,8 @@ void RefreshCommandCaptions(CommandRegistry &registry, const PhraseTable &phrase
         registry.setCaption(l1(key), phrase(phrases, index));
     for (const auto &[key, index] : asPlainPhrase)
         registry.setCaption(l1(key), phrases.plainLabel(index));
-    registry.setCaption(u"RURODEDFR"_s, phrase(phrases, 82) + u" (FR)"_s);
-    registry.setCaption(u"RURODEDUS"_s, phrase(phrases, 83) + u" (US)"_s);
+    registry.setCaption(ImportFrench, phrase(phrases, 82) + u" (FR)"_s);
+    registry.setCaption(ImportEnglish, phrase(phrases, 83) + u" (US)"_s);
 }
 
 } // namespace CommandBar

@@ -31,6 +31,7 @@ public:
 
     QMenu *addBar(const QString &key, const QString &title = {});
     QMenu *bar(const QString &key) const { return m_bars.value(key); }
+    QStringList barKeys() const { return m_bars.keys(); }
     // Appends an existing item to a menu. The radio items first listed in one menu form
     // one group: picking one unchecks the others.
     void place(const QString &barKey, const QString &itemKey);

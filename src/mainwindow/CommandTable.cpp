@@ -34,6 +34,14 @@ bool CommandTable::handles(const QString &key) const
     return find(key) != nullptr;
 }
 
+QStringList CommandTable::prefixes() const
+{
+    QStringList list;
+    for (const auto &entry : m_prefixes)
+        list << entry.first;
+    return list;
+}
+
 bool CommandTable::run(CommandItem &item) const
 {
     const Handler *handler = find(item.key());

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <utility>
@@ -24,6 +25,9 @@ public:
     // Runs the key's action; false when no entry takes the key.
     bool run(CommandItem &item) const;
     bool handles(const QString &key) const;
+    // What was added: the exact keys and the prefixes.
+    QStringList keys() const { return m_exact.keys(); }
+    QStringList prefixes() const;
 
 private:
     const Handler *find(const QString &key) const;

@@ -16,6 +16,7 @@
 #include "PlainText.h"
 #include "QuestionBox.h"
 #include "RowActions.h"
+#include "SalesChangeFollower.h"
 #include "SalesDatabase.h"
 #include "SalesYears.h"
 #include "SettingsStore.h"
@@ -69,7 +70,12 @@ FrmMain::FrmMain(AppContext &ctx, SettingsStore &settings, SalesDatabase &databa
     setObjectName(u"FrmMain"_s);
     m_ctx.mainWindow = this;
     m_ctx.DressWindow = [this](QWidget *window) { Appearance::DressWindow(window, m_settings); };
-    m_ctx.RefreshSalesGrid = [this] { RefreshSalesGrid(); };
+    // Every committed change of the base, whichever window made it, shows in the grid.
+    m_salesChanges =
+        std::make_unique<SalesChangeFollower>(database.changes(), [this](SalesChanges) {
+            if (m_salesList)
+                RefreshSalesGrid();
+        });
     setAcceptDrops(true);
     buildWidgets();
 
@@ -105,13 +111,13 @@ FrmMain::FrmMain(AppContext &ctx, SettingsStore &settings, SalesDatabase &databa
 FrmMain::~FrmMain()
 {
     // The grid filler and what the row allows go before the window's children do.
+    m_salesChanges.reset();
     m_rowActions.reset();
     delete m_salesList;
     m_salesList = nullptr;
     if (m_ctx.mainWindow == this) {
         m_ctx.mainWindow = nullptr;
         m_ctx.DressWindow = nullptr;
-        m_ctx.RefreshSalesGrid = nullptr;
     }
 }
 
@@ -334,6 +340,16 @@ void FrmMain::RefreshSalesGrid()
         showDatabaseFailure();
 }
 
+void FrmMain::showSalesChanges()
+{
+    m_salesChanges->flush();
+}
+
+SalesChangeFollower &FrmMain::salesChanges()
+{
+    return *m_salesChanges;
+}
+
 void FrmMain::updateRowActions()
 {
     setStatusText(m_rowActions->update());
@@ -405,6 +421,7 @@ void FrmMain::importDroppedMail(const DroppedMail &mail)
             m_ctx.interaction->runModal(review);
         }
     }
+    showSalesChanges();
     m_commands->setEnabled(CommandKeys::SendDocumentToAll, m_salesList->rowCount() > 0);
 }
 

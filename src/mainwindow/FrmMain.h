@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandServices.h"
+
 #include <QMainWindow>
 
 #include <memory>
@@ -16,6 +18,7 @@ class QLabel;
 class QTextBrowser;
 class QTreeView;
 class RowActions;
+class SalesChangeFollower;
 class SalesDatabase;
 class SettingsStore;
 class cBugList;
@@ -25,7 +28,7 @@ class cBugList;
 // panel `SB`. Building it runs the load that needs no database: place and size, menus,
 // fonts, colours, style, the ticks of the stored choices. loadSales() then fills the grid,
 // presses the stored month and lists the years.
-class FrmMain : public QMainWindow
+class FrmMain : public QMainWindow, public CommandServices
 {
     Q_OBJECT
 public:
@@ -35,13 +38,14 @@ public:
             const QString &applicationFolder, QWidget *parent = nullptr);
     ~FrmMain() override;
 
-    AppContext &context() const { return m_ctx; }
-    SettingsStore &settings() const { return m_settings; }
-    QString applicationFolder() const { return m_applicationFolder; }
-    CommandRegistry &commands() const { return *m_commands; }
+    AppContext &context() const override { return m_ctx; }
+    SettingsStore &settings() const override { return m_settings; }
+    QString applicationFolder() const override { return m_applicationFolder; }
+    CommandRegistry &commands() const override { return *m_commands; }
     CommandDispatcher &dispatcher() const { return *m_dispatcher; }
-    cBugList &salesList() const { return *m_salesList; }
-    SalesDatabase &database() const { return m_database; }
+    cBugList &salesList() const override { return *m_salesList; }
+    SalesDatabase &database() const override { return m_database; }
+    QWidget &parentWindow() override { return *this; }
 
     // Fills the grid from the database, presses the stored month and lists the years.
     // InBackground (the start): the window answers while a thread reads the sales, and
@@ -53,26 +57,33 @@ public:
     };
     void loadSales(Fill fill = Fill::Now);
 
-    QFrame *ribbonPanel() const { return m_ribbonPanel; }
-    MonthRibbon *monthRibbon() const { return m_monthRibbon; }
+    QFrame *ribbonPanel() const override { return m_ribbonPanel; }
+    MonthRibbon *monthRibbon() const override { return m_monthRibbon; }
     QFrame *tube() const { return m_tube; }
     QTreeView *grid() const { return m_grid; }
     // Stands in the grid's place while the grid shows no sale.
     QLabel *gridNotice() const { return m_notice; }
     QTextBrowser *helpPane() const { return m_help; }
-    QFrame *statusPanel() const { return m_statusPanel; }
+    QFrame *statusPanel() const override { return m_statusPanel; }
 
     QString statusText() const;
-    void setStatusText(const QString &text);
-    void showHelp(bool shown);
+    void setStatusText(const QString &text) override;
+    void showHelp(bool shown) override;
     // The ribbon panel's height, in twips.
-    void setRibbonHeight(int twips);
+    void setRibbonHeight(int twips) override;
 
     // Empties and refills the grid from the database, and the year list with it (a sale
-    // of a new year may have come in); a failed read is shown.
-    void RefreshSalesGrid();
+    // of a new year may have come in); a failed read is shown. The month, channel and sort
+    // choices call it; the base's committed changes come through salesChanges().
+    void RefreshSalesGrid() override;
+    // The grid follows the base's committed changes: those of one turn of the event loop
+    // refill it once. showSalesChanges() refills it now when changes wait (a command that
+    // reads the grid after its change); a Hold on salesChanges() gathers a burst (an inbox
+    // import) into one refill at its end.
+    void showSalesChanges() override;
+    SalesChangeFollower &salesChanges() override;
     // The year list from the years of the stored sales, on the grid's year.
-    void fillYearList();
+    void fillYearList() override;
 
     // The grid's events: what the selected row allows, and the actions menu on a right click.
     // What the row allows is worked out again after every refill too.
@@ -114,6 +125,7 @@ private:
     std::unique_ptr<CommandDispatcher> m_dispatcher;
     cBugList *m_salesList = nullptr;
     std::unique_ptr<RowActions> m_rowActions;
+    std::unique_ptr<SalesChangeFollower> m_salesChanges;
 
     QFrame *m_ribbonPanel = nullptr;
     MonthRibbon *m_monthRibbon = nullptr;

@@ -1,22 +1,36 @@
 #include "MailCommands.h"
 
 #include "AppContext.h"
+#include "CommandItem.h"
+#include "CommandKeys.h"
+#include "CommandServices.h"
+#include "CommandTable.h"
 #include "FrmMailSettings.h"
-#include "FrmMain.h"
 #include "FrmPB.h"
 #include "Interaction.h"
 #include "MailSettings.h"
 #include "PasswordKeeper.h"
 #include "PhraseTable.h"
 #include "QuestionBox.h"
+#include "SalesChangeFollower.h"
 #include "SettingsStore.h"
 
-void MailCommands::readInbox(FrmMain &window, const QString &layoutKey)
+#include <QWidget>
+
+void MailCommands::declare(CommandTable &table, CommandServices &main)
 {
-    AppContext &ctx = window.context();
-    SettingsStore &settings = window.settings();
+    using namespace CommandKeys;
+    table.add({ImportFrench, ImportEnglish},
+              [&main](CommandItem &item) { readInbox(main, item.key()); });
+    table.add(MailSettingsWindow, [&main](CommandItem &) { openSettings(main); });
+}
+
+void MailCommands::readInbox(CommandServices &main, const QString &layoutKey)
+{
+    QWidget &window = main.parentWindow();
+    AppContext &ctx = main.context();
+    SettingsStore &settings = main.settings();
     settings.setValue(Settings::OrderMailLayout, layoutKey);
-    ctx.SalesImported = false;
 
     const MailSettings mail = MailSettings::load(settings);
     PasswordKeeper keeper(ctx);
@@ -33,13 +47,13 @@ void MailCommands::readInbox(FrmMain &window, const QString &layoutKey)
     MailStatus status;
     int saved = 0;
     {
-        FrmPB progress(ctx, settings, window.database(), mail.inboxClient(password), &window);
+        // The sales saved one by one refill the grid once, when the reading is over.
+        const SalesChangeFollower::Hold oneRefill(main.salesChanges());
+        FrmPB progress(ctx, settings, main.database(), mail.inboxClient(password), &window);
         progress.show();
         status = progress.Export_messages();
         saved = progress.savedSales();
     }
-    if (ctx.SalesImported)
-        window.RefreshSalesGrid();
     // A long reading: the seller may have gone on working in another window meanwhile.
     if (saved > 0 && !window.isActiveWindow())
         ctx.interaction->notify(
@@ -52,8 +66,8 @@ void MailCommands::readInbox(FrmMain &window, const QString &layoutKey)
         QuestionBox(ctx).inform(status.message.in(ctx.phrases));
 }
 
-void MailCommands::openSettings(FrmMain &window)
+void MailCommands::openSettings(CommandServices &main)
 {
-    FrmMailSettings settings(window.context(), window.settings(), &window);
-    window.context().interaction->runModal(settings);
+    FrmMailSettings settings(main.context(), main.settings(), &main.parentWindow());
+    main.context().interaction->runModal(settings);
 }

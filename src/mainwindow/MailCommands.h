@@ -2,16 +2,20 @@
 
 #include <QString>
 
-class FrmMain;
+class CommandServices;
+class CommandTable;
 
 // The main window's mail commands: the reading of the inbox and the mail settings.
 namespace MailCommands {
 
+void declare(CommandTable &table, CommandServices &main);
+
 // "RURODEDFR" and "RURODEDUS": remembers the layout, reads the inbox in the progress window,
-// refills the grid when a sale was saved, and tells the mail client's failure afterwards.
-void readInbox(FrmMain &window, const QString &layoutKey);
+// refills the grid once when sales were saved, and tells the mail client's failure
+// afterwards.
+void readInbox(CommandServices &main, const QString &layoutKey);
 
 // "Paramètres de messagerie".
-void openSettings(FrmMain &window);
+void openSettings(CommandServices &main);
 
 } // namespace MailCommands

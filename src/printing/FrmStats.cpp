@@ -5,6 +5,7 @@
 #include "Interaction.h"
 #include "PlainText.h"
 #include "QuestionBox.h"
+#include "SalesChangeFollower.h"
 #include "SalesDatabase.h"
 #include "SalesYears.h"
 #include "SettingsStore.h"
@@ -103,7 +104,13 @@ FrmStats::FrmStats(AppContext &ctx, SettingsStore &settings, SalesDatabase &data
     FillMonthChart();
     m_band->setText(u"  "_s + phrases.LabelPhrases[Labels::SalesOfYear] + u' ' +
                     m_years->currentText());
+    m_changes = std::make_unique<SalesChangeFollower>(database.changes(), [this](SalesChanges) {
+        fillYearList();
+        FillMonthChart();
+    });
 }
+
+FrmStats::~FrmStats() = default;
 
 void FrmStats::restoreGeometry()
 {

@@ -4,10 +4,13 @@
 
 #include <QDialog>
 
+#include <memory>
+
 struct AppContext;
 class QChartView;
 class QComboBox;
 class QLabel;
+class SalesChangeFollower;
 class SalesDatabase;
 class SettingsStore;
 
@@ -20,6 +23,7 @@ class FrmStats : public QDialog
 public:
     FrmStats(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
              QWidget *parent = nullptr);
+    ~FrmStats() override;
 
     QChartView *chartView() const { return m_chartView; }
     QComboBox *monthList() const { return m_months; }
@@ -55,4 +59,6 @@ private:
     QComboBox *m_months = nullptr;
     QComboBox *m_years = nullptr;
     QList<MonthChart::Column> m_columns;
+    // A committed change of the base (a sale, a product renamed) redraws the chart.
+    std::unique_ptr<SalesChangeFollower> m_changes;
 };

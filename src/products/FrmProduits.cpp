@@ -321,8 +321,6 @@ void FrmProduits::Valider()
         m_settings.setValue(LineColourSection, productName.trimmed().toLower(),
                             QString::number(colour));
 
-    if (m_ctx.RefreshSalesGrid)
-        m_ctx.RefreshSalesGrid();
     fillValueLists();
     if (selected >= 0)
         selectProduct(selected);

@@ -125,7 +125,6 @@ void FrmWorking::prepareForDrop()
 
 void FrmWorking::Valider()
 {
-    m_ctx.SalesImported = true;
     m_grid->RendreInvisile();
     const auto askUpdate = [this](const QString &question) {
         return QuestionBox(m_ctx).ask(question);

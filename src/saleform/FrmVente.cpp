@@ -121,7 +121,6 @@ bool FrmVente::loadSale(qint64 saleNumber)
 
 void FrmVente::Valider()
 {
-    m_ctx.SalesImported = true;
     m_grid->RendreInvisile();
     const SaveResult result = ManualSaleSave(m_database, m_ctx.phrases)
                                   .save(m_grid->draft(), m_loadedSale, m_ctx.MailReadInProgress);

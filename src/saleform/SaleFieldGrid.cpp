@@ -620,11 +620,8 @@ bool SaleFieldGrid::reportSave(const SaveResult &result)
         return false;
     case SaveResult::Outcome::Created:
     case SaveResult::Outcome::Updated:
-        if (!result.message.isEmpty()) {
+        if (!result.message.isEmpty())
             box.inform(result.message);
-            if (m_ctx.QuestionCode == u"O"_s && m_ctx.RefreshSalesGrid)
-                m_ctx.RefreshSalesGrid();
-        }
         return true;
     case SaveResult::Outcome::Declined:
         return true;

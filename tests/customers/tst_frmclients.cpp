@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTreeView>
 
 using namespace Qt::StringLiterals;
@@ -28,6 +29,7 @@ private slots:
     void requiredFieldStopsTheSave();
     void attachmentsAndTheirCommands();
     void emptyDatabaseDisablesEditing();
+    void committedChangesReloadTheList();
     void pickListsCopyIntoTheirField();
     void damagedDatabaseIsTold();
     void customerDeletedMeanwhile();
@@ -101,10 +103,10 @@ void TestFrmClients::saveRewritesTheCustomersSalesWithTheSameEmail()
     window.Saisie(FrmClients::Address2)->setText(u"bâtiment b"_s);
     window.Saisie(FrmClients::State)->setText(u"   "_s);
     window.ListeCiv()->setCurrentText(u"M."_s);
-    f.ctx.CustomersChanged = false;
+    const QSignalSpy committed(&f.database->changes(), &SalesChangeSignal::salesChanged);
     QTest::keyClick(window.Saisie(FrmClients::Town), Qt::Key_Return);
 
-    QVERIFY(f.ctx.CustomersChanged);
+    QCOMPARE(committed.count(), 1);
     for (qint64 number : {first, second}) {
         const Sale sale = f.stored(number);
         QCOMPARE(sale[Sale::Nom], u"O'neil-smith"_s);
@@ -197,9 +199,10 @@ void TestFrmClients::requiredFieldStopsTheSave()
     });
     window.Saisie(FrmClients::Company)->setText(u"Changée"_s);
     window.Saisie(field)->setText(u"  "_s);
+    const QSignalSpy committed(&f.database->changes(), &SalesChangeSignal::salesChanged);
     window.Valider();
     QCOMPARE(f.messages, QStringList{message});
-    QVERIFY(!f.ctx.CustomersChanged);
+    QCOMPARE(committed.count(), 0);
     QVERIFY(f.stored(sale)[Sale::Societe].isNull());
 }
 
@@ -265,11 +268,50 @@ void TestFrmClients::emptyDatabaseDisablesEditing()
     QVERIFY(!window.Saisie(FrmClients::Name)->isEnabled());
     QVERIFY(!window.okButton()->isEnabled());
     QVERIFY(!window.DocumentA()->isEnabled());
+    const QSignalSpy committed(&f.database->changes(), &SalesChangeSignal::salesChanged);
     window.Valider();
     window.customersMouseReleased(Qt::RightButton, QPoint());
     window.purchasesMouseReleased(Qt::RightButton, QPoint());
     QVERIFY(f.menus.shown.isEmpty());
-    QVERIFY(!f.ctx.CustomersChanged);
+    QCOMPARE(committed.count(), 0);
+}
+
+// Sales saved by another window (the licence or sending windows opened over this one)
+// show in the list once, when the changes are over: the customer shown keeps its row and
+// what is typed in its fields. A change rolled back reloads nothing.
+void TestFrmClients::committedChangesReloadTheList()
+{
+    CustomersFixture f;
+    const qint64 kado = f.addProduct(u"Kado"_s);
+    f.addSale(u"Martin"_s, u"Anne"_s, u"anne@a.fr"_s, kado);
+    f.addSale(u"Petit"_s, u"Chloé"_s, u"chloe@c.fr"_s, kado);
+    FrmClients window(f.ctx, f.settings, *f.database, &f.menus);
+    QVERIFY(window.load());
+    window.selectCustomer(1);
+    const QString shown = window.selectedCustomerText();
+    window.Saisie(FrmClients::Town)->setText(u"Typed"_s);
+    const QSignalSpy reloads(window.customers(), &QAbstractItemModel::modelReset);
+
+    f.addSale(u"Abel"_s, u"Zoé"_s, u"zoe@z.fr"_s, kado);
+    f.addSale(u"Durand"_s, u"Bob"_s, u"bob@b.fr"_s, kado);
+    QCOMPARE(window.customers()->rowCount(), 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(reloads.count(), 1);
+    QCOMPARE(window.customers()->rowCount(), 4);
+    QCOMPARE(window.selectedCustomerText(), shown);
+    QCOMPARE(window.Saisie(FrmClients::Town)->text(), u"Typed"_s);
+
+    const DbStatus undone = f.database->inTransaction([&] {
+        Sale sale = f.stored(1);
+        sale[Sale::Nom] = u"Zorro"_s;
+        if (const DbStatus updated = f.database->updateSale(sale); !updated)
+            return updated;
+        return DbStatus::failure(u"abandoned"_s);
+    });
+    QCOMPARE(undone.message, u"abandoned"_s);
+    QCoreApplication::processEvents();
+    QCOMPARE(reloads.count(), 1);
+    QVERIFY(f.messages.isEmpty());
 }
 
 void TestFrmClients::pickListsCopyIntoTheirField()

@@ -1,6 +1,7 @@
 #include "tst_frmmain_fixture.h"
 
 #include "CommandDispatcher.h"
+#include "CommandItem.h"
 #include "CommandRegistry.h"
 #include "MonthRibbon.h"
 #include "QtTranslations.h"
@@ -10,11 +11,15 @@
 
 #include <QFrame>
 #include <QLocale>
+#include <QMenu>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrlQuery>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +41,7 @@ private slots:
     void deleteAnsweredNoDeletesNothing();
     void authorAboutAndSearchOpenTheirWindows();
     void menuTitlesAndSeparatorsDoNothing();
+    void menusAndHandlersMatch();
 };
 
 void TestDispatcher::keysStoreTheirSettings_data()
@@ -428,6 +434,48 @@ void TestDispatcher::menuTitlesAndSeparatorsDoNothing()
     }
     QCOMPARE(f.interaction.modalCount, 0);
     QVERIFY(w.isEnabled());
+}
+
+// Every item of the menus runs a handler, and every handler is reached from a menu or a
+// shortcut: a key mistyped on either side, or a command declared and never placed, shows
+// here.
+void TestDispatcher::menusAndHandlersMatch()
+{
+    MainWindowFixture f;
+    FrmMain &w = f.open();
+    const CommandRegistry &commands = w.commands();
+    const CommandTable &table = w.dispatcher().table();
+    QSet<QString> placed;
+    for (const QString &bar : commands.barKeys()) {
+        const QStringList items = commands.barItems(bar);
+        placed.unite(QSet<QString>(items.begin(), items.end()));
+    }
+
+    QStringList withoutHandler;
+    for (const QString &key : commands.keys()) {
+        if (!placed.contains(key))
+            continue;
+        const CommandItem *item = commands.item(key);
+        // Separators and the items that open a menu run nothing of their own.
+        if (item->style() == CommandItem::Style::Separator || item->menu())
+            continue;
+        if (!table.handles(key))
+            withoutHandler << key;
+    }
+    QCOMPARE(withoutHandler, QStringList());
+
+    QStringList unreached;
+    for (const QString &key : table.keys()) {
+        const CommandItem *item = commands.item(key);
+        if (!item || (!placed.contains(key) && item->shortcut().isEmpty()))
+            unreached << key;
+    }
+    for (const QString &prefix : table.prefixes()) {
+        if (std::none_of(placed.begin(), placed.end(),
+                         [&prefix](const QString &key) { return key.startsWith(prefix); }))
+            unreached << prefix;
+    }
+    QCOMPARE(unreached, QStringList());
 }
 
 QTEST_MAIN(TestDispatcher)

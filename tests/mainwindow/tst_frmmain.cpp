@@ -254,7 +254,7 @@ void TestFrmMain::yearListFollowsTheSales()
     old[Sale::Nom] = u"Petit"_s;
     const qint64 added = f.database->sales().addSale(old).value;
     QVERIFY(added > 0);
-    f.ctx.RefreshSalesGrid(); // what a save or an import runs
+    w.showSalesChanges(); // what a command runs once its change is committed
     QCOMPARE(listed(), (QStringList{u"2019"_s, u"2026"_s}));
     QCOMPARE(years->currentText(), u"2026"_s);
     QVERIFY(f.database->sales().SupprimerVente(added));

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSaveFile>
+#include <QSignalSpy>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 
@@ -52,7 +54,7 @@ private slots:
     void droppedNotificationIsReviewedAndSaved();
     void droppedOtherTextOpensNothing();
     void passingOverTheWindowOpensNothing();
-    void flaggedWindowRefreshesTheGrid();
+    void committedChangesRefillTheGridOnce();
 };
 
 // A refill sends no selection change; the status bar and the sale commands must still
@@ -242,27 +244,58 @@ void TestSalesIn::passingOverTheWindowOpensNothing()
     QCOMPARE(f.interaction.modalCount, 0);
 }
 
-void TestSalesIn::flaggedWindowRefreshesTheGrid()
+// A change committed by a window over the main window (here the products window) shows in
+// the grid once the command is over: a burst of commits refills it once, and a change rolled
+// back refills nothing.
+void TestSalesIn::committedChangesRefillTheGridOnce()
 {
     MainWindowFixture f;
     f.settings->setValue(Settings::Month, u"12"_s);
     f.settings->setValue(Settings::ChannelFilter, u"2"_s);
     FrmMain &w = f.open();
-    f.ctx.CustomersChanged = true;
-    QDialog untouched;
-    f.interaction.answerNext([](QDialog &) { return 0; });
-    w.dispatcher().runThenRefresh(&AppContext::CustomersChanged, untouched);
-    QVERIFY(!f.ctx.CustomersChanged);
-    QCOMPARE(w.salesList().rowCount(), 0);
+    QCoreApplication::processEvents();
+    QSignalSpy resets(w.grid()->model(), &QAbstractItemModel::modelReset);
 
-    QDialog changing;
-    f.interaction.answerNext([&f](QDialog &) {
-        f.addSales({{u"20261201"_s, u"1"_s, u"Martin"_s}});
-        f.ctx.CustomersChanged = true;
+    const auto sale = [](const QString &lastName) {
+        Sale added;
+        added[Sale::DateAchat] = u"20261201"_s;
+        added[Sale::Partenaire] = u"1"_s;
+        added[Sale::Nom] = lastName;
+        return added;
+    };
+    bool saved = false;
+    f.interaction.answerNext([&](QDialog &) {
+        saved = f.database->addSale(sale(u"Martin"_s)) && f.database->addSale(sale(u"Durand"_s));
         return 0;
     });
-    w.dispatcher().runThenRefresh(&AppContext::CustomersChanged, changing);
-    QVERIFY(w.salesList().rowCount() > 0);
+    QCOMPARE(w.salesList().rowCount(), 0);
+    w.commands().item(u"DIVERSPROD"_s)->trigger();
+    QVERIFY(saved);
+    const int shown = w.salesList().rowCount();
+    QVERIFY(shown >= 2);
+    QCoreApplication::processEvents();
+    // As many resets as one refill of these sales makes.
+    const qsizetype afterCommand = resets.count();
+    resets.clear();
+    w.RefreshSalesGrid();
+    QVERIFY(resets.count() > 0);
+    QCOMPARE(afterCommand, resets.count());
+
+    resets.clear();
+    DbStatus undone;
+    f.interaction.answerNext([&](QDialog &) {
+        undone = f.database->inTransaction([&] {
+            if (const auto added = f.database->addSale(sale(u"Petit"_s)); !added)
+                return added.status;
+            return DbStatus::failure(u"abandoned"_s);
+        });
+        return 0;
+    });
+    w.commands().item(u"DIVERSPROD"_s)->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(undone.message, u"abandoned"_s);
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(w.salesList().rowCount(), shown);
 }
 
 QTEST_MAIN(TestSalesIn)

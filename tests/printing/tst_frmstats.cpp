@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QValueAxis>
 
@@ -114,6 +115,36 @@ private slots:
             labels << set->label() + u'=' + QString::number(set->at(0));
         QCOMPARE(labels, (QStringList{u"alpha  (2)=2"_s, u"Milieu  (1)=1"_s, u"Zeta  (1)=1"_s}));
         QVERIFY(window.chartView()->chart()->legend()->isVisible());
+    }
+
+    // A product renamed or a sale added by another window redraws the chart once; a change
+    // rolled back leaves it as it is.
+    void committedChangesRedrawTheChart()
+    {
+        fillSales();
+        FrmStats window(*ctx, *settings, *database);
+        QCOMPARE(window.columns(), (Columns{{u"alpha"_s, 3}, {u"Milieu"_s, 1}, {u"Zeta"_s, 1}}));
+        // A redraw replaces the chart and deletes the one shown before.
+        QPointer<QChart> drawn = window.chartView()->chart();
+
+        auto alpha = database->productByName(u"alpha"_s).value.value();
+        alpha.name = u"Beta"_s;
+        QVERIFY(database->updateProduct(alpha));
+        addSale(alpha.number, u"20260405"_s);
+        QVERIFY(drawn); // drawn once the changes are over
+        QCoreApplication::processEvents();
+        QVERIFY(!drawn);
+        QCOMPARE(window.columns(), (Columns{{u"Beta"_s, 4}, {u"Milieu"_s, 1}, {u"Zeta"_s, 1}}));
+
+        drawn = window.chartView()->chart();
+        const DbStatus undone = database->inTransaction([&] {
+            if (const DbStatus renamed = database->updateProduct(alpha); !renamed)
+                return renamed;
+            return DbStatus::failure(u"abandoned"_s);
+        });
+        QVERIFY(!undone);
+        QCoreApplication::processEvents();
+        QVERIFY(drawn);
     }
 
     void choicesAreStoredAndRedrawn()

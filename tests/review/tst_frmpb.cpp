@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -180,11 +181,12 @@ private slots:
         QFETCH(int, sales);
         for (const QString &button : buttons)
             review(button);
+        const QSignalSpy committed(&database->changes(), &SalesChangeSignal::salesChanged);
         QVERIFY(readMaildir(
             {mailFixture(u"notification-fr.eml"_s), mailFixture(u"notification-en.eml"_s)}));
         QCOMPARE(seen.size(), buttons.size());
         QCOMPARE(saleCount(*database), sales);
-        QCOMPARE(ctx->SalesImported, sales > 0);
+        QCOMPARE(committed.count(), sales);
     }
 
     // Closing the progress window during a review ends the reading after it.
@@ -247,12 +249,13 @@ private slots:
 
     void emptyInbox()
     {
+        const QSignalSpy committed(&database->changes(), &SalesChangeSignal::salesChanged);
         FrmPB progress(*ctx, *settings, *database, std::make_unique<LocalMailbox>(maildir({})),
                        mainWindow.get());
         QVERIFY(progress.Export_messages());
         QCOMPARE(progress.Label()->text(), u"Déconnexion !"_s);
         QVERIFY(progress.Pourcent()->text().isEmpty());
-        QVERIFY(!ctx->SalesImported);
+        QCOMPARE(committed.count(), 0);
     }
 
     // With the option, a notification whose sale is stored opens no review.

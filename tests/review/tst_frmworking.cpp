@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -54,7 +55,8 @@ class TestFrmWorking : public QObject, private WindowTestContext
 {
     Q_OBJECT
 
-    int refreshes = 0;
+    // The base's announcements of committed changes.
+    std::unique_ptr<QSignalSpy> committed;
 
     // The French notification parsed, as the mailbox reading leaves it.
     std::unique_ptr<FrmWorking> openWindow(const QString &mail = u"notification-fr.eml"_s,
@@ -80,8 +82,8 @@ private slots:
     void init()
     {
         freshContext();
-        ctx->RefreshSalesGrid = [this] { ++refreshes; };
-        refreshes = 0;
+        committed =
+            std::make_unique<QSignalSpy>(&database->changes(), &SalesChangeSignal::salesChanged);
     }
 
     void cleanup()
@@ -124,8 +126,8 @@ private slots:
         }
     }
 
-    // Valider saves the sale shown; the message ("OK") reloads the grid. During the mailbox
-    // reading nothing is shown.
+    // Valider saves the sale shown, announced once by the base (the grid follows it); the
+    // message ("OK") tells it, except during the mailbox reading.
     void validerCreatesTheSale_data()
     {
         QTest::addColumn<bool>("mailReading");
@@ -144,9 +146,8 @@ private slots:
 
         QCOMPARE(window->result(), int(QDialog::Accepted));
         QVERIFY(!window->isVisible());
-        QVERIFY(ctx->SalesImported);
         QCOMPARE(shown, mailReading ? QStringList() : QStringList{u"Création réussie !"_s});
-        QCOMPARE(refreshes, mailReading ? 0 : 1);
+        QCOMPARE(committed->count(), 1);
         QCOMPARE(saleCount(*database), 1);
         const auto sale = database->sales().readSale(1);
         QVERIFY(sale && sale.value);
@@ -208,7 +209,7 @@ private slots:
         QVERIFY(!window->isVisible());
         QCOMPARE(window->result(), int(QDialog::Rejected));
         QCOMPARE(ctx->ImportStopRequested, stops);
-        QVERIFY(!ctx->SalesImported);
+        QCOMPARE(committed->count(), 0);
         QCOMPARE(saleCount(*database), 0);
         QVERIFY(!settings->value(Settings::SaleWindowLeft).isEmpty());
         QVERIFY(!settings->value(Settings::SaleWindowTop).isEmpty());

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -42,7 +43,8 @@ class TestFrmVente : public QObject, private WindowTestContext
 {
     Q_OBJECT
 
-    int refreshes = 0;
+    // The base's announcements of committed changes.
+    std::unique_ptr<QSignalSpy> committed;
 
     std::unique_ptr<FrmVente> openForm()
     {
@@ -82,8 +84,8 @@ private slots:
     void init()
     {
         freshContext();
-        ctx->RefreshSalesGrid = [this] { ++refreshes; };
-        refreshes = 0;
+        committed =
+            std::make_unique<QSignalSpy>(&database->changes(), &SalesChangeSignal::salesChanged);
     }
 
     void cleanup()
@@ -110,8 +112,7 @@ private slots:
         answer(u"OK"_s);
         QTest::mouseClick(form->okButton(), Qt::LeftButton);
         QCOMPARE(shown, QStringList{u"Création réussie !"_s});
-        QCOMPARE(refreshes, 1);
-        QVERIFY(ctx->SalesImported);
+        QCOMPARE(committed->count(), 1);
         QCOMPARE(form->result(), int(QDialog::Accepted));
         QCOMPARE(saleCount(*database), 1);
         const auto sale = database->sales().readSale(1);
