@@ -45,9 +45,9 @@ constexpr int MessageFontSize = 7;
 constexpr int LabelYes = 90;
 constexpr int LabelNo = 64;
 
-bool isQuestionMode(const QString &mode)
+bool isQuestionMode(QuestionMode mode)
 {
-    return mode == u"Q"_s || mode == u"R"_s || mode == u"X"_s;
+    return mode != QuestionMode::Information;
 }
 
 QIcon modeIcon(const QWidget *box, bool question)
@@ -166,9 +166,10 @@ QString FrmQuestion::message() const
     return m_message->text();
 }
 
-void FrmQuestion::PrepareQuestion()
+void FrmQuestion::PrepareQuestion(QuestionMode mode)
 {
-    const bool question = isQuestionMode(m_ctx.QuestionCode);
+    m_mode = mode;
+    const bool question = isQuestionMode(mode);
     const int iconSize = m_icon->height();
     m_icon->setPixmap(modeIcon(this, question).pixmap(iconSize, iconSize));
     if (question) {
@@ -186,16 +187,21 @@ void FrmQuestion::PrepareQuestion()
 
 void FrmQuestion::onFirstButton()
 {
-    const QString mode = m_ctx.QuestionCode;
-    if (mode == u"Q"_s) {
+    switch (m_mode) {
+    case QuestionMode::Quit:
+        m_answer = QuestionCode::Yes;
         endProgram();
-    } else if (mode == u"X"_s) {
+        break;
+    case QuestionMode::Close:
         saveMainWindowGeometry();
-        m_ctx.QuestionCode = u"XX"_s;
+        m_answer = QuestionCode::CloseConfirmed;
         accept();
-    } else {
-        m_ctx.QuestionCode = u"O"_s;
+        break;
+    case QuestionMode::Information:
+    case QuestionMode::Question:
+        m_answer = QuestionCode::Yes;
         accept();
+        break;
     }
 }
 

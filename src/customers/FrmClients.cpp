@@ -483,13 +483,13 @@ bool FrmClients::VerifierSaisie(int field, int message)
     return false;
 }
 
-void FrmClients::Valider()
+bool FrmClients::Valider()
 {
     if (m_customers->rowCount() == 0)
-        return;
+        return false;
     for (const auto &[field, message] : RequiredFields) {
         if (!VerifierSaisie(field, message))
-            return;
+            return false;
     }
     const auto text = [this](int field) { return m_fields[size_t(field)]->text().trimmed(); };
     // Optional parts of the address keep one blank when empty.
@@ -531,12 +531,12 @@ void FrmClients::Valider()
     });
     if (!written) {
         inform(written.message);
-        return;
+        return false;
     }
     m_ctx.CustomersChanged = true;
 
     if (!reloadCustomers() || m_customers->rowCount() == 0)
-        return;
+        return true;
     // The customer just saved stays selected, wherever the new name sorts it: its row is the
     // one of its first sale, or of its new names when it joined a customer of those names.
     int row = m_customers->rowOfSale(shown);
@@ -545,6 +545,7 @@ void FrmClients::Valider()
     if (row < 0)
         row = std::min(remembered, m_customers->rowCount() - 1);
     selectCustomer(row);
+    return true;
 }
 
 void FrmClients::customersMouseReleased(Qt::MouseButton button, const QPoint &screenPoint)

@@ -545,9 +545,10 @@ void SaleFieldGrid::switchCaptions(int button)
 {
     const QString code = layoutCode(button);
     m_settings.setValue(Settings::CaptionLayout, code);
-    // An empty text only switches the labels (and empties the values, not the boxes).
-    OrderMailParser(m_ctx.OrderValues, m_ctx.OrderLabels).ParseOrderMail(QStringView(), code);
-    setLabels(m_ctx.OrderLabels);
+    // An empty text gives the layout's labels alone; the texts typed stay in the boxes.
+    ParsedOrder layout;
+    OrderMailParser(layout).ParseOrderMail(QStringView(), code);
+    setLabels(layout.labels);
     for (int k = 0; k < 2; ++k) {
         QToolButton *version = m_versionButtons[size_t(k)];
         const bool chosen = k == button;
@@ -621,11 +622,9 @@ bool SaleFieldGrid::reportSave(const SaveResult &result)
         return false;
     case SaveResult::Outcome::Created:
     case SaveResult::Outcome::Updated:
-        if (!result.message.isEmpty()) {
-            box.inform(result.message);
-            if (m_ctx.QuestionCode == u"O"_s && m_ctx.RefreshSalesGrid)
-                m_ctx.RefreshSalesGrid();
-        }
+        if (!result.message.isEmpty() && box.inform(result.message) == QuestionCode::Yes &&
+            m_ctx.RefreshSalesGrid)
+            m_ctx.RefreshSalesGrid();
         return true;
     case SaveResult::Outcome::Declined:
         return true;

@@ -496,9 +496,9 @@ void CommandDispatcher::addCustomerCommands()
         if (grid.selectedSaleNumber() <= 0)
             return;
         AppContext &ctx = m_window.context();
-        ctx.LicenceSource = u"M"_s;
         FrmLicence window(ctx, m_window.settings(), LicenceValues::fromGridRow(grid, row),
                           grid.cellText(row, 4), grid.cellText(row, 6), &m_window);
+        window.setSource(FrmLicence::Source::SalesGrid);
         ctx.interaction->runModal(window);
     });
     m_table.add(GeneratePurchaseLicence, [this](CommandItem &) {
@@ -511,10 +511,10 @@ void CommandDispatcher::addCustomerCommands()
             QuestionBox(ctx).inform(values.status.message);
             return;
         }
-        ctx.LicenceSource = u"C"_s;
         FrmLicence window(ctx, m_window.settings(), values.value,
                           m_customers->selectedCustomerText(), m_customers->selectedProduct(),
                           &m_window);
+        window.setSource(FrmLicence::Source::Customers);
         // QDialog's own hide would end the customers window's modal run: only the widget
         // is hidden while the licence window is open.
         QPointer<FrmClients> customers = m_customers;

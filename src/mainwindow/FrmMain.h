@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OrderMailParser.h"
+
 #include <QMainWindow>
 
 #include <memory>
@@ -123,4 +125,8 @@ private:
     QTextBrowser *m_help = nullptr;
     QFrame *m_statusPanel = nullptr;
     QLabel *m_statusLabel = nullptr;
+    // What one drop leaves for the next: the last parse (its currency stands when a price
+    // names none) and the review's title (a drop without a caption keeps it).
+    ParsedOrder m_droppedOrder;
+    QString m_droppedCaption;
 };

@@ -160,7 +160,7 @@ void TestFrmClients::savedCustomerStaysSelected()
     QCOMPARE(window.selectedCustomerText(), customer);
     window.Saisie(FrmClients::FirstName)->setText(firstName);
     window.Saisie(FrmClients::Name)->setText(name);
-    window.Valider();
+    QVERIFY(window.Valider());
 
     QCOMPARE(window.selectedCustomerText(), selected);
     QCOMPARE(window.Saisie(FrmClients::FirstName)->text() + u", "_s +
@@ -197,7 +197,7 @@ void TestFrmClients::requiredFieldStopsTheSave()
     });
     window.Saisie(FrmClients::Company)->setText(u"Changée"_s);
     window.Saisie(field)->setText(u"  "_s);
-    window.Valider();
+    QVERIFY(!window.Valider());
     QCOMPARE(f.messages, QStringList{message});
     QVERIFY(!f.ctx.CustomersChanged);
     QVERIFY(f.stored(sale)[Sale::Societe].isNull());
@@ -265,7 +265,7 @@ void TestFrmClients::emptyDatabaseDisablesEditing()
     QVERIFY(!window.Saisie(FrmClients::Name)->isEnabled());
     QVERIFY(!window.okButton()->isEnabled());
     QVERIFY(!window.DocumentA()->isEnabled());
-    window.Valider();
+    QVERIFY(!window.Valider());
     window.customersMouseReleased(Qt::RightButton, QPoint());
     window.purchasesMouseReleased(Qt::RightButton, QPoint());
     QVERIFY(f.menus.shown.isEmpty());
