@@ -46,7 +46,7 @@ void TestCustomerCommands::customersWindowAndItsCommands()
 
     FrmMain &w = f.open();
     bool hiddenMeanwhile = false;
-    QString source;
+    std::optional<FrmLicence::Source> source;
     QString envelopeText;
     f.interaction.answerNext([&](QDialog &dialog) {
         auto &window = dynamic_cast<FrmClients &>(dialog);
@@ -65,8 +65,8 @@ void TestCustomerCommands::customersWindowAndItsCommands()
         w.commands().item(u"ENVOIDOC1"_s)->trigger();
         f.interaction.answerNext([&](QDialog &licence) {
             hiddenMeanwhile = !window.isVisible() && dynamic_cast<FrmLicence *>(&licence);
-            if (auto *window = dynamic_cast<FrmLicence *>(&licence))
-                source = window->source();
+            if (auto *opened = dynamic_cast<FrmLicence *>(&licence))
+                source = opened->source();
             return int(QDialog::Rejected);
         });
         w.commands().item(u"GENERERLICENCE1"_s)->trigger();
