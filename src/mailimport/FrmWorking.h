@@ -15,9 +15,9 @@ class SettingsStore;
 // The review of one recognised order notification: its 39 values in the field grid, to be
 // corrected and saved as a sale ("Valider"), skipped ("Passer") or, during the mailbox
 // reading, to end the reading ("Sortir"). It shows the parsed order and the mail's caption
-// it is given. The close box skips, as
-// "Passer" does; every closing stores the window's place. A band above the fields shows who
-// sent the notification and whether the shop signed it.
+// it is given. The close box skips, as "Passer" does; every closing stores the window's
+// place. A band above the fields shows who sent the notification and whether the shop
+// signed it.
 class FrmWorking : public QDialog
 {
     Q_OBJECT
