@@ -68,17 +68,17 @@ int main(int argc, char **argv)
 
     std::vector<double> wall, cpu, lists;
     for (int i = 0; i <= Repeats; ++i) {
-        OrderMailParser parser(ctx.OrderValues, ctx.OrderLabels);
-        if (!parser.RecognizeOrderMail(text)) {
+        const std::optional<ParsedOrder> order = OrderMailParser::recognize(text);
+        if (!order) {
             std::fprintf(stderr, "the notification is not recognised\n");
             return 1;
         }
-        ctx.MailCaption = u"Ruroded! 2024031512345"_s;
+        const QString caption = u"Ruroded! 2024031512345"_s;
         QElapsedTimer clock;
         clock.start();
         const double cpuStart = processMs();
         {
-            FrmWorking window(ctx, settings, database, NotificationSender{});
+            FrmWorking window(ctx, settings, database, *order, caption, NotificationSender{});
             PaintWatch watch;
             window.installEventFilter(&watch);
             window.show();

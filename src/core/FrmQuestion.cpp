@@ -42,9 +42,9 @@ constexpr int MessageHeight = 975;
 constexpr int ScreenShare = 90; // per cent
 constexpr int MessageFontSize = 7;
 
-bool isQuestionMode(const QString &mode)
+bool isQuestionMode(QuestionMode mode)
 {
-    return mode == u"Q"_s || mode == u"R"_s || mode == u"X"_s;
+    return mode != QuestionMode::Information;
 }
 
 QIcon modeIcon(const QWidget *box, bool question)
@@ -163,9 +163,10 @@ QString FrmQuestion::message() const
     return m_message->text();
 }
 
-void FrmQuestion::PrepareQuestion()
+void FrmQuestion::PrepareQuestion(QuestionMode mode)
 {
-    const bool question = isQuestionMode(m_ctx.QuestionCode);
+    m_mode = mode;
+    const bool question = isQuestionMode(mode);
     const int iconSize = m_icon->height();
     m_icon->setPixmap(modeIcon(this, question).pixmap(iconSize, iconSize));
     if (question) {
@@ -183,16 +184,21 @@ void FrmQuestion::PrepareQuestion()
 
 void FrmQuestion::onFirstButton()
 {
-    const QString mode = m_ctx.QuestionCode;
-    if (mode == u"Q"_s) {
+    switch (m_mode) {
+    case QuestionMode::Quit:
+        m_answer = QuestionCode::Yes;
         endProgram();
-    } else if (mode == u"X"_s) {
+        break;
+    case QuestionMode::Close:
         saveMainWindowGeometry();
-        m_ctx.QuestionCode = u"XX"_s;
+        m_answer = QuestionCode::CloseConfirmed;
         accept();
-    } else {
-        m_ctx.QuestionCode = u"O"_s;
+        break;
+    case QuestionMode::Information:
+    case QuestionMode::Question:
+        m_answer = QuestionCode::Yes;
         accept();
+        break;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QuestionBox.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -7,13 +9,8 @@
 struct AppContext;
 class QLabel;
 
-// The message and question box. The mode letter in the context's QuestionCode chooses the
-// buttons and icon; after the box closes QuestionCode holds the answer: "O" for OK or
-// "Oui", "XX" for "Oui" to the closing question, the unchanged mode letter for "Non" or the
-// close box. Shown through QuestionBox, which keeps the text between routines.
-//
-// Modes: "I" information (one button "OK"), "R" yes/no question, "Q" the quit question
-// ("Oui" ends the program at once), "X" the question when the main window closes.
+// The message and question box. The mode chooses the buttons and icon; after the box closes
+// answer() tells how it was answered. Shown through QuestionBox.
 class FrmQuestion : public QDialog
 {
     Q_OBJECT
@@ -24,9 +21,11 @@ public:
     void setMessage(const QString &text);
     QString message() const;
 
-    // Lays the box out for the mode in QuestionCode: the question icon and both buttons
-    // for "Q", "R" and "X", the information icon and "OK" alone for any other mode.
-    void PrepareQuestion();
+    // Lays the box out for the mode: the question icon and both buttons for a question,
+    // the information icon and "OK" alone for an information.
+    void PrepareQuestion(QuestionMode mode);
+    // No until a button said otherwise.
+    QuestionCode answer() const { return m_answer; }
 
     void done(int result) override;
 
@@ -40,6 +39,8 @@ private:
     int buttonLeft(int twips) const;
 
     AppContext &m_ctx;
+    QuestionMode m_mode = QuestionMode::Information;
+    QuestionCode m_answer = QuestionCode::No;
     QLabel *m_message = nullptr;
     QLabel *m_icon = nullptr;
     QWidget *m_ok = nullptr;

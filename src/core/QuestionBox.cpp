@@ -8,79 +8,38 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-}
-
-void QuestionBox::setMessage(const QString &text)
-{
-    m_ctx.QuestionMessage = text;
-}
-
-QString QuestionBox::message() const
-{
-    return m_ctx.QuestionMessage;
-}
-
-bool QuestionBox::hasMessage() const
-{
-    return !m_ctx.QuestionMessage.isEmpty();
-}
-
-QString QuestionBox::show()
+QuestionCode QuestionBox::show(const QString &text, QuestionMode mode)
 {
     // A fresh box each time: nothing of the last question's layout is left over.
     FrmQuestion box(m_ctx, m_ctx.mainWindow);
-    box.setMessage(m_ctx.QuestionMessage);
-    box.PrepareQuestion();
+    box.setMessage(text);
+    box.PrepareQuestion(mode);
     if (m_ctx.interaction)
         m_ctx.interaction->runModal(box);
     else
         qWarning("QuestionBox: no interaction to show the message box");
-    m_ctx.QuestionMessage.clear();
-    return m_ctx.QuestionCode;
+    return box.answer();
 }
 
-bool QuestionBox::showPending()
+QuestionCode QuestionBox::inform(const QString &text)
 {
-    if (!hasMessage())
-        return false;
-    m_ctx.QuestionCode = u"I"_s;
-    show();
-    return true;
-}
-
-void QuestionBox::inform(const QString &text)
-{
-    setMessage(text);
-    m_ctx.QuestionCode = u"I"_s;
-    show();
+    return show(text, QuestionMode::Information);
 }
 
 bool QuestionBox::ask(const QString &text)
 {
-    setMessage(text);
-    ShowQuestion();
-    return m_ctx.QuestionCode == u"O"_s;
+    return show(text, QuestionMode::Question) == QuestionCode::Yes;
 }
 
-void QuestionBox::ShowQuestion()
+QuestionCode QuestionBox::AskQuit()
 {
-    m_ctx.QuestionCode = u"R"_s;
-    show();
-}
-
-void QuestionBox::AskQuit()
-{
-    m_ctx.QuestionCode = u"Q"_s;
-    setMessage(m_ctx.phrases.MessagePhrases[Messages::QuitQuestion]);
-    show();
+    return show(m_ctx.phrases.MessagePhrases[Messages::QuitQuestion], QuestionMode::Quit);
 }
 
 int QuestionBox::ConfirmClose()
 {
-    m_ctx.QuestionCode = u"X"_s;
-    setMessage(m_ctx.phrases.MessagePhrases[Messages::QuitQuestion]);
-    if (show() != u"XX"_s)
+    if (show(m_ctx.phrases.MessagePhrases[Messages::QuitQuestion], QuestionMode::Close) !=
+        QuestionCode::CloseConfirmed)
         return 1;
     SettingsStore().remove(RunningMarkerApplication);
     UnhookMinimumSize(m_ctx.mainWindow);

@@ -4,38 +4,44 @@
 
 struct AppContext;
 
-// Asks the user through the message box FrmQuestion. The text to show is kept in the
-// context (QuestionMessage), so a routine may leave it for a later one; the box's answer
-// is left in QuestionCode. Cheap to make wherever a window needs the box.
+// The kind of message box: which buttons and icon it shows, and what "Oui" does.
+enum class QuestionMode
+{
+    Information, // "I": an information or an error, one button "OK"
+    Question,    // "R": a yes/no question
+    Quit,        // "Q": the quit question; "Oui" ends the program at once
+    Close,       // "X": the question when the main window closes
+};
+
+// How the message box was answered.
+enum class QuestionCode
+{
+    Yes,            // "O": "OK" or "Oui"
+    CloseConfirmed, // "XX": "Oui" to the closing question (the main window's place is kept)
+    No,             // "Non", the close box or Escape: the mode letter left as it was
+};
+
+// Asks the user through the message box FrmQuestion and returns the answer. Cheap to make
+// wherever a window needs the box.
 class QuestionBox
 {
 public:
     explicit QuestionBox(AppContext &ctx) : m_ctx(ctx) {}
 
-    // Leaves a text for the next box without showing anything.
-    void setMessage(const QString &text);
-    QString message() const;
-    bool hasMessage() const;
+    // Shows the text in the given mode; the answer once the box has closed.
+    QuestionCode show(const QString &text, QuestionMode mode);
 
-    // Shows the pending text in the mode held in QuestionCode and returns QuestionCode
-    // afterwards. The pending text is gone once the box has closed.
-    QString show();
-    // Shows the pending text in mode "I" when there is one; false when there was none.
-    bool showPending();
-
-    // Mode "I": an information or an error.
-    void inform(const QString &text);
-    // Mode "R": true when the user answered "Oui".
+    // An information or an error: Yes when "OK" closed the box.
+    QuestionCode inform(const QString &text);
+    // A question: true when the user answered "Oui".
     bool ask(const QString &text);
 
-    // Mode "R" with the pending text.
-    void ShowQuestion();
-    // Mode "Q" with the quit question: "Oui" stores the main window's place, clears the
-    // running marker and ends the program at once.
-    void AskQuit();
-    // Mode "X" with the quit question, when the main window closes: 0 when the user
-    // answered "Oui" (the running marker is then cleared and the minimum-size rule lifted),
-    // 1 when the close is to be cancelled.
+    // The quit question: "Oui" stores the main window's place, clears the running marker and
+    // ends the program at once.
+    QuestionCode AskQuit();
+    // The quit question when the main window closes: 0 when the user answered "Oui" (the
+    // running marker is then cleared and the minimum-size rule lifted), 1 when the close is
+    // to be cancelled.
     int ConfirmClose();
 
 private:

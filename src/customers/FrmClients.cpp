@@ -483,13 +483,13 @@ bool FrmClients::VerifierSaisie(int field, int message)
     return false;
 }
 
-void FrmClients::Valider()
+bool FrmClients::Valider()
 {
     if (m_customers->rowCount() == 0)
-        return;
+        return false;
     for (const auto &[field, message] : RequiredFields) {
         if (!VerifierSaisie(field, message))
-            return;
+            return false;
     }
     const auto text = [this](int field) { return m_fields[size_t(field)]->text().trimmed(); };
     // Optional parts of the address keep one blank when empty.
@@ -530,11 +530,12 @@ void FrmClients::Valider()
     });
     if (!written) {
         inform(written.message.text(m_ctx.phrases));
-        return;
+        return false;
     }
     m_savedNames.emplace(toProperCase(text(FirstName)), toProperCase(text(Name)));
     m_changes->flush();
     m_savedNames.reset();
+    return true;
 }
 
 void FrmClients::refreshFromBase()

@@ -66,8 +66,9 @@ public:
     void chooseLicence();
     void clearDocument();
     void clearLicence();
-    // OK's click, or Enter in a field.
-    void Valider();
+    // OK's click, or Enter in a field. True when the sales were written; false when a value
+    // was missing or the base refused (the seller was told).
+    bool Valider();
     // A mouse button released over one of the lists (screen coordinates).
     void customersMouseReleased(Qt::MouseButton button, const QPoint &screenPoint);
     void purchasesMouseReleased(Qt::MouseButton button, const QPoint &screenPoint);

@@ -25,6 +25,16 @@ public:
                const QString &customer, const QString &product, QWidget *parent = nullptr);
     ~FrmLicence() override;
 
+    // Where the window's sale comes from (LicenceSource): the main window's grid ("M") or the
+    // customers window's purchases ("C").
+    enum class Source
+    {
+        SalesGrid,
+        Customers,
+    };
+    void setSource(Source source) { m_source = source; }
+    Source source() const { return m_source; }
+
     // Refills the nine lists from the settings; gives the parameter string.
     QString AfficherListes();
     // The events.
@@ -57,4 +67,5 @@ private:
     QWidget *m_ok = nullptr;
     QWidget *m_voir = nullptr;
     bool m_busy = false;
+    Source m_source = Source::SalesGrid;
 };

@@ -117,6 +117,14 @@ bool OrderMailParser::RecognizeOrderMail(QStringView text)
     return allFilled();
 }
 
+std::optional<ParsedOrder> OrderMailParser::recognize(QStringView text, const ParsedOrder &previous)
+{
+    ParsedOrder order = previous;
+    if (!OrderMailParser(order).RecognizeOrderMail(text))
+        return std::nullopt;
+    return order;
+}
+
 bool OrderMailParser::looksLikeOrderMail(QStringView text)
 {
     OrderSlots values;

@@ -1,16 +1,29 @@
 #pragma once
 
-#include "AppContext.h"
 #include "OrderMailLayout.h"
 
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <optional>
 
+// The 40 text slots of a parsed order notification (values, or the start labels found).
+// Slot i (0..38) is field i of the review and sale windows and column i + 1 of Ventes;
+// slot 39 of the values is the sale's currency code.
+using OrderSlots = std::array<QString, 40>;
+
+// What a parse found in a notification: the values (OrderValues) and the start labels of
+// the layout used (OrderLabels). The review window takes it as it is.
+struct ParsedOrder
+{
+    OrderSlots values;
+    OrderSlots labels;
+};
+
 // Cuts the 39 values and the currency of a shop order notification out of its text
-// (CRLF line ends) into the application's OrderValues, and the start labels of the layout
-// used into OrderLabels. Slot 39 of the values, the sale's currency, survives every parse
+// (CRLF line ends) into a ParsedOrder: the values, and the start labels of the layout used.
+// Slot 39 of the values, the sale's currency, survives every parse into the same order
 // unless a new currency is split off the reference unit price.
 //
 // Each label is found at its first occurrence in the whole text, case-sensitively. A found
@@ -22,6 +35,11 @@ public:
     // The parser writes into the given slots; they outlive it. The French layout is the
     // current one until a parse chooses another.
     OrderMailParser(OrderSlots &values, OrderSlots &labels);
+    explicit OrderMailParser(ParsedOrder &order) : OrderMailParser(order.values, order.labels) {}
+
+    // The order of a notification, or nothing when the text is none. The currency of
+    // `previous` stands when the text's price names none (as in one reading of a mailbox).
+    static std::optional<ParsedOrder> recognize(QStringView text, const ParsedOrder &previous = {});
 
     // Fills one slot (0-39) from the text between the first occurrences of its start and
     // end labels; missing labels leave it as it was. Slot 39 takes no value (the currency

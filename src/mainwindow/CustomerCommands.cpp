@@ -97,9 +97,9 @@ CustomerCommands::OpenCustomers CustomerCommands::declare(CommandTable &table,
         if (grid.selectedSaleNumber() <= 0)
             return;
         AppContext &ctx = main.context();
-        ctx.LicenceSource = u"M"_s;
         FrmLicence window(ctx, main.settings(), LicenceValues::fromGridRow(grid, row),
                           grid.cellText(row, 4), grid.cellText(row, 6), &main.parentWindow());
+        window.setSource(FrmLicence::Source::SalesGrid);
         ctx.interaction->runModal(window);
     });
     table.add(GeneratePurchaseLicence, [&main, open](CommandItem &) {
@@ -113,9 +113,9 @@ CustomerCommands::OpenCustomers CustomerCommands::declare(CommandTable &table,
             QuestionBox(ctx).inform(values.status.message.text(ctx.phrases));
             return;
         }
-        ctx.LicenceSource = u"C"_s;
         FrmLicence window(ctx, main.settings(), values.value, customers->selectedCustomerText(),
                           customers->selectedProduct(), &main.parentWindow());
+        window.setSource(FrmLicence::Source::Customers);
         // QDialog's own hide would end the customers window's modal run: only the widget
         // is hidden while the licence window is open.
         customers->QWidget::setVisible(false);

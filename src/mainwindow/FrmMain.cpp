@@ -407,16 +407,15 @@ void FrmMain::dropEvent(QDropEvent *event)
 
 void FrmMain::importDroppedMail(const DroppedMail &mail)
 {
-    m_ctx.ImportCaller = u"FrmMain"_s;
     if (!mail.error.isEmpty()) {
         QuestionBox(m_ctx).inform(mail.error.in(m_ctx.phrases));
     } else if (mail.hasText) {
-        OrderMailParser parser(m_ctx.OrderValues, m_ctx.OrderLabels);
-        const bool recognised = parser.RecognizeOrderMail(mail.text);
+        const bool recognised = OrderMailParser(m_droppedOrder).RecognizeOrderMail(mail.text);
         if (!mail.caption.isEmpty())
-            m_ctx.MailCaption = mail.caption;
+            m_droppedCaption = mail.caption;
         if (recognised) {
-            FrmWorking review(m_ctx, m_settings, m_database, droppedSender(mail), this);
+            FrmWorking review(m_ctx, m_settings, m_database, m_droppedOrder, m_droppedCaption,
+                              droppedSender(mail), this);
             review.prepareForDrop();
             m_ctx.interaction->runModal(review);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandServices.h"
+#include "OrderMailParser.h"
 
 #include <QMainWindow>
 
@@ -135,4 +136,8 @@ private:
     QTextBrowser *m_help = nullptr;
     QFrame *m_statusPanel = nullptr;
     QLabel *m_statusLabel = nullptr;
+    // What one drop leaves for the next: the last parse (its currency stands when a price
+    // names none) and the review's title (a drop without a caption keeps it).
+    ParsedOrder m_droppedOrder;
+    QString m_droppedCaption;
 };

@@ -62,15 +62,12 @@ FrmPB::FrmPB(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
     move(Twips::toPixels(WindowLeft, this), Twips::toPixels(WindowTop, this));
     // The caption helper puts the two blanks before the phrase.
     WindowLook::setCaption(this, ctx.phrases.MessagePhrases[Messages::MailReadingProgress]);
-    // A drop's import keeps the window hidden; the reading command shows it itself.
-    setVisible(ctx.ImportCaller != u"FrmMain");
 }
 
 FrmPB::~FrmPB() = default;
 
 void FrmPB::closeEvent(QCloseEvent *event)
 {
-    m_ctx.ImportStopRequested = true;
     m_closeAsked = true;
     // The reader stops what it waits for (a log-on, an answer of the server) at once.
     m_reader.stop();
@@ -124,30 +121,29 @@ void FrmPB::takeCaption(const QString &body)
         return;
     if (std::optional<QString> caption =
             OrderMailParser::cutValue(body, m_captionStart, m_captionEnd))
-        m_ctx.MailCaption = *caption;
+        m_caption = *caption;
 }
 
 bool FrmPB::review(const QString &body, const NotificationSender &sender)
 {
-    OrderMailParser parser(m_ctx.OrderValues, m_ctx.OrderLabels);
-    if (!parser.RecognizeOrderMail(body))
+    if (!OrderMailParser(m_order).RecognizeOrderMail(body))
         return true; // not an order notification: skipped without a word
 
     if (MailSettings::load(m_settings).skipStoredSales) {
         SaleDraft draft;
-        draft.fields = m_ctx.OrderValues;
+        draft.fields = m_order.values;
         const DbResult<bool> stored = ImportedSaleSave(m_database, m_ctx.phrases).isStored(draft);
         // A database that cannot answer leaves the decision to the review.
         if (stored && stored.value)
             return true;
     }
 
-    FrmWorking window(m_ctx, m_settings, m_database, sender, this);
+    FrmWorking window(m_ctx, m_settings, m_database, m_order, m_caption, sender, this);
     window.showAbandon(true);
-    m_ctx.ImportStopRequested = false;
+    window.setMailReadInProgress(true);
     if (m_ctx.interaction->runModal(window) == QDialog::Accepted)
         ++m_saved; // the review closes itself accepted only when "Valider" saved the sale
-    return !m_ctx.ImportStopRequested && !m_closeAsked;
+    return !window.stopRequested() && !m_closeAsked;
 }
 
 MailStatus FrmPB::Export_messages()
@@ -163,7 +159,6 @@ MailStatus FrmPB::Export_messages()
     }
     m_bar->setMinimum(0);
     m_bar->show();
-    m_ctx.MailReadInProgress = true;
     if (event && event->count > 0)
         m_bar->setMaximum(int(event->count));
     if (event)
@@ -181,7 +176,7 @@ MailStatus FrmPB::Export_messages()
         // A message that cannot be read is skipped; the first failure is told at the end.
         const QString &body = event->text.body;
         takeCaption(body);
-        setLabel(m_ctx.MailCaption);
+        setLabel(m_caption);
         if (!review(body, event->text.sender) || m_closeAsked) {
             stopped = true;
             break;
@@ -191,7 +186,6 @@ MailStatus FrmPB::Export_messages()
         stopped = true;
 
     setLabel(m_ctx.phrases.LabelPhrases[Labels::SignOff]);
-    m_ctx.MailReadInProgress = false;
     m_bar->hide();
     if (stopped) {
         // The user is not kept waiting for the log-off: the reader cuts the connection.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InboxReader.h"
+#include "OrderMailParser.h"
 
 #include <QDialog>
 
@@ -47,7 +48,7 @@ private:
     std::optional<InboxReader::Event> nextEvent();
     void setLabel(const QString &text);
     void showProgress(qsizetype value, qsizetype count);
-    // The product name of the message as MailCaption, with the label pair of the layout
+    // The product name of the message as the caption, with the label pair of the layout
     // chosen for the reading.
     void takeCaption(const QString &body);
     // Recognises one message and opens its review; false when the user ended the reading.
@@ -63,6 +64,12 @@ private:
     QLabel *m_label = nullptr;
     bool m_closeAsked = false;
     int m_saved = 0;
+    // The last parse of this reading: a price without a currency code keeps the currency of
+    // the notification before.
+    ParsedOrder m_order;
+    // The title of the reviews (MailCaption): the product name of the last message that
+    // named one.
+    QString m_caption;
     QEventLoop *m_wait = nullptr; // the wait for the reader's next event, while it runs
     // The product label pair: "RURODEDFR" takes the French one, "RURODEDUS" the English one;
     // another value keeps the pair of the message before.

@@ -23,6 +23,7 @@ constexpr int WindowHeight = 8400; // twips; the fields scroll inside
 } // namespace
 
 FrmWorking::FrmWorking(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
+                       const ParsedOrder &order, const QString &caption,
                        const NotificationSender &sender, QWidget *parent)
     : QDialog(parent), m_ctx(ctx), m_settings(settings), m_database(database)
 {
@@ -57,14 +58,14 @@ FrmWorking::FrmWorking(AppContext &ctx, SettingsStore &settings, SalesDatabase &
         WindowGeometry::centre(this);
     if (ctx.DressWindow)
         ctx.DressWindow(this);
-    m_grid->setTitle(ctx.MailCaption);
+    m_grid->setTitle(caption);
 
     // The notification's values under its own captions, then the captions of the seller's
     // chosen layout (the values stay).
-    m_grid->setLabels(ctx.OrderLabels);
+    m_grid->setLabels(order.labels);
     SaleDraft draft;
-    draft.fields = ctx.OrderValues;
-    draft.currencyText = ctx.OrderValues[39];
+    draft.fields = order.values;
+    draft.currencyText = order.values[OrderMailLayout::CurrencySlot];
     m_grid->loadDraft(draft);
     m_grid->applyStoredCaptionLayout();
 
@@ -129,9 +130,9 @@ void FrmWorking::Valider()
     const auto askUpdate = [this](const QString &question) {
         return QuestionBox(m_ctx).ask(question);
     };
-    const SaveResult result = ImportedSaleSave(m_database, m_ctx.phrases)
-                                  .save(m_grid->draft(), m_ctx.MailReadInProgress, askUpdate);
-    if (m_grid->reportSave(result))
+    m_lastSave = ImportedSaleSave(m_database, m_ctx.phrases)
+                     .save(m_grid->draft(), m_mailReadInProgress, askUpdate);
+    if (m_grid->reportSave(m_lastSave))
         accept();
 }
 
@@ -142,7 +143,7 @@ void FrmWorking::Passer()
 
 void FrmWorking::Sortir()
 {
-    m_ctx.ImportStopRequested = true;
+    m_stopRequested = true;
     reject();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OrderMailParser.h"
+#include "SaleDraft.h"
 #include "SenderCheck.h"
 
 #include <QDialog>
@@ -12,19 +14,27 @@ class SettingsStore;
 
 // The review of one recognised order notification: its 39 values in the field grid, to be
 // corrected and saved as a sale ("Valider"), skipped ("Passer") or, during the mailbox
-// reading, to end the reading ("Sortir"). It shows the application's OrderValues,
-// OrderLabels and MailCaption as they are when it is made. The close box skips, as
-// "Passer" does; every closing stores the window's place. A band above the fields shows who
-// sent the notification and whether the shop signed it.
+// reading, to end the reading ("Sortir"). It shows the parsed order and the mail's caption
+// it is given. The close box skips, as "Passer" does; every closing stores the window's
+// place. A band above the fields shows who sent the notification and whether the shop
+// signed it.
 class FrmWorking : public QDialog
 {
     Q_OBJECT
 public:
+    // caption: the title band's text (MailCaption), the product name of the notification.
     FrmWorking(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
-               const NotificationSender &sender, QWidget *parent = nullptr);
+               const ParsedOrder &order, const QString &caption, const NotificationSender &sender,
+               QWidget *parent = nullptr);
 
     // "Sortir" is offered only during the mailbox reading.
     void showAbandon(bool shown);
+    // During the mailbox reading a new sale is saved without its message (MailReadInProgress).
+    void setMailReadInProgress(bool reading) { m_mailReadInProgress = reading; }
+    // "Sortir" was clicked: the reading is to end (ImportStopRequested).
+    bool stopRequested() const { return m_stopRequested; }
+    // What the last "Valider" did; Stay without a message before any.
+    const SaveResult &lastSave() const { return m_lastSave; }
     // A dropped e-mail: the product list starts with the product name, the title list with
     // the customer's title.
     void prepareForDrop();
@@ -53,4 +63,7 @@ private:
     QWidget *m_ok = nullptr;
     QWidget *m_skip = nullptr;
     QWidget *m_abandon = nullptr;
+    bool m_mailReadInProgress = false;
+    bool m_stopRequested = false;
+    SaveResult m_lastSave;
 };

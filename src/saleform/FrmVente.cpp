@@ -49,7 +49,6 @@ FrmVente::FrmVente(AppContext &ctx, SettingsStore &settings, SalesDatabase &data
         WindowGeometry::centre(this);
     if (ctx.DressWindow)
         ctx.DressWindow(this);
-    m_grid->setTitle(ctx.MailCaption);
 
     // The captions of the seller's chosen layout, shared with the review window.
     m_grid->applyStoredCaptionLayout();
@@ -104,7 +103,6 @@ bool FrmVente::loadSale(qint64 saleNumber)
         m_grid->TypeProd()->setCurrentIndex(-1);
         m_grid->TypeProd()->setEditText(QString());
     }
-    m_ctx.OrderValues[39] = sale[Sale::MonnaieVente];
 
     const auto field = [&draft](int i) { return draft.fields[size_t(i)].trimmed(); };
     QString title = field(0) + u'-' + field(1) + u'-' + field(4) + u'-' + field(25).left(2);
@@ -122,9 +120,11 @@ bool FrmVente::loadSale(qint64 saleNumber)
 void FrmVente::Valider()
 {
     m_grid->RendreInvisile();
-    const SaveResult result = ManualSaleSave(m_database, m_ctx.phrases)
-                                  .save(m_grid->draft(), m_loadedSale, m_ctx.MailReadInProgress);
-    if (m_grid->reportSave(result))
+    // The form is never open during a mailbox reading (the main window is hidden then): a
+    // new sale is always told.
+    m_lastSave = ManualSaleSave(m_database, m_ctx.phrases)
+                     .save(m_grid->draft(), m_loadedSale, /*mailReadInProgress=*/false);
+    if (m_grid->reportSave(m_lastSave))
         accept();
 }
 

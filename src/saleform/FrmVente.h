@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SaleDraft.h"
+
 #include <QDialog>
 
 struct AppContext;
@@ -27,6 +29,8 @@ public:
 
     // The button's click, Enter in a field or in the product list.
     void Valider();
+    // What the last "Valider" did; Stay without a message before any.
+    const SaveResult &lastSave() const { return m_lastSave; }
 
     SaleFieldGrid *grid() const { return m_grid; }
     QWidget *okButton() const { return m_ok; }
@@ -45,4 +49,5 @@ private:
     QWidget *m_ok = nullptr;
     // The sale the form was loaded from; 0 for a new sale.
     qint64 m_loadedSale = 0;
+    SaveResult m_lastSave;
 };

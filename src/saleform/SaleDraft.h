@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppContext.h"
+#include "OrderMailParser.h"
 
 #include <QString>
 

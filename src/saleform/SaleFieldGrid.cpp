@@ -544,9 +544,10 @@ void SaleFieldGrid::switchCaptions(int button)
 {
     const QString code = layoutCode(button);
     m_settings.setValue(Settings::CaptionLayout, code);
-    // An empty text only switches the labels (and empties the values, not the boxes).
-    OrderMailParser(m_ctx.OrderValues, m_ctx.OrderLabels).ParseOrderMail(QStringView(), code);
-    setLabels(m_ctx.OrderLabels);
+    // An empty text gives the layout's labels alone; the texts typed stay in the boxes.
+    ParsedOrder layout;
+    OrderMailParser(layout).ParseOrderMail(QStringView(), code);
+    setLabels(layout.labels);
     for (int k = 0; k < 2; ++k) {
         QToolButton *version = m_versionButtons[size_t(k)];
         const bool chosen = k == button;

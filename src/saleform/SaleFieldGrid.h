@@ -67,9 +67,8 @@ public:
     void setLabels(const OrderSlots &labels);
     // Runs the caption switch for the stored "VF" or "EN".
     void applyStoredCaptionLayout();
-    // Clicks "VF" (0) or "EN" (1): stores the choice, switches the application's labels to
-    // that layout (its values 0..38 are emptied, the currency stays) and relabels the
-    // fields; the texts typed so far stay.
+    // Clicks "VF" (0) or "EN" (1): stores the choice and relabels the fields with that
+    // layout's labels; the texts typed so far stay.
     void switchCaptions(int button);
 
     void loadDraft(const SaleDraft &draft);

@@ -4,6 +4,7 @@
 #include "ScriptedInteraction.h"
 #include "SettingsStore.h"
 #include "Units.h"
+#include "WindowFixture.h"
 #include "WindowGeometry.h"
 
 #include <QAbstractButton>
@@ -95,6 +96,8 @@ bool runningMarkerStored()
 } // namespace
 
 Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(QuestionMode)
+Q_DECLARE_METATYPE(QuestionCode)
 
 class TestQuestion : public QObject
 {
@@ -110,13 +113,13 @@ private slots:
     void longMessageIsReadInFull_data();
     void longMessageIsReadInFull();
     void reopensWhereItWasClosed();
-    void pendingTextIsShownLater();
     void quitQuestionYesEndsTheProgram();
     void quitQuestionYesWithoutMainWindowStillEnds();
     void quitQuestionNoChangesNothing();
     void confirmClose_data();
     void confirmClose();
     void missingButtonControlStillAnswers();
+    void windowFixtureFailsOnAnswersLeft();
 
 private:
     void makeMainWindow();
@@ -158,59 +161,55 @@ void TestQuestion::makeMainWindow()
 
 void TestQuestion::answers_data()
 {
-    QTest::addColumn<QString>("mode");
+    using Mode = QuestionMode;
+    using Code = QuestionCode;
+    QTest::addColumn<QuestionMode>("mode");
     QTest::addColumn<Action>("action");
-    QTest::addColumn<QString>("code");
-    QTest::newRow("I OK") << "I" << Action::First << "O";
-    QTest::newRow("I close box") << "I" << Action::CloseBox << "I";
-    QTest::newRow("I Escape") << "I" << Action::Escape << "I";
-    QTest::newRow("R Oui") << "R" << Action::First << "O";
-    QTest::newRow("R Non") << "R" << Action::Second << "R";
-    QTest::newRow("R close box") << "R" << Action::CloseBox << "R";
-    QTest::newRow("R Escape") << "R" << Action::Escape << "R";
-    QTest::newRow("X Non") << "X" << Action::Second << "X";
-    QTest::newRow("X close box") << "X" << Action::CloseBox << "X";
-    QTest::newRow("Q Non") << "Q" << Action::Second << "Q";
+    QTest::addColumn<QuestionCode>("code");
+    QTest::newRow("I OK") << Mode::Information << Action::First << Code::Yes;
+    QTest::newRow("I close box") << Mode::Information << Action::CloseBox << Code::No;
+    QTest::newRow("I Escape") << Mode::Information << Action::Escape << Code::No;
+    QTest::newRow("R Oui") << Mode::Question << Action::First << Code::Yes;
+    QTest::newRow("R Non") << Mode::Question << Action::Second << Code::No;
+    QTest::newRow("R close box") << Mode::Question << Action::CloseBox << Code::No;
+    QTest::newRow("R Escape") << Mode::Question << Action::Escape << Code::No;
+    QTest::newRow("X Non") << Mode::Close << Action::Second << Code::No;
+    QTest::newRow("X close box") << Mode::Close << Action::CloseBox << Code::No;
+    QTest::newRow("Q Non") << Mode::Quit << Action::Second << Code::No;
 }
 
 void TestQuestion::answers()
 {
-    QFETCH(QString, mode);
+    QFETCH(QuestionMode, mode);
     QFETCH(Action, action);
-    QFETCH(QString, code);
+    QFETCH(QuestionCode, code);
     QuestionBox box(*m_ctx);
-    box.setMessage(u"Supprimer la vente ?"_s);
-    m_ctx->QuestionCode = mode;
     m_ui.answerNext(answer(action));
-    QCOMPARE(box.show(), code);
-    QCOMPARE(m_ctx->QuestionCode, code);
+    QCOMPARE(box.show(u"Supprimer la vente ?"_s, mode), code);
     QCOMPARE(m_ui.modalCount, 1);
     QCOMPARE(m_ui.quitCode, -1);
 }
 
 void TestQuestion::modeLaysOutTheBox_data()
 {
-    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QuestionMode>("mode");
     QTest::addColumn<bool>("question");
-    QTest::newRow("I") << "I" << false;
-    QTest::newRow("R") << "R" << true;
-    QTest::newRow("Q") << "Q" << true;
-    QTest::newRow("X") << "X" << true;
-    QTest::newRow("unknown mode informs") << "Z" << false;
+    QTest::newRow("I") << QuestionMode::Information << false;
+    QTest::newRow("R") << QuestionMode::Question << true;
+    QTest::newRow("Q") << QuestionMode::Quit << true;
+    QTest::newRow("X") << QuestionMode::Close << true;
 }
 
 void TestQuestion::modeLaysOutTheBox()
 {
-    QFETCH(QString, mode);
+    QFETCH(QuestionMode, mode);
     QFETCH(bool, question);
     QString dressed;
     m_ctx->DressWindow = [&dressed](QWidget *window) { dressed = window->objectName(); };
     Seen seen;
     QuestionBox box(*m_ctx);
-    box.setMessage(u"Texte"_s);
-    m_ctx->QuestionCode = mode;
     m_ui.answerNext(answer(Action::CloseBox, &seen));
-    box.show();
+    box.show(u"Texte"_s, mode);
 
     QCOMPARE(seen.title, u"  Ostrel Ventes "_s);
     QCOMPARE(seen.message, u"Texte"_s);
@@ -243,8 +242,6 @@ void TestQuestion::longMessageIsReadInFull()
 {
     QFETCH(QString, text);
     QuestionBox box(*m_ctx);
-    box.setMessage(text);
-    m_ctx->QuestionCode = u"I"_s;
     QStringList wordsCut;
     QRect boxArea, labelArea, okArea;
     int labelNeeds = 0;
@@ -261,7 +258,7 @@ void TestQuestion::longMessageIsReadInFull()
         dialog.close();
         return dialog.result();
     });
-    box.show();
+    box.inform(text);
     QVERIFY2(wordsCut.isEmpty(), qPrintable(wordsCut.join(u' ')));
     QVERIFY(labelArea.height() >= labelNeeds);
     QVERIFY(boxArea.contains(labelArea));
@@ -280,8 +277,7 @@ void TestQuestion::twoQuestionsInARow()
     m_ui.answerNext(answer(Action::Second, &third));
 
     QVERIFY(box.ask(u"Une question ?"_s));
-    box.inform(u"Une information."_s);
-    QCOMPARE(m_ctx->QuestionCode, u"O"_s);
+    QCOMPARE(box.inform(u"Une information."_s), QuestionCode::Yes);
     QVERIFY(!box.ask(u"Encore une ?"_s));
 
     QVERIFY(first.secondShown);
@@ -314,34 +310,13 @@ void TestQuestion::reopensWhereItWasClosed()
              WindowGeometry::twipsText(Twips::fromPixels(40, &probe)));
 }
 
-// A routine leaves a text; a later one shows the box only when there is one.
-void TestQuestion::pendingTextIsShownLater()
-{
-    QuestionBox box(*m_ctx);
-    QVERIFY(!box.showPending());
-    QCOMPARE(m_ui.modalCount, 0);
-
-    QuestionBox(*m_ctx).setMessage(u"Le champ Nom est vide."_s);
-    QCOMPARE(m_ui.modalCount, 0);
-    Seen seen;
-    m_ui.answerNext(answer(Action::First, &seen));
-    QVERIFY(box.showPending());
-    QCOMPARE(seen.message, u"Le champ Nom est vide."_s);
-    QVERIFY(!seen.secondShown);
-
-    // Gone with the box that showed it.
-    QVERIFY(!box.hasMessage());
-    QVERIFY(!box.showPending());
-    QCOMPARE(m_ui.modalCount, 1);
-}
-
 void TestQuestion::quitQuestionYesEndsTheProgram()
 {
     makeMainWindow();
     SettingsStore().setValue(Settings::Month, u"5"_s);
     Seen seen;
     m_ui.answerNext(answer(Action::First, &seen));
-    QuestionBox(*m_ctx).AskQuit();
+    QCOMPARE(QuestionBox(*m_ctx).AskQuit(), QuestionCode::Yes);
 
     QCOMPARE(seen.message, m_ctx->phrases.MessagePhrases[0]);
     QCOMPARE(m_ui.quitCode, 0);
@@ -370,8 +345,7 @@ void TestQuestion::quitQuestionNoChangesNothing()
 {
     makeMainWindow();
     m_ui.answerNext(answer(Action::Second));
-    QuestionBox(*m_ctx).AskQuit();
-    QCOMPARE(m_ctx->QuestionCode, u"Q"_s);
+    QCOMPARE(QuestionBox(*m_ctx).AskQuit(), QuestionCode::No);
     QCOMPARE(m_ui.quitCode, -1);
     QVERIFY(runningMarkerStored());
     QVERIFY(!SettingsStore().contains(ApplicationTitle, u"Screen"_s, u"WindowState"_s));
@@ -400,7 +374,6 @@ void TestQuestion::confirmClose()
 
     const bool yes = result == 0;
     QCOMPARE(seen.message, m_ctx->phrases.MessagePhrases[0]);
-    QCOMPARE(m_ctx->QuestionCode, yes ? u"XX"_s : u"X"_s);
     QCOMPARE(runningMarkerStored(), !yes);
     QCOMPARE(m_main->minimumSize() == QSize(0, 0), yes);
     QCOMPARE(SettingsStore().contains(ApplicationTitle, u"Screen"_s, u"WindowState"_s), yes);
@@ -430,6 +403,24 @@ void TestQuestion::missingButtonControlStillAnswers()
     QVERIFY(!no);
     QCOMPARE(seen.firstCaption, m_ctx->phrases.LabelPhrases[90]);
     QCOMPARE(seen.secondCaption, m_ctx->phrases.LabelPhrases[64]);
+}
+
+// The window tests' fixture fails a test whose scripted answer was never asked for, so that
+// a message box that no longer comes cannot go unnoticed.
+void TestQuestion::windowFixtureFailsOnAnswersLeft()
+{
+    {
+        WindowFixture used;
+        used.expectMessage();
+        QuestionBox(used.ctx).inform(u"Vu."_s);
+        QCOMPARE(used.shown, QStringList{u"Vu."_s});
+    }
+    QVERIFY(!QTest::currentTestFailed());
+    QEXPECT_FAIL("", "the message box scripted here never comes", Continue);
+    {
+        WindowFixture left;
+        left.expectMessage();
+    }
 }
 
 QTEST_MAIN(TestQuestion)

@@ -4,14 +4,12 @@
 // recorder of the command items' states and context menus.
 
 #include "../database/SaleFixtures.h"
-#include "AppContext.h"
 #include "CommandMenus.h"
 #include "KadrunPaths.h"
 #include "PhraseFile.h"
 #include "SalesDatabase.h"
-#include "ScratchFolder.h"
-#include "ScriptedInteraction.h"
 #include "SettingsStore.h"
+#include "WindowFixture.h"
 
 #include <QHash>
 #include <QPoint>
@@ -29,11 +27,8 @@ struct RecordedMenus : CommandMenus
     void popup(const QString &barKey, const QPoint &) override { shown << barKey; }
 };
 
-struct CustomersFixture
+struct CustomersFixture : WindowFixture
 {
-    QString home = freshScratchHome();
-    ScriptedInteraction interaction;
-    AppContext ctx;
     SettingsStore settings;
     std::unique_ptr<SalesDatabase> database;
     RecordedMenus menus;
@@ -42,8 +37,6 @@ struct CustomersFixture
     CustomersFixture()
     {
         settings.remove(ApplicationTitle);
-        ctx.phrases.LoadDefaultPhrases();
-        ctx.interaction = &interaction;
         database = std::make_unique<SalesDatabase>(home);
     }
 

@@ -46,7 +46,7 @@ void TestCustomerCommands::customersWindowAndItsCommands()
 
     FrmMain &w = f.open();
     bool hiddenMeanwhile = false;
-    QString source;
+    std::optional<FrmLicence::Source> source;
     QString envelopeText;
     f.interaction.answerNext([&](QDialog &dialog) {
         auto &window = dynamic_cast<FrmClients &>(dialog);
@@ -65,7 +65,8 @@ void TestCustomerCommands::customersWindowAndItsCommands()
         w.commands().item(u"ENVOIDOC1"_s)->trigger();
         f.interaction.answerNext([&](QDialog &licence) {
             hiddenMeanwhile = !window.isVisible() && dynamic_cast<FrmLicence *>(&licence);
-            source = f.ctx.LicenceSource;
+            if (auto *opened = dynamic_cast<FrmLicence *>(&licence))
+                source = opened->source();
             return int(QDialog::Rejected);
         });
         w.commands().item(u"GENERERLICENCE1"_s)->trigger();
@@ -86,7 +87,7 @@ void TestCustomerCommands::customersWindowAndItsCommands()
     QCOMPARE(f.interaction.modalCount, 3);
     QVERIFY(hiddenMeanwhile);
     QVERIFY2(envelopeText.contains(u"75001 Lyon|"_s), qPrintable(envelopeText));
-    QCOMPARE(source, u"C"_s);
+    QCOMPARE(source, FrmLicence::Source::Customers);
     QFile out(script + u".out"_s);
     QVERIFY(out.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(out.readAll()), u"Document : Kado|%1|"_s.arg(document));
@@ -110,12 +111,15 @@ void TestCustomerCommands::licenceFromTheSalesGrid()
     QVERIFY(saleRow > 0);
     w.salesList().setSelectedRow(saleRow);
     QString parameters;
+    std::optional<FrmLicence::Source> source;
     f.interaction.answerNext([&](QDialog &dialog) {
-        parameters = dynamic_cast<FrmLicence &>(dialog).AfficherListes();
+        auto &licence = dynamic_cast<FrmLicence &>(dialog);
+        parameters = licence.AfficherListes();
+        source = licence.source();
         return int(QDialog::Rejected);
     });
     w.commands().item(u"GENERERLICENCE"_s)->trigger();
-    QCOMPARE(f.ctx.LicenceSource, u"M"_s);
+    QCOMPARE(source, FrmLicence::Source::SalesGrid);
     // No slot has chosen a label yet: nine empty values.
     QCOMPARE(parameters, QStringList(9, u"\"\""_s).join(u','));
 }

@@ -162,7 +162,7 @@ void TestFrmClients::savedCustomerStaysSelected()
     QCOMPARE(window.selectedCustomerText(), customer);
     window.Saisie(FrmClients::FirstName)->setText(firstName);
     window.Saisie(FrmClients::Name)->setText(name);
-    window.Valider();
+    QVERIFY(window.Valider());
 
     QCOMPARE(window.selectedCustomerText(), selected);
     QCOMPARE(window.Saisie(FrmClients::FirstName)->text() + u", "_s +
@@ -200,7 +200,7 @@ void TestFrmClients::requiredFieldStopsTheSave()
     window.Saisie(FrmClients::Company)->setText(u"Changée"_s);
     window.Saisie(field)->setText(u"  "_s);
     const QSignalSpy committed(&f.database->changes(), &SalesChangeSignal::salesChanged);
-    window.Valider();
+    QVERIFY(!window.Valider());
     QCOMPARE(f.messages, QStringList{message});
     QCOMPARE(committed.count(), 0);
     QVERIFY(f.stored(sale)[Sale::Societe].isNull());
@@ -269,7 +269,7 @@ void TestFrmClients::emptyDatabaseDisablesEditing()
     QVERIFY(!window.okButton()->isEnabled());
     QVERIFY(!window.DocumentA()->isEnabled());
     const QSignalSpy committed(&f.database->changes(), &SalesChangeSignal::salesChanged);
-    window.Valider();
+    QVERIFY(!window.Valider());
     window.customersMouseReleased(Qt::RightButton, QPoint());
     window.purchasesMouseReleased(Qt::RightButton, QPoint());
     QVERIFY(f.menus.shown.isEmpty());

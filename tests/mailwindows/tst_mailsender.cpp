@@ -373,12 +373,11 @@ void TestMailSender::screenshots()
     QVERIFY(saved);
 
     FrmQuestion question(m_ctx);
-    m_ctx.QuestionCode = u"R"_s;
     question.setMessage(m_ctx.phrases.MessagePhrases[Messages::MailCertificateReason].arg(
         u"imap.exemple.fr:993"_s,
         u"certificat auto-sign\u00E9, le certificat est celui d'un autre serveur"_s,
         u"af32a901bcccdc7b32b4dcd33345521a5e184835979450ad8f0f1dce55bc23e0"_s));
-    question.PrepareQuestion();
+    question.PrepareQuestion(QuestionMode::Question);
     question.show();
     QTest::qWait(200);
     QVERIFY(question.grab().save(folder + u"/certificate.png"_s));

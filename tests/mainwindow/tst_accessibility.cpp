@@ -91,15 +91,15 @@ QWidget *TestAccessibility::open(const QString &window)
         } else if (window == u"FrmQuestion"_s) {
             auto question = std::make_unique<FrmQuestion>(f.ctx);
             question->setMessage(u"Voulez-vous quitter ?"_s);
-            f.ctx.QuestionCode = u"R"_s;
-            question->PrepareQuestion();
+            question->PrepareQuestion(QuestionMode::Question);
             m_window = std::move(question);
         } else if (window == u"FrmRecherche"_s) {
             m_window = std::make_unique<FrmRecherche>(f.ctx, *f.settings, main.salesList());
         } else if (window == u"FrmMailSettings"_s) {
             m_window = std::make_unique<FrmMailSettings>(f.ctx, *f.settings);
         } else if (window == u"FrmWorking"_s) {
-            m_window = std::make_unique<FrmWorking>(f.ctx, *f.settings, db, NotificationSender{});
+            m_window = std::make_unique<FrmWorking>(f.ctx, *f.settings, db, ParsedOrder{},
+                                                    QString(), NotificationSender{});
         } else if (window == u"FrmPB"_s) {
             m_window = std::make_unique<FrmPB>(f.ctx, *f.settings, db,
                                                std::make_unique<LocalMailbox>(f.home), &main);
@@ -216,11 +216,10 @@ void TestAccessibility::pressRunsTheCommand()
     QAccessibleInterface *face = AccessibleTree::button(shown, button);
     QVERIFY2(face, qPrintable(u"no button named "_s + button));
     QCOMPARE(face->object()->metaObject()->className(), "Tavimo");
-    m_f->ctx.QuestionCode = u"R"_s;
     QVERIFY(AccessibleTree::press(shown, button));
     QTRY_VERIFY(!shown->isVisible());
-    if (window == u"FrmQuestion"_s)
-        QCOMPARE(m_f->ctx.QuestionCode, button == u"Oui"_s ? u"O"_s : u"R"_s);
+    if (auto *question = qobject_cast<FrmQuestion *>(shown))
+        QCOMPARE(question->answer(), button == u"Oui"_s ? QuestionCode::Yes : QuestionCode::No);
 }
 
 // Run by on-accessibility-bus.sh, whose checker reads this window on the desktop's
@@ -232,9 +231,9 @@ void TestAccessibility::reviewWindowOnTheBus()
     auto *review = qobject_cast<FrmWorking *>(open(u"FrmWorking"_s));
     QVERIFY(review);
     review->showAbandon(true);
-    QVERIFY(!m_f->ctx.ImportStopRequested);
+    QVERIFY(!review->stopRequested());
     QTRY_VERIFY_WITH_TIMEOUT(!review->isVisible(), 90000);
-    QVERIFY(m_f->ctx.ImportStopRequested);
+    QVERIFY(review->stopRequested());
 }
 
 QTEST_MAIN(TestAccessibility)

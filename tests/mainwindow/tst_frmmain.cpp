@@ -272,7 +272,6 @@ void TestFrmMain::exitAskedAndAnsweredYesEndsAndClearsTheMarker()
     f.answer("OK", &shown);
     w.commands().item(u"EXIT"_s)->trigger();
     QCOMPARE(f.interaction.quitCode, 0);
-    QCOMPARE(f.ctx.QuestionCode, u"Q"_s);
     QCOMPARE(shown, QStringList{f.ctx.phrases.MessagePhrases[0]});
     QVERIFY(!SettingsStore().contains(RunningMarkerApplication, u"Param"_s, u"ok"_s));
     QCOMPARE(SettingsStore().value(Settings::WindowState), u"2"_s);
@@ -301,7 +300,6 @@ void TestFrmMain::closingAnsweredYesCloses()
     w.move(40, 30);
     f.answer("OK");
     QVERIFY(w.close());
-    QCOMPARE(f.ctx.QuestionCode, u"XX"_s);
     QVERIFY(!w.isVisible());
     QVERIFY(!SettingsStore().contains(RunningMarkerApplication, u"Param"_s, u"ok"_s));
     QCOMPARE(SettingsStore().value(Settings::WindowState), u"0"_s);
@@ -320,7 +318,6 @@ void TestFrmMain::closingAnsweredNoKeepsTheWindowButNotTheOthers()
     f.answer("Non");
     w.move(w.pos() + QPoint(40, 30));
     QVERIFY(!w.close());
-    QCOMPARE(f.ctx.QuestionCode, u"X"_s);
     QVERIFY(!f.settings->contains(ApplicationTitle, u"Screen"_s, u"Left"_s));
     QVERIFY(!f.settings->contains(ApplicationTitle, u"Screen"_s, u"WindowState"_s));
     QVERIFY(w.isVisible());

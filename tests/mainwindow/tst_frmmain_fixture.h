@@ -2,12 +2,10 @@
 
 // A main window over a scratch application folder and settings, answered by a script.
 
-#include "AppContext.h"
 #include "FrmMain.h"
 #include "SalesDatabase.h"
-#include "ScratchFolder.h"
-#include "ScriptedInteraction.h"
 #include "SettingsStore.h"
+#include "WindowFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,11 +15,8 @@
 
 using namespace Qt::StringLiterals;
 
-struct MainWindowFixture
+struct MainWindowFixture : WindowFixture
 {
-    QString home = freshScratchHome();
-    ScriptedInteraction interaction;
-    AppContext ctx;
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<SalesDatabase> database;
     std::unique_ptr<FrmMain> window;
@@ -32,8 +27,6 @@ struct MainWindowFixture
         settings = std::make_unique<SettingsStore>();
         settings->remove(ApplicationTitle);
         settings->remove(RunningMarkerApplication);
-        ctx.phrases.LoadDefaultPhrases();
-        ctx.interaction = &interaction;
     }
 
     FrmMain &open()
@@ -69,13 +62,13 @@ struct MainWindowFixture
     }
 
     // Answers the next message box by clicking one of its buttons ("OK" or "Non"), and
-    // keeps the text it showed.
-    void answer(const char *buttonName, QStringList *shown = nullptr)
+    // keeps the text it showed in the list given.
+    void answer(const char *buttonName, QStringList *into = nullptr)
     {
         const QString name = QString::fromLatin1(buttonName);
-        interaction.answerNext([name, shown](QDialog &box) {
-            if (shown)
-                *shown << box.findChild<QWidget *>(u"Message"_s)->property("text").toString();
+        interaction.answerNext([name, into](QDialog &box) {
+            if (into)
+                *into << messageOf(box);
             QTest::mouseClick(box.findChild<QWidget *>(name), Qt::LeftButton);
             return box.result();
         });

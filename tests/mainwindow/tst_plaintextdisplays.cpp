@@ -188,14 +188,12 @@ private slots:
         }) << false;
         QTest::newRow("review window: title, fields, tooltips, sender")
             << Show([](TestPlainTextDisplays &t) {
-                   AppContext &ctx = t.f->ctx;
-                   QVERIFY(OrderMailParser(ctx.OrderValues, ctx.OrderLabels)
-                               .RecognizeOrderMail(
-                                   QString::fromUtf8(mailFixture(u"notification-fr.eml"_s))));
+                   std::optional<ParsedOrder> order = OrderMailParser::recognize(
+                       QString::fromUtf8(mailFixture(u"notification-fr.eml"_s)));
+                   QVERIFY(order);
                    for (int slot : {0, 5, 9, 10, 11, 12, 15, 17})
-                       ctx.OrderValues[size_t(slot)] = t.hostile;
-                   ctx.MailCaption = t.hostile;
-                   FrmWorking window(ctx, *t.f->settings, *t.f->database,
+                       order->values[size_t(slot)] = t.hostile;
+                   FrmWorking window(t.f->ctx, *t.f->settings, *t.f->database, *order, t.hostile,
                                      {t.hostile, t.hostile, SenderVerdict::Unverified});
                    window.grid()->ListeProd()->setEditText(t.hostile);
                    render(&window);

@@ -193,8 +193,10 @@ void TestSalesIn::droppedNotificationIsReviewedAndSaved()
     QMimeData data;
     data.setText(u"Objet: [Vente Ruroded!]\r\nDate: 15/03/2024\r\n"_s +
                  fixtureText("notification-fr.eml"));
-    f.interaction.answerNext([](QDialog &dialog) {
+    QString title;
+    f.interaction.answerNext([&title](QDialog &dialog) {
         auto &review = dynamic_cast<FrmWorking &>(dialog);
+        title = review.grid()->title();
         review.grid()->TypeProd()->setEditText(u"Logiciel"_s);
         review.Valider();
         return review.result();
@@ -202,8 +204,7 @@ void TestSalesIn::droppedNotificationIsReviewedAndSaved()
     f.answer("OK");
     w.importDroppedMail(readDroppedMail(data));
     QCOMPARE(f.interaction.modalCount, 2);
-    QCOMPARE(f.ctx.ImportCaller, u"FrmMain"_s);
-    QCOMPARE(f.ctx.MailCaption, u"[Vente Ruroded!]"_s);
+    QCOMPARE(title, u"[Vente Ruroded!]"_s);
     QVERIFY(f.database->sales().readSale(1).value);
     // The grid shows every month of every year: the new sale is there.
     QVERIFY(w.salesList().selectSale(1));
@@ -214,12 +215,10 @@ void TestSalesIn::droppedOtherTextOpensNothing()
 {
     MainWindowFixture f;
     FrmMain &w = f.open();
-    f.ctx.MailCaption = u"Précédent"_s;
     QMimeData data;
     data.setText(u"Bonjour, voici une lettre ordinaire."_s);
     w.importDroppedMail(readDroppedMail(data));
     QCOMPARE(f.interaction.modalCount, 0);
-    QCOMPARE(f.ctx.MailCaption, u"Précédent"_s);
 
     // An .eml file that cannot be read is told, and nothing else happens.
     QMimeData missing;

@@ -41,10 +41,7 @@ class TestFrmEtiquette : public QObject, private WindowTestContext
 private slots:
     void init() { freshContext(); }
 
-    void cleanup()
-    {
-        QVERIFY2(interaction->modalAnswers.empty(), "an expected message box never came");
-    }
+    void cleanup() { endContext(); }
 
     void opensOnStoredOrDefaultChoices()
     {
@@ -123,7 +120,7 @@ private slots:
         answer(u"Non"_s);
         window.print(); // refused: nothing printed, nothing said
         QCOMPARE(
-            shown,
+            shown(),
             QStringList{u"Voulez vous réellement imprimer les enveloppes de tous les clients ?"_s});
 
         const QString pdf = home + u"/enveloppes.pdf"_s;
@@ -156,7 +153,7 @@ private slots:
 
         answer(u"OK"_s);
         QVERIFY(!window.writePdf(home + u"/absent/enveloppe.pdf"_s));
-        QVERIFY(shown.last().startsWith(u"Le fichier "_s));
+        QVERIFY(shown().last().startsWith(u"Le fichier "_s));
     }
 
     // tests/screenshots/printing.sh runs this under Xvfb.

@@ -56,10 +56,7 @@ class TestFrmStats : public QObject, private WindowTestContext
 private slots:
     void init() { freshContext(); }
 
-    void cleanup()
-    {
-        QVERIFY2(interaction->modalAnswers.empty(), "an expected message box never came");
-    }
+    void cleanup() { endContext(); }
 
     void countsPerProductAndPeriod_data()
     {
@@ -239,8 +236,8 @@ private slots:
 
         expectMessage();
         QVERIFY(!window.saveImage(home + u"/absent/graphique.png"_s));
-        QCOMPARE(shown.size(), 1);
-        QVERIFY(shown.first().startsWith(u"Le fichier "_s));
+        QCOMPARE(shown().size(), 1);
+        QVERIFY(shown().first().startsWith(u"Le fichier "_s));
 
         window.resize(window.minimumWidth() + 40, window.minimumHeight() + 30);
         window.accept();

@@ -111,6 +111,9 @@ private slots:
             run(w, key);
         QCOMPARE(f.interaction.modalCount, 0);
         QVERIFY(!QFile::exists(f.home + u"/vide.pdf"_s));
+        // Not even a file is asked for: the file scripted above is left.
+        QCOMPARE(f.interaction.fileAnswers.size(), size_t(1));
+        f.interaction.fileAnswers.clear();
     }
 
     void unwritablePdfIsSaid()

@@ -105,10 +105,7 @@ private slots:
         QLocale::setDefault(QLocale::c());
     }
 
-    void cleanup()
-    {
-        QVERIFY2(interaction->modalAnswers.empty(), "a review expected by the test never came");
-    }
+    void cleanup() { endContext(); }
 
     // Every message advances the bar; only the notification is reviewed, with its product
     // as the caption and the percentage in the user's notation.
@@ -148,22 +145,23 @@ private slots:
         QCOMPARE(progress.Label()->text(), u"Déconnexion !"_s);
         QVERIFY(progress.BP()->isHidden());
         QVERIFY(mainWindow->isVisible());
-        QVERIFY(!ctx->MailReadInProgress);
     }
 
     // The English label pair misses French notifications: they are still reviewed, under
-    // the caption of before.
+    // the caption of before (none at the start of a reading).
     void englishPairKeepsTheCaption()
     {
         settings->setValue(Settings::OrderMailLayout, u"RURODEDUS"_s);
-        ctx->MailCaption = u"avant"_s;
         review(u"Non"_s);
         review(u"Non"_s);
-        QVERIFY(readMaildir(
-            {mailFixture(u"notification-fr.eml"_s), mailFixture(u"notification-en.eml"_s)}));
-        QCOMPARE(seen.size(), 2);
-        QCOMPARE(seen[0].caption, u"avant"_s);
-        QVERIFY(seen[1].caption != u"avant"_s);
+        review(u"Non"_s);
+        QVERIFY(readMaildir({mailFixture(u"notification-fr.eml"_s),
+                             mailFixture(u"notification-en.eml"_s),
+                             mailFixture(u"notification-fr.eml"_s)}));
+        QCOMPARE(seen.size(), 3);
+        QCOMPARE(seen[0].caption, QString());
+        QVERIFY(!seen[1].caption.isEmpty());
+        QCOMPARE(seen[2].caption, seen[1].caption);
     }
 
     void reviewButtons_data()

@@ -62,11 +62,11 @@ class TestFrmWorking : public QObject, private WindowTestContext
     std::unique_ptr<FrmWorking> openWindow(const QString &mail = u"notification-fr.eml"_s,
                                            const NotificationSender &sender = {})
     {
-        if (!OrderMailParser(ctx->OrderValues, ctx->OrderLabels)
-                 .RecognizeOrderMail(notification(mail)))
+        const std::optional<ParsedOrder> order = OrderMailParser::recognize(notification(mail));
+        if (!order)
             qFatal("%s is not recognised", qPrintable(mail));
-        ctx->MailCaption = u"Ruroded! vente 2024031512345"_s;
-        auto window = std::make_unique<FrmWorking>(*ctx, *settings, *database, sender);
+        auto window = std::make_unique<FrmWorking>(*ctx, *settings, *database, *order,
+                                                   u"Ruroded! vente 2024031512345"_s, sender);
         window->show();
         window->activateWindow();
         return window;
@@ -86,11 +86,7 @@ private slots:
             std::make_unique<QSignalSpy>(&database->changes(), &SalesChangeSignal::salesChanged);
     }
 
-    void cleanup()
-    {
-        QVERIFY2(interaction->modalAnswers.empty(),
-                 "a message box expected by the test never came");
-    }
+    void cleanup() { endContext(); }
 
     void showsTheNotification()
     {
@@ -137,16 +133,18 @@ private slots:
     void validerCreatesTheSale()
     {
         QFETCH(bool, mailReading);
-        ctx->MailReadInProgress = mailReading;
         auto window = openWindow();
+        window->setMailReadInProgress(mailReading);
         window->grid()->TypeProd()->setEditText(u"Logiciel"_s);
         if (!mailReading)
             answer(u"OK"_s);
         QTest::mouseClick(window->okButton(), Qt::LeftButton);
 
         QCOMPARE(window->result(), int(QDialog::Accepted));
+        QCOMPARE(window->lastSave().outcome, SaveResult::Outcome::Created);
+        QCOMPARE(window->lastSave().saleNumber, 1);
         QVERIFY(!window->isVisible());
-        QCOMPARE(shown, mailReading ? QStringList() : QStringList{u"Création réussie !"_s});
+        QCOMPARE(shown(), mailReading ? QStringList() : QStringList{u"Création réussie !"_s});
         QCOMPARE(committed->count(), 1);
         QCOMPARE(saleCount(*database), 1);
         const auto sale = database->sales().readSale(1);
@@ -167,7 +165,7 @@ private slots:
 
         answer(u"OK"_s);
         QTest::keyClick(grid->Saisie(11), Qt::Key_Return); // Enter in a field is "Valider"
-        QCOMPARE(shown, QStringList{u"Veuillez renseigner le montant"_s});
+        QCOMPARE(shown(), QStringList{u"Veuillez renseigner le montant"_s});
         QVERIFY(window->isVisible());
         QCOMPARE(QApplication::focusWidget(), grid->Saisie(36));
         QCOMPARE(grid->Saisie(11)->text(), u"Claire-Anne"_s);
@@ -178,7 +176,7 @@ private slots:
         grid->TypeProd()->setEditText(QString());
         answer(u"OK"_s);
         QTest::mouseClick(window->okButton(), Qt::LeftButton);
-        QCOMPARE(shown.last(), u"Veuillez renseigner un type de produit !"_s);
+        QCOMPARE(shown().last(), u"Veuillez renseigner un type de produit !"_s);
         QVERIFY(grid->TypeProd()->hasFocus());
         QVERIFY(window->isVisible());
     }
@@ -208,7 +206,7 @@ private slots:
             window->close();
         QVERIFY(!window->isVisible());
         QCOMPARE(window->result(), int(QDialog::Rejected));
-        QCOMPARE(ctx->ImportStopRequested, stops);
+        QCOMPARE(window->stopRequested(), stops);
         QCOMPARE(committed->count(), 0);
         QCOMPARE(saleCount(*database), 0);
         QVERIFY(!settings->value(Settings::SaleWindowLeft).isEmpty());
@@ -310,7 +308,7 @@ private slots:
         QVERIFY(!grid->ListeCiv()->isVisible());
         QCOMPARE(grid->Saisie(37)->text(), u"Mme"_s);
         grid->TypeProd()->setEditText(u"Logiciel"_s);
-        ctx->MailReadInProgress = true;
+        window->setMailReadInProgress(true);
         QTest::mouseClick(window->okButton(), Qt::LeftButton);
         QCOMPARE(saleCount(*database), 1);
         QCOMPARE(database->sales().readSale(1).value->value(u"CiviliteClient"), u"Mme"_s);

@@ -88,11 +88,7 @@ private slots:
             std::make_unique<QSignalSpy>(&database->changes(), &SalesChangeSignal::salesChanged);
     }
 
-    void cleanup()
-    {
-        QVERIFY2(interaction->modalAnswers.empty(),
-                 "a message box expected by the test never came");
-    }
+    void cleanup() { endContext(); }
 
     void newSaleIsAdded()
     {
@@ -111,7 +107,7 @@ private slots:
 
         answer(u"OK"_s);
         QTest::mouseClick(form->okButton(), Qt::LeftButton);
-        QCOMPARE(shown, QStringList{u"Création réussie !"_s});
+        QCOMPARE(shown(), QStringList{u"Création réussie !"_s});
         QCOMPARE(committed->count(), 1);
         QCOMPARE(form->result(), int(QDialog::Accepted));
         QCOMPARE(saleCount(*database), 1);
@@ -140,12 +136,12 @@ private slots:
             QCOMPARE(grid->SaisieMonnaie(k)->text(), u"USD"_s);
         QVERIFY(form->VRuroded()->isChecked());
         QCOMPARE(grid->title(), u"REF-7-48213-7781-12 [Vente chez Ruroded!]"_s);
-        QCOMPARE(ctx->OrderValues[39], u"USD"_s);
+        QCOMPARE(grid->draft().fields[39], u"USD"_s);
 
         grid->Saisie(2)->setText(u"claire.martin@example.org"_s);
         answer(u"OK"_s);
         QTest::keyClick(grid->Saisie(2), Qt::Key_Return);
-        QCOMPARE(shown, QStringList{u"Mise à jour éffectuée !"_s});
+        QCOMPARE(shown(), QStringList{u"Mise à jour éffectuée !"_s});
         QCOMPARE(saleCount(*database), 1);
         const auto sale = database->sales().readSale(number);
         QVERIFY(sale && sale.value);
@@ -159,8 +155,8 @@ private slots:
         auto form = std::make_unique<FrmVente>(*ctx, *settings, *database);
         answer(u"OK"_s);
         QVERIFY(!form->loadSale(42));
-        QCOMPARE(shown.size(), 1);
-        QVERIFY(shown.first().contains(u"42"_s));
+        QCOMPARE(shown().size(), 1);
+        QVERIFY(shown().first().contains(u"42"_s));
         QCOMPARE(form->loadedSale(), 0);
     }
 
@@ -173,7 +169,7 @@ private slots:
         grid->Saisie(5)->setText(u"Kadrun Pro 3"_s);
         answer(u"OK"_s);
         QTest::mouseClick(form->okButton(), Qt::LeftButton);
-        QCOMPARE(shown, QStringList{u"Veuillez renseigner la référence du produit !"_s});
+        QCOMPARE(shown(), QStringList{u"Veuillez renseigner la référence du produit !"_s});
         QVERIFY(form->isVisible());
         QCOMPARE(grid->Saisie(5)->text(), u"Kadrun Pro 3"_s);
         QCOMPARE(saleCount(*database), 0);
@@ -191,7 +187,8 @@ private slots:
         QTest::keyClick(form->grid()->TypeProd(), Qt::Key_Down);
         form.reset();
 
-        FrmWorking review(*ctx, *settings, *database, NotificationSender{});
+        FrmWorking review(*ctx, *settings, *database, ParsedOrder{}, QString(),
+                          NotificationSender{});
         QCOMPARE(review.grid()->Libelle(0)->text(), u"Purchase #"_s);
         QCOMPARE(review.grid()->TypeProd()->currentText(), u"Logiciel"_s);
         QTest::mouseClick(review.grid()->VersionL(0), Qt::LeftButton);
@@ -250,12 +247,12 @@ private slots:
         QTest::keyClick(form->focusWidget(), Qt::Key_Return);
         QCOMPARE(grid->Saisie(20)->text(), field);
         if (field.isEmpty()) {
-            QCOMPARE(shown, QStringList{u"Veuillez renseigner la date de vente"_s});
+            QCOMPARE(shown(), QStringList{u"Veuillez renseigner la date de vente"_s});
             QVERIFY(grid->PanDate()->isVisible());
             QCOMPARE(form->focusWidget(), grid->PanDateSaisie());
             QCOMPARE(grid->PanDateSaisie()->selectedText(), typed);
         } else {
-            QVERIFY(shown.isEmpty());
+            QVERIFY(shown().isEmpty());
             QVERIFY(!grid->PanDate()->isVisible());
             QCOMPARE(form->focusWidget(), grid->Saisie(20));
         }
@@ -298,9 +295,9 @@ private slots:
         if (!answer.isEmpty())
             this->answer(answer);
         QTest::keyClick(form->focusWidget(), Qt::Key_Escape);
-        QCOMPARE(shown, answer.isEmpty() ? QStringList()
-                                         : QStringList{u"Fermer la fenêtre sans enregistrer ce "
-                                                       u"qui a été saisi ?"_s});
+        QCOMPARE(shown(), answer.isEmpty() ? QStringList()
+                                           : QStringList{u"Fermer la fenêtre sans enregistrer ce "
+                                                         u"qui a été saisi ?"_s});
         QCOMPARE(form->isVisible(), !closes);
         QVERIFY(!grid->PanDate()->isVisible());
         QCOMPARE(grid->Saisie(10)->text(), typed);
@@ -326,7 +323,7 @@ private slots:
         QVERIFY(form->grid()->TypeProd()->currentText().isEmpty());
         answer(u"OK"_s);
         QTest::mouseClick(form->okButton(), Qt::LeftButton);
-        QCOMPARE(shown, QStringList{u"Veuillez renseigner un type de produit !"_s});
+        QCOMPARE(shown(), QStringList{u"Veuillez renseigner un type de produit !"_s});
         QVERIFY(form->isVisible());
         QCOMPARE(*database->sales().readSale(number).value, sale);
         // Loaded, not typed: Escape closes without a question.
@@ -350,7 +347,6 @@ private slots:
         QTest::qWait(200);
         QVERIFY(form->grab().save(folder + u"/saleform.png"_s));
         form.reset();
-        ctx->MailCaption.clear();
         auto fresh = openForm();
         QVERIFY(QTest::qWaitForWindowExposed(fresh.get()));
         QTest::mouseClick(fresh->grid()->Saisie(7), Qt::LeftButton);
