@@ -180,8 +180,13 @@ void FrmQuestion::applyBoxSize()
                       Twips::toPixels(MessageWidth, this), Twips::toPixels(MessageHeight, this));
     m_message->setGeometry(label.x(), label.y(), label.width() + m_extraWidth + m_buttonsExtraWidth,
                            label.height() + m_extraHeight);
-    setFixedSize(Twips::toPixels(BoxWidth, this) + m_extraWidth + m_buttonsExtraWidth,
-                 Twips::toPixels(BoxHeight, this) + m_extraHeight + m_buttonsExtraHeight);
+    const QSize size(Twips::toPixels(BoxWidth, this) + m_extraWidth + m_buttonsExtraWidth,
+                     Twips::toPixels(BoxHeight, this) + m_extraHeight + m_buttonsExtraHeight);
+    if (size == this->size())
+        return;
+    setFixedSize(size);
+    // The soft light is drawn to the box's size.
+    WindowLook::setBackground(this, QColor(224, 224, 224), /*withPicture=*/true);
 }
 
 int FrmQuestion::buttonLeft(int twips) const

@@ -237,6 +237,11 @@ void TestWindowSizes::smallestSizeCutsNothing()
     QTest::qWait(20);
     QCOMPARE(shown->size(), shown->minimumSize());
     const QStringList cut = cutControls(shown);
+    // tests/screenshots/smallest.sh keeps a picture of each window at that size.
+    const QString pictures = qEnvironmentVariable("KADRUN_SCREENSHOT_DIR");
+    if (!pictures.isEmpty())
+        QVERIFY(shown->grab().save(u"%1/smallest-%2-%3.png"_s.arg(
+            pictures, window, fontScale > 1 ? u"large"_s : u"normal"_s)));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"\n"_s)));
 }
 
