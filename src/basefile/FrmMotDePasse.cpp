@@ -10,6 +10,7 @@
 #include "SettingsStore.h"
 #include "Units.h"
 #include "WindowButton.h"
+#include "WindowGeometry.h"
 #include "WindowLook.h"
 
 #include <QFileInfo>
@@ -107,7 +108,7 @@ QWidget *FrmMotDePasse::makeButton(const QString &name, const QString &caption,
                                    std::function<void()> onClick)
 {
     QWidget *button = WindowButton::create(this, name, caption, std::move(onClick));
-    button->setMinimumSize(Twips::toPixels(ButtonWidth, this), Twips::toPixels(ButtonHeight, this));
+    HookMinimumSize(button, ButtonWidth, ButtonHeight);
     return button;
 }
 

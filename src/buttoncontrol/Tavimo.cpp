@@ -401,6 +401,14 @@ QSize Tavimo::sizeHint() const
     return QSize(qMax(75, width), qMax(23, metrics.height() + 8));
 }
 
+QSize Tavimo::minimumSizeHint() const
+{
+    const QFontMetrics metrics(font());
+    const QString text = QString(m_textIndent, u' ') + m_caption;
+    return QSize(metrics.boundingRect(QRect(), Qt::TextShowMnemonic, text).width() + 8,
+                 metrics.height() + 4);
+}
+
 void Tavimo::prepareFace()
 {
     m_face.resize(size(), devicePixelRatioF(), logicalDpiY());

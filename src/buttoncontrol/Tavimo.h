@@ -69,6 +69,8 @@ public:
     Q_INVOKABLE void press();
 
     QSize sizeHint() const override;
+    // The caption on one line inside the border: a layout never squeezes the button below it.
+    QSize minimumSizeHint() const override;
 
 signals:
     void Click();

@@ -145,11 +145,45 @@ void FrmQuestion::fitMessage()
     const int labelWidth = label.width() + m_extraWidth;
     m_extraHeight = std::clamp(m_message->heightForWidth(labelWidth) - label.height(), 0,
                                std::max(0, screenArea.height() * ScreenShare / 100 - box.height()));
-    m_message->setGeometry(label.x(), label.y(), labelWidth, label.height() + m_extraHeight);
-    setFixedSize(box.width() + m_extraWidth, box.height() + m_extraHeight);
+    applyBoxSize();
     const int buttonTop = Twips::toPixels(ButtonTop, this) + m_extraHeight;
     m_ok->move(m_ok->x(), buttonTop);
     m_non->move(m_non->x(), buttonTop);
+}
+
+void FrmQuestion::fitButtons(bool question)
+{
+    // The buttons keep their design size, or grow to what their captions need at the font in
+    // use. Growing, the first button keeps its place, the second moves right and the box
+    // widens by as much, so the row stays centred under the message.
+    const QSize design(Twips::toPixels(ButtonWidth, this), Twips::toPixels(ButtonHeight, this));
+    QSize button = design.expandedTo(m_ok->minimumSizeHint());
+    if (question)
+        button = button.expandedTo(m_non->minimumSizeHint());
+    const int growth = button.width() - design.width();
+    m_buttonsExtraWidth = question ? 2 * growth : growth;
+    m_buttonsExtraHeight = button.height() - design.height();
+    applyBoxSize();
+    m_ok->resize(button);
+    m_non->resize(button);
+    const int buttonTop = Twips::toPixels(ButtonTop, this) + m_extraHeight;
+    m_ok->move(buttonLeft(question ? FirstButtonLeft : LoneButtonLeft), buttonTop);
+    m_non->move(buttonLeft(SecondButtonLeft) + growth, buttonTop);
+}
+
+void FrmQuestion::applyBoxSize()
+{
+    const QRect label(Twips::toPixels(MessageLeft, this), Twips::toPixels(MessageTop, this),
+                      Twips::toPixels(MessageWidth, this), Twips::toPixels(MessageHeight, this));
+    m_message->setGeometry(label.x(), label.y(), label.width() + m_extraWidth + m_buttonsExtraWidth,
+                           label.height() + m_extraHeight);
+    const QSize size(Twips::toPixels(BoxWidth, this) + m_extraWidth + m_buttonsExtraWidth,
+                     Twips::toPixels(BoxHeight, this) + m_extraHeight + m_buttonsExtraHeight);
+    if (size == this->size())
+        return;
+    setFixedSize(size);
+    // The soft light is drawn to the box's size.
+    WindowLook::setBackground(this, QColor(224, 224, 224), /*withPicture=*/true);
 }
 
 int FrmQuestion::buttonLeft(int twips) const
@@ -170,15 +204,13 @@ void FrmQuestion::PrepareQuestion(QuestionMode mode)
     const int iconSize = m_icon->height();
     m_icon->setPixmap(modeIcon(this, question).pixmap(iconSize, iconSize));
     if (question) {
-        m_non->move(buttonLeft(SecondButtonLeft), m_non->y());
         m_non->show();
         setButtonCaption(m_ok, m_ctx.phrases.LabelPhrases[Labels::Yes]);
-        m_ok->move(buttonLeft(FirstButtonLeft), m_ok->y());
     } else {
         m_non->hide();
         setButtonCaption(m_ok, u"OK"_s);
-        m_ok->move(buttonLeft(LoneButtonLeft), m_ok->y());
     }
+    fitButtons(question);
     m_ok->show();
 }
 

@@ -36,6 +36,8 @@ private:
     void endProgram();
     void saveMainWindowGeometry();
     void fitMessage();
+    void fitButtons(bool question);
+    void applyBoxSize();
     int buttonLeft(int twips) const;
 
     AppContext &m_ctx;
@@ -51,4 +53,7 @@ private:
     // How much a long message made the box wider and taller, in pixels.
     int m_extraWidth = 0;
     int m_extraHeight = 0;
+    // How much the buttons' captions, at the font in use, made the box wider and taller.
+    int m_buttonsExtraWidth = 0;
+    int m_buttonsExtraHeight = 0;
 };

@@ -161,26 +161,64 @@ void WindowGeometry::centre(QWidget *window)
 }
 
 namespace {
-// Sets the window's minimum again whenever what its layout needs may have changed.
+enum class SizeRule
+{
+    WindowMinimum, // the window's minimum size
+    WindowFixed,   // the window's size: its border cannot be dragged
+    ControlMinimumHeight,
+    ControlFixedHeight,
+    ControlFixedWidth,
+};
+
+// Sets a window's or a control's size limits again whenever what its content needs may have
+// changed: the given size, or more where the content needs more at the font in use.
 class MinimumSizeRule : public QObject
 {
 public:
-    MinimumSizeRule(QWidget *window, int widthTwips, int heightTwips)
-        : QObject(window), m_window(window), m_widthTwips(widthTwips), m_heightTwips(heightTwips)
+    MinimumSizeRule(QWidget *widget, int widthTwips, int heightTwips, SizeRule rule)
+        : QObject(widget), m_widget(widget), m_widthTwips(widthTwips), m_heightTwips(heightTwips),
+          m_rule(rule)
     {
         setObjectName(QString::fromLatin1(Name));
-        window->installEventFilter(this);
+        widget->installEventFilter(this);
         apply();
     }
 
     void apply()
     {
-        QSize smallest(Twips::toPixels(m_widthTwips, m_window),
-                       Twips::toPixels(m_heightTwips, m_window));
-        if (const QLayout *layout = m_window->layout())
-            smallest = smallest.expandedTo(layout->totalMinimumSize());
-        if (m_window->minimumSize() != smallest)
-            m_window->setMinimumSize(smallest);
+        const QLayout *layout = m_widget->layout();
+        switch (m_rule) {
+        case SizeRule::WindowMinimum:
+        case SizeRule::WindowFixed: {
+            if (m_rule == SizeRule::WindowFixed && !layout)
+                return; // placed by hand: the window keeps the size it gives itself
+            const QSize smallest = windowSize(layout);
+            if (m_widget->minimumSize() != smallest)
+                m_widget->setMinimumSize(smallest);
+            if (m_rule == SizeRule::WindowFixed && m_widget->maximumSize() != smallest)
+                m_widget->setMaximumSize(smallest);
+            break;
+        }
+        case SizeRule::ControlMinimumHeight:
+        case SizeRule::ControlFixedHeight: {
+            const int content =
+                layout ? layout->totalMinimumSize().height() : m_widget->minimumSizeHint().height();
+            const int height = qMax(Twips::toPixels(m_heightTwips, m_widget), content);
+            if (m_widget->minimumHeight() != height)
+                m_widget->setMinimumHeight(height);
+            if (m_rule == SizeRule::ControlFixedHeight && m_widget->maximumHeight() != height)
+                m_widget->setMaximumHeight(height);
+            break;
+        }
+        case SizeRule::ControlFixedWidth: {
+            const int content =
+                layout ? layout->totalMinimumSize().width() : m_widget->minimumSizeHint().width();
+            const int width = qMax(Twips::toPixels(m_widthTwips, m_widget), content);
+            if (m_widget->minimumWidth() != width || m_widget->maximumWidth() != width)
+                m_widget->setFixedWidth(width);
+            break;
+        }
+        }
     }
 
     static constexpr const char *Name = "MinimumSizeRule";
@@ -188,13 +226,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_window) {
+        if (watched == m_widget) {
             switch (event->type()) {
             case QEvent::LayoutRequest:
             case QEvent::FontChange:
             case QEvent::StyleChange:
             case QEvent::Show:
-                // After the window's own handling, which may lay it out anew.
+                // After the widget's own handling, which may lay it out anew.
                 QMetaObject::invokeMethod(this, &MinimumSizeRule::apply, Qt::QueuedConnection);
                 break;
             default:
@@ -205,25 +243,69 @@ protected:
     }
 
 private:
-    QWidget *m_window;
+    QSize windowSize(const QLayout *layout) const
+    {
+        QSize smallest(Twips::toPixels(m_widthTwips, m_widget),
+                       Twips::toPixels(m_heightTwips, m_widget));
+        if (!layout)
+            return smallest.expandedTo(m_widget->minimumSizeHint()); // a control
+        smallest = smallest.expandedTo(layout->totalMinimumSize());
+        // Wrapped text takes more lines in a narrower window: the height it needs at the
+        // smallest width is enough at any width.
+        if (layout->hasHeightForWidth())
+            smallest.setHeight(
+                qMax(smallest.height(), layout->totalMinimumHeightForWidth(smallest.width())));
+        return smallest;
+    }
+
+    QWidget *m_widget;
     int m_widthTwips;
     int m_heightTwips;
+    SizeRule m_rule;
 };
 
-MinimumSizeRule *ruleOf(QWidget *window)
+MinimumSizeRule *ruleOf(QWidget *widget)
 {
     // Only this file makes an object of that name.
-    return static_cast<MinimumSizeRule *>(window->findChild<QObject *>(
+    return static_cast<MinimumSizeRule *>(widget->findChild<QObject *>(
         QString::fromLatin1(MinimumSizeRule::Name), Qt::FindDirectChildrenOnly));
+}
+
+void hook(QWidget *widget, int widthTwips, int heightTwips, SizeRule rule)
+{
+    if (!widget)
+        return;
+    delete ruleOf(widget);
+    new MinimumSizeRule(widget, widthTwips, heightTwips, rule);
 }
 } // namespace
 
 void HookMinimumSize(QWidget *window, int widthTwips, int heightTwips)
 {
+    hook(window, widthTwips, heightTwips, SizeRule::WindowMinimum);
+}
+
+void HookFixedSize(QWidget *window, int widthTwips, int heightTwips)
+{
     if (!window)
         return;
-    delete ruleOf(window);
-    new MinimumSizeRule(window, widthTwips, heightTwips);
+    window->setFixedSize(Twips::toPixels(widthTwips, window), Twips::toPixels(heightTwips, window));
+    hook(window, widthTwips, heightTwips, SizeRule::WindowFixed);
+}
+
+void HookMinimumHeight(QWidget *control, int heightTwips)
+{
+    hook(control, 0, heightTwips, SizeRule::ControlMinimumHeight);
+}
+
+void HookFixedHeight(QWidget *control, int heightTwips)
+{
+    hook(control, 0, heightTwips, SizeRule::ControlFixedHeight);
+}
+
+void HookFixedWidth(QWidget *control, int widthTwips)
+{
+    hook(control, widthTwips, 0, SizeRule::ControlFixedWidth);
 }
 
 void UnhookMinimumSize(QWidget *window)

@@ -39,6 +39,18 @@ std::optional<double> twipsValue(const QString &text);
 // A window's minimum size: the given size in twips, or more where the window's content
 // needs more at the font in use (a larger font, longer captions after a language switch),
 // so that nothing in it is cut; it follows later changes of fonts and captions. The window
-// cannot be made smaller by dragging its border. Unhooking lifts the rule.
+// cannot be made smaller by dragging its border. Unhooking lifts the rule. Given a control
+// (a button), the same rule keeps its layout from squeezing it below its design size or
+// below what its caption needs at the font in use.
 void HookMinimumSize(QWidget *window, int widthTwips, int heightTwips);
+// The same rule for a window whose border cannot be dragged at all: its size is the given
+// size in twips, or the size its content needs when that is more. A window that places its
+// controls by hand (no layout) starts at the given size and sizes itself from then on.
+void HookFixedSize(QWidget *window, int widthTwips, int heightTwips);
+// A control's height or width (a band, a button, a panel) given in twips as the windows are
+// designed: at least that, or what its content needs when that is more; fixed keeps it
+// from growing further in its layout. Hooking again replaces the rule.
+void HookMinimumHeight(QWidget *control, int heightTwips);
+void HookFixedHeight(QWidget *control, int heightTwips);
+void HookFixedWidth(QWidget *control, int widthTwips);
 void UnhookMinimumSize(QWidget *window);

@@ -2,6 +2,7 @@
 
 #include "PlainText.h"
 #include "Units.h"
+#include "WindowGeometry.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -43,7 +44,7 @@ void WindowLook::makeToolWindow(QDialog *window, int widthTwips, int heightTwips
     if (onTop)
         flags |= Qt::WindowStaysOnTopHint;
     window->setWindowFlags(flags);
-    window->setFixedSize(Twips::toPixels(widthTwips, window), Twips::toPixels(heightTwips, window));
+    HookFixedSize(window, widthTwips, heightTwips);
 }
 
 void WindowLook::setCaption(QWidget *window, const QString &text)

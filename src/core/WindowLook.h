@@ -15,7 +15,8 @@ class QWidget;
 // tool window outside the task bar, a caption of two blanks and a text, and a coloured
 // strip "PP" down the left side that carries the picture of the chosen style.
 namespace WindowLook {
-// Fixed client size in twips, no minimise or maximise button, not in the task bar; onTop
+// Fixed client size in twips (more where the window's layout needs more at the font in
+// use), no minimise or maximise button, not in the task bar; onTop
 // keeps the window above all others.
 void makeToolWindow(QDialog *window, int widthTwips, int heightTwips, bool onTop);
 // "  " + text.

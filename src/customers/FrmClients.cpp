@@ -14,6 +14,7 @@
 #include "SettingsStore.h"
 #include "Units.h"
 #include "WindowButton.h"
+#include "WindowGeometry.h"
 #include "WindowLook.h"
 
 #include <QCheckBox>
@@ -106,7 +107,7 @@ void FrmClients::buildWidgets()
     auto *band = PlainText::label(u"  "_s + phrases.LabelPhrases[Labels::CustomerList], this);
     band->setObjectName(u"AAAA"_s);
     band->setFrameShape(QFrame::StyledPanel);
-    band->setMinimumHeight(Twips::toPixels(BandHeight, this));
+    HookMinimumHeight(band, BandHeight);
     WindowLook::setBandStyle(band, style);
     outer->addWidget(band);
 
@@ -245,7 +246,7 @@ void FrmClients::buildWidgets()
     buttonRow->addStretch(1);
     m_ok = WindowButton::create(this, u"OK"_s, phrases.LabelPhrases[Labels::Validate],
                                 [this] { Valider(); });
-    m_ok->setMinimumSize(Twips::toPixels(1455, this), Twips::toPixels(450, this));
+    HookMinimumSize(m_ok, 1455, 450);
     buttonRow->addWidget(m_ok);
 
     // Reading order: the customers, their address, their purchases and files, then OK.

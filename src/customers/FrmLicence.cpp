@@ -8,8 +8,8 @@
 #include "PlainText.h"
 #include "QuestionBox.h"
 #include "SettingsStore.h"
-#include "Units.h"
 #include "WindowButton.h"
+#include "WindowGeometry.h"
 #include "WindowLook.h"
 
 #include <QCheckBox>
@@ -65,7 +65,7 @@ QWidget *FrmLicence::makeButton(QWidget *parent, const QString &caption, const c
 {
     QWidget *button = WindowButton::create(parent, QString::fromLatin1(name), caption,
                                            [this, onClick] { (this->*onClick)(); });
-    button->setMinimumHeight(Twips::toPixels(450, this));
+    HookMinimumHeight(button, 450);
     return button;
 }
 
@@ -80,7 +80,7 @@ void FrmLicence::buildWidgets(const QString &customer)
     band->setObjectName(u"AAAA"_s);
     PlainText::setToolTip(band, customer);
     band->setFrameShape(QFrame::StyledPanel);
-    band->setMinimumHeight(Twips::toPixels(375, this));
+    HookMinimumHeight(band, 375);
     band->setMinimumWidth(1); // a long name is cut, not the window widened
     band->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     WindowLook::setBandStyle(band, style);

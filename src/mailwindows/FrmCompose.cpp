@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "ControlFactory.h"
 #include "PlainText.h"
+#include "WindowGeometry.h"
 #include "WindowLook.h"
 
 #include <QFileInfo>
@@ -83,7 +84,8 @@ FrmCompose::FrmCompose(AppContext &ctx, const OutgoingMail &mail, QWidget *paren
 
     connect(m_address, &QLineEdit::textChanged, this, &FrmCompose::updateSendButton);
     updateSendButton();
-    setMinimumSize(520, 380);
+    // At least 7800 x 5700 twips, more when the font in use needs it.
+    HookMinimumSize(this, 7800, 5700);
     resize(620, 440);
     if (ctx.DressWindow)
         ctx.DressWindow(this);
@@ -109,7 +111,7 @@ QWidget *FrmCompose::makeButton(const QString &name, const QString &caption,
     }
     button->setObjectName(name);
     button->setFocusPolicy(Qt::StrongFocus);
-    button->setMinimumSize(110, 32);
+    HookMinimumSize(button, 1650, 480);
     return button;
 }
 

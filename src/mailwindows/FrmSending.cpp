@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "ControlFactory.h"
+#include "WindowGeometry.h"
 #include "WindowLook.h"
 
 #include <QCloseEvent>
@@ -43,7 +44,7 @@ FrmSending::FrmSending(AppContext &ctx, const QString &recipient, QWidget *paren
     }
     cancel->setObjectName(u"Annuler"_s);
     cancel->setFocusPolicy(Qt::StrongFocus);
-    cancel->setMinimumSize(110, 32);
+    HookMinimumSize(cancel, 1650, 480);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cancel);
@@ -51,7 +52,8 @@ FrmSending::FrmSending(AppContext &ctx, const QString &recipient, QWidget *paren
 
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::ApplicationModal);
-    setMinimumWidth(420);
+    // At least 6300 twips wide, more when the font in use needs it.
+    HookMinimumSize(this, 6300, 0);
     if (ctx.DressWindow)
         ctx.DressWindow(this);
     WindowLook::setCaption(this, phrases.newLabel(Labels::SmtpSendingCaption));

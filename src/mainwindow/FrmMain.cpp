@@ -172,7 +172,7 @@ void FrmMain::buildWidgets()
 
     m_statusPanel = new QFrame(centre);
     m_statusPanel->setObjectName(u"SB"_s);
-    m_statusPanel->setFixedHeight(Twips::toPixels(StatusHeight, this));
+    HookFixedHeight(m_statusPanel, StatusHeight);
     auto *statusLayout = new QHBoxLayout(m_statusPanel);
     statusLayout->setContentsMargins(6, 0, 6, 0);
     m_statusLabel = PlainText::label({}, m_statusPanel);
@@ -326,7 +326,7 @@ void FrmMain::showHelp(bool shown)
 
 void FrmMain::setRibbonHeight(int twips)
 {
-    m_ribbonPanel->setFixedHeight(Twips::toPixels(twips, this));
+    HookFixedHeight(m_ribbonPanel, twips);
 }
 
 void FrmMain::RefreshSalesGrid()

@@ -7,8 +7,8 @@
 #include "PlainText.h"
 #include "QuestionBox.h"
 #include "SettingsStore.h"
-#include "Units.h"
 #include "WindowButton.h"
+#include "WindowGeometry.h"
 #include "WindowLook.h"
 
 #include <QDir>
@@ -58,7 +58,7 @@ FrmLangue::FrmLangue(AppContext &ctx, SettingsStore &settings, const QString &ap
                                   this);
     band->setObjectName(u"AAAA"_s);
     band->setFrameShape(QFrame::StyledPanel);
-    band->setMinimumHeight(Twips::toPixels(BandHeight, this));
+    HookMinimumHeight(band, BandHeight);
     WindowLook::setBandStyle(band, style);
     column->addWidget(band);
 
@@ -118,7 +118,7 @@ QWidget *FrmLangue::makeButton(const QString &name, const QString &caption,
         if (handler)
             (this->*handler)();
     });
-    button->setMinimumSize(Twips::toPixels(ButtonWidth, this), Twips::toPixels(ButtonHeight, this));
+    HookMinimumSize(button, ButtonWidth, ButtonHeight);
     return button;
 }
 

@@ -11,6 +11,7 @@
 #include "SettingsStore.h"
 #include "Units.h"
 #include "WindowButton.h"
+#include "WindowGeometry.h"
 #include "WindowLook.h"
 
 #include <QComboBox>
@@ -83,7 +84,7 @@ void FrmProduits::buildWidgets()
     auto *band = PlainText::label(u"  "_s + phrases.LabelPhrases[Labels::ProductList], this);
     band->setObjectName(u"AAAA"_s);
     band->setFrameShape(QFrame::StyledPanel);
-    band->setMinimumHeight(Twips::toPixels(BandHeight, this));
+    HookMinimumHeight(band, BandHeight);
     WindowLook::setBandStyle(band, style);
     column->addWidget(band);
 
@@ -125,7 +126,7 @@ void FrmProduits::buildWidgets()
     m_colourButton->setObjectName(u"CoulSel"_s);
     m_colourButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_colourButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_colourButton->setFixedHeight(Twips::toPixels(ColourButtonHeight, this));
+    HookFixedHeight(m_colourButton, ColourButtonHeight);
     m_colourButton->hide(); // until a product is selected
     selectedCaption->setBuddy(m_colourButton);
     connect(m_colourButton, &QToolButton::clicked, this, &FrmProduits::chooseColour);
@@ -140,7 +141,7 @@ void FrmProduits::buildWidgets()
         auto *button = new QToolButton(this);
         button->setObjectName(u"CoulDel%1"_s.arg(i));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setFixedHeight(Twips::toPixels(ColourButtonHeight, this));
+        HookFixedHeight(button, ColourButtonHeight);
         paintColourButton(button, predefinedColour(i));
         connect(button, &QToolButton::clicked, this, [this, i] { usePredefinedColour(i); });
         predefinedRow->addWidget(button);
@@ -159,7 +160,7 @@ void FrmProduits::buildWidgets()
     buttonRow->addStretch(1);
     m_ok = WindowButton::create(this, u"OK"_s, phrases.LabelPhrases[Labels::Validate],
                                 [this] { Valider(); });
-    m_ok->setMinimumSize(Twips::toPixels(1455, this), Twips::toPixels(450, this));
+    HookMinimumSize(m_ok, 1455, 450);
     buttonRow->addWidget(m_ok);
 
     setTabOrder(m_list, m_name);

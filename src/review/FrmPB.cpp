@@ -10,6 +10,7 @@
 #include "PlainText.h"
 #include "SettingsStore.h"
 #include "Units.h"
+#include "WindowGeometry.h"
 #include "WindowLook.h"
 
 #include <QCloseEvent>
@@ -58,7 +59,7 @@ FrmPB::FrmPB(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
         m_mainWindow->hide();
     if (ctx.DressWindow)
         ctx.DressWindow(this);
-    setMinimumWidth(Twips::toPixels(WindowWidth, this));
+    HookMinimumSize(this, WindowWidth, 0);
     move(Twips::toPixels(WindowLeft, this), Twips::toPixels(WindowTop, this));
     // The caption helper puts the two blanks before the phrase.
     WindowLook::setCaption(this, ctx.phrases.MessagePhrases[Messages::MailReadingProgress]);

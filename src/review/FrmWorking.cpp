@@ -52,6 +52,8 @@ FrmWorking::FrmWorking(AppContext &ctx, SettingsStore &settings, SalesDatabase &
     m_abandon->hide();
     connect(m_grid, &SaleFieldGrid::validateRequested, this, &FrmWorking::Valider);
 
+    // What the sender's wrapped lines and the fields need, at the font in use.
+    HookMinimumSize(this, 0, 0);
     resize(minimumSizeHint().width(), Twips::toPixels(WindowHeight, this));
     if (!WindowGeometry::restorePosition(this, settings, Settings::SaleWindowLeft,
                                          Settings::SaleWindowTop))

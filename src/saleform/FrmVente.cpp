@@ -43,6 +43,7 @@ FrmVente::FrmVente(AppContext &ctx, SettingsStore &settings, SalesDatabase &data
                              [this] { Valider(); });
     connect(m_grid, &SaleFieldGrid::validateRequested, this, &FrmVente::Valider);
 
+    HookMinimumSize(this, 0, 0); // what the fields need, at the font in use
     resize(minimumSizeHint().width(), Twips::toPixels(WindowHeight, this));
     if (!WindowGeometry::restorePosition(this, settings, Settings::SaleWindowLeft,
                                          Settings::SaleWindowTop))

@@ -13,6 +13,7 @@
 #include "SalesDatabase.h"
 #include "SettingsStore.h"
 #include "Units.h"
+#include "WindowGeometry.h"
 #include "WindowLook.h"
 
 #include <QCalendarWidget>
@@ -112,7 +113,7 @@ void SaleFieldGrid::buildBands()
     m_titleBand = new QFrame(this);
     m_titleBand->setObjectName(u"AAAA"_s);
     m_titleBand->setFrameShape(QFrame::StyledPanel);
-    m_titleBand->setMinimumHeight(Twips::toPixels(TitleBandHeight, this));
+    HookMinimumHeight(m_titleBand, TitleBandHeight);
     auto *titleRow = new QHBoxLayout(m_titleBand);
     titleRow->setContentsMargins(8, 2, 6, 2);
     m_titleText = new QLabel(m_titleBand);
@@ -145,7 +146,7 @@ void SaleFieldGrid::buildBands()
     m_bottomBand = new QFrame(this);
     m_bottomBand->setObjectName(u"BBBB"_s);
     m_bottomBand->setFrameShape(QFrame::StyledPanel);
-    m_bottomBand->setMinimumHeight(Twips::toPixels(BottomBandHeight, this));
+    HookMinimumHeight(m_bottomBand, BottomBandHeight);
     m_bottomRow = new QHBoxLayout(m_bottomBand);
     m_bottomRow->setContentsMargins(6, 4, 8, 4);
     m_bottomRow->setSpacing(Twips::toPixels(120, this));
@@ -403,7 +404,7 @@ QString SaleFieldGrid::title() const
 
 void SaleFieldGrid::setTypePanelWidth(int twips)
 {
-    m_typePanel->setFixedWidth(Twips::toPixels(twips, this));
+    HookFixedWidth(m_typePanel, twips);
 }
 
 QWidget *SaleFieldGrid::addButton(const QString &name, const QString &caption,
