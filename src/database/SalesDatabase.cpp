@@ -149,7 +149,7 @@ QString quotedPath(const QString &path)
 
 QString SalesDatabase::defaultPassword()
 {
-    return QString::fromUtf8(Settings::DatabasePassword.defaultValue);
+    return Settings::DatabasePassword.defaultValue;
 }
 
 QString SalesDatabase::fileIn(const QString &folder)

@@ -34,6 +34,7 @@
 #include "SalesListPrint.h"
 #include "SecretStore.h"
 #include "SettingsStore.h"
+#include "Units.h"
 #include "cBugList.h"
 
 #include <QComboBox>
@@ -131,7 +132,8 @@ void CommandDispatcher::addHelpCommands()
 void CommandDispatcher::chooseFont()
 {
     SettingsStore &settings = m_window.settings();
-    const QString stored = settings.value(u"Fonts"_s, u"Font"_s, m_window.font().family());
+    const QString stored = settings.isStored(Settings::FontName) ? settings.get(Settings::FontName)
+                                                                 : m_window.font().family();
     QFont current = m_window.font();
     current.setFamily(stored);
     m_window.setFont(current);
@@ -139,20 +141,24 @@ void CommandDispatcher::chooseFont()
         m_window.context().interaction->chooseFont(&m_window, current);
     if (!chosen || chosen->family() == m_window.font().family())
         return;
-    settings.setValue(Settings::FontName, chosen->family());
+    settings.set(Settings::FontName, chosen->family());
     Appearance::ApplyAppearance(&m_window, u"FONT"_s, settings);
 }
 
 void CommandDispatcher::storeFontFlag(const CommandItem &item)
 {
-    m_window.settings().setValue(u"Fonts"_s, item.key(), SettingsStore::fromBool(item.isChecked()));
+    const SettingKey<bool> &flag = item.key() == Bold     ? Settings::FontBold
+                                   : item.key() == Italic ? Settings::FontItalic
+                                                          : Settings::FontUnderline;
+    m_window.settings().set(flag, item.isChecked());
     Appearance::ApplyAppearance(&m_window, item.key(), m_window.settings());
 }
 
 void CommandDispatcher::sortBy(const QString &key)
 {
     m_window.setStatusText({});
-    m_window.settings().setValue(Settings::SortKey, key);
+    if (const std::optional<int> sort = SettingText::parseSortKey(key))
+        m_window.settings().set(Settings::SortKey, *sort);
     m_window.RefreshSalesGrid();
 }
 
@@ -161,21 +167,23 @@ void CommandDispatcher::showPanel(const CommandItem &item)
     const bool ribbon = item.key() == Toolbar;
     (ribbon ? static_cast<QWidget *>(m_window.ribbonPanel()) : m_window.statusPanel())
         ->setVisible(item.isChecked());
-    m_window.settings().setBool(ribbon ? Settings::ToolbarShown : Settings::StatusbarShown,
-                                item.isChecked());
+    m_window.settings().set(ribbon ? Settings::ToolbarShown : Settings::StatusbarShown,
+                            item.isChecked());
 }
 
 void CommandDispatcher::filterChannel(const QString &key)
 {
-    const QString channel = key == OtherSales ? u"0"_s : key == ShopSales ? u"1"_s : u"2"_s;
-    m_window.settings().setValue(Settings::ChannelFilter, channel);
+    m_window.settings().set(Settings::ChannelFilter, key == OtherSales  ? 0
+                                                     : key == ShopSales ? 1
+                                                                        : 2);
     m_window.RefreshSalesGrid();
 }
 
 void CommandDispatcher::setSize(const QString &key)
 {
     m_window.setRibbonHeight(Appearance::ribbonHeightByCommand(key));
-    m_window.settings().setValue(Settings::RibbonSize, key);
+    if (const std::optional<int> size = SettingText::parseRibbonSize(key))
+        m_window.settings().set(Settings::RibbonSize, *size);
 }
 
 void CommandDispatcher::find()
@@ -221,11 +229,12 @@ void CommandDispatcher::deleteSale()
 
 void CommandDispatcher::applyStyle(const QString &key)
 {
-    const int style = Appearance::styleIndex(key);
-    if (style < 0)
+    const std::optional<WindowStyle> chosen = SettingText::parseStyle(key);
+    if (!chosen)
         return;
+    const int style = int(*chosen);
     m_window.setStyleSheet(Appearance::mainStyleSheet(style));
-    m_window.settings().setValue(Settings::Style, key);
+    m_window.settings().set(Settings::Style, *chosen);
     if (CommandItem *automatic = m_window.commands().item(AutomaticColour))
         automatic->setSwatch(Appearance::automaticSwatch(style));
 }
@@ -242,16 +251,16 @@ void CommandDispatcher::chooseColour(const QString &key)
     commands.setChecked(CustomColour, false);
     if (key == automatic) {
         commands.setChecked(automatic, true);
-        const QString previous = settings.value(Settings::Colour);
+        const QString previous = Appearance::Look::read(settings).colourKey;
         if (previous != automatic)
             commands.setChecked(previous, false);
     } else {
         commands.setChecked(key, true);
         commands.setChecked(automatic, false);
     }
-    settings.setValue(Settings::CustomColour, QString());
-    settings.setValue(Settings::ColourChoice, key);
-    settings.setValue(Settings::Colour, key);
+    settings.set(Settings::CustomColour, std::optional<quint32>());
+    settings.set(Settings::ColourChoice, key);
+    settings.set(Settings::Colour, key);
     Appearance::ApplyAppearance(&m_window, u"COULEUR"_s, settings);
 }
 
@@ -266,17 +275,18 @@ void CommandDispatcher::chooseCustomColour()
         m_window.context().interaction->chooseColour(&m_window, Appearance::textColour(settings));
     if (!chosen || !chosen->isValid()) {
         // Cancelled: the check mark (toggled by the pick) goes back to what is in force.
-        commands.setChecked(custom, settings.value(Settings::Colour) == custom);
+        commands.setChecked(custom, Appearance::Look::read(settings).colourKey == custom);
         return;
     }
-    const QString previous = settings.value(Settings::Colour);
+    const QString previous = Appearance::Look::read(settings).colourKey;
     if (previous != custom)
         commands.setChecked(previous, false);
     commands.setChecked(AutomaticColour, false);
     commands.setChecked(custom, true);
-    settings.setValue(Settings::CustomColour, Appearance::hexTextFromColour(*chosen));
-    settings.setValue(Settings::ColourChoice, custom);
-    settings.setValue(Settings::Colour, custom);
+    settings.set(Settings::CustomColour,
+                 std::optional<quint32>(quint32(StoredColour::fromQColor(*chosen))));
+    settings.set(Settings::ColourChoice, custom);
+    settings.set(Settings::Colour, custom);
     Appearance::ApplyAppearance(&m_window, u"COULEUR"_s, settings);
 }
 
@@ -289,7 +299,8 @@ void CommandDispatcher::switchLanguage(const CommandItem &item)
     if (!switched) {
         // The pick ticked the new item; the language in force is still the stored one.
         m_window.commands().setChecked(item.key(), false);
-        m_window.commands().setChecked(m_window.settings().value(Settings::Language), true);
+        m_window.commands().setChecked(
+            SettingText::formatLanguage(m_window.settings().get(Settings::Language)), true);
         QuestionBox(ctx).inform(switched.message);
     }
     QtTranslations::apply(ctx.phrases.newLabel(Labels::QtLanguage));
@@ -302,7 +313,7 @@ void CommandDispatcher::switchLanguage(const CommandItem &item)
 
 void CommandDispatcher::contactAuthor()
 {
-    QUrl link(m_window.settings().value(Settings::AuthorContact));
+    QUrl link(m_window.settings().get(Settings::AuthorContact));
     QUrlQuery query(link);
     query.addQueryItem(u"subject"_s, ApplicationTitle);
     link.setQuery(query);
@@ -352,7 +363,8 @@ void CommandDispatcher::addPrintCommands()
         const SalesListLayout::Title title =
             SalesListLayout::title(rows, filled.month, filled.year, phrases.LabelPhrases[112],
                                    phrases.newLabel(Labels::YearsOfSales));
-        run({rows, title.text, title.years, m_window.settings().value(Settings::SortKey)});
+        run({rows, title.text, title.years,
+             SettingText::formatSortKey(m_window.settings().get(Settings::SortKey))});
     };
     m_table.add(PageSetup, [printing](CommandItem &) { printing->pageSetup(); });
     m_table.add(Print, [printing, withSalesList](CommandItem &) {
@@ -380,8 +392,8 @@ void CommandDispatcher::addPrintCommands()
         if (sale <= 0)
             return;
         AppContext &ctx = m_window.context();
-        m_window.settings().setValue(Settings::EnvelopeAll, QString());
-        FrmEtiquette envelopes(ctx, m_window.settings(), m_window.database(), &m_window);
+        FrmEtiquette envelopes(ctx, m_window.settings(), m_window.database(),
+                               FrmEtiquette::Mode::OneAddress, &m_window);
         envelopes.setPrinter(&printing->printer());
         if (envelopes.ChargerAdresseVente(sale))
             ctx.interaction->runModal(envelopes);
@@ -399,8 +411,8 @@ void CommandDispatcher::addPrintCommands()
         if (!customers)
             return;
         AppContext &ctx = m_window.context();
-        m_window.settings().setValue(Settings::EnvelopeAll, QString());
-        FrmEtiquette envelopes(ctx, m_window.settings(), m_window.database(), customers);
+        FrmEtiquette envelopes(ctx, m_window.settings(), m_window.database(),
+                               FrmEtiquette::Mode::OneAddress, customers);
         envelopes.setPrinter(&printing->printer());
         envelopes.RechargerInfoEtiquette2(shownCustomer(*customers));
         ctx.interaction->runModal(envelopes);
@@ -412,19 +424,17 @@ void CommandDispatcher::addPrintCommands()
         if (!customers)
             return;
         AppContext &ctx = m_window.context();
-        SettingsStore &settings = m_window.settings();
-        settings.setValue(Settings::EnvelopeAll, u"o"_s);
         QList<qint64> sales;
         if (const QAbstractItemModel *list = customers->Liste()->model()) {
             for (int row = 0; row < list->rowCount(); ++row)
                 sales << list->index(row, 0).data(CcLients::SaleNumberRole).toLongLong();
         }
-        FrmEtiquette envelopes(ctx, settings, m_window.database(), customers);
+        FrmEtiquette envelopes(ctx, m_window.settings(), m_window.database(),
+                               FrmEtiquette::Mode::AllCustomers, customers);
         envelopes.setPrinter(&printing->printer());
         envelopes.setCustomerSales(sales);
         envelopes.RechargerInfoEtiquette2(shownCustomer(*customers));
         ctx.interaction->runModal(envelopes);
-        settings.setValue(Settings::EnvelopeAll, QString());
     });
 }
 

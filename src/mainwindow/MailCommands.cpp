@@ -15,7 +15,8 @@ void MailCommands::readInbox(FrmMain &window, const QString &layoutKey)
 {
     AppContext &ctx = window.context();
     SettingsStore &settings = window.settings();
-    settings.setValue(Settings::OrderMailLayout, layoutKey);
+    // Remembered as the seller's last choice; the reading takes it as its own argument.
+    settings.set(Settings::OrderMailLayout, layoutKey);
     ctx.SalesImported = false;
 
     const MailSettings mail = MailSettings::load(settings);
@@ -33,7 +34,8 @@ void MailCommands::readInbox(FrmMain &window, const QString &layoutKey)
     MailStatus status;
     int saved = 0;
     {
-        FrmPB progress(ctx, settings, window.database(), mail.inboxClient(password), &window);
+        FrmPB progress(ctx, settings, window.database(), mail.inboxClient(password), &window,
+                       layoutKey);
         progress.show();
         status = progress.Export_messages();
         saved = progress.savedSales();

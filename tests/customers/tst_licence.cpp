@@ -176,7 +176,7 @@ void TestLicence::startingTheProgram()
     QCOMPARE(window.windowTitle(), u"Générer une licence    :  Kado"_s);
     f.interaction.fileAnswers.push_back(program);
     QTest::mouseClick(window.NomProg(), Qt::LeftButton);
-    QCOMPARE(f.settings.value(Settings::LicenceProgram), program);
+    QCOMPARE(f.settings.storedText(Settings::LicenceProgram), program);
     f.interaction.fileAnswers.push_back(QString()); // cancelled: the program stays
     window.chooseProgram();
     QCOMPARE(window.NomProg()->text(), program);
@@ -231,7 +231,7 @@ void TestLicence::programThatCannotRun()
             QSKIP("wine is installed here");
         path = makeProgram(f.home, u"GEN.EXE"_s);
     }
-    f.settings.setValue(Settings::LicenceProgram, path);
+    f.settings.storeText(Settings::LicenceProgram, path);
     FrmLicence window(f.ctx, f.settings, values(), QString(), QString());
     f.expectMessage();
     window.generate();

@@ -40,7 +40,7 @@ struct MainWindowFixture
     {
         window.reset();
         database =
-            std::make_unique<SalesDatabase>(home, settings->value(Settings::DatabasePassword));
+            std::make_unique<SalesDatabase>(home, settings->storedText(Settings::DatabasePassword));
         window = std::make_unique<FrmMain>(ctx, *settings, *database, home);
         window->loadSales();
         return *window;

@@ -121,8 +121,8 @@ void TestSalesIn::commandsOnAGroupRowDoNothing()
 void TestSalesIn::newSaleIsAddedAndShown()
 {
     MainWindowFixture f;
-    f.settings->setValue(Settings::Month, u"12"_s);
-    f.settings->setValue(Settings::ChannelFilter, u"2"_s);
+    f.settings->storeText(Settings::Month, u"12"_s);
+    f.settings->storeText(Settings::ChannelFilter, u"2"_s);
     FrmMain &w = f.open();
     QCOMPARE(w.salesList().rowCount(), 0);
     f.interaction.answerNext([](QDialog &dialog) {
@@ -183,8 +183,8 @@ void TestSalesIn::modifyRewritesTheSelectedSaleAndSelectsItAgain()
 void TestSalesIn::droppedNotificationIsReviewedAndSaved()
 {
     MainWindowFixture f;
-    f.settings->setValue(Settings::Month, u"12"_s);
-    f.settings->setValue(Settings::ChannelFilter, u"2"_s);
+    f.settings->storeText(Settings::Month, u"12"_s);
+    f.settings->storeText(Settings::ChannelFilter, u"2"_s);
     FrmMain &w = f.open();
     QVERIFY(!w.commands().isEnabled(u"ENVOIDOCTOUS"_s));
 
@@ -245,8 +245,8 @@ void TestSalesIn::passingOverTheWindowOpensNothing()
 void TestSalesIn::flaggedWindowRefreshesTheGrid()
 {
     MainWindowFixture f;
-    f.settings->setValue(Settings::Month, u"12"_s);
-    f.settings->setValue(Settings::ChannelFilter, u"2"_s);
+    f.settings->storeText(Settings::Month, u"12"_s);
+    f.settings->storeText(Settings::ChannelFilter, u"2"_s);
     FrmMain &w = f.open();
     f.ctx.CustomersChanged = true;
     QDialog untouched;

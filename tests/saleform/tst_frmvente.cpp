@@ -314,7 +314,7 @@ private slots:
     {
         const qint64 number = storeSale();
         QVERIFY(database->addType(u"Jeu"_s));
-        settings->setValue(Settings::SaleType, u"0"_s); // "Jeu", first by name
+        settings->storeText(Settings::SaleType, u"0"_s); // "Jeu", first by name
         Sale sale = *database->readSale(number).value;
         sale[Sale::TypeProduit] = u"99"_s;
         QVERIFY(database->updateSale(sale));
