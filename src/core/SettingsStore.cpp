@@ -243,7 +243,8 @@ QString SettingText::formatStyle(const WindowStyle &value)
 
 std::optional<int> SettingText::parseSortKey(const QString &text)
 {
-    return keyNumber(text, u"TRI:", 1, 7);
+    // A number no sort has groups by the type alone.
+    return keyNumber(text, u"TRI:", 1, 999);
 }
 
 QString SettingText::formatSortKey(const int &value)

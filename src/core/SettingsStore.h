@@ -48,7 +48,7 @@ QString formatYear(const int &value);
 // "STYLE:Office2003".
 std::optional<WindowStyle> parseStyle(const QString &text);
 QString formatStyle(const WindowStyle &value);
-// The number of a command key of one family: "TRI:1".."TRI:7", "TAILLE:0".."TAILLE:2",
+// The number of a command key of one family: "TRI:1" and up, "TAILLE:0".."TAILLE:2",
 // "VERSION:1" and up.
 std::optional<int> parseSortKey(const QString &text);
 QString formatSortKey(const int &value);

@@ -228,7 +228,7 @@ void TestSettings::malformedValuesReadAsTheDefault()
     malformed("twips beyond any screen", Settings::WindowLeft, u"1e300"_s);
     malformed("unknown style", Settings::Style, u"STYLE:Aqua"_s);
     malformed("style of another family", Settings::Style, u"SUPPR"_s);
-    malformed("sort key out of range", Settings::SortKey, u"TRI:99"_s);
+    malformed("sort key without a number", Settings::SortKey, u"TRI:x"_s);
     malformed("sort key of another family", Settings::SortKey, u"TAILLE:1"_s);
     malformed("ribbon size", Settings::RibbonSize, u"TAILLE:9"_s);
     malformed("language", Settings::Language, u"VERSION:TOOLS"_s);

@@ -246,7 +246,7 @@ void TestLicence::screenshots()
         QSKIP("pictures only on demand (tests/screenshots/customers.sh)");
     CustomersFixture f;
     f.loadFrenchPhrases();
-    f.settings.setValue(
+    f.settings.storeText(
         Settings::LicenceProgram,
         u"/home/vendeur/Outils/Générateur de licences/genlic-2026-version-longue.sh"_s);
     FrmLicence window(f.ctx, f.settings, values(),
