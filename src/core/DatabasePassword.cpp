@@ -28,7 +28,7 @@ QList<DatabasePassword::Candidate> DatabasePassword::candidates(SecretStore &sto
     if (const std::optional<QString> pending = store.read(pendingKeyFor(databasePath));
         pending && !pending->isEmpty())
         list.append({Source::Pending, *pending});
-    list.append({Source::Setting, settings.value(Settings::DatabasePassword)});
+    list.append({Source::Setting, settings.get(Settings::DatabasePassword)});
     return list;
 }
 
@@ -48,8 +48,8 @@ QString DatabasePassword::current(SecretStore &store, const SettingsStore &setti
 
 bool DatabasePassword::isPublic(const SettingsStore &settings, const QString &password)
 {
-    return password == QString::fromUtf8(Settings::DatabasePassword.defaultValue) ||
-           password == settings.value(Settings::DatabasePassword);
+    return password == Settings::DatabasePassword.defaultValue ||
+           password == settings.get(Settings::DatabasePassword);
 }
 
 bool DatabasePassword::keep(SecretStore &store, const QString &databasePath,

@@ -89,7 +89,7 @@ bool FrmAP::eventFilter(QObject *watched, QEvent *event)
 
 void FrmAP::openWebSite()
 {
-    const QUrl site(SettingsStore().value(Settings::AuthorWebSite).trimmed(), QUrl::StrictMode);
+    const QUrl site(SettingsStore().get(Settings::AuthorWebSite).trimmed(), QUrl::StrictMode);
     if (site.isValid() && !site.scheme().isEmpty() && m_ctx.interaction)
         m_ctx.interaction->openUrl(site);
 }

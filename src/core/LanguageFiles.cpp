@@ -115,8 +115,9 @@ PhraseFileStatus LanguageFiles::switchLanguage(const QString &itemKey, const QSt
 
     PhraseFile::loadPhraseText(bytes, table);
     if (settings) {
-        settings->setValue(Settings::Language, itemKey);
-        settings->setValue(Settings::LanguageName, caption);
+        if (const std::optional<int> language = SettingText::parseLanguage(itemKey))
+            settings->set(Settings::Language, *language);
+        settings->set(Settings::LanguageName, caption);
     }
     return PhraseFileStatus::success();
 }

@@ -20,9 +20,6 @@ enum StoredWindowState
     Maximised = 2
 };
 
-// Far beyond any screen, well inside what a pixel count can hold.
-constexpr double LargestTwips = 10'000'000.0;
-
 QRect screenRect(const QWidget *window)
 {
     const QScreen *screen = window->screen();
@@ -63,32 +60,27 @@ void keepOnScreen(QWidget *window)
                    std::max(area.top(), area.bottom() + 1 - frame.height())));
 }
 
-double stored(const SettingsStore &settings, const SettingKey &key, double fallback)
+double stored(const SettingsStore &settings, const TwipsKey &key, double fallback)
 {
-    return WindowGeometry::twipsValue(settings.value(key)).value_or(fallback);
+    return settings.get(key).value_or(fallback);
 }
 } // namespace
 
 QString WindowGeometry::twipsText(double twips)
 {
-    // Seven significant digits: what a single-precision number holds.
-    return QString::number(double(float(twips)), 'g', 7);
+    return SettingText::formatTwips(twips);
 }
 
 std::optional<double> WindowGeometry::twipsValue(const QString &text)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value) || std::abs(value) > LargestTwips)
-        return std::nullopt;
-    return value;
+    return SettingText::parseTwips(text).value_or(std::nullopt);
 }
 
 void WindowGeometry::restoreMainWindow(QWidget *window, const SettingsStore &settings)
 {
     if (!window)
         return;
-    const int state = settings.intValue(Settings::WindowState);
+    const int state = settings.get(Settings::WindowState);
     if (state != Normal && state != Minimised) {
         window->setWindowState(Qt::WindowMaximized);
         return;
@@ -120,21 +112,20 @@ void WindowGeometry::saveMainWindow(const QWidget *window, SettingsStore &settin
     const int state = window->isMaximized()   ? Maximised
                       : window->isMinimized() ? Minimised
                                               : Normal;
-    settings.setValue(Settings::WindowState, QString::number(state));
+    settings.set(Settings::WindowState, state);
     if (state == Maximised)
         return;
     // A minimised window still has the place and size it will come back to.
     savePosition(window, settings, Settings::WindowLeft, Settings::WindowTop);
-    settings.setValue(Settings::WindowWidth, twipsText(Twips::fromPixels(window->width(), window)));
-    settings.setValue(Settings::WindowHeight,
-                      twipsText(Twips::fromPixels(window->height(), window)));
+    settings.set(Settings::WindowWidth, Twips::fromPixels(window->width(), window));
+    settings.set(Settings::WindowHeight, Twips::fromPixels(window->height(), window));
 }
 
 bool WindowGeometry::restorePosition(QWidget *window, const SettingsStore &settings,
-                                     const SettingKey &left, const SettingKey &top)
+                                     const TwipsKey &left, const TwipsKey &top)
 {
-    const auto x = twipsValue(settings.value(left));
-    const auto y = twipsValue(settings.value(top));
+    const std::optional<double> x = settings.get(left);
+    const std::optional<double> y = settings.get(top);
     if (!window || !x || !y)
         return false;
     window->move(Twips::toPixels(*x, window), Twips::toPixels(*y, window));
@@ -143,12 +134,12 @@ bool WindowGeometry::restorePosition(QWidget *window, const SettingsStore &setti
 }
 
 void WindowGeometry::savePosition(const QWidget *window, SettingsStore &settings,
-                                  const SettingKey &left, const SettingKey &top)
+                                  const TwipsKey &left, const TwipsKey &top)
 {
     if (!window)
         return;
-    settings.setValue(left, twipsText(Twips::fromPixels(window->x(), window)));
-    settings.setValue(top, twipsText(Twips::fromPixels(window->y(), window)));
+    settings.set(left, Twips::fromPixels(window->x(), window));
+    settings.set(top, Twips::fromPixels(window->y(), window));
 }
 
 void WindowGeometry::centre(QWidget *window)

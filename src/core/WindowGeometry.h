@@ -6,7 +6,8 @@
 
 class QWidget;
 class SettingsStore;
-struct SettingKey;
+template <typename T> struct SettingKey;
+using TwipsKey = SettingKey<std::optional<double>>;
 
 // Stores and restores where windows are, in twips, as the settings keep them: a position
 // or size is the text of a single-precision number ("12000", "1234.5"), the window state
@@ -23,10 +24,10 @@ void saveMainWindow(const QWidget *window, SettingsStore &settings);
 
 // A secondary window's stored place; false (window untouched) when either key is absent
 // or not a usable number.
-bool restorePosition(QWidget *window, const SettingsStore &settings, const SettingKey &left,
-                     const SettingKey &top);
-void savePosition(const QWidget *window, SettingsStore &settings, const SettingKey &left,
-                  const SettingKey &top);
+bool restorePosition(QWidget *window, const SettingsStore &settings, const TwipsKey &left,
+                     const TwipsKey &top);
+void savePosition(const QWidget *window, SettingsStore &settings, const TwipsKey &left,
+                  const TwipsKey &top);
 // Puts the window in the middle of its screen.
 void centre(QWidget *window);
 

@@ -100,7 +100,7 @@ FrmClients::~FrmClients() = default;
 void FrmClients::buildWidgets()
 {
     const PhraseTable &phrases = m_ctx.phrases;
-    const int style = WindowLook::styleIndex(m_settings.value(Settings::Style));
+    const int style = int(m_settings.get(Settings::Style));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
 
@@ -279,7 +279,7 @@ bool FrmClients::load()
     }
     m_civility->addItems(civilities.value);
     m_loading = true;
-    m_namesFirst->setChecked(m_settings.value(Settings::CustomersNP).trimmed() != u"0");
+    m_namesFirst->setChecked(m_settings.get(Settings::CustomersNP));
     m_loading = false;
     if (!reloadCustomers())
         return false;
@@ -419,7 +419,7 @@ void FrmClients::selectPurchase(int row)
 
 void FrmClients::setNamesFirst(bool namesFirst)
 {
-    m_settings.setValue(Settings::CustomersNP, namesFirst ? u"1"_s : u"0"_s);
+    m_settings.set(Settings::CustomersNP, namesFirst);
     if (m_namesFirst->isChecked() != namesFirst)
         m_namesFirst->setChecked(namesFirst);
     const qint64 shown = m_customers->saleNumber(selectedCustomer());

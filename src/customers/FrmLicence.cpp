@@ -72,7 +72,7 @@ QWidget *FrmLicence::makeButton(QWidget *parent, const QString &caption, const c
 void FrmLicence::buildWidgets(const QString &customer)
 {
     const PhraseTable &phrases = m_ctx.phrases;
-    const int style = WindowLook::styleIndex(m_settings.value(Settings::Style));
+    const int style = int(m_settings.get(Settings::Style));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
 

@@ -83,12 +83,12 @@ QString LicenceParameters::parameterString() const
 
 QString LicenceParameters::program() const
 {
-    return m_settings.value(Settings::LicenceProgram);
+    return m_settings.get(Settings::LicenceProgram);
 }
 
 void LicenceParameters::setProgram(const QString &path)
 {
-    m_settings.setValue(Settings::LicenceProgram, path);
+    m_settings.set(Settings::LicenceProgram, path);
 }
 
 QString LicenceParameters::quoted(const QString &value)

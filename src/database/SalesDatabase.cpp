@@ -28,7 +28,7 @@ constexpr qint64 IndexCount = 8;
 
 QString SalesDatabase::defaultPassword()
 {
-    return QString::fromUtf8(Settings::DatabasePassword.defaultValue);
+    return Settings::DatabasePassword.defaultValue;
 }
 
 QString SalesDatabase::fileIn(const QString &folder)

@@ -9,9 +9,8 @@ using namespace Qt::StringLiterals;
 
 QString SalesYears::chosenYear(const SettingsStore &settings, int currentYear)
 {
-    bool ok = false;
-    const int year = settings.value(Settings::YearText).trimmed().toInt(&ok);
-    return u"%1"_s.arg(ok && year >= 0 && year <= 9999 ? year : currentYear, 4, 10, QChar(u'0'));
+    const int year = settings.get(Settings::YearText);
+    return SettingText::formatYear(year >= 0 ? year : currentYear);
 }
 
 SalesYears::List SalesYears::listed(const QStringList &years, const QString &chosen)

@@ -127,39 +127,50 @@ QString Appearance::mainStyleSheet(int style)
 
 QColor Appearance::colourFromHexText(const QString &hexText)
 {
-    QString digits = hexText.trimmed();
-    if (digits.startsWith(u"FORECOLOUR:"_s))
-        digits = digits.mid(11); // the form written by older versions for the custom colour
-    if (digits.startsWith(u"&H"_s, Qt::CaseInsensitive))
-        digits = digits.mid(2);
-    else if (digits.startsWith(u'&'))
-        digits = digits.mid(1);
-    bool ok = false;
-    const qint64 value = digits.toLongLong(&ok, 16);
-    if (!ok || digits.isEmpty() || value < 0)
-        return {};
-    return StoredColour::toQColor(value & 0xFFFFFF);
+    const std::optional<quint32> value =
+        SettingText::parseHexColour(hexText).value_or(std::nullopt);
+    return value ? StoredColour::toQColor(*value) : QColor();
 }
 
 QString Appearance::hexTextFromColour(const QColor &colour)
 {
-    return u"&H"_s + QString::number(StoredColour::fromQColor(colour), 16).toUpper();
+    return SettingText::formatHexColour(quint32(StoredColour::fromQColor(colour)));
 }
 
 QColor Appearance::textColour(const SettingsStore &settings)
 {
-    const QString key = settings.value(Settings::Colour);
-    const QString choice = key.startsWith(u"FORECOLOUR:"_s) ? key.mid(11) : key;
-    if (choice == u"AUTOMATIC"_s)
-        return Qt::black;
-    const QString custom = settings.value(Settings::CustomColour);
-    const QColor colour = colourFromHexText(custom.isEmpty() ? choice : custom);
-    return colour.isValid() ? colour : QColor(Qt::black);
+    return Look::read(settings).textColour;
 }
 
-int Appearance::ribbonHeightAtStart(const QString &sizeKey)
+Appearance::Look Appearance::Look::read(const SettingsStore &settings)
 {
-    return sizeKey == u"TAILLE:1"_s ? 510 : 700;
+    Look look;
+    look.style = settings.get(Settings::Style);
+    // The choice ("Cle") and the colour in force ("Couleur") are written together; a file
+    // holding only the colour has it from older versions.
+    look.colourKey = settings.get(settings.isStored(Settings::ColourChoice) ? Settings::ColourChoice
+                                                                            : Settings::Colour);
+    QColor colour;
+    if (look.colourKey != u"FORECOLOUR:AUTOMATIC"_s) {
+        if (const std::optional<quint32> custom = settings.get(Settings::CustomColour))
+            colour = StoredColour::toQColor(*custom);
+        else
+            colour = colourFromHexText(look.colourKey); // no colour for the custom key
+    }
+    look.textColour = colour.isValid() ? colour : QColor(Qt::black);
+    look.fontFamily = settings.get(Settings::FontName);
+    look.bold = settings.get(Settings::FontBold);
+    look.italic = settings.get(Settings::FontItalic);
+    look.underline = settings.get(Settings::FontUnderline);
+    look.ribbonSize = settings.get(Settings::RibbonSize);
+    look.toolbarShown = settings.get(Settings::ToolbarShown);
+    look.statusbarShown = settings.get(Settings::StatusbarShown);
+    return look;
+}
+
+int Appearance::ribbonHeightAtStart(int size)
+{
+    return size == 1 ? 510 : 700;
 }
 
 int Appearance::ribbonHeightByCommand(const QString &sizeKey)
@@ -173,10 +184,15 @@ int Appearance::ribbonHeightByCommand(const QString &sizeKey)
 
 void Appearance::ApplyAppearance(QWidget *window, const QString &key, const SettingsStore &settings)
 {
+    ApplyAppearance(window, key, Look::read(settings));
+}
+
+void Appearance::ApplyAppearance(QWidget *window, const QString &key, const Look &look)
+{
     if (!window)
         return;
     if (key == u"COULEUR"_s) {
-        const QColor colour = textColour(settings);
+        const QColor colour = look.textColour;
         const QList<QWidget *> controls = controlsOf(window);
         const auto roles = {QPalette::WindowText, QPalette::Text, QPalette::ButtonText};
         // A widget takes its parent's colours unless it has its own: the month buttons are
@@ -204,16 +220,16 @@ void Appearance::ApplyAppearance(QWidget *window, const QString &key, const Sett
     const bool underline = key == u"UNDERLINE"_s;
     std::function<void(QFont &)> change;
     if (key == u"FONT"_s) {
-        const QString family = settings.value(Settings::FontName);
+        const QString family = look.fontFamily;
         change = [family](QFont &font) { font.setFamily(family); };
     } else if (key == u"BOLD"_s) {
-        const bool on = settings.boolValue(Settings::FontBold);
+        const bool on = look.bold;
         change = [on](QFont &font) { font.setBold(on); };
     } else if (key == u"ITALIC"_s) {
-        const bool on = settings.boolValue(Settings::FontItalic);
+        const bool on = look.italic;
         change = [on](QFont &font) { font.setItalic(on); };
     } else if (underline) {
-        const bool on = settings.boolValue(Settings::FontUnderline);
+        const bool on = look.underline;
         change = [on](QFont &font) { font.setUnderline(on); };
     } else {
         return;
@@ -243,7 +259,7 @@ void Appearance::ApplyAppearance(QWidget *window, const QString &key, const Sett
     }
 }
 
-void Appearance::DressWindow(QWidget *window, const SettingsStore &settings)
+void Appearance::DressWindow(QWidget *window, const Look &look)
 {
     if (!window)
         return;
@@ -268,9 +284,7 @@ void Appearance::DressWindow(QWidget *window, const SettingsStore &settings)
             place.setY(area.y());
         window->move(place);
     }
-    const int style = styleIndex(settings.value(Settings::Style));
-    if (style >= 0)
-        WindowLook::setStripStyle(window, style);
+    WindowLook::setStripStyle(window, int(look.style));
     for (const char *key : {"FONT", "BOLD", "ITALIC", "COULEUR"})
-        ApplyAppearance(window, QString::fromLatin1(key), settings);
+        ApplyAppearance(window, QString::fromLatin1(key), look);
 }

@@ -244,8 +244,8 @@ void addLanguageItems(CommandRegistry &registry, const QString &applicationFolde
 void addColourItems(CommandRegistry &registry, const PhraseTable &phrases,
                     const SettingsStore &settings)
 {
-    const int style = Appearance::styleIndex(settings.value(Settings::Style));
-    AddAutomaticColour(registry, u"AUTOMATIC"_s, Appearance::automaticSwatch(style < 0 ? 1 : style),
+    const int style = int(settings.get(Settings::Style));
+    AddAutomaticColour(registry, u"AUTOMATIC"_s, Appearance::automaticSwatch(style),
                        u"Automatic Colour"_s, phrase(phrases, 35));
     registry.add(u"FORECOLOUR:SEPARATOR:1"_s, {}, Style::Separator);
     for (const PaletteColour &colour : Palette) {

@@ -25,27 +25,32 @@ void chooseFont(CommandServices &main)
 {
     QWidget &window = main.parentWindow();
     SettingsStore &settings = main.settings();
-    const QString stored = settings.value(u"Fonts"_s, u"Font"_s, window.font().family());
+    const QString stored = settings.isStored(Settings::FontName) ? settings.get(Settings::FontName)
+                                                                 : window.font().family();
     QFont current = window.font();
     current.setFamily(stored);
     window.setFont(current);
     const std::optional<QFont> chosen = main.context().interaction->chooseFont(&window, current);
     if (!chosen || chosen->family() == window.font().family())
         return;
-    settings.setValue(Settings::FontName, chosen->family());
+    settings.set(Settings::FontName, chosen->family());
     Appearance::ApplyAppearance(&window, u"FONT"_s, settings);
 }
 
 void storeFontFlag(CommandServices &main, const CommandItem &item)
 {
-    main.settings().setValue(u"Fonts"_s, item.key(), SettingsStore::fromBool(item.isChecked()));
+    const SettingKey<bool> &flag = item.key() == Bold     ? Settings::FontBold
+                                   : item.key() == Italic ? Settings::FontItalic
+                                                          : Settings::FontUnderline;
+    main.settings().set(flag, item.isChecked());
     Appearance::ApplyAppearance(&main.parentWindow(), item.key(), main.settings());
 }
 
 void sortBy(CommandServices &main, const QString &key)
 {
     main.setStatusText({});
-    main.settings().setValue(Settings::SortKey, key);
+    if (const std::optional<int> sort = SettingText::parseSortKey(key))
+        main.settings().set(Settings::SortKey, *sort);
     main.RefreshSalesGrid();
 }
 
@@ -53,30 +58,33 @@ void showPanel(CommandServices &main, const CommandItem &item)
 {
     const bool ribbon = item.key() == Toolbar;
     (ribbon ? main.ribbonPanel() : main.statusPanel())->setVisible(item.isChecked());
-    main.settings().setBool(ribbon ? Settings::ToolbarShown : Settings::StatusbarShown,
-                            item.isChecked());
+    main.settings().set(ribbon ? Settings::ToolbarShown : Settings::StatusbarShown,
+                        item.isChecked());
 }
 
 void filterChannel(CommandServices &main, const QString &key)
 {
-    const QString channel = key == OtherSales ? u"0"_s : key == ShopSales ? u"1"_s : u"2"_s;
-    main.settings().setValue(Settings::ChannelFilter, channel);
+    main.settings().set(Settings::ChannelFilter, key == OtherSales  ? 0
+                                                 : key == ShopSales ? 1
+                                                                    : 2);
     main.RefreshSalesGrid();
 }
 
 void setSize(CommandServices &main, const QString &key)
 {
     main.setRibbonHeight(Appearance::ribbonHeightByCommand(key));
-    main.settings().setValue(Settings::RibbonSize, key);
+    if (const std::optional<int> size = SettingText::parseRibbonSize(key))
+        main.settings().set(Settings::RibbonSize, *size);
 }
 
 void applyStyle(CommandServices &main, const QString &key)
 {
-    const int style = Appearance::styleIndex(key);
-    if (style < 0)
+    const std::optional<WindowStyle> chosen = SettingText::parseStyle(key);
+    if (!chosen)
         return;
+    const int style = int(*chosen);
     main.parentWindow().setStyleSheet(Appearance::mainStyleSheet(style));
-    main.settings().setValue(Settings::Style, key);
+    main.settings().set(Settings::Style, *chosen);
     if (CommandItem *automatic = main.commands().item(AutomaticColour))
         automatic->setSwatch(Appearance::automaticSwatch(style));
 }
@@ -92,17 +100,18 @@ void chooseCustomColour(CommandServices &main)
         &main.parentWindow(), Appearance::textColour(settings));
     if (!chosen || !chosen->isValid()) {
         // Cancelled: the check mark (toggled by the pick) goes back to what is in force.
-        commands.setChecked(custom, settings.value(Settings::Colour) == custom);
+        commands.setChecked(custom, Appearance::Look::read(settings).colourKey == custom);
         return;
     }
-    const QString previous = settings.value(Settings::Colour);
+    const QString previous = Appearance::Look::read(settings).colourKey;
     if (previous != custom)
         commands.setChecked(previous, false);
     commands.setChecked(AutomaticColour, false);
     commands.setChecked(custom, true);
-    settings.setValue(Settings::CustomColour, Appearance::hexTextFromColour(*chosen));
-    settings.setValue(Settings::ColourChoice, custom);
-    settings.setValue(Settings::Colour, custom);
+    settings.set(Settings::CustomColour,
+                 std::optional<quint32>(quint32(StoredColour::fromQColor(*chosen))));
+    settings.set(Settings::ColourChoice, custom);
+    settings.set(Settings::Colour, custom);
     Appearance::ApplyAppearance(&main.parentWindow(), u"COULEUR"_s, settings);
 }
 
@@ -118,16 +127,16 @@ void chooseColour(CommandServices &main, const QString &key)
     commands.setChecked(CustomColour, false);
     if (key == automatic) {
         commands.setChecked(automatic, true);
-        const QString previous = settings.value(Settings::Colour);
+        const QString previous = Appearance::Look::read(settings).colourKey;
         if (previous != automatic)
             commands.setChecked(previous, false);
     } else {
         commands.setChecked(key, true);
         commands.setChecked(automatic, false);
     }
-    settings.setValue(Settings::CustomColour, QString());
-    settings.setValue(Settings::ColourChoice, key);
-    settings.setValue(Settings::Colour, key);
+    settings.set(Settings::CustomColour, std::optional<quint32>());
+    settings.set(Settings::ColourChoice, key);
+    settings.set(Settings::Colour, key);
     Appearance::ApplyAppearance(&main.parentWindow(), u"COULEUR"_s, settings);
 }
 
@@ -140,7 +149,8 @@ void switchLanguage(CommandServices &main, const CommandItem &item)
     if (!switched) {
         // The pick ticked the new item; the language in force is still the stored one.
         main.commands().setChecked(item.key(), false);
-        main.commands().setChecked(main.settings().value(Settings::Language), true);
+        main.commands().setChecked(
+            SettingText::formatLanguage(main.settings().get(Settings::Language)), true);
         QuestionBox(ctx).inform(switched.message.in(ctx.phrases));
     }
     QtTranslations::apply(ctx.phrases.newLabel(Labels::QtLanguage));

@@ -69,7 +69,9 @@ FrmMain::FrmMain(AppContext &ctx, SettingsStore &settings, SalesDatabase &databa
 {
     setObjectName(u"FrmMain"_s);
     m_ctx.mainWindow = this;
-    m_ctx.DressWindow = [this](QWidget *window) { Appearance::DressWindow(window, m_settings); };
+    m_ctx.DressWindow = [this](QWidget *window) {
+        Appearance::DressWindow(window, Appearance::Look::read(m_settings));
+    };
     // Every committed change of the base, whichever window made it, shows in the grid.
     m_salesChanges =
         std::make_unique<SalesChangeFollower>(database.changes(), [this](SalesChanges) {
@@ -188,62 +190,53 @@ void FrmMain::buildWidgets()
     connect(m_monthRibbon, &MonthRibbon::hideHelpRequested, this, [this] { showHelp(false); });
 }
 
-// The stored choices, in the order the window has always applied them.
+// The stored choices, read once and shown as they are: nothing is run as if picked, and
+// nothing is written back.
 void FrmMain::applyStoredChoices()
 {
     CommandRegistry &commands = *m_commands;
-    Appearance::ApplyAppearance(this, u"FONT"_s, m_settings);
-    for (const QString &key : {u"BOLD"_s, u"ITALIC"_s, u"UNDERLINE"_s}) {
-        RecupererValReg(u"Fonts"_s, key);
-        Appearance::ApplyAppearance(this, key, m_settings);
-    }
-    commands.setChecked(m_settings.value(Settings::SortKey), true);
-    commands.setChecked(m_settings.value(Settings::Language), true);
+    const Appearance::Look look = Appearance::Look::read(m_settings);
+    for (const QString &key : {u"FONT"_s, u"BOLD"_s, u"ITALIC"_s, u"UNDERLINE"_s})
+        Appearance::ApplyAppearance(this, key, look);
+    commands.setChecked(u"BOLD"_s, look.bold);
+    commands.setChecked(u"ITALIC"_s, look.italic);
+    commands.setChecked(u"UNDERLINE"_s, look.underline);
+    commands.setChecked(SettingText::formatSortKey(m_settings.get(Settings::SortKey)), true);
+    commands.setChecked(SettingText::formatLanguage(m_settings.get(Settings::Language)), true);
     CommandBar::SetAllMonthsCaption(*m_monthRibbon, m_ctx.phrases);
 
-    // The colour choice is picked again as if by the user; the custom colour only needs its
-    // check mark back (picking it would open the colour dialog).
-    // Only keys of their own family: the settings may hold any key, and the grid is not
-    // filled yet.
-    const QString colourKey = m_settings.value(Settings::ColourChoice);
-    const bool isColour = colourKey.startsWith(CommandKeys::ColourPrefix);
-    if (colourKey == CommandKeys::CustomColour) {
-        commands.setChecked(CommandKeys::AutomaticColour, false);
-    } else if (CommandItem *colour = isColour ? commands.item(colourKey) : nullptr) {
-        m_dispatcher->OnCommand(*colour);
-    }
-    if (isColour)
-        commands.setChecked(colourKey, true);
-    Appearance::ApplyAppearance(this, u"COULEUR"_s, m_settings);
+    // One colour item ticked: the automatic one, a palette colour or the custom one.
+    const bool automatic = look.colourKey == CommandKeys::AutomaticColour;
+    commands.setChecked(CommandKeys::AutomaticColour, automatic);
+    commands.setChecked(CommandKeys::CustomColour, look.colourKey == CommandKeys::CustomColour);
+    if (!automatic && look.colourKey != CommandKeys::CustomColour)
+        commands.setChecked(look.colourKey, true);
+    Appearance::ApplyAppearance(this, u"COULEUR"_s, look);
 
-    const QString sizeKey = m_settings.value(Settings::RibbonSize);
-    commands.setChecked(sizeKey, true);
-    setRibbonHeight(Appearance::ribbonHeightAtStart(sizeKey));
+    commands.setChecked(SettingText::formatRibbonSize(look.ribbonSize), true);
+    setRibbonHeight(Appearance::ribbonHeightAtStart(look.ribbonSize));
 
-    const QString styleKey = m_settings.value(Settings::Style);
-    if (styleKey.startsWith(CommandKeys::StylePrefix)) {
-        if (CommandItem *style = commands.item(styleKey))
-            m_dispatcher->OnCommand(*style);
-        commands.setChecked(styleKey, true);
-    }
+    const int style = int(look.style);
+    setStyleSheet(Appearance::mainStyleSheet(style));
+    if (CommandItem *automaticItem = commands.item(CommandKeys::AutomaticColour))
+        automaticItem->setSwatch(Appearance::automaticSwatch(style));
+    commands.setChecked(SettingText::formatStyle(look.style), true);
 
-    const bool ribbonShown = m_settings.boolValue(Settings::ToolbarShown);
-    commands.setChecked(u"STANDARD"_s, ribbonShown);
-    m_ribbonPanel->setVisible(ribbonShown);
-    const bool statusShown = m_settings.boolValue(Settings::StatusbarShown);
-    commands.setChecked(u"STATUSBAR"_s, statusShown);
-    m_statusPanel->setVisible(statusShown);
+    commands.setChecked(u"STANDARD"_s, look.toolbarShown);
+    m_ribbonPanel->setVisible(look.toolbarShown);
+    commands.setChecked(u"STATUSBAR"_s, look.statusbarShown);
+    m_statusPanel->setVisible(look.statusbarShown);
 
-    bool channelOk = false;
-    const int channel = m_settings.value(Settings::ChannelFilter).trimmed().toInt(&channelOk);
-    if (channelOk && channel >= 0 && channel <= 2)
+    const int channel = m_settings.get(Settings::ChannelFilter);
+    if (channel >= 0 && channel <= 2)
         commands.setChecked(Channels[channel], true);
 }
 
 void FrmMain::loadSales(Fill fill)
 {
     m_salesList = new cBugList(m_ctx, m_settings, m_database, this);
-    m_salesList->Initialise(m_grid, m_settings.value(Settings::SortKey), 0);
+    m_salesList->Initialise(m_grid, SettingText::formatSortKey(m_settings.get(Settings::SortKey)),
+                            0);
     m_salesList->setNotice(m_notice);
     m_rowActions = std::make_unique<RowActions>(*m_salesList, *m_commands, m_database, m_settings);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -261,12 +254,9 @@ void FrmMain::loadSales(Fill fill)
     }
 
     // The month is written at the first start, so that it is found in the settings after.
-    if (m_settings
-            .value(QString::fromLatin1(Settings::Month.section),
-                   QString::fromLatin1(Settings::Month.key))
-            .isEmpty())
-        m_settings.setValue(Settings::Month, u"12"_s);
-    const int month = m_settings.intValue(Settings::Month, MonthRibbon::AllMonths);
+    if (m_settings.storedText(Settings::Month).isEmpty() || !m_settings.isStored(Settings::Month))
+        m_settings.set(Settings::Month, Settings::Month.defaultValue);
+    const int month = m_settings.get(Settings::Month);
     m_monthRibbon->pressMonth(
         month >= 0 && month < MonthRibbon::ButtonCount ? month : MonthRibbon::AllMonths);
     CommandBar::RefreshMonthTooltips(*m_monthRibbon, m_ctx.phrases);
@@ -300,11 +290,6 @@ void FrmMain::salesFilled(bool filled)
 void FrmMain::showDatabaseFailure()
 {
     QuestionBox(m_ctx).inform(m_salesList->lastStatus().message.text(m_ctx.phrases));
-}
-
-void FrmMain::RecupererValReg(const QString &section, const QString &key)
-{
-    m_commands->setChecked(key, SettingsStore::toBool(m_settings.value(section, key)));
 }
 
 QString FrmMain::statusText() const

@@ -115,7 +115,6 @@ private:
     void buildWidgets();
     void applyStoredChoices();
     void updateRowActions();
-    void RecupererValReg(const QString &section, const QString &key);
     void showDatabaseFailure();
 
     AppContext &m_ctx;

@@ -54,9 +54,8 @@ FrmRecherche::FrmRecherche(AppContext &ctx, SettingsStore &settings, cBugList &l
         whereBox->addWidget(option);
         m_options[size_t(i)] = option;
     }
-    const int customerLabel = settings.value(Settings::SortKey) == u"TRI:3"_s
-                                  ? Labels::CustomerFirstLast
-                                  : Labels::CustomerLastFirst;
+    const int customerLabel = settings.get(Settings::SortKey) == 3 ? Labels::CustomerFirstLast
+                                                                   : Labels::CustomerLastFirst;
     const int columnLabels[SaleSearch::ColumnCount] = {
         Labels::Reference, Labels::ProductType, Labels::SaleDate, customerLabel,
         Labels::Email,     Labels::Product,     Labels::Address};
@@ -92,9 +91,8 @@ FrmRecherche::FrmRecherche(AppContext &ctx, SettingsStore &settings, cBugList &l
     layout->setSizeConstraint(QLayout::SetFixedSize); // a small fixed tool window
 
     // The stored choices, then every change stored at once.
-    bool ok = false;
-    const int stored = settings.value(Settings::SearchOption).trimmed().toInt(&ok);
-    m_options[size_t(ok && stored >= 0 && stored < 3 ? stored : 0)]->setChecked(true);
+    const int stored = settings.get(Settings::SearchOption);
+    m_options[size_t(stored >= 0 && stored < 3 ? stored : 0)]->setChecked(true);
     for (int i = 0; i < SaleSearch::ColumnCount; ++i) {
         const QString key = u"OptRef%1"_s.arg(i);
         m_optRef[size_t(i)]->setChecked(settings.value(Section, key).trimmed() == u"1"_s);
@@ -103,7 +101,7 @@ FrmRecherche::FrmRecherche(AppContext &ctx, SettingsStore &settings, cBugList &l
     }
     connect(whereGroup, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on)
-            m_settings.setValue(Settings::SearchOption, QString::number(id));
+            m_settings.set(Settings::SearchOption, id);
     });
     connect(m_saisie, &QLineEdit::returnPressed, this, &FrmRecherche::Rechercher);
 

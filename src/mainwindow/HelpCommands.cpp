@@ -20,7 +20,7 @@ namespace {
 
 void contactAuthor(CommandServices &main)
 {
-    QUrl link(main.settings().value(Settings::AuthorContact));
+    QUrl link(main.settings().get(Settings::AuthorContact));
     QUrlQuery query(link);
     query.addQueryItem(u"subject"_s, ApplicationTitle);
     link.setQuery(query);

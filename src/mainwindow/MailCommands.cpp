@@ -30,7 +30,8 @@ void MailCommands::readInbox(CommandServices &main, const QString &layoutKey)
     QWidget &window = main.parentWindow();
     AppContext &ctx = main.context();
     SettingsStore &settings = main.settings();
-    settings.setValue(Settings::OrderMailLayout, layoutKey);
+    // Remembered as the seller's last choice; the reading takes it as its own argument.
+    settings.set(Settings::OrderMailLayout, layoutKey);
 
     const MailSettings mail = MailSettings::load(settings);
     PasswordKeeper keeper(ctx);
@@ -49,7 +50,8 @@ void MailCommands::readInbox(CommandServices &main, const QString &layoutKey)
     {
         // The sales saved one by one refill the grid once, when the reading is over.
         const SalesChangeFollower::Hold oneRefill(main.salesChanges());
-        FrmPB progress(ctx, settings, main.database(), mail.inboxClient(password), &window);
+        FrmPB progress(ctx, settings, main.database(), mail.inboxClient(password), &window,
+                       layoutKey);
         progress.show();
         status = progress.Export_messages();
         saved = progress.savedSales();

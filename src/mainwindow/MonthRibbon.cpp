@@ -71,9 +71,8 @@ MonthRibbon::MonthRibbon(SettingsStore &settings, QWidget *parent)
 
 int MonthRibbon::storedMonth() const
 {
-    bool ok = false;
-    const int month = m_settings.value(Settings::Month).trimmed().toInt(&ok);
-    return ok && month >= 0 && month < ButtonCount ? month : AllMonths;
+    const int month = m_settings.get(Settings::Month);
+    return month >= 0 && month < ButtonCount ? month : AllMonths;
 }
 
 void MonthRibbon::setTooltips(const PhraseTable &phrases)
@@ -189,7 +188,7 @@ void MonthRibbon::onMonthClicked(int i)
     if (i == storedMonth()) {
         m_buttons[size_t(i)]->setChecked(true);
     } else {
-        m_settings.setValue(Settings::Month, QString::number(i));
+        m_settings.set(Settings::Month, i);
         updateHoverLooks();
         emit refreshRequested();
     }
@@ -198,8 +197,9 @@ void MonthRibbon::onMonthClicked(int i)
 
 void MonthRibbon::onYearChosen(int position)
 {
-    m_settings.setValue(Settings::YearPosition, QString::number(position));
-    m_settings.setValue(Settings::YearText, m_years->itemText(position));
+    m_settings.set(Settings::YearPosition, position);
+    if (const std::optional<int> year = SettingText::parseYear(m_years->itemText(position)))
+        m_settings.set(Settings::YearText, *year);
     emit hideHelpRequested();
 }
 

@@ -39,7 +39,8 @@ void PrintCommands::declare(CommandTable &table, CommandServices &main,
         const SalesListLayout::Title title =
             SalesListLayout::title(rows, filled.month, filled.year, phrases.LabelPhrases[Labels::SalesOfYear],
                                    phrases.newLabel(Labels::YearsOfSales));
-        run({rows, title.text, title.years, main.settings().value(Settings::SortKey)});
+        run({rows, title.text, title.years,
+             SettingText::formatSortKey(main.settings().get(Settings::SortKey))});
     };
     table.add(PageSetup, [printing](CommandItem &) { printing->pageSetup(); });
     table.add(Print, [printing, withSalesList](CommandItem &) {
@@ -67,8 +68,8 @@ void PrintCommands::declare(CommandTable &table, CommandServices &main,
         if (sale <= 0)
             return;
         AppContext &ctx = main.context();
-        main.settings().setValue(Settings::EnvelopeAll, QString());
-        FrmEtiquette envelopes(ctx, main.settings(), main.database(), &main.parentWindow());
+        FrmEtiquette envelopes(ctx, main.settings(), main.database(),
+                               FrmEtiquette::Mode::OneAddress, &main.parentWindow());
         envelopes.setPrinter(&printing->printer());
         if (envelopes.ChargerAdresseVente(sale))
             ctx.interaction->runModal(envelopes);
@@ -86,8 +87,8 @@ void PrintCommands::declare(CommandTable &table, CommandServices &main,
         if (!customers)
             return;
         AppContext &ctx = main.context();
-        main.settings().setValue(Settings::EnvelopeAll, QString());
-        FrmEtiquette envelopes(ctx, main.settings(), main.database(), customers);
+        FrmEtiquette envelopes(ctx, main.settings(), main.database(),
+                               FrmEtiquette::Mode::OneAddress, customers);
         envelopes.setPrinter(&printing->printer());
         envelopes.RechargerInfoEtiquette2(shownCustomer(*customers));
         ctx.interaction->runModal(envelopes);
@@ -99,18 +100,16 @@ void PrintCommands::declare(CommandTable &table, CommandServices &main,
         if (!customers)
             return;
         AppContext &ctx = main.context();
-        SettingsStore &settings = main.settings();
-        settings.setValue(Settings::EnvelopeAll, u"o"_s);
         QList<qint64> sales;
         if (const QAbstractItemModel *list = customers->Liste()->model()) {
             for (int row = 0; row < list->rowCount(); ++row)
                 sales << list->index(row, 0).data(CcLients::SaleNumberRole).toLongLong();
         }
-        FrmEtiquette envelopes(ctx, settings, main.database(), customers);
+        FrmEtiquette envelopes(ctx, main.settings(), main.database(),
+                               FrmEtiquette::Mode::AllCustomers, customers);
         envelopes.setPrinter(&printing->printer());
         envelopes.setCustomerSales(sales);
         envelopes.RechargerInfoEtiquette2(shownCustomer(*customers));
         ctx.interaction->runModal(envelopes);
-        settings.setValue(Settings::EnvelopeAll, QString());
     });
 }

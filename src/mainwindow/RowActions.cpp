@@ -26,7 +26,8 @@ QString RowActions::update()
     m_commands.setEnabled(SendLicence, sale > 0 && fileSendable(sale, true));
     if (row <= 0)
         return {};
-    return m_grid.statusText(row, m_commands.caption(m_settings.value(Settings::SortKey)));
+    return m_grid.statusText(
+        row, m_commands.caption(SettingText::formatSortKey(m_settings.get(Settings::SortKey))));
 }
 
 void RowActions::updateForBackground()

@@ -110,7 +110,7 @@ void cBugList::refreshNoticeText()
 
 QString cBugList::sortKey() const
 {
-    return m_settings.value(Settings::SortKey);
+    return SettingText::formatSortKey(m_settings.get(Settings::SortKey));
 }
 
 int cBugList::groupColumnOf(const QString &sortKey)
@@ -129,11 +129,10 @@ int cBugList::testColumn() const
 SalesFilter cBugList::storedFilter() const
 {
     SalesFilter filter;
-    bool ok = false;
-    const int month = m_settings.value(Settings::Month).trimmed().toInt(&ok);
-    filter.month = ok && month >= 0 && month <= 11 ? month : 12;
-    const int channel = m_settings.value(Settings::ChannelFilter).trimmed().toInt(&ok);
-    filter.channel = ok && (channel == 0 || channel == 1) ? channel : 2;
+    const int month = m_settings.get(Settings::Month);
+    filter.month = month >= 0 && month <= 11 ? month : 12;
+    const int channel = m_settings.get(Settings::ChannelFilter);
+    filter.channel = channel == 0 || channel == 1 ? channel : 2;
     if (filter.month < 12)
         filter.year = filterYear();
     return filter;

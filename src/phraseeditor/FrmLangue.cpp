@@ -51,10 +51,10 @@ FrmLangue::FrmLangue(AppContext &ctx, SettingsStore &settings, const QString &ap
     WindowLook::addStrip(outer, this, 400);
     auto *column = new QVBoxLayout;
     outer->addLayout(column, 1);
-    const int style = WindowLook::styleIndex(settings.value(Settings::Style));
+    const int style = int(settings.get(Settings::Style));
 
     auto *band = PlainText::label(u"  "_s + phrases.LabelPhrases[Labels::Version] + u' ' +
-                                      settings.value(Settings::LanguageName),
+                                      settings.get(Settings::LanguageName),
                                   this);
     band->setObjectName(u"AAAA"_s);
     band->setFrameShape(QFrame::StyledPanel);
@@ -190,7 +190,7 @@ void FrmLangue::Envoyer()
         m_ctx.mainWindow->showMinimized();
     accept(); // written once more when changed
     // The author's contact is kept as a "mailto:" link (the "AUTEUR" command opens it).
-    const QUrl contact(m_settings.value(Settings::AuthorContact));
+    const QUrl contact(m_settings.get(Settings::AuthorContact));
     OutgoingMail mail;
     mail.recipientAddress = contact.scheme() == u"mailto"_s ? contact.path() : contact.toString();
     mail.subject = m_ctx.phrases.MessagePhrases[Messages::TranslationFor] + u' ' + ApplicationTitle;

@@ -36,8 +36,8 @@ const QString Section = u"Impression"_s;
 } // namespace
 
 FrmEtiquette::FrmEtiquette(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
-                           QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_settings(settings), m_database(database)
+                           Mode mode, QWidget *parent)
+    : QDialog(parent), m_ctx(ctx), m_settings(settings), m_printMode(mode), m_database(database)
 {
     setObjectName(u"FrmEtiquette"_s);
     const PhraseTable &phrases = ctx.phrases;
@@ -163,9 +163,8 @@ FrmEtiquette::~FrmEtiquette() = default;
 
 int FrmEtiquette::storedType() const
 {
-    bool ok = false;
-    const int stored = m_settings.value(Settings::EnvelopeKind).trimmed().toInt(&ok);
-    return ok && stored >= 0 && stored < EnvelopeLayout::TypeCount ? stored : 0;
+    const int stored = m_settings.get(Settings::EnvelopeKind);
+    return stored >= 0 && stored < EnvelopeLayout::TypeCount ? stored : 0;
 }
 
 int FrmEtiquette::storedOffset(const QString &key, int index, int fallback) const
@@ -180,18 +179,13 @@ QSize FrmEtiquette::currentSize() const
     return EnvelopeLayout::sizeOfTag(QLatin1String(EnvelopeLayout::Types[storedType()].tag));
 }
 
-bool FrmEtiquette::multipleMode() const
-{
-    return !m_settings.value(Settings::EnvelopeAll).isEmpty();
-}
-
 void FrmEtiquette::selectType(int index)
 {
     if (index < 0 || index >= EnvelopeLayout::TypeCount)
         return;
     const QSize size = EnvelopeLayout::sizeOfTag(QLatin1String(EnvelopeLayout::Types[index].tag));
     RechargerListes(size.width(), size.height());
-    m_settings.setValue(Settings::EnvelopeKind, QString::number(index));
+    m_settings.set(Settings::EnvelopeKind, index);
     const QRectF scaled =
         EnvelopeLayout::previewRect(QRectF(0, 0, AreaWidth, AreaHeight), size, AreaMargin);
     m_envelope->setGeometry(

@@ -19,8 +19,8 @@ class SalesDatabase;
 class SettingsStore;
 
 // The envelope window: a customer's address on one of five envelope sizes, at an offset in
-// whole centimetres set while watching a scaled preview. In simple mode ("Impression"/"ALL"
-// empty) it prints the address shown; in multiple mode one envelope per customer, one page
+// whole centimetres set while watching a scaled preview. In simple mode it prints the
+// address shown; in multiple mode one envelope per customer, one page
 // each, in one job. The envelope type and each type's offsets are kept in the settings.
 //
 // Whoever opens it fills the address first: ChargerAdresseVente for a sale,
@@ -30,8 +30,13 @@ class FrmEtiquette : public QDialog
 {
     Q_OBJECT
 public:
+    enum class Mode
+    {
+        OneAddress,  // simple mode
+        AllCustomers // multiple mode
+    };
     FrmEtiquette(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
-                 QWidget *parent = nullptr);
+                 Mode mode = Mode::AllCustomers, QWidget *parent = nullptr);
     ~FrmEtiquette() override;
 
     // The six lines from a customer's fields, each already trimmed by the caller; lines it
@@ -58,7 +63,7 @@ public:
     // The pages the print would make now (one per envelope).
     DbResult<std::vector<PrintPage>> pages(int pageWidth);
 
-    bool multipleMode() const;
+    bool multipleMode() const { return m_printMode == Mode::AllCustomers; }
     EnvelopeLayout::Lines lines() const;
     QComboBox *horizontalList() const { return m_valH; }
     QComboBox *verticalList() const { return m_valV; }
@@ -85,6 +90,7 @@ private:
 
     AppContext &m_ctx;
     SettingsStore &m_settings;
+    Mode m_printMode;
     SalesDatabase &m_database;
     QPrinter *m_printer = nullptr;
     std::unique_ptr<QPrinter> m_ownPrinter;

@@ -114,8 +114,8 @@ FrmStats::~FrmStats() = default;
 
 void FrmStats::restoreGeometry()
 {
-    const auto width = WindowGeometry::twipsValue(m_settings.value(Settings::ChartWidth));
-    const auto height = WindowGeometry::twipsValue(m_settings.value(Settings::ChartHeight));
+    const std::optional<double> width = m_settings.get(Settings::ChartWidth);
+    const std::optional<double> height = m_settings.get(Settings::ChartHeight);
     resize(Twips::toPixels(width.value_or(MinimumWidthTwips), this),
            Twips::toPixels(height.value_or(MinimumHeightTwips), this));
     if (!WindowGeometry::restorePosition(this, m_settings, Settings::ChartLeft, Settings::ChartTop))
@@ -127,9 +127,8 @@ void FrmStats::ChargerMois()
     m_months->clear();
     for (int i = 0; i <= WholeYear; ++i)
         m_months->addItem(m_ctx.phrases.LabelPhrases[size_t(Labels::January + i)]);
-    bool ok = false;
-    const int stored = m_settings.value(Settings::ChartMonth).trimmed().toInt(&ok);
-    m_months->setCurrentIndex(ok && stored >= 0 && stored <= WholeYear ? stored : WholeYear);
+    const int stored = m_settings.get(Settings::ChartMonth);
+    m_months->setCurrentIndex(stored >= 0 && stored <= WholeYear ? stored : WholeYear);
 }
 
 void FrmStats::fillYearList()
@@ -151,15 +150,16 @@ int FrmStats::currentYear() const
 
 void FrmStats::monthChosen(int index)
 {
-    m_settings.setValue(Settings::ChartMonth, QString::number(index));
+    m_settings.set(Settings::ChartMonth, index);
     FillMonthChart();
     m_band->setText(u" "_s);
 }
 
 void FrmStats::yearChosen(int index)
 {
-    m_settings.setValue(Settings::YearPosition, QString::number(index));
-    m_settings.setValue(Settings::YearText, m_years->itemText(index));
+    m_settings.set(Settings::YearPosition, index);
+    if (const std::optional<int> chosen = SettingText::parseYear(m_years->itemText(index)))
+        m_settings.set(Settings::YearText, *chosen);
     FillMonthChart();
     m_band->setText(u" "_s);
 }
@@ -245,10 +245,8 @@ void FrmStats::chooseAndSaveImage()
 
 void FrmStats::done(int result)
 {
-    m_settings.setValue(Settings::ChartWidth,
-                        WindowGeometry::twipsText(Twips::fromPixels(width(), this)));
-    m_settings.setValue(Settings::ChartHeight,
-                        WindowGeometry::twipsText(Twips::fromPixels(height(), this)));
+    m_settings.set(Settings::ChartWidth, Twips::fromPixels(width(), this));
+    m_settings.set(Settings::ChartHeight, Twips::fromPixels(height(), this));
     WindowGeometry::savePosition(this, m_settings, Settings::ChartLeft, Settings::ChartTop);
     QDialog::done(result);
 }

@@ -79,7 +79,7 @@ void FrmProduits::buildWidgets()
 
     auto *column = new QVBoxLayout;
     outer->addLayout(column, 1);
-    const int style = WindowLook::styleIndex(m_settings.value(Settings::Style));
+    const int style = int(m_settings.get(Settings::Style));
 
     auto *band = PlainText::label(u"  "_s + phrases.LabelPhrases[Labels::ProductList], this);
     band->setObjectName(u"AAAA"_s);

@@ -31,9 +31,9 @@ constexpr int WindowWidth = 6000;
 } // namespace
 
 FrmPB::FrmPB(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
-             std::unique_ptr<MailClient> inbox, QWidget *mainWindow)
+             std::unique_ptr<MailClient> inbox, QWidget *mainWindow, const QString &layoutKey)
     : QDialog(nullptr), m_ctx(ctx), m_settings(settings), m_database(database),
-      m_mainWindow(mainWindow),
+      m_mainWindow(mainWindow), m_layoutKey(layoutKey),
       m_reader(std::move(inbox), MailSettings::load(settings).senderVerifier())
 {
     setObjectName(u"FrmPB"_s);
@@ -111,7 +111,7 @@ void FrmPB::showProgress(qsizetype value, qsizetype count)
 
 void FrmPB::takeCaption(const QString &body)
 {
-    const QString layout = m_settings.value(Settings::OrderMailLayout);
+    const QString &layout = m_layoutKey;
     if (layout == u"RURODEDFR" || layout == u"RURODEDUS") {
         const OrderMailLayout &labels =
             layout == u"RURODEDFR" ? OrderMailLayout::french() : OrderMailLayout::english();

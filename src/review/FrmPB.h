@@ -25,8 +25,11 @@ class FrmPB : public QDialog
 {
     Q_OBJECT
 public:
+    // layoutKey: the order-mail layout the seller chose for this reading ("RURODEDFR",
+    // "RURODEDUS" or another command key of the reading).
     FrmPB(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
-          std::unique_ptr<MailClient> inbox, QWidget *mainWindow);
+          std::unique_ptr<MailClient> inbox, QWidget *mainWindow,
+          const QString &layoutKey = QStringLiteral("RURODEDFR"));
     ~FrmPB() override;
 
     // The reading. Returns the first failure of the mail client (a refused log-on, a server
@@ -58,6 +61,7 @@ private:
     SettingsStore &m_settings;
     SalesDatabase &m_database;
     QWidget *m_mainWindow;
+    QString m_layoutKey;
     InboxReader m_reader;
     QProgressBar *m_bar = nullptr;
     QLabel *m_percent = nullptr;

@@ -75,7 +75,7 @@ FrmWorking::FrmWorking(AppContext &ctx, SettingsStore &settings, SalesDatabase &
     m_grid->loadLists(database);
     WindowLook::setCaption(this, phrases.MessagePhrases[Messages::ReviewTitle]);
     // The type chosen last time, in either window.
-    m_grid->selectTypePosition(settings.intValue(Settings::SaleType));
+    m_grid->selectTypePosition(settings.get(Settings::SaleType));
 }
 
 void FrmWorking::showSender(const NotificationSender &sender)

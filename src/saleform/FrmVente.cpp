@@ -55,7 +55,7 @@ FrmVente::FrmVente(AppContext &ctx, SettingsStore &settings, SalesDatabase &data
     m_grid->applyStoredCaptionLayout();
     m_grid->loadLists(database);
     WindowLook::setCaption(this, ctx.phrases.LabelPhrases[Labels::ManageProducts]);
-    m_grid->selectTypePosition(settings.intValue(Settings::SaleType));
+    m_grid->selectTypePosition(settings.get(Settings::SaleType));
     m_grid->markUnchanged();
 }
 

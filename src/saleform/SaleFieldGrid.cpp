@@ -96,7 +96,7 @@ SaleFieldGrid::SaleFieldGrid(AppContext &ctx, SettingsStore &settings, QWidget *
     buildEditors();
 
     // The bands take the main window's top band look of the chosen style.
-    const int style = WindowLook::styleIndex(m_settings.value(Settings::Style));
+    const int style = int(m_settings.get(Settings::Style));
     for (QWidget *band : {static_cast<QWidget *>(m_titleBand), static_cast<QWidget *>(m_bottomBand),
                           static_cast<QWidget *>(m_typePanel)})
         WindowLook::setBandStyle(band, style);
@@ -173,7 +173,7 @@ void SaleFieldGrid::buildBands()
 
     // Choosing a type is remembered for the next opening.
     connect(m_typeList, &QComboBox::activated, this, [this](int index) {
-        m_settings.setValue(Settings::SaleType, QString::number(index));
+        m_settings.set(Settings::SaleType, index);
         RendreInvisile();
     });
     for (QWidget *band : {static_cast<QWidget *>(m_titleBand), static_cast<QWidget *>(m_bottomBand),
@@ -538,13 +538,13 @@ void SaleFieldGrid::setLabels(const OrderSlots &labels)
 
 void SaleFieldGrid::applyStoredCaptionLayout()
 {
-    switchCaptions(m_settings.value(Settings::CaptionLayout) == u"VF"_s ? 0 : 1);
+    switchCaptions(m_settings.get(Settings::CaptionLayout));
 }
 
 void SaleFieldGrid::switchCaptions(int button)
 {
     const QString code = layoutCode(button);
-    m_settings.setValue(Settings::CaptionLayout, code);
+    m_settings.set(Settings::CaptionLayout, button == 0 ? 0 : 1);
     // An empty text gives the layout's labels alone; the texts typed stay in the boxes.
     ParsedOrder layout;
     OrderMailParser(layout).ParseOrderMail(QStringView(), code);

@@ -69,7 +69,7 @@ QStringList customers(const QString &path,
 FrmMain &openWithSales(MainWindowFixture &f)
 {
     f.addSales({{u"20261201"_s, u"1"_s, u"Martin"_s}, {u"20261202"_s, u"0"_s, u"Durand"_s}});
-    f.settings->setValue(Settings::YearText, u"2026"_s);
+    f.settings->storeText(Settings::YearText, u"2026"_s);
     return f.open();
 }
 

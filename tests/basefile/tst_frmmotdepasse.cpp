@@ -139,7 +139,7 @@ void TestFrmMotDePasse::changeOfABaseOnTheBuiltInPassword()
     SalesDatabase reopened(f.home, DatabasePassword::current(store, *f.settings, db.filePath()));
     QCOMPARE(reopened.catalogue().types().value.size(), 1);
     QVERIFY(!SalesDatabase(f.home).OpenSalesDatabase());
-    QCOMPARE(f.settings->value(Settings::DatabasePassword),
+    QCOMPARE(f.settings->storedText(Settings::DatabasePassword),
              SalesDatabase::defaultPassword()); // not in the INI file
     store.remove(key);
 }

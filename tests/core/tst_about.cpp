@@ -82,7 +82,7 @@ void TestAbout::clickOpensTheAuthorsSite()
     QFETCH(QString, stored);
     QFETCH(QString, opened);
     if (!stored.isNull())
-        SettingsStore().setValue(Settings::AuthorWebSite, stored);
+        SettingsStore().storeText(Settings::AuthorWebSite, stored);
     m_ui.answerNext([](QDialog &box) {
         QTest::mouseClick(box.findChild<QWidget *>(u"Ss"_s), Qt::LeftButton);
         box.reject();

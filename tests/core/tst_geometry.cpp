@@ -60,7 +60,7 @@ void TestGeometry::firstStartIsMaximised()
 // had before the stored size was applied.
 void TestGeometry::normalStateWithoutPlaceIsCentredAtDesignSize()
 {
-    m_settings->setValue(Settings::WindowState, u"0"_s);
+    m_settings->storeText(Settings::WindowState, u"0"_s);
     QWidget window;
     window.resize(300, 200);
     WindowGeometry::restoreMainWindow(&window, *m_settings);
@@ -73,11 +73,11 @@ void TestGeometry::normalStateWithoutPlaceIsCentredAtDesignSize()
 
 void TestGeometry::storedPlaceAndSize()
 {
-    m_settings->setValue(Settings::WindowState, u"0"_s);
-    m_settings->setValue(Settings::WindowLeft, u"1500"_s);
-    m_settings->setValue(Settings::WindowTop, u"750"_s);
-    m_settings->setValue(Settings::WindowWidth, u"9000.5"_s);
-    m_settings->setValue(Settings::WindowHeight, u"6000"_s);
+    m_settings->storeText(Settings::WindowState, u"0"_s);
+    m_settings->storeText(Settings::WindowLeft, u"1500"_s);
+    m_settings->storeText(Settings::WindowTop, u"750"_s);
+    m_settings->storeText(Settings::WindowWidth, u"9000.5"_s);
+    m_settings->storeText(Settings::WindowHeight, u"6000"_s);
     QWidget window;
     WindowGeometry::restoreMainWindow(&window, *m_settings);
     QCOMPARE(window.pos(), QPoint(px(1500, &window), px(750, &window)));
@@ -97,18 +97,18 @@ void TestGeometry::storedPlaceAndSize()
 void TestGeometry::placeOffEveryScreenComesBack()
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    m_settings->setValue(Settings::WindowState, u"0"_s);
-    m_settings->setValue(Settings::WindowLeft, u"-90000"_s);
-    m_settings->setValue(Settings::WindowTop, u"400"_s);
-    m_settings->setValue(Settings::WindowWidth, u"3000"_s);
-    m_settings->setValue(Settings::WindowHeight, u"2000"_s);
+    m_settings->storeText(Settings::WindowState, u"0"_s);
+    m_settings->storeText(Settings::WindowLeft, u"-90000"_s);
+    m_settings->storeText(Settings::WindowTop, u"400"_s);
+    m_settings->storeText(Settings::WindowWidth, u"3000"_s);
+    m_settings->storeText(Settings::WindowHeight, u"2000"_s);
     QWidget window;
     WindowGeometry::restoreMainWindow(&window, *m_settings);
     QVERIFY(screen.contains(window.geometry()));
     QCOMPARE(window.x(), screen.left());
 
-    m_settings->setValue(Settings::QuestionLeft, u"900000"_s);
-    m_settings->setValue(Settings::QuestionTop, u"900000"_s);
+    m_settings->storeText(Settings::QuestionLeft, u"900000"_s);
+    m_settings->storeText(Settings::QuestionTop, u"900000"_s);
     QWidget box;
     box.resize(200, 100);
     QVERIFY(WindowGeometry::restorePosition(&box, *m_settings, Settings::QuestionLeft,
@@ -129,10 +129,10 @@ void TestGeometry::unusableStoredValuesGiveDefaults_data()
 void TestGeometry::unusableStoredValuesGiveDefaults()
 {
     QFETCH(QString, text);
-    m_settings->setValue(Settings::WindowState, u"0"_s);
-    for (const SettingKey &key :
-         {Settings::WindowLeft, Settings::WindowTop, Settings::WindowWidth, Settings::WindowHeight})
-        m_settings->setValue(key, text);
+    m_settings->storeText(Settings::WindowState, u"0"_s);
+    for (const TwipsKey *key : {&Settings::WindowLeft, &Settings::WindowTop, &Settings::WindowWidth,
+                                &Settings::WindowHeight})
+        m_settings->storeText(*key, text);
     QWidget window;
     window.resize(300, 200);
     WindowGeometry::restoreMainWindow(&window, *m_settings);
@@ -141,7 +141,7 @@ void TestGeometry::unusableStoredValuesGiveDefaults()
     QCOMPARE(window.x(), screen.x() + (screen.width() - 300) / 2);
 
     // A window state that is none of 0, 1, 2 opens maximised, as at a first start.
-    m_settings->setValue(Settings::WindowState, text.isEmpty() ? u"7"_s : text);
+    m_settings->storeText(Settings::WindowState, text.isEmpty() ? u"7"_s : text);
     QWidget other;
     WindowGeometry::restoreMainWindow(&other, *m_settings);
     QVERIFY(other.isMaximized());
@@ -154,31 +154,31 @@ void TestGeometry::saveWritesTwipsAsSingleNumbers()
     window.resize(px(12000, &window), px(8000, &window));
     window.show();
     WindowGeometry::saveMainWindow(&window, *m_settings);
-    QCOMPARE(m_settings->value(Settings::WindowState), u"0"_s);
-    QCOMPARE(m_settings->value(Settings::WindowLeft),
+    QCOMPARE(m_settings->storedText(Settings::WindowState), u"0"_s);
+    QCOMPARE(m_settings->storedText(Settings::WindowLeft),
              WindowGeometry::twipsText(Twips::fromPixels(100, &window)));
-    QCOMPARE(m_settings->value(Settings::WindowTop),
+    QCOMPARE(m_settings->storedText(Settings::WindowTop),
              WindowGeometry::twipsText(Twips::fromPixels(50, &window)));
-    QCOMPARE(m_settings->value(Settings::WindowWidth),
+    QCOMPARE(m_settings->storedText(Settings::WindowWidth),
              WindowGeometry::twipsText(Twips::fromPixels(window.width(), &window)));
-    QVERIFY(!m_settings->value(Settings::WindowHeight).contains(u'e'));
+    QVERIFY(!m_settings->storedText(Settings::WindowHeight).contains(u'e'));
 
     // A minimised window keeps the place it comes back to.
     window.setWindowState(Qt::WindowMinimized);
     WindowGeometry::saveMainWindow(&window, *m_settings);
-    QCOMPARE(m_settings->value(Settings::WindowState), u"1"_s);
-    QCOMPARE(m_settings->value(Settings::WindowLeft),
+    QCOMPARE(m_settings->storedText(Settings::WindowState), u"1"_s);
+    QCOMPARE(m_settings->storedText(Settings::WindowLeft),
              WindowGeometry::twipsText(Twips::fromPixels(100, &window)));
 }
 
 void TestGeometry::maximisedWindowWritesOnlyItsState()
 {
-    m_settings->setValue(Settings::WindowWidth, u"9999"_s);
+    m_settings->storeText(Settings::WindowWidth, u"9999"_s);
     QWidget window;
     window.setWindowState(Qt::WindowMaximized);
     WindowGeometry::saveMainWindow(&window, *m_settings);
-    QCOMPARE(m_settings->value(Settings::WindowState), u"2"_s);
-    QCOMPARE(m_settings->value(Settings::WindowWidth), u"9999"_s);
+    QCOMPARE(m_settings->storedText(Settings::WindowState), u"2"_s);
+    QCOMPARE(m_settings->storedText(Settings::WindowWidth), u"9999"_s);
     QVERIFY(!m_settings->contains(ApplicationTitle, u"Screen"_s, u"Left"_s));
 }
 

@@ -183,8 +183,8 @@ void TestLanguageFiles::switchCopiesAndReloads()
     QCOMPARE(table.CaptionPhrases[0], u"Last name");
     // Overwritten in place: what the file does not name keeps its text.
     QCOMPARE(table.LabelPhrases[0], u"&Nouvelle base");
-    QCOMPARE(settings.value(Settings::Language), u"VERSION:1");
-    QCOMPARE(settings.value(Settings::LanguageName), u"English");
+    QCOMPARE(settings.storedText(Settings::Language), u"VERSION:1");
+    QCOMPARE(settings.storedText(Settings::LanguageName), u"English");
 
     // The next start reads the copy.
     PhraseTable next;
@@ -221,8 +221,8 @@ void TestLanguageFiles::switchToMissingFileKeepsEverything()
     QVERIFY(status.message.french().contains(u"Spanish.lng"));
     QCOMPARE(readBytes(folder(u"defaut.lng"_s)), EnglishBytes);
     QVERIFY(table == english);
-    QCOMPARE(settings.value(Settings::Language), u"VERSION:1");
-    QCOMPARE(settings.value(Settings::LanguageName), u"English");
+    QCOMPARE(settings.storedText(Settings::Language), u"VERSION:1");
+    QCOMPARE(settings.storedText(Settings::LanguageName), u"English");
 
     // A caption naming something outside the language folder finds nothing.
     writeFile(folder(u"evil.lng"_s), SpanishBytes);

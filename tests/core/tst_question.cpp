@@ -306,14 +306,14 @@ void TestQuestion::reopensWhereItWasClosed()
     QVERIFY(qAbs(first.place.x() - (screen.width() - probe.width()) / 2) <= 1);
     QCOMPARE(second.place, QPoint(120, 90));
     QCOMPARE(third.place, QPoint(40, 200));
-    QCOMPARE(SettingsStore().value(Settings::QuestionLeft),
+    QCOMPARE(SettingsStore().storedText(Settings::QuestionLeft),
              WindowGeometry::twipsText(Twips::fromPixels(40, &probe)));
 }
 
 void TestQuestion::quitQuestionYesEndsTheProgram()
 {
     makeMainWindow();
-    SettingsStore().setValue(Settings::Month, u"5"_s);
+    SettingsStore().storeText(Settings::Month, u"5"_s);
     Seen seen;
     m_ui.answerNext(answer(Action::First, &seen));
     QCOMPARE(QuestionBox(*m_ctx).AskQuit(), QuestionCode::Yes);
@@ -321,13 +321,13 @@ void TestQuestion::quitQuestionYesEndsTheProgram()
     QCOMPARE(seen.message, m_ctx->phrases.MessagePhrases[0]);
     QCOMPARE(m_ui.quitCode, 0);
     SettingsStore settings;
-    QCOMPARE(settings.value(Settings::WindowState), u"0"_s);
-    QCOMPARE(settings.value(Settings::WindowLeft),
+    QCOMPARE(settings.storedText(Settings::WindowState), u"0"_s);
+    QCOMPARE(settings.storedText(Settings::WindowLeft),
              WindowGeometry::twipsText(Twips::fromPixels(m_main->x(), m_main.get())));
-    QCOMPARE(settings.value(Settings::WindowWidth),
+    QCOMPARE(settings.storedText(Settings::WindowWidth),
              WindowGeometry::twipsText(Twips::fromPixels(m_main->width(), m_main.get())));
     QVERIFY(!runningMarkerStored());
-    QCOMPARE(settings.value(Settings::Month), u"5"_s);
+    QCOMPARE(settings.storedText(Settings::Month), u"5"_s);
     QVERIFY(m_main->menuBar()->actions().isEmpty());
     QCOMPARE(m_main->minimumSize(), QSize(0, 0));
 }
@@ -378,7 +378,7 @@ void TestQuestion::confirmClose()
     QCOMPARE(m_main->minimumSize() == QSize(0, 0), yes);
     QCOMPARE(SettingsStore().contains(ApplicationTitle, u"Screen"_s, u"WindowState"_s), yes);
     if (yes)
-        QCOMPARE(SettingsStore().value(Settings::WindowState), u"2"_s);
+        QCOMPARE(SettingsStore().storedText(Settings::WindowState), u"2"_s);
     QCOMPARE(m_ui.quitCode, -1); // the close itself ends the program
 }
 

@@ -20,33 +20,72 @@ private slots:
     void damagedFileGivesDefaults_data();
     void damagedFileGivesDefaults();
     void writeFailureIsToldOnce();
+    void typedValuesKeepTheFileByteForByte();
+    void malformedValuesReadAsTheDefault();
 };
+
+namespace {
+QByteArray fileBytes(const QString &folder)
+{
+    QFile file(folder + u"/Ostrel Ventes.ini"_s);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The text as another version left it; read as a value by a new store and written back:
+// the file comes out byte for byte the same, and the value is the expected one.
+template <typename T>
+void roundTrip(const char *row, const SettingKey<T> &key, const QString &text, const T &expected)
+{
+    QTemporaryDir dir;
+    SettingsStore(dir.path()).storeText(key, text);
+    const QByteArray before = fileBytes(dir.path());
+    QVERIFY2(before.contains(key.key), row);
+
+    SettingsStore store(dir.path());
+    const T value = store.get(key);
+    QVERIFY2(value == expected, row);
+    store.set(key, value);
+    QVERIFY2(fileBytes(dir.path()) == before, row);
+    QCOMPARE(key.format(expected), text);
+}
+
+// A text this version does not recognise reads as the key's default, and stays in the
+// file as it was.
+template <typename T> void malformed(const char *row, const SettingKey<T> &key, const QString &text)
+{
+    QTemporaryDir dir;
+    SettingsStore store(dir.path());
+    store.storeText(key, text);
+    QVERIFY2(store.get(key) == key.defaultValue, row);
+    QVERIFY2(store.storedText(key) == text, row);
+}
+} // namespace
 
 void TestSettings::readWriteRemovePerApplication()
 {
     QTemporaryDir dir;
     {
         SettingsStore store(dir.path());
-        QCOMPARE(store.value(Settings::Month), u"12"_s);
+        QCOMPARE(store.storedText(Settings::Month), u"12"_s);
         QCOMPARE(store.read(ApplicationTitle, u"Tris"_s, u"Tri"_s, u"TRI:6"_s), u"TRI:6"_s);
-        QCOMPARE(store.intValue(Settings::WindowWidth), 12000);
+        QCOMPARE(store.get(Settings::WindowWidth).value_or(0), 12000.0);
 
-        store.setValue(Settings::Month, u"3"_s);
+        store.storeText(Settings::Month, u"3"_s);
         store.write(RunningMarkerApplication, u"Param"_s, u"ok"_s, u"ok"_s);
     }
     // A new store sees what the last one wrote: values reach the disk at once.
     SettingsStore store(dir.path());
-    QCOMPARE(store.value(Settings::Month), u"3"_s);
+    QCOMPARE(store.storedText(Settings::Month), u"3"_s);
     QVERIFY(store.contains(RunningMarkerApplication, u"Param"_s, u"ok"_s));
 
     // Deleting one application name leaves the other alone.
     store.remove(RunningMarkerApplication);
     QVERIFY(!store.contains(RunningMarkerApplication, u"Param"_s, u"ok"_s));
-    QCOMPARE(SettingsStore(dir.path()).value(Settings::Month), u"3"_s);
+    QCOMPARE(SettingsStore(dir.path()).storedText(Settings::Month), u"3"_s);
 
     // A stored value that is not a number reads as the key's default.
-    store.setValue(Settings::WindowWidth, u"wide"_s);
-    QCOMPARE(store.intValue(Settings::WindowWidth), 12000);
+    store.storeText(Settings::WindowWidth, u"wide"_s);
+    QCOMPARE(store.get(Settings::WindowWidth).value_or(0), 12000.0);
 }
 
 void TestSettings::textsComeBackAsWritten_data()
@@ -117,8 +156,8 @@ void TestSettings::writeFailureIsToldOnce()
     SettingsStore store(dir.path());
     QStringList told;
     store.onWriteFailure([&told](const PhraseText &message) { told << message.french(); });
-    store.setValue(Settings::Month, u"3"_s);
-    store.setValue(Settings::Month, u"4"_s);
+    store.storeText(Settings::Month, u"3"_s);
+    store.storeText(Settings::Month, u"4"_s);
     store.write(RunningMarkerApplication, u"Param"_s, u"ok"_s, u"ok"_s);
     QCOMPARE(told.size(), 1);
     QVERIFY2(told[0].contains(dir.path()), qPrintable(told[0]));
@@ -139,13 +178,64 @@ void TestSettings::damagedFileGivesDefaults()
     }
 
     SettingsStore store(dir.path());
-    QCOMPARE(store.value(Settings::Style), u"STYLE:Office2003"_s);
-    QCOMPARE(store.intValue(Settings::WindowState), 2);
-    QCOMPARE(store.boolValue(Settings::ToolbarShown), true);
+    QCOMPARE(store.storedText(Settings::Style), u"STYLE:Office2003"_s);
+    QCOMPARE(store.get(Settings::WindowState), 2);
+    QCOMPARE(store.get(Settings::ToolbarShown), true);
     // Writing into it neither crashes nor spoils the other defaults.
-    store.setValue(Settings::Month, u"4"_s);
+    store.storeText(Settings::Month, u"4"_s);
     store.remove(ApplicationTitle);
-    QCOMPARE(store.value(Settings::SortKey), u"TRI:6"_s);
+    QCOMPARE(store.storedText(Settings::SortKey), u"TRI:6"_s);
+}
+
+void TestSettings::typedValuesKeepTheFileByteForByte()
+{
+    using Twips = std::optional<double>;
+    using Colour = std::optional<quint32>;
+    roundTrip("bool true", Settings::ToolbarShown, u"True"_s, true);
+    roundTrip("bool false", Settings::FontBold, u"False"_s, false);
+    roundTrip("flag on", Settings::CustomersNP, u"1"_s, true);
+    roundTrip("flag off", Settings::CustomersNP, u"0"_s, false);
+    roundTrip("int", Settings::Month, u"3"_s, 3);
+    roundTrip("int outside its range", Settings::ChannelFilter, u"5"_s, 5);
+    roundTrip("text with a comma", Settings::LicenceProgram, u"C:\\Licence, v2.exe"_s,
+              u"C:\\Licence, v2.exe"_s);
+    roundTrip("text with accents", Settings::DatabasePassword, u"Mord\u00e9quintal"_s,
+              u"Mord\u00e9quintal"_s);
+    roundTrip("twips whole", Settings::WindowWidth, u"12000"_s, Twips(12000));
+    roundTrip("twips fraction", Settings::ChartLeft, u"1234.5"_s, Twips(1234.5));
+    roundTrip("style", Settings::Style, u"STYLE:Money"_s, WindowStyle::Money);
+    roundTrip("style XP", Settings::Style, u"STYLE:OfficeXP"_s, WindowStyle::OfficeXP);
+    roundTrip("sort key", Settings::SortKey, u"TRI:3"_s, 3);
+    roundTrip("ribbon size", Settings::RibbonSize, u"TAILLE:2"_s, 2);
+    roundTrip("language", Settings::Language, u"VERSION:1"_s, 1);
+    roundTrip("palette colour", Settings::ColourChoice, u"FORECOLOUR:&H8080"_s,
+              u"FORECOLOUR:&H8080"_s);
+    roundTrip("custom colour key", Settings::Colour, u"FORECOLOUR:CUSTOM"_s,
+              u"FORECOLOUR:CUSTOM"_s);
+    roundTrip("custom colour", Settings::CustomColour, u"&H3399"_s, Colour(0x3399));
+    roundTrip("no custom colour", Settings::CustomColour, QString(), Colour());
+    roundTrip("year", Settings::YearText, u"2024"_s, 2024);
+    roundTrip("caption layout French", Settings::CaptionLayout, u"VF"_s, 0);
+    roundTrip("caption layout English", Settings::CaptionLayout, u"EN"_s, 1);
+}
+
+void TestSettings::malformedValuesReadAsTheDefault()
+{
+    malformed("bool", Settings::StatusbarShown, u"maybe"_s);
+    malformed("flag", Settings::CustomersNP, u"oui"_s);
+    malformed("int", Settings::WindowState, u"abc"_s);
+    malformed("twips", Settings::WindowHeight, u"wide"_s);
+    malformed("twips beyond any screen", Settings::WindowLeft, u"1e300"_s);
+    malformed("unknown style", Settings::Style, u"STYLE:Aqua"_s);
+    malformed("style of another family", Settings::Style, u"SUPPR"_s);
+    malformed("sort key without a number", Settings::SortKey, u"TRI:x"_s);
+    malformed("sort key of another family", Settings::SortKey, u"TAILLE:1"_s);
+    malformed("ribbon size", Settings::RibbonSize, u"TAILLE:9"_s);
+    malformed("language", Settings::Language, u"VERSION:TOOLS"_s);
+    malformed("colour key", Settings::ColourChoice, u"FORECOLOUR:violet"_s);
+    malformed("colour key of another family", Settings::ColourChoice, u"TRI:3"_s);
+    malformed("custom colour", Settings::CustomColour, u"&Hxyz"_s);
+    malformed("year", Settings::YearText, u"20245"_s);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

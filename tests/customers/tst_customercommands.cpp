@@ -25,8 +25,8 @@ private slots:
 namespace {
 void showDecember(MainWindowFixture &f)
 {
-    f.settings->setValue(Settings::Month, u"12"_s);
-    f.settings->setValue(Settings::YearText, u"2026"_s);
+    f.settings->storeText(Settings::Month, u"12"_s);
+    f.settings->storeText(Settings::YearText, u"2026"_s);
 }
 } // namespace
 

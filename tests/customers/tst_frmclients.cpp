@@ -74,7 +74,7 @@ void TestFrmClients::listsCustomersOncePerNameInEitherOrder()
     QCOMPARE(window.ListeCiv()->currentText(), u"M."_s);
 
     window.NP()->click();
-    QCOMPARE(f.settings.value(Settings::CustomersNP), u"1"_s);
+    QCOMPARE(f.settings.storedText(Settings::CustomersNP), u"1"_s);
     QCOMPARE(texts(), (QStringList{u"Albert, Zoé"_s, u"DUPONT, jean"_s, u"O'Neil, Sean"_s}));
     QCOMPARE(window.selectedCustomerText(), u"O'Neil, Sean"_s);
 

@@ -176,7 +176,7 @@ void TestLicence::startingTheProgram()
     QCOMPARE(window.windowTitle(), u"Générer une licence    :  Kado"_s);
     f.interaction.fileAnswers.push_back(program);
     QTest::mouseClick(window.NomProg(), Qt::LeftButton);
-    QCOMPARE(f.settings.value(Settings::LicenceProgram), program);
+    QCOMPARE(f.settings.storedText(Settings::LicenceProgram), program);
     f.interaction.fileAnswers.push_back(QString()); // cancelled: the program stays
     window.chooseProgram();
     QCOMPARE(window.NomProg()->text(), program);
@@ -231,7 +231,7 @@ void TestLicence::programThatCannotRun()
             QSKIP("wine is installed here");
         path = makeProgram(f.home, u"GEN.EXE"_s);
     }
-    f.settings.setValue(Settings::LicenceProgram, path);
+    f.settings.storeText(Settings::LicenceProgram, path);
     FrmLicence window(f.ctx, f.settings, values(), QString(), QString());
     f.expectMessage();
     window.generate();
@@ -246,7 +246,7 @@ void TestLicence::screenshots()
         QSKIP("pictures only on demand (tests/screenshots/customers.sh)");
     CustomersFixture f;
     f.loadFrenchPhrases();
-    f.settings.setValue(
+    f.settings.storeText(
         Settings::LicenceProgram,
         u"/home/vendeur/Outils/Générateur de licences/genlic-2026-version-longue.sh"_s);
     FrmLicence window(f.ctx, f.settings, values(),

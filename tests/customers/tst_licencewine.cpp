@@ -159,7 +159,7 @@ void TestLicenceWine::commandLineIsTheParameterString()
     CustomersFixture f;
     const QString program = copyProbe(f.home);
     QVERIFY(!program.isEmpty());
-    f.settings.setValue(Settings::LicenceProgram, program);
+    f.settings.storeText(Settings::LicenceProgram, program);
     FrmLicence window(f.ctx, f.settings, values, u"Client"_s, u"Produit"_s);
     const QStringList labels = {f.ctx.phrases.LabelPhrases[49], f.ctx.phrases.LabelPhrases[50],
                                 f.ctx.phrases.LabelPhrases[51], f.ctx.phrases.LabelPhrases[52],

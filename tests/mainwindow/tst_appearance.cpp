@@ -89,8 +89,8 @@ void TestAppearance::textColourFollowsTheStoredChoice()
     QFETCH(QString, custom);
     QFETCH(QColor, colour);
     if (!choice.isNull())
-        m_settings->setValue(Settings::Colour, choice);
-    m_settings->setValue(Settings::CustomColour, custom);
+        m_settings->storeText(Settings::Colour, choice);
+    m_settings->storeText(Settings::CustomColour, custom);
     QCOMPARE(Appearance::textColour(*m_settings), colour);
 }
 
@@ -101,11 +101,11 @@ void TestAppearance::fontsSkipTheMonthButtonsButUnderlineReachesThem()
     auto *month = new QToolButton(&window);
     month->setObjectName("Bouton");
     const QString monthFamily = month->font().family();
-    m_settings->setValue(Settings::FontName, u"DejaVu Serif"_s);
-    m_settings->setBool(Settings::FontBold, true);
-    m_settings->setBool(Settings::FontItalic, true);
-    m_settings->setBool(Settings::FontUnderline, true);
-    m_settings->setValue(Settings::Colour, u"FORECOLOUR:&HFF"_s);
+    m_settings->storeText(Settings::FontName, u"DejaVu Serif"_s);
+    m_settings->set(Settings::FontBold, true);
+    m_settings->set(Settings::FontItalic, true);
+    m_settings->set(Settings::FontUnderline, true);
+    m_settings->storeText(Settings::Colour, u"FORECOLOUR:&HFF"_s);
     for (const char *key : {"FONT", "BOLD", "ITALIC", "UNDERLINE", "COULEUR"})
         Appearance::ApplyAppearance(&window, QString::fromLatin1(key), *m_settings);
 
@@ -120,7 +120,7 @@ void TestAppearance::fontsSkipTheMonthButtonsButUnderlineReachesThem()
     QCOMPARE(month->font().family(), monthFamily);
     QVERIFY(month->palette().color(QPalette::ButtonText) != QColor(255, 0, 0));
 
-    m_settings->setBool(Settings::FontUnderline, false);
+    m_settings->set(Settings::FontUnderline, false);
     Appearance::ApplyAppearance(&window, u"UNDERLINE"_s, *m_settings);
     QVERIFY(!month->font().underline());
     QVERIFY(!label->font().underline());
@@ -129,15 +129,15 @@ void TestAppearance::fontsSkipTheMonthButtonsButUnderlineReachesThem()
 void TestAppearance::dressingCentresAndKeepsWindowsOnScreen()
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    m_settings->setBool(Settings::FontBold, true);
-    m_settings->setBool(Settings::FontUnderline, true);
+    m_settings->set(Settings::FontBold, true);
+    m_settings->set(Settings::FontUnderline, true);
 
     QDialog search;
     search.setObjectName("FrmRecherche");
     auto *text = new QLabel(u"Mot"_s, &search);
     search.resize(300, 200);
     search.move(-5000, -5000);
-    Appearance::DressWindow(&search, *m_settings);
+    Appearance::DressWindow(&search, Appearance::Look::read(*m_settings));
     QCOMPARE(search.pos(), QPoint(screen.x() + (screen.width() - 300) / 2,
                                   screen.y() + (screen.height() - 200) / 2));
     QVERIFY(text->font().bold());
@@ -148,7 +148,7 @@ void TestAppearance::dressingCentresAndKeepsWindowsOnScreen()
     question.setObjectName("FrmQuestion");
     question.resize(300, 200);
     question.move(screen.right() + 400, -50);
-    Appearance::DressWindow(&question, *m_settings);
+    Appearance::DressWindow(&question, Appearance::Look::read(*m_settings));
     QCOMPARE(question.pos(), QPoint(screen.right() + 1 - 300, screen.y()));
 }
 
@@ -166,11 +166,11 @@ void TestAppearance::stylesAndSizes()
     sheets.removeDuplicates();
     QCOMPARE(sheets.size(), 4);
     // "TAILLE:0" is taller at start than through the command.
-    QCOMPARE(Appearance::ribbonHeightAtStart(u"TAILLE:0"_s), 700);
+    QCOMPARE(Appearance::ribbonHeightAtStart(0), 700);
     QCOMPARE(Appearance::ribbonHeightByCommand(u"TAILLE:0"_s), 440);
-    QCOMPARE(Appearance::ribbonHeightAtStart(u"TAILLE:1"_s), 510);
+    QCOMPARE(Appearance::ribbonHeightAtStart(1), 510);
     QCOMPARE(Appearance::ribbonHeightByCommand(u"TAILLE:2"_s), 700);
-    QCOMPARE(Appearance::ribbonHeightAtStart(u"bad"_s), 700);
+    QCOMPARE(Appearance::ribbonHeightAtStart(2), 700);
 }
 
 // The main window's look of its panel "AAAA" does not reach the panel of that name in a

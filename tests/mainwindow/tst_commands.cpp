@@ -190,7 +190,7 @@ void TestCommands::automaticSwatchFollowsTheStoredStyle()
 {
     QFETCH(QString, style);
     QFETCH(QColor, swatch);
-    m_settings->setValue(Settings::Style, style);
+    m_settings->storeText(Settings::Style, style);
     build();
     QCOMPARE(m_commands->item(u"FORECOLOUR:AUTOMATIC"_s)->swatch(), swatch);
 }

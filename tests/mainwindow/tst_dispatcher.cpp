@@ -147,7 +147,7 @@ void TestDispatcher::panelsAndSizes()
 {
     MainWindowFixture f;
     f.addSales({{u"20261201"_s, u"1"_s, u"Martin"_s}});
-    f.settings->setValue(Settings::WindowState, u"0"_s);
+    f.settings->storeText(Settings::WindowState, u"0"_s);
     FrmMain &w = f.open();
     w.show();
     CommandRegistry &c = w.commands();
@@ -155,7 +155,7 @@ void TestDispatcher::panelsAndSizes()
     QVERIFY(!w.ribbonPanel()->isVisible());
     c.item(u"STANDARD"_s)->trigger();
     QVERIFY(w.ribbonPanel()->isVisible());
-    QCOMPARE(f.settings->value(Settings::ToolbarShown), u"True"_s);
+    QCOMPARE(f.settings->storedText(Settings::ToolbarShown), u"True"_s);
     c.item(u"STATUSBAR"_s)->trigger();
     QVERIFY(!w.statusPanel()->isVisible());
     // "TAILLE:0" through the command is lower than at start.
@@ -177,12 +177,12 @@ void TestDispatcher::fontDialogAndFontFlags()
     FrmMain &w = f.open();
     f.interaction.fontAnswers.push_back(QFont(u"DejaVu Serif"_s));
     w.commands().item(u"FONT"_s)->trigger();
-    QCOMPARE(f.settings->value(Settings::FontName), u"DejaVu Serif"_s);
+    QCOMPARE(f.settings->storedText(Settings::FontName), u"DejaVu Serif"_s);
     QCOMPARE(w.grid()->font().family(), u"DejaVu Serif"_s);
     // A cancelled dialog changes nothing.
     f.interaction.fontAnswers.push_back(std::nullopt);
     w.commands().item(u"FONT"_s)->trigger();
-    QCOMPARE(f.settings->value(Settings::FontName), u"DejaVu Serif"_s);
+    QCOMPARE(f.settings->storedText(Settings::FontName), u"DejaVu Serif"_s);
 
     w.commands().item(u"UNDERLINE"_s)->trigger();
     QCOMPARE(f.settings->value(u"Fonts"_s, u"UNDERLINE"_s), u"True"_s);
@@ -204,8 +204,8 @@ void TestDispatcher::paletteColourAndAutomatic()
     QCOMPARE(w.grid()->palette().color(QPalette::Text), QColor(128, 128, 0));
     QVERIFY(c.isChecked(u"FORECOLOUR:&H8080"_s));
     QVERIFY(!c.isChecked(u"FORECOLOUR:AUTOMATIC"_s));
-    QCOMPARE(f.settings->value(Settings::Colour), u"FORECOLOUR:&H8080"_s);
-    QCOMPARE(f.settings->value(Settings::CustomColour), QString());
+    QCOMPARE(f.settings->storedText(Settings::Colour), u"FORECOLOUR:&H8080"_s);
+    QCOMPARE(f.settings->storedText(Settings::CustomColour), QString());
 
     c.item(u"FORECOLOUR:AUTOMATIC"_s)->trigger();
     QVERIFY(c.isChecked(u"FORECOLOUR:AUTOMATIC"_s));
@@ -237,7 +237,7 @@ void TestDispatcher::customColourIsStoredSoThatItWorks()
         c.item(u"FORECOLOUR:CUSTOM"_s)->trigger();
         QVERIFY(c.isChecked(u"FORECOLOUR:CUSTOM"_s));
         QVERIFY(!c.isChecked(u"FORECOLOUR:&HFF"_s));
-        QCOMPARE(f.settings->value(Settings::CustomColour), u"&H1E140A"_s);
+        QCOMPARE(f.settings->storedText(Settings::CustomColour), u"&H1E140A"_s);
         QCOMPARE(w.grid()->palette().color(QPalette::Text), QColor(10, 20, 30));
     }
     // Started again, the custom colour is back without asking.
@@ -250,7 +250,7 @@ void TestDispatcher::customColourIsStoredSoThatItWorks()
     // A palette colour then clears the custom one.
     again.commands().item(u"FORECOLOUR:&H8080"_s)->trigger();
     QVERIFY(!again.commands().isChecked(u"FORECOLOUR:CUSTOM"_s));
-    QCOMPARE(f.settings->value(Settings::CustomColour), QString());
+    QCOMPARE(f.settings->storedText(Settings::CustomColour), QString());
 }
 
 void TestDispatcher::languageSwitch()
@@ -266,8 +266,8 @@ void TestDispatcher::languageSwitch()
     CommandRegistry &c = w.commands();
     QCOMPARE(c.caption(u"VERSION:1"_s), u"English"_s);
     c.item(u"VERSION:1"_s)->trigger();
-    QCOMPARE(f.settings->value(Settings::Language), u"VERSION:1"_s);
-    QCOMPARE(f.settings->value(Settings::LanguageName), u"English"_s);
+    QCOMPARE(f.settings->storedText(Settings::Language), u"VERSION:1"_s);
+    QCOMPARE(f.settings->storedText(Settings::LanguageName), u"English"_s);
     QVERIFY(QFile::exists(f.home + u"/defaut.lng"_s));
     QCOMPARE(c.caption(u"FILE"_s), u"File"_s);
     QCOMPARE(c.caption(u"ACTIONS"_s), u"Actions"_s);
@@ -299,7 +299,7 @@ void TestDispatcher::languageSwitch()
     menus.item(spanishKey)->trigger();
     QVERIFY(menus.isChecked(englishKey));
     QVERIFY(!menus.isChecked(spanishKey));
-    QCOMPARE(f.settings->value(Settings::Language), englishKey);
+    QCOMPARE(f.settings->storedText(Settings::Language), englishKey);
 }
 
 // After a switch the grid's headers and group captions, and Qt's own texts (standard

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -29,6 +31,7 @@ private slots:
     void normalStateWithoutSizeOpensAtTheDesignSizeCentred();
     void storedChoicesAreTickedAtStart();
     void unknownStoredKeysDoNotStopTheStart();
+    void startShowsTheStoredLookAndWritesNothing();
     void cannotBeMadeSmallerThanTheMinimum();
     void smallestWindowCutsNothingAtALargerFont();
     void yearListFollowsTheSales();
@@ -62,7 +65,7 @@ void TestFrmMain::unopenableDatabaseIsToldAndChangesNothing()
         QVERIFY(base.seek(4096));
         QVERIFY(base.write(QByteArray(8192, 'x')) == 8192);
     } else {
-        f.settings->setValue(Settings::DatabasePassword, u"pas le bon"_s);
+        f.settings->storeText(Settings::DatabasePassword, u"pas le bon"_s);
     }
     QFile before(file);
     QVERIFY(before.open(QIODevice::ReadOnly));
@@ -89,7 +92,7 @@ void TestFrmMain::firstStartWithEmptySettings()
     QVERIFY(f.ctx.DressWindow);
     QVERIFY(w.windowState() & Qt::WindowMaximized);
     QCOMPARE(w.windowTitle(), u"Ostrel Ventes "_s);
-    QCOMPARE(f.settings->value(Settings::Month), u"12"_s);
+    QCOMPARE(f.settings->storedText(Settings::Month), u"12"_s);
     QVERIFY(f.settings->contains(ApplicationTitle, u"Mensuel"_s, u"Mois"_s));
     QVERIFY(w.monthRibbon()->button(12)->isChecked());
     QCOMPARE(w.monthRibbon()->button(12)->text(), u"Tous les mois"_s);
@@ -113,7 +116,7 @@ void TestFrmMain::firstStartWithEmptySettings()
 void TestFrmMain::normalStateWithoutSizeOpensAtTheDesignSizeCentred()
 {
     MainWindowFixture f;
-    f.settings->setValue(Settings::WindowState, u"0"_s);
+    f.settings->storeText(Settings::WindowState, u"0"_s);
     FrmMain &w = f.open();
     QVERIFY(!(w.windowState() & Qt::WindowMaximized));
     const QSize design(Twips::toPixels(12000, &w), Twips::toPixels(8000, &w));
@@ -127,16 +130,16 @@ void TestFrmMain::storedChoicesAreTickedAtStart()
 {
     MainWindowFixture f;
     SettingsStore &s = *f.settings;
-    s.setValue(Settings::WindowState, u"0"_s);
-    s.setValue(Settings::SortKey, u"TRI:3"_s);
-    s.setBool(Settings::FontBold, true);
-    s.setBool(Settings::FontUnderline, true);
-    s.setValue(Settings::ColourChoice, u"FORECOLOUR:&H8080"_s);
-    s.setValue(Settings::RibbonSize, u"TAILLE:1"_s);
-    s.setValue(Settings::Style, u"STYLE:Money"_s);
-    s.setBool(Settings::ToolbarShown, false);
-    s.setValue(Settings::ChannelFilter, u"1"_s);
-    s.setValue(Settings::Month, u"3"_s);
+    s.storeText(Settings::WindowState, u"0"_s);
+    s.storeText(Settings::SortKey, u"TRI:3"_s);
+    s.set(Settings::FontBold, true);
+    s.set(Settings::FontUnderline, true);
+    s.storeText(Settings::ColourChoice, u"FORECOLOUR:&H8080"_s);
+    s.storeText(Settings::RibbonSize, u"TAILLE:1"_s);
+    s.storeText(Settings::Style, u"STYLE:Money"_s);
+    s.set(Settings::ToolbarShown, false);
+    s.storeText(Settings::ChannelFilter, u"1"_s);
+    s.storeText(Settings::Month, u"3"_s);
     FrmMain &w = f.open();
     w.show();
     CommandRegistry &c = w.commands();
@@ -156,22 +159,75 @@ void TestFrmMain::storedChoicesAreTickedAtStart()
     QCOMPARE(c.item(u"FORECOLOUR:AUTOMATIC"_s)->swatch(), QColor(Qt::white));
     QVERIFY(w.styleSheet().contains(u"rgb(128, 128, 128)"_s) ||
             w.styleSheet().contains(u"#808080"_s));
-    // The colour picked again at start stays the stored one.
-    QCOMPARE(s.value(Settings::Colour), u"FORECOLOUR:&H8080"_s);
+    // The colour is shown, not picked again: nothing is written at start.
+    QVERIFY(!s.isStored(Settings::Colour));
+}
+
+// The stored look is read once and shown as it is: the settings file is neither written
+// nor synced, and the look is the stored one, main window and dressed windows alike.
+void TestFrmMain::startShowsTheStoredLookAndWritesNothing()
+{
+    MainWindowFixture f;
+    SettingsStore &s = *f.settings;
+    s.storeText(Settings::WindowState, u"0"_s);
+    s.storeText(Settings::Month, u"3"_s);
+    s.storeText(Settings::Style, u"STYLE:Money"_s);
+    s.storeText(Settings::ColourChoice, u"FORECOLOUR:CUSTOM"_s);
+    s.storeText(Settings::Colour, u"FORECOLOUR:CUSTOM"_s);
+    s.storeText(Settings::CustomColour, u"&H3399"_s);
+    s.storeText(Settings::FontName, u"DejaVu Serif"_s);
+    s.storeText(Settings::FontItalic, u"True"_s);
+    s.storeText(Settings::RibbonSize, u"TAILLE:1"_s);
+    s.storeText(Settings::StatusbarShown, u"False"_s);
+    const QString path = s.folder() + u"/Ostrel Ventes.ini"_s;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const QDateTime writtenAt = QFileInfo(path).lastModified();
+
+    FrmMain &w = f.open();
+    w.show();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QFileInfo(path).lastModified(), writtenAt);
+
+    const QColor custom(0x99, 0x33, 0);
+    CommandRegistry &c = w.commands();
+    for (const char *key : {"FORECOLOUR:CUSTOM", "STYLE:Money", "TAILLE:1", "ITALIC"})
+        QVERIFY2(c.isChecked(QString::fromLatin1(key)), key);
+    for (const char *key : {"FORECOLOUR:AUTOMATIC", "STYLE:Office2003", "STATUSBAR", "BOLD"})
+        QVERIFY2(!c.isChecked(QString::fromLatin1(key)), key);
+    QCOMPARE(w.grid()->palette().color(QPalette::Text), custom);
+    QCOMPARE(w.grid()->font().family(), u"DejaVu Serif"_s);
+    QVERIFY(w.grid()->font().italic());
+    QVERIFY(w.styleSheet().contains(u"#808080"_s));
+    QCOMPARE(c.item(u"FORECOLOUR:AUTOMATIC"_s)->swatch(), QColor(Qt::white));
+    QCOMPARE(w.ribbonPanel()->maximumHeight(), Twips::toPixels(510, &w));
+    QVERIFY(!w.statusPanel()->isVisible());
+    QVERIFY(w.monthRibbon()->button(3)->isChecked());
+
+    // A window opened later is dressed in the same look.
+    QWidget other;
+    auto *label = new QLabel(u"Client"_s, &other);
+    f.ctx.DressWindow(&other);
+    QCOMPARE(label->palette().color(QPalette::WindowText), custom);
+    QVERIFY(label->font().italic());
+    QCOMPARE(QFileInfo(path).lastModified(), writtenAt);
 }
 
 void TestFrmMain::unknownStoredKeysDoNotStopTheStart()
 {
     MainWindowFixture f;
     SettingsStore &s = *f.settings;
-    s.setValue(Settings::SortKey, u"TRI:99"_s);
-    s.setValue(Settings::Language, u"VERSION:9"_s);
-    s.setValue(Settings::ColourChoice, u"FORECOLOUR:violet"_s);
-    s.setValue(Settings::Style, u"STYLE:Aqua"_s);
-    s.setValue(Settings::RibbonSize, u"TAILLE:9"_s);
-    s.setValue(Settings::ChannelFilter, u"5"_s);
-    s.setValue(Settings::Month, u"40"_s);
-    s.setValue(Settings::WindowWidth, u"abc"_s);
+    s.storeText(Settings::SortKey, u"TRI:99"_s);
+    s.storeText(Settings::Language, u"VERSION:9"_s);
+    s.storeText(Settings::ColourChoice, u"FORECOLOUR:violet"_s);
+    s.storeText(Settings::Style, u"STYLE:Aqua"_s);
+    s.storeText(Settings::RibbonSize, u"TAILLE:9"_s);
+    s.storeText(Settings::ChannelFilter, u"5"_s);
+    s.storeText(Settings::Month, u"40"_s);
+    s.storeText(Settings::WindowWidth, u"abc"_s);
     FrmMain &w = f.open();
 
     CommandRegistry &c = w.commands();
@@ -182,11 +238,11 @@ void TestFrmMain::unknownStoredKeysDoNotStopTheStart()
     QCOMPARE(f.interaction.modalCount, 0);
 
     // Stored keys of other families are not run at start: the grid is not filled yet.
-    s.setValue(Settings::SortKey, u"TRI:2"_s);
-    s.setValue(Settings::ColourChoice, u"TRI:3"_s);
-    s.setValue(Settings::Style, u"SUPPR"_s);
+    s.storeText(Settings::SortKey, u"TRI:2"_s);
+    s.storeText(Settings::ColourChoice, u"TRI:3"_s);
+    s.storeText(Settings::Style, u"SUPPR"_s);
     FrmMain &again = f.open();
-    QCOMPARE(s.value(Settings::SortKey), u"TRI:2"_s);
+    QCOMPARE(s.storedText(Settings::SortKey), u"TRI:2"_s);
     QVERIFY(again.commands().isChecked(u"TRI:2"_s));
     QVERIFY(!again.commands().isChecked(u"TRI:3"_s));
     QCOMPARE(f.interaction.modalCount, 0);
@@ -195,7 +251,7 @@ void TestFrmMain::unknownStoredKeysDoNotStopTheStart()
 void TestFrmMain::cannotBeMadeSmallerThanTheMinimum()
 {
     MainWindowFixture f;
-    f.settings->setValue(Settings::WindowState, u"0"_s);
+    f.settings->storeText(Settings::WindowState, u"0"_s);
     FrmMain &w = f.open();
     w.show();
     const QSize smallest(Twips::toPixels(12000, &w), Twips::toPixels(8000, &w));
@@ -212,7 +268,7 @@ void TestFrmMain::smallestWindowCutsNothingAtALargerFont()
     large.setPointSizeF(before.pointSizeF() * 1.8);
     QApplication::setFont(large);
     MainWindowFixture f;
-    f.settings->setValue(Settings::WindowState, u"0"_s);
+    f.settings->storeText(Settings::WindowState, u"0"_s);
     f.addSales({{u"20261201"_s, u"1"_s, u"Martin"_s}, {u"20030101"_s, u"1"_s, u"Durand"_s}});
     FrmMain &w = f.open();
     w.show();
@@ -274,7 +330,7 @@ void TestFrmMain::exitAskedAndAnsweredYesEndsAndClearsTheMarker()
     QCOMPARE(f.interaction.quitCode, 0);
     QCOMPARE(shown, QStringList{f.ctx.phrases.MessagePhrases[0]});
     QVERIFY(!SettingsStore().contains(RunningMarkerApplication, u"Param"_s, u"ok"_s));
-    QCOMPARE(SettingsStore().value(Settings::WindowState), u"2"_s);
+    QCOMPARE(SettingsStore().storedText(Settings::WindowState), u"2"_s);
 }
 
 void TestFrmMain::exitAnsweredNoChangesNothing()
@@ -294,7 +350,7 @@ void TestFrmMain::closingAnsweredYesCloses()
 {
     MainWindowFixture f;
     f.settings->write(RunningMarkerApplication, u"Param"_s, u"ok"_s, u"ok"_s);
-    f.settings->setValue(Settings::WindowState, u"0"_s);
+    f.settings->storeText(Settings::WindowState, u"0"_s);
     FrmMain &w = f.open();
     w.show();
     w.move(40, 30);
@@ -302,8 +358,8 @@ void TestFrmMain::closingAnsweredYesCloses()
     QVERIFY(w.close());
     QVERIFY(!w.isVisible());
     QVERIFY(!SettingsStore().contains(RunningMarkerApplication, u"Param"_s, u"ok"_s));
-    QCOMPARE(SettingsStore().value(Settings::WindowState), u"0"_s);
-    QVERIFY(!SettingsStore().value(Settings::WindowLeft).isEmpty());
+    QCOMPARE(SettingsStore().storedText(Settings::WindowState), u"0"_s);
+    QVERIFY(!SettingsStore().storedText(Settings::WindowLeft).isEmpty());
     QCOMPARE(w.minimumSize(), QSize(0, 0));
 }
 

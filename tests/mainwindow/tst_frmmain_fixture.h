@@ -33,7 +33,7 @@ struct MainWindowFixture : WindowFixture
     {
         window.reset();
         database =
-            std::make_unique<SalesDatabase>(home, settings->value(Settings::DatabasePassword));
+            std::make_unique<SalesDatabase>(home, settings->storedText(Settings::DatabasePassword));
         window = std::make_unique<FrmMain>(ctx, *settings, *database, home);
         window->loadSales();
         return *window;

@@ -120,7 +120,7 @@ void TestGridNotice::windowShowsTheSentenceInTheGridsPlace()
 {
     MainWindowFixture f;
     f.addSales({{u"20260105"_s, u"1"_s, u"Martin"_s}, {u"20260310"_s, u"0"_s, u"Durand"_s}});
-    f.settings->setValue(Settings::YearText, u"2026"_s);
+    f.settings->storeText(Settings::YearText, u"2026"_s);
     FrmMain &w = f.open();
     w.show();
     QVERIFY(w.grid()->isVisible());
@@ -154,7 +154,7 @@ void TestGridNotice::windowShowsTheSentenceInTheGridsPlace()
 void TestGridNotice::firstStartSaysHowSalesComeIn()
 {
     MainWindowFixture f;
-    f.settings->setValue(Settings::Month, u"4"_s); // even with a month chosen
+    f.settings->storeText(Settings::Month, u"4"_s); // even with a month chosen
     FrmMain &w = f.open();
     w.show();
     QVERIFY(!w.grid()->isVisible());
@@ -166,7 +166,7 @@ void TestGridNotice::firstStartSaysHowSalesComeIn()
 
     // The first sale, by hand or by import: the grid comes back with it.
     f.addSales({{u"20261201"_s, u"0"_s, u"Martin"_s}});
-    f.settings->setValue(Settings::Month, u"12"_s);
+    f.settings->storeText(Settings::Month, u"12"_s);
     w.RefreshSalesGrid();
     QVERIFY(w.grid()->isVisible());
     QVERIFY(!w.gridNotice()->isVisible());

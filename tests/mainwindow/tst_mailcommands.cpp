@@ -72,7 +72,7 @@ private slots:
             return review.result();
         });
         w.dispatcher().OnCommand(*w.commands().item(u"RURODEDUS"_s));
-        QCOMPARE(f.settings->value(Settings::OrderMailLayout), u"RURODEDUS"_s);
+        QCOMPARE(f.settings->storedText(Settings::OrderMailLayout), u"RURODEDUS"_s);
         int sales = 0;
         f.database->sales().readAllSales([&sales](Sale &&) { ++sales; });
         QCOMPARE(sales, 1);

@@ -57,7 +57,7 @@ void TestMonthRibbon::onePressedAtATimeAndStored()
 
     QTest::mouseClick(ribbon.button(3), Qt::LeftButton);
     QCOMPARE(pressedButtons(ribbon), QList<int>{3});
-    QCOMPARE(m_settings->value(Settings::Month), u"3"_s);
+    QCOMPARE(m_settings->storedText(Settings::Month), u"3"_s);
     QCOMPARE(refresh.count(), 1);
     QCOMPARE(hideHelp.count(), 1);
 
@@ -70,14 +70,14 @@ void TestMonthRibbon::onePressedAtATimeAndStored()
     // Pressed from the program, as the command of the window does.
     ribbon.pressMonth(0);
     QCOMPARE(pressedButtons(ribbon), QList<int>{0});
-    QCOMPARE(m_settings->value(Settings::Month), u"0"_s);
+    QCOMPARE(m_settings->storedText(Settings::Month), u"0"_s);
     QCOMPARE(refresh.count(), 2);
     QCOMPARE(hideHelp.count(), 3);
 }
 
 void TestMonthRibbon::hoverLookOnlyOffTheStoredMonth()
 {
-    m_settings->setValue(Settings::Month, u"5"_s);
+    m_settings->storeText(Settings::Month, u"5"_s);
     MonthRibbon ribbon(*m_settings);
     const auto stored = [&] {
         QList<int> marked;
@@ -180,8 +180,8 @@ void TestMonthRibbon::yearChoiceIsStoredWithoutRefresh()
     ribbon.fillYears({u"2004"_s, u"2005"_s, u"2006"_s}, 0);
     ribbon.yearList()->setCurrentIndex(2);
     emit ribbon.yearList()->activated(2);
-    QCOMPARE(m_settings->value(Settings::YearPosition), u"2"_s);
-    QCOMPARE(m_settings->value(Settings::YearText), u"2006"_s);
+    QCOMPARE(m_settings->storedText(Settings::YearPosition), u"2"_s);
+    QCOMPARE(m_settings->storedText(Settings::YearText), u"2006"_s);
     QCOMPARE(refresh.count(), 0);
     QCOMPARE(hideHelp.count(), 1);
 
@@ -201,7 +201,7 @@ void TestMonthRibbon::yearChoiceIsStoredWithoutRefresh()
 
 void TestMonthRibbon::badStoredMonthMeansEveryMonth()
 {
-    m_settings->setValue(Settings::Month, u"13"_s);
+    m_settings->storeText(Settings::Month, u"13"_s);
     MonthRibbon ribbon(*m_settings);
     QCOMPARE(pressedButtons(ribbon), QList<int>{12});
     QCOMPARE(ribbon.storedMonth(), 12);

@@ -205,7 +205,6 @@ private slots:
             render(&window);
         }) << false;
         QTest::newRow("progress window caption") << Show([](TestPlainTextDisplays &t) {
-            t.f->settings->setValue(Settings::OrderMailLayout, u"RURODEDFR"_s);
             QByteArray mail = mailFixture(u"notification-fr.eml"_s);
             mail.replace("Kadrun Pro 3", t.hostile.toUtf8());
             const QString box = writeMaildir(t.f->home + u"/Maildir"_s, {mail});
@@ -217,7 +216,7 @@ private slots:
                 return int(QDialog::Rejected);
             });
             FrmPB progress(t.f->ctx, *t.f->settings, *t.f->database,
-                           std::make_unique<LocalMailbox>(box), nullptr);
+                           std::make_unique<LocalMailbox>(box), nullptr, u"RURODEDFR"_s);
             progress.show();
             progress.Export_messages();
             QVERIFY(caption.contains(t.hostile));
@@ -270,7 +269,7 @@ private slots:
             << Show([](TestPlainTextDisplays &t) {
                    t.f->ctx.phrases.LabelPhrases[16] = t.hostile;
                    t.f->ctx.phrases.MessagePhrases[11] = t.hostile;
-                   t.f->settings->setValue(Settings::LanguageName, t.hostile);
+                   t.f->settings->storeText(Settings::LanguageName, t.hostile);
                    FrmLangue window(t.f->ctx, *t.f->settings, t.f->home);
                    render(&window);
                })

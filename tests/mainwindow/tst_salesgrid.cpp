@@ -110,7 +110,7 @@ void TestSalesGrid::addSale(const QString &date, const QString &channel, const Q
 
 void TestSalesGrid::makeList(const QString &sortKey)
 {
-    m_settings->setValue(Settings::SortKey, sortKey);
+    m_settings->storeText(Settings::SortKey, sortKey);
     m_list.reset();
     m_grid = std::make_unique<QTreeView>();
     m_list = std::make_unique<cBugList>(m_ctx, *m_settings, *m_database);
@@ -175,10 +175,10 @@ void TestSalesGrid::filtersByMonthYearAndChannel()
     QFETCH(QString, year);
     QFETCH(QString, channel);
     QFETCH(QList<qint64>, expected);
-    m_settings->setValue(Settings::Month, month);
+    m_settings->storeText(Settings::Month, month);
     if (!year.isEmpty())
-        m_settings->setValue(Settings::YearText, year);
-    m_settings->setValue(Settings::ChannelFilter, channel);
+        m_settings->storeText(Settings::YearText, year);
+    m_settings->storeText(Settings::ChannelFilter, channel);
     makeList();
 
     QCOMPARE(m_list->FillSalesGrid(), !expected.isEmpty());
@@ -189,8 +189,8 @@ void TestSalesGrid::filtersByMonthYearAndChannel()
 
 void TestSalesGrid::yearAppliesFromTheNextFill()
 {
-    m_settings->setValue(Settings::Month, u"0"_s);
-    m_settings->setValue(Settings::YearText, u"2005"_s);
+    m_settings->storeText(Settings::Month, u"0"_s);
+    m_settings->storeText(Settings::YearText, u"2005"_s);
     makeList();
     MonthRibbon ribbon(*m_settings);
     int refreshes = 0;
@@ -201,8 +201,8 @@ void TestSalesGrid::yearAppliesFromTheNextFill()
     ribbon.fillYears({u"2004"_s, u"2005"_s, u"2006"_s}, 1);
     ribbon.yearList()->setCurrentIndex(2);
     emit ribbon.yearList()->activated(2);
-    QCOMPARE(m_settings->value(Settings::YearPosition), u"2"_s);
-    QCOMPARE(m_settings->value(Settings::YearText), u"2006"_s);
+    QCOMPARE(m_settings->storedText(Settings::YearPosition), u"2"_s);
+    QCOMPARE(m_settings->storedText(Settings::YearText), u"2006"_s);
     QCOMPARE(refreshes, 0);
     QCOMPARE(shownSales(), (QList<qint64>{2, 3}));
 
@@ -254,7 +254,7 @@ void TestSalesGrid::customerColumnFollowsTheSortKey()
         QCOMPARE(m_list->cellText(rowOfSale(1), 4), name);
     }
     // The header is chosen at start; the cells follow the key at every fill.
-    m_settings->setValue(Settings::SortKey, u"TRI:3"_s);
+    m_settings->storeText(Settings::SortKey, u"TRI:3"_s);
     QVERIFY(m_list->RefreshSalesGrid());
     QCOMPARE(m_list->model()->headerData(3, Qt::Horizontal).toString(), lastFirst);
     QCOMPARE(m_list->cellText(rowOfSale(1), 4), u"Jean, Dupont"_s);
@@ -318,9 +318,9 @@ void TestSalesGrid::statusTexts()
 
 void TestSalesGrid::deletingTheLastSaleHidesTheGrid()
 {
-    m_settings->setValue(Settings::Month, u"0"_s);
-    m_settings->setValue(Settings::YearText, u"2005"_s);
-    m_settings->setValue(Settings::ChannelFilter, u"0"_s);
+    m_settings->storeText(Settings::Month, u"0"_s);
+    m_settings->storeText(Settings::YearText, u"2005"_s);
+    m_settings->storeText(Settings::ChannelFilter, u"0"_s);
     makeList();
     QVERIFY(m_list->FillSalesGrid());
     QCOMPARE(shownSales(), QList<qint64>{3});

@@ -123,8 +123,8 @@ void TestSalesIn::commandsOnAGroupRowDoNothing()
 void TestSalesIn::newSaleIsAddedAndShown()
 {
     MainWindowFixture f;
-    f.settings->setValue(Settings::Month, u"12"_s);
-    f.settings->setValue(Settings::ChannelFilter, u"2"_s);
+    f.settings->storeText(Settings::Month, u"12"_s);
+    f.settings->storeText(Settings::ChannelFilter, u"2"_s);
     FrmMain &w = f.open();
     QCOMPARE(w.salesList().rowCount(), 0);
     f.interaction.answerNext([](QDialog &dialog) {
@@ -185,8 +185,8 @@ void TestSalesIn::modifyRewritesTheSelectedSaleAndSelectsItAgain()
 void TestSalesIn::droppedNotificationIsReviewedAndSaved()
 {
     MainWindowFixture f;
-    f.settings->setValue(Settings::Month, u"12"_s);
-    f.settings->setValue(Settings::ChannelFilter, u"2"_s);
+    f.settings->storeText(Settings::Month, u"12"_s);
+    f.settings->storeText(Settings::ChannelFilter, u"2"_s);
     FrmMain &w = f.open();
     QVERIFY(!w.commands().isEnabled(u"ENVOIDOCTOUS"_s));
 
@@ -249,8 +249,8 @@ void TestSalesIn::passingOverTheWindowOpensNothing()
 void TestSalesIn::committedChangesRefillTheGridOnce()
 {
     MainWindowFixture f;
-    f.settings->setValue(Settings::Month, u"12"_s);
-    f.settings->setValue(Settings::ChannelFilter, u"2"_s);
+    f.settings->storeText(Settings::Month, u"12"_s);
+    f.settings->storeText(Settings::ChannelFilter, u"2"_s);
     FrmMain &w = f.open();
     QCoreApplication::processEvents();
     QSignalSpy resets(w.grid()->model(), &QAbstractItemModel::modelReset);

@@ -68,9 +68,9 @@ void TestSalesLoad::backgroundFillShowsWhatTheFillAtOnceShows()
     QFETCH(int, sortColumn);
     MainWindowFixture f;
     addSales(f);
-    f.settings->setValue(Settings::Month, month);
-    f.settings->setValue(Settings::YearText, u"2026"_s);
-    f.settings->setValue(Settings::ChannelFilter, channel);
+    f.settings->storeText(Settings::Month, month);
+    f.settings->storeText(Settings::YearText, u"2026"_s);
+    f.settings->storeText(Settings::ChannelFilter, channel);
     SalesDatabase database(f.home);
     QTreeView grid;
     QLabel notice;
@@ -107,7 +107,7 @@ void TestSalesLoad::aFillBegunMeanwhileDropsTheBackgroundRows()
 {
     MainWindowFixture f;
     addSales(f);
-    f.settings->setValue(Settings::Month, u"12"_s);
+    f.settings->storeText(Settings::Month, u"12"_s);
     SalesDatabase database(f.home);
     QTreeView grid;
     cBugList list(f.ctx, *f.settings, database);
@@ -115,8 +115,8 @@ void TestSalesLoad::aFillBegunMeanwhileDropsTheBackgroundRows()
 
     QList<bool> staleCalls;
     list.FillSalesGridInBackground(0, [&staleCalls](bool found) { staleCalls << found; });
-    f.settings->setValue(Settings::Month, u"2"_s);
-    f.settings->setValue(Settings::YearText, u"2026"_s);
+    f.settings->storeText(Settings::Month, u"2"_s);
+    f.settings->storeText(Settings::YearText, u"2026"_s);
     QVERIFY(list.FillSalesGrid());
     const QList<QStringList> march = rows(list);
     QVERIFY(!march.isEmpty());

@@ -160,7 +160,7 @@ struct Fixture
 void TestSearch::windowKeepsItsChoices()
 {
     Fixture f;
-    f.settings.setValue(Settings::SearchOption, u"2"_s);
+    f.settings.storeText(Settings::SearchOption, u"2"_s);
     f.settings.setValue(u"Rechercher"_s, u"OptRef3"_s, u"1"_s);
     FrmRecherche window(f.ctx, f.settings, f.list);
     QVERIFY(window.Options(2)->isChecked());
@@ -172,7 +172,7 @@ void TestSearch::windowKeepsItsChoices()
     window.Options(1)->setChecked(true);
     window.OptRef(0)->setChecked(true);
     window.OptRef(3)->setChecked(false);
-    QCOMPARE(f.settings.value(Settings::SearchOption), u"1"_s);
+    QCOMPARE(f.settings.storedText(Settings::SearchOption), u"1"_s);
     QCOMPARE(f.settings.value(u"Rechercher"_s, u"OptRef0"_s), u"1"_s);
     QCOMPARE(f.settings.value(u"Rechercher"_s, u"OptRef3"_s), u"0"_s);
 }

@@ -44,7 +44,7 @@ QByteArray TestFrmLangue::readFile(const QString &path)
 void TestFrmLangue::startFileIsEditedAndWrittenByteForByte()
 {
     MainWindowFixture f;
-    f.settings->setValue(Settings::LanguageName, u"Francais"_s);
+    f.settings->storeText(Settings::LanguageName, u"Francais"_s);
     QFile start(f.home + u"/defaut.lng"_s);
     QVERIFY(start.open(QIODevice::WriteOnly));
     start.write("A0#:#&Nouvelle base\r\n"
@@ -202,7 +202,7 @@ void TestFrmLangue::screenshots()
     if (folder.isEmpty())
         QSKIP("pictures only on demand (tests/screenshots/products.sh)");
     MainWindowFixture f;
-    f.settings->setValue(Settings::LanguageName, u"Francais"_s);
+    f.settings->storeText(Settings::LanguageName, u"Francais"_s);
     f.open(); // dresses the secondary windows
     FrmLangue editor(f.ctx, *f.settings, f.home);
     select(editor, u"A76"_s);

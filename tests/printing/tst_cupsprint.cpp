@@ -124,7 +124,7 @@ void TestCupsPrint::salesListComesOutOfTheQueue()
                 {{u"20260315"_s, u"0"_s, u"Martin"_s}},
                 {{u"20260316"_s, u"1"_s, u"Zola"_s}},
                 {{u"20260317"_s, u"1"_s, u"Abel"_s}}});
-    f.settings->setValue(Settings::ChannelFilter, u"1"_s); // web-shop sales only
+    f.settings->storeText(Settings::ChannelFilter, u"1"_s); // web-shop sales only
     FrmMain &w = f.open();
     const auto before = CupsServer::pdfFiles();
     QStringList shown;
@@ -153,8 +153,7 @@ void TestCupsPrint::envelopeComesOutOnItsOwnPage()
 {
     MainWindowFixture f;
     SalesDatabase database(f.home);
-    f.settings->setValue(Settings::EnvelopeAll, QString()); // simple mode
-    FrmEtiquette window(f.ctx, *f.settings, database);
+    FrmEtiquette window(f.ctx, *f.settings, database, FrmEtiquette::Mode::OneAddress);
     window.selectType(0); // 23 cm * 12 cm, offsets 14 and 6
     PostalAddress address;
     address.company = u"Ostrel SARL"_s;
@@ -228,8 +227,7 @@ void TestCupsPrint::refusedJobIsSaidWithTheReason()
         run(w, u"PRINT"_s);
     } else {
         SalesDatabase database(f.home);
-        f.settings->setValue(Settings::EnvelopeAll, QString());
-        FrmEtiquette window(f.ctx, *f.settings, database);
+        FrmEtiquette window(f.ctx, *f.settings, database, FrmEtiquette::Mode::OneAddress);
         window.setPrinter(&chosen);
         window.print();
     }

@@ -47,7 +47,7 @@ private slots:
     {
         FrmEtiquette window(*ctx, *settings, *database);
         QCOMPARE(window.windowTitle(), u"Imprimer les coordonnées du client  "_s);
-        QCOMPARE(window.modeLabel()->text(), u"Mode d'impression multiple"_s); // "ALL" absent
+        QCOMPARE(window.modeLabel()->text(), u"Mode d'impression multiple"_s); // the default mode
         QCOMPARE(window.horizontalList()->currentText(), u"14"_s);
         QCOMPARE(window.verticalList()->currentText(), u"06"_s);
         QCOMPARE(window.horizontalList()->count(), 24);
@@ -58,9 +58,8 @@ private slots:
         QCOMPARE(window.addressBlock()->pos(),
                  QPoint(14 * envelope->width() / 23, 6 * envelope->height() / 12));
 
-        settings->setValue(Settings::EnvelopeAll, QString());
         window.selectType(1);
-        FrmEtiquette simple(*ctx, *settings, *database);
+        FrmEtiquette simple(*ctx, *settings, *database, FrmEtiquette::Mode::OneAddress);
         QCOMPARE(simple.modeLabel()->text(), u"Mode d'impression simple"_s);
         QCOMPARE(simple.verticalList()->itemText(simple.verticalList()->count() - 1), u"13"_s);
         QCOMPARE(simple.verticalList()->currentText(), u"08"_s);
@@ -77,7 +76,7 @@ private slots:
 
         window.selectType(4);
         QCOMPARE(window.horizontalList()->currentText(), u"18"_s);
-        QCOMPARE(settings->value(Settings::EnvelopeKind), u"4"_s);
+        QCOMPARE(settings->storedText(Settings::EnvelopeKind), u"4"_s);
         window.selectType(0);
         QCOMPARE(window.horizontalList()->currentText(), u"05"_s);
         QCOMPARE(window.verticalList()->currentText(), u"02"_s);
@@ -138,9 +137,8 @@ private slots:
 
     void simpleModeWritesTheLinesShown()
     {
-        settings->setValue(Settings::EnvelopeAll, QString());
         const qint64 sale = addSale(u"Durand"_s, {});
-        FrmEtiquette window(*ctx, *settings, *database);
+        FrmEtiquette window(*ctx, *settings, *database, FrmEtiquette::Mode::OneAddress);
         window.ChargerAdresseVente(sale);
         window.chooseOffset(true, 2);
         const QString pdf = home + u"/enveloppe.pdf"_s;
@@ -162,9 +160,8 @@ private slots:
         const QString folder = qEnvironmentVariable("KADRUN_SCREENSHOT_DIR");
         if (folder.isEmpty())
             QSKIP("pictures only on demand (tests/screenshots/printing.sh)");
-        settings->setValue(Settings::EnvelopeAll, QString());
         const qint64 sale = addSale(u"Smith"_s, u"Texas"_s, u"Ostrel"_s);
-        FrmEtiquette window(*ctx, *settings, *database);
+        FrmEtiquette window(*ctx, *settings, *database, FrmEtiquette::Mode::OneAddress);
         window.ChargerAdresseVente(sale);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -94,15 +94,15 @@ private slots:
     void opensOnStoredChoicesAndDrawsSeries()
     {
         fillSales();
-        settings->setValue(Settings::ChartMonth, u"1"_s);
-        settings->setValue(Settings::YearText, u"2026"_s);
-        settings->setValue(Settings::YearPosition, u"0"_s); // the year decides, not the place
+        settings->storeText(Settings::ChartMonth, u"1"_s);
+        settings->storeText(Settings::YearText, u"2026"_s);
+        settings->storeText(Settings::YearPosition, u"0"_s); // the year decides, not the place
         FrmStats window(*ctx, *settings, *database);
         QCOMPARE(window.windowTitle(), u"  Statistiques"_s);
         QCOMPARE(window.monthList()->count(), 13);
         QCOMPARE(window.monthList()->currentText(), u"Février"_s);
         QCOMPARE(window.yearList()->currentText(), u"2026"_s);
-        QCOMPARE(settings->value(Settings::YearPosition), u"0"_s); // opening chose nothing
+        QCOMPARE(settings->storedText(Settings::YearPosition), u"0"_s); // opening chose nothing
         QCOMPARE(window.titleBand()->text(), u"  Ventes de l'année  2026"_s);
 
         QBarSeries *series = bars(window);
@@ -158,15 +158,15 @@ private slots:
 
         window.yearList()->setCurrentIndex(0);
         emit window.yearList()->activated(0);
-        QCOMPARE(settings->value(Settings::YearPosition), u"0"_s);
-        QCOMPARE(settings->value(Settings::YearText), u"2025"_s);
+        QCOMPARE(settings->storedText(Settings::YearPosition), u"0"_s);
+        QCOMPARE(settings->storedText(Settings::YearText), u"2025"_s);
         // The heading is blanked by a choice, as the window has always done.
         QCOMPARE(window.titleBand()->text(), u" "_s);
         QCOMPARE(window.columns().last().count, 1);
 
         window.monthList()->setCurrentIndex(1);
         emit window.monthList()->activated(1);
-        QCOMPARE(settings->value(Settings::ChartMonth), u"1"_s);
+        QCOMPARE(settings->storedText(Settings::ChartMonth), u"1"_s);
         QCOMPARE(window.columns(), (Columns{{u"alpha"_s, 0}, {u"Milieu"_s, 0}, {u"Zeta"_s, 1}}));
     }
 
@@ -196,8 +196,8 @@ private slots:
     void chartAxisTicksAreWholeNumbers()
     {
         fillSales(); // one sale at most per product in March 2026
-        settings->setValue(Settings::ChartMonth, u"2"_s);
-        settings->setValue(Settings::YearText, u"2026"_s);
+        settings->storeText(Settings::ChartMonth, u"2"_s);
+        settings->storeText(Settings::YearText, u"2026"_s);
         FrmStats window(*ctx, *settings, *database);
         const auto axes = window.chartView()->chart()->axes(Qt::Vertical);
         QCOMPARE(axes.size(), 1);
@@ -241,9 +241,9 @@ private slots:
 
         window.resize(window.minimumWidth() + 40, window.minimumHeight() + 30);
         window.accept();
-        QVERIFY(settings->value(Settings::ChartWidth).toDouble() > 12000);
-        QVERIFY(settings->value(Settings::ChartHeight).toDouble() > 8000);
-        QVERIFY(!settings->value(Settings::ChartLeft).isEmpty());
+        QVERIFY(settings->storedText(Settings::ChartWidth).toDouble() > 12000);
+        QVERIFY(settings->storedText(Settings::ChartHeight).toDouble() > 8000);
+        QVERIFY(!settings->storedText(Settings::ChartLeft).isEmpty());
     }
 
     // tests/screenshots/printing.sh runs this under Xvfb.

@@ -86,7 +86,7 @@ private slots:
     {
         MainWindowFixture f;
         fill(f);
-        f.settings->setValue(Settings::ChannelFilter, u"1"_s); // web-shop sales only
+        f.settings->storeText(Settings::ChannelFilter, u"1"_s); // web-shop sales only
         FrmMain &w = f.open();
         const QString pdf = f.home + u"/ventes"_s;
         f.interaction.fileAnswers.push_back(pdf);
@@ -158,7 +158,8 @@ private slots:
         };
         f.interaction.answerNext(look);
         run(w, u"CREERETIQUETTE"_s);
-        QCOMPARE(f.settings->value(Settings::EnvelopeAll), QString());
+        // The mode is the window's argument: nothing of it goes through the settings.
+        QVERIFY(!f.settings->contains(ApplicationTitle, u"Impression"_s, u"ALL"_s));
         QCOMPARE(seen, (QStringList{u"Mode d'impression simple|"_s +
                                     sales.cellText(row, 4).section(u", "_s, 0, 0) + u" Anne"_s}));
         // The preview draws in the print's ink: blue, its edges shaded toward the paper.
@@ -217,8 +218,8 @@ private slots:
         QCOMPARE(preview, u"Martin Bob"_s);
         QCOMPARE(envelopes,
                  (QStringList{u"Zola Anne Paris"_s, u"Martin Bob Nice"_s, u"Durand Zoé Lyon"_s}));
-        // The stored mode is simple again once the window has closed.
-        QCOMPARE(f.settings->value(Settings::EnvelopeAll), QString());
+        // The mode is the window's argument: nothing of it goes through the settings.
+        QVERIFY(!f.settings->contains(ApplicationTitle, u"Impression"_s, u"ALL"_s));
     }
 
     // One year list for both windows: the chart opens on the main window's year, also one
@@ -229,8 +230,8 @@ private slots:
         MainWindowFixture f;
         fill(f);
         f.addSales({{{u"20030105"_s, u"0"_s, u"Ancien"_s}}});
-        f.settings->setValue(Settings::YearText, u"2020"_s);
-        f.settings->setValue(Settings::YearPosition, u"0"_s);
+        f.settings->storeText(Settings::YearText, u"2020"_s);
+        f.settings->storeText(Settings::YearPosition, u"0"_s);
         FrmMain &w = f.open();
         QComboBox *mainYears = w.monthRibbon()->yearList();
         const auto items = [](const QComboBox *list) {
@@ -252,8 +253,8 @@ private slots:
         run(w, u"STATS"_s);
         QCOMPARE(chartYears, items(mainYears));
         QCOMPARE(chartYear, u"2020"_s);
-        QCOMPARE(f.settings->value(Settings::YearText), u"2020"_s);
-        QCOMPARE(f.settings->value(Settings::YearPosition), u"0"_s);
+        QCOMPARE(f.settings->storedText(Settings::YearText), u"2020"_s);
+        QCOMPARE(f.settings->storedText(Settings::YearPosition), u"0"_s);
 
         f.interaction.answerNext([&](QDialog &dialog) {
             auto &stats = dynamic_cast<FrmStats &>(dialog);

@@ -60,8 +60,8 @@ void TestFrmProduits::coloursAndNameReachTheDatabaseAndTheSalesGrid()
 {
     MainWindowFixture f;
     addProductsWithSales(f.home);
-    f.settings->setValue(Settings::Month, u"12"_s); // the whole year
-    f.settings->setValue(Settings::YearText, u"2026"_s);
+    f.settings->storeText(Settings::Month, u"12"_s); // the whole year
+    f.settings->storeText(Settings::YearText, u"2026"_s);
     FrmMain &w = f.open();
     const QColor chosen(10, 20, 30);
     f.interaction.colourAnswers.push_back(chosen);

@@ -47,6 +47,8 @@ class TestFrmPB : public QObject, private WindowTestContext
     Q_OBJECT
 
     std::unique_ptr<QWidget> mainWindow;
+    // The order-mail layout the reading is given.
+    QString layout;
 
     // A Maildir of the test holding these messages, delivered in this order.
     QString maildir(const QList<QByteArray> &messages)
@@ -56,7 +58,7 @@ class TestFrmPB : public QObject, private WindowTestContext
 
     MailStatus read(std::unique_ptr<MailClient> inbox)
     {
-        FrmPB progress(*ctx, *settings, *database, std::move(inbox), mainWindow.get());
+        FrmPB progress(*ctx, *settings, *database, std::move(inbox), mainWindow.get(), layout);
         progress.show();
         return progress.Export_messages();
     }
@@ -101,6 +103,7 @@ private slots:
         freshContext();
         mainWindow = std::make_unique<QWidget>();
         mainWindow->show();
+        layout = u"RURODEDFR"_s;
         seen.clear();
         QLocale::setDefault(QLocale::c());
     }
@@ -124,13 +127,13 @@ private slots:
         QFETCH(QString, atReview);
         QFETCH(QString, atEnd);
         QLocale::setDefault(locale);
-        settings->setValue(Settings::OrderMailLayout, u"RURODEDFR"_s);
+        layout = u"RURODEDFR"_s;
         review(u"Non"_s);
 
         const QString path =
             maildir({NotAnOrder, NotAnOrder, mailFixture(u"notification-fr.eml"_s), NotAnOrder});
         FrmPB progress(*ctx, *settings, *database, std::make_unique<LocalMailbox>(path),
-                       mainWindow.get());
+                       mainWindow.get(), layout);
         progress.show();
         QVERIFY(!mainWindow->isVisible());
         QVERIFY(progress.Export_messages());
@@ -151,7 +154,7 @@ private slots:
     // the caption of before (none at the start of a reading).
     void englishPairKeepsTheCaption()
     {
-        settings->setValue(Settings::OrderMailLayout, u"RURODEDUS"_s);
+        layout = u"RURODEDUS"_s;
         review(u"Non"_s);
         review(u"Non"_s);
         review(u"Non"_s);
@@ -331,7 +334,7 @@ private slots:
         if (folder.isEmpty())
             QSKIP("pictures only on demand (tests/screenshots/mail.sh)");
         ctx->DressWindow = [](QWidget *window) { window->setFont(QFont(u"Verdana"_s)); };
-        settings->setValue(Settings::OrderMailLayout, u"RURODEDFR"_s);
+        layout = u"RURODEDFR"_s;
         interaction->answerNext([folder](QDialog &dialog) {
             auto *progress = qobject_cast<FrmPB *>(dialog.parentWidget());
             dialog.hide();

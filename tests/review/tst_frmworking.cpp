@@ -209,8 +209,8 @@ private slots:
         QCOMPARE(window->stopRequested(), stops);
         QCOMPARE(committed->count(), 0);
         QCOMPARE(saleCount(*database), 0);
-        QVERIFY(!settings->value(Settings::SaleWindowLeft).isEmpty());
-        QVERIFY(!settings->value(Settings::SaleWindowTop).isEmpty());
+        QVERIFY(!settings->storedText(Settings::SaleWindowLeft).isEmpty());
+        QVERIFY(!settings->storedText(Settings::SaleWindowTop).isEmpty());
 
         // The next notification opens where this one was left.
         const QPoint place = window->pos();
@@ -228,7 +228,7 @@ private slots:
         QTest::mouseClick(grid->VersionL(1), Qt::LeftButton);
         QCOMPARE(grid->Libelle(0)->text(), u"Purchase #"_s);
         QCOMPARE(grid->Libelle(10)->text(), u"Lastname"_s);
-        QCOMPARE(settings->value(Settings::CaptionLayout), u"EN"_s);
+        QCOMPARE(settings->storedText(Settings::CaptionLayout), u"EN"_s);
         QCOMPARE(grid->Saisie(10)->text(), u"Durand"_s);
         QCOMPARE(grid->Saisie(0)->text(), u"2024031512345"_s);
         QCOMPARE(grid->SaisieMonnaie(0)->text(), u"EUR"_s);
@@ -347,7 +347,7 @@ private slots:
         types->setFocus();
         QTest::keyClick(types, Qt::Key_Down);
         QTest::keyClick(types, Qt::Key_Down);
-        QCOMPARE(settings->value(Settings::SaleType), u"2"_s);
+        QCOMPARE(settings->storedText(Settings::SaleType), u"2"_s);
         window.reset();
         auto next = openWindow();
         QCOMPARE(next->grid()->TypeProd()->currentText(), u"Utilitaire"_s);

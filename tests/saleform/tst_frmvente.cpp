@@ -312,7 +312,7 @@ private slots:
     {
         const qint64 number = storeSale();
         QVERIFY(database->catalogue().addType(u"Jeu"_s));
-        settings->setValue(Settings::SaleType, u"0"_s); // "Jeu", first by name
+        settings->storeText(Settings::SaleType, u"0"_s); // "Jeu", first by name
         Sale sale = *database->sales().readSale(number).value;
         sale[Sale::TypeProduit] = u"99"_s;
         QVERIFY(database->sales().updateSale(sale));

@@ -747,7 +747,7 @@ void TestKadrunTool::checkRefusesBadDatabases()
             bytes[i] = char(bytes[i] ^ 0x5A);
         writeFile(path, bytes);
     } else if (damage == u"password") {
-        SettingsStore(m_config + u"/Kadrun"_s).setValue(Settings::DatabasePassword, u"autre"_s);
+        SettingsStore(m_config + u"/Kadrun"_s).storeText(Settings::DatabasePassword, u"autre"_s);
     }
 
     const Run run = tool({u"check"_s});
