@@ -63,7 +63,7 @@ int measureOne(const QString &file, int n)
     QTreeView view;
     view.resize(1400, 900);
     cBugList list(ctx, settings, database);
-    list.Initialise(&view, settings.value(Settings::SortKey), 0);
+    list.Initialise(&view, settings.storedText(Settings::SortKey), 0);
     if (!list.FillSalesGrid()) {
         std::fprintf(stderr, "no sales read: %s\n",
                      qPrintable(list.lastStatus().message.defaultText()));
@@ -96,11 +96,11 @@ int measureOne(const QString &file, int n)
                         2;
 
     // Grouped by the customer's name: a text to compare for every sale.
-    settings.setValue(Settings::SortKey, u"TRI:4"_s);
+    settings.storeText(Settings::SortKey, u"TRI:4"_s);
     const double refreshByName = medianMs(repeats, [&] { list.RefreshSalesGrid(); });
     const int rowsByName = list.rowCount();
     // Grouped by the net amount: an amount read as a number for every sale.
-    settings.setValue(Settings::SortKey, u"TRI:7"_s);
+    settings.storeText(Settings::SortKey, u"TRI:7"_s);
     const double refreshByAmount = medianMs(repeats, [&] { list.RefreshSalesGrid(); });
     const int rowsByAmount = list.rowCount();
 

@@ -173,7 +173,7 @@ int main(int argc, char *argv[])
     }
     QTemporaryDir config;
     SettingsStore settings(config.path());
-    settings.setValue(Settings::YearText, u"2020"_s);
+    settings.storeText(Settings::YearText, u"2020"_s);
     AppContext ctx;
     ctx.phrases.LoadDefaultPhrases();
     FrmStats window(ctx, settings, database);

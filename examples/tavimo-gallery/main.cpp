@@ -88,10 +88,10 @@ int main(int argc, char **argv)
     auto *grid = new QGridLayout(&window);
     QList<QWidget *> buttons;
     for (int look = 0; look < lookNames.size(); ++look) {
-        QString error;
+        PhraseText error;
         QWidget *button = ControlFactory::createButton(&window, &error);
         if (!button) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
+            std::fprintf(stderr, "%s\n", qPrintable(error.french()));
             return 1;
         }
         button->setFixedSize(ButtonSize);

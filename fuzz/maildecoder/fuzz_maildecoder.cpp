@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         require(mail.error.isEmpty(), "a decoded mail with an error");
         require(onlyCrlfBreaks(mail.body), "a body line not ended by CR LF");
     } else {
-        require(mail.error.startsWith(u"Le message n'a pas pu"), "a failure without its message");
+        require(mail.error.french().startsWith(u"Le message n'a pas pu"),
+                "a failure without its message");
         require(mail.body.isEmpty(), "a failure with a body");
     }
 

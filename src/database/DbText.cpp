@@ -1,17 +1,24 @@
 #include "DbText.h"
 
+#include "PhraseText.h"
+
 #include <QDir>
 
 namespace {
-const PhraseTable &builtInPhrases()
+
+// The message with its arguments filled in, each phrase taken from patternOf(id).
+template <typename PatternOf> QString render(const DbText &message, const PatternOf &patternOf)
 {
-    static const PhraseTable builtIn = [] {
-        PhraseTable phrases;
-        phrases.LoadDefaultPhrases();
-        return phrases;
-    }();
-    return builtIn;
+    QStringList values;
+    values.reserve(qsizetype(message.arguments().size()));
+    for (const DbText &argument : message.arguments()) {
+        values.append(argument.id() == DbMessage::None ? argument.defaultText()
+                                                       : render(argument, patternOf));
+    }
+    // One pass over the phrase: a path or an engine's text holding "%1" stays as it is.
+    return fillMarkers(patternOf(int(message.id())), values);
 }
+
 } // namespace
 
 DbText DbText::path(const QString &path)
@@ -34,30 +41,17 @@ QString DbText::text(const PhraseTable &phrases) const
 {
     if (m_id == DbMessage::None)
         return m_literal;
-    const QString &pattern = phrases.MessagePhrases[size_t(m_id)];
-    // A phrase file written before the message existed holds no text for it.
-    if ((pattern.trimmed().isEmpty() || pattern == u"-") && &phrases != &builtInPhrases())
-        return defaultText();
-    // One pass over the phrase: a path or an engine's text holding "%1" stays as it is.
-    QString result;
-    result.reserve(pattern.size());
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern[i];
-        if (c == u'%' && i + 1 < pattern.size() && pattern[i + 1] >= u'1' &&
-            pattern[i + 1] <= u'9') {
-            const auto index = size_t(pattern[i + 1].unicode() - u'1');
-            if (index < m_arguments.size()) {
-                result += m_arguments[index].text(phrases);
-                ++i;
-                continue;
-            }
-        }
-        result += c;
-    }
-    return result;
+    // A phrase file written before the message existed holds "-" or nothing in its place.
+    return render(*this, [&phrases](int id) {
+        const QString &loaded = phrases.MessagePhrases[size_t(id)];
+        return loaded.trimmed().isEmpty() || loaded == u"-" ? PhraseTable::builtInMessage(id)
+                                                            : loaded;
+    });
 }
 
 QString DbText::defaultText() const
 {
-    return text(builtInPhrases());
+    if (m_id == DbMessage::None)
+        return m_literal;
+    return render(*this, [](int id) { return PhraseTable::builtInMessage(id); });
 }

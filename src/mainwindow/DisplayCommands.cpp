@@ -12,6 +12,7 @@
 #include "QtTranslations.h"
 #include "QuestionBox.h"
 #include "SettingsStore.h"
+#include "Units.h"
 #include "cBugList.h"
 
 #include <QFrame>
@@ -64,9 +65,7 @@ void showPanel(CommandServices &main, const CommandItem &item)
 
 void filterChannel(CommandServices &main, const QString &key)
 {
-    main.settings().set(Settings::ChannelFilter, key == OtherSales  ? 0
-                                                 : key == ShopSales ? 1
-                                                                    : 2);
+    main.settings().set(Settings::ChannelFilter, key == OtherSales ? 0 : key == ShopSales ? 1 : 2);
     main.RefreshSalesGrid();
 }
 

@@ -36,9 +36,9 @@ void PrintCommands::declare(CommandTable &table, CommandServices &main,
         const ItemModelList rows(*main.salesList().model());
         const PhraseTable &phrases = main.context().phrases;
         const SalesFilter filled = main.salesList().lastFilter();
-        const SalesListLayout::Title title =
-            SalesListLayout::title(rows, filled.month, filled.year, phrases.LabelPhrases[Labels::SalesOfYear],
-                                   phrases.newLabel(Labels::YearsOfSales));
+        const SalesListLayout::Title title = SalesListLayout::title(
+            rows, filled.month, filled.year, phrases.LabelPhrases[Labels::SalesOfYear],
+            phrases.newLabel(Labels::YearsOfSales));
         run({rows, title.text, title.years,
              SettingText::formatSortKey(main.settings().get(Settings::SortKey))});
     };

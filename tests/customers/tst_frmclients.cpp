@@ -304,7 +304,7 @@ void TestFrmClients::committedChangesReloadTheList()
     const DbStatus undone = f.database->inTransaction([&] {
         Sale sale = f.stored(1);
         sale[Sale::Nom] = u"Zorro"_s;
-        if (const DbStatus updated = f.database->updateSale(sale); !updated)
+        if (const DbStatus updated = f.database->sales().updateSale(sale); !updated)
             return updated;
         return DbStatus::failure(u"abandoned"_s);
     });

@@ -264,7 +264,8 @@ void TestSalesIn::committedChangesRefillTheGridOnce()
     };
     bool saved = false;
     f.interaction.answerNext([&](QDialog &) {
-        saved = f.database->addSale(sale(u"Martin"_s)) && f.database->addSale(sale(u"Durand"_s));
+        saved = f.database->sales().addSale(sale(u"Martin"_s)) &&
+                f.database->sales().addSale(sale(u"Durand"_s));
         return 0;
     });
     QCOMPARE(w.salesList().rowCount(), 0);
@@ -284,7 +285,7 @@ void TestSalesIn::committedChangesRefillTheGridOnce()
     DbStatus undone;
     f.interaction.answerNext([&](QDialog &) {
         undone = f.database->inTransaction([&] {
-            if (const auto added = f.database->addSale(sale(u"Petit"_s)); !added)
+            if (const auto added = f.database->sales().addSale(sale(u"Petit"_s)); !added)
                 return added.status;
             return DbStatus::failure(u"abandoned"_s);
         });

@@ -146,7 +146,7 @@ void TestWindowSizes::cleanup()
 QWidget *TestWindowSizes::open(const QString &window)
 {
     MainWindowFixture &f = *m_f;
-    f.settings->setValue(Settings::WindowState, u"0"_s); // not maximised
+    f.settings->storeText(Settings::WindowState, u"0"_s); // not maximised
     FrmMain &main = f.open();
     SalesDatabase &db = *f.database;
     if (window == u"FrmMain"_s)
@@ -156,18 +156,19 @@ QWidget *TestWindowSizes::open(const QString &window)
     } else if (window == u"FrmQuestion"_s) {
         auto question = std::make_unique<FrmQuestion>(f.ctx);
         question->setMessage(u"Voulez-vous quitter ?"_s);
-        f.ctx.QuestionCode = u"R"_s;
-        question->PrepareQuestion();
+        question->PrepareQuestion(QuestionMode::Question);
         m_window = std::move(question);
     } else if (window == u"FrmRecherche"_s) {
         m_window = std::make_unique<FrmRecherche>(f.ctx, *f.settings, main.salesList());
     } else if (window == u"FrmMailSettings"_s) {
         m_window = std::make_unique<FrmMailSettings>(f.ctx, *f.settings);
     } else if (window == u"FrmWorking"_s) {
-        if (!OrderMailParser(f.ctx.OrderValues, f.ctx.OrderLabels)
-                 .RecognizeOrderMail(QString::fromUtf8(mailFixture(u"notification-fr.eml"_s))))
+        const std::optional<ParsedOrder> order =
+            OrderMailParser::recognize(QString::fromUtf8(mailFixture(u"notification-fr.eml"_s)));
+        if (!order)
             qWarning("notification not recognised");
-        m_window = std::make_unique<FrmWorking>(f.ctx, *f.settings, db, NotificationSender{});
+        m_window = std::make_unique<FrmWorking>(
+            f.ctx, *f.settings, db, order.value_or(ParsedOrder{}), QString(), NotificationSender{});
     } else if (window == u"FrmPB"_s) {
         m_window = std::make_unique<FrmPB>(f.ctx, *f.settings, db,
                                            std::make_unique<LocalMailbox>(f.home), &main);
@@ -196,7 +197,8 @@ QWidget *TestWindowSizes::open(const QString &window)
     } else if (window == u"FrmMotDePasse"_s) {
         m_window = std::make_unique<FrmMotDePasse>(f.ctx, db, *m_secrets, *f.settings);
     } else if (window == u"FrmEtiquette"_s) {
-        m_window = std::make_unique<FrmEtiquette>(f.ctx, *f.settings, db);
+        m_window =
+            std::make_unique<FrmEtiquette>(f.ctx, *f.settings, db, FrmEtiquette::Mode::OneAddress);
     } else if (window == u"FrmStats"_s) {
         m_window = std::make_unique<FrmStats>(f.ctx, *f.settings, db);
     } else if (window == u"FrmLangue"_s) {

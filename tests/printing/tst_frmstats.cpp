@@ -124,9 +124,9 @@ private slots:
         // A redraw replaces the chart and deletes the one shown before.
         QPointer<QChart> drawn = window.chartView()->chart();
 
-        auto alpha = database->productByName(u"alpha"_s).value.value();
+        auto alpha = database->catalogue().productByName(u"alpha"_s).value.value();
         alpha.name = u"Beta"_s;
-        QVERIFY(database->updateProduct(alpha));
+        QVERIFY(database->catalogue().updateProduct(alpha));
         addSale(alpha.number, u"20260405"_s);
         QVERIFY(drawn); // drawn once the changes are over
         QCoreApplication::processEvents();
@@ -135,7 +135,7 @@ private slots:
 
         drawn = window.chartView()->chart();
         const DbStatus undone = database->inTransaction([&] {
-            if (const DbStatus renamed = database->updateProduct(alpha); !renamed)
+            if (const DbStatus renamed = database->catalogue().updateProduct(alpha); !renamed)
                 return renamed;
             return DbStatus::failure(u"abandoned"_s);
         });
