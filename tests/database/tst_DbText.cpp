@@ -76,10 +76,12 @@ private slots:
                  u"La base de ventes n'a pas été remplacée. La base de ventes « /tmp/a/Vente.ven » "
                  u"est utilisée par un autre programme. Réessayez dans un instant."_s);
         QVERIFY(notReplaced.mentions(DbMessage::BaseBusy));
-        // A phrase file written before a message existed: its built-in text.
+        // A phrase file written before a message existed: its built-in text, and the rest
+        // (here the path's quotes) still in the file's language.
         PhraseTable older = english;
         older.MessagePhrases[StorageMessages::BaseBusy] = u"-"_s;
-        QCOMPARE(busy.text(older), busy.defaultText());
+        QCOMPARE(busy.text(older), u"La base de ventes \"/tmp/a/Vente.ven\" est utilisée par un "
+                                   u"autre programme. Réessayez dans un instant."_s);
         QVERIFY(!notReplaced.mentions(DbMessage::BaseDamaged));
     }
 
