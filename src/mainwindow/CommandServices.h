@@ -41,8 +41,8 @@ public:
     // later), and a Hold on them for a burst of changes.
     virtual void showSalesChanges() = 0;
     virtual SalesChangeFollower &salesChanges() = 0;
-    // The year list again, on the year chosen in the settings.
-    virtual void fillYearList() = 0;
+    // The year list again, on the year given (the one the chart was left on).
+    virtual void showYear(const QString &year) = 0;
 
 protected:
     virtual ~CommandServices() = default;

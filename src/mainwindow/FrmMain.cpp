@@ -271,6 +271,13 @@ void FrmMain::fillYearList()
     m_monthRibbon->fillYears(years.value.years, -1, years.value.years.value(years.value.chosen));
 }
 
+void FrmMain::showYear(const QString &year)
+{
+    const int thisYear =
+        m_ctx.interaction ? m_ctx.interaction->now().date().year() : QDate::currentDate().year();
+    m_monthRibbon->fillYears(m_database.counts().FillYearList(thisYear).value, -1, year);
+}
+
 void FrmMain::salesFilled(bool filled)
 {
     m_commands->setEnabled(CommandKeys::SendDocumentToAll, filled);

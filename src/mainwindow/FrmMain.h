@@ -84,7 +84,9 @@ public:
     void showSalesChanges() override;
     SalesChangeFollower &salesChanges() override;
     // The year list from the years of the stored sales, on the grid's year.
-    void fillYearList() override;
+    void fillYearList();
+    // The same list on the year given (the one the chart was left on).
+    void showYear(const QString &year) override;
 
     // The grid's events: what the selected row allows, and the actions menu on a right click.
     // What the row allows is worked out again after every refill too.

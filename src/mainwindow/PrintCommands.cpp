@@ -60,7 +60,7 @@ void PrintCommands::declare(CommandTable &table, CommandServices &main,
         FrmStats stats(ctx, main.settings(), main.database(), &main.parentWindow());
         ctx.interaction->runModal(stats);
         // A year chosen in the chart is the main window's next choice: its list shows it.
-        main.fillYearList();
+        main.showYear(stats.year());
     });
     // Envelopes on the run's printer: the selected sale's address, or every customer's.
     table.add(Envelope, [&main, printing](CommandItem &) {

@@ -41,13 +41,14 @@ public:
     void chooseAndSaveImage();
 
     void done(int result) override;
+    // The year the chart shows: the seller's last choice there.
+    QString year() const;
 
 private:
     void ChargerMois();
     void fillYearList();
     void monthChosen(int index);
     void yearChosen(int index);
-    QString year() const;
     int currentYear() const;
     void restoreGeometry();
 
