@@ -25,8 +25,8 @@ public:
                const QString &customer, const QString &product, QWidget *parent = nullptr);
     ~FrmLicence() override;
 
-    // Where the window's sale comes from (LicenceSource): the main window's grid ("M") or the
-    // customers window's purchases ("C").
+    // Where the window's sale comes from: the main window's grid or the
+    // customers window's purchases.
     enum class Source
     {
         SalesGrid,

@@ -13,8 +13,8 @@
 // slot 39 of the values is the sale's currency code.
 using OrderSlots = std::array<QString, 40>;
 
-// What a parse found in a notification: the values (OrderValues) and the start labels of
-// the layout used (OrderLabels). The review window takes it as it is.
+// What a parse found in a notification: the values and the start labels of
+// the layout used. The review window takes it as it is.
 struct ParsedOrder
 {
     OrderSlots values;

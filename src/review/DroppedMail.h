@@ -16,7 +16,7 @@ struct DroppedMail
 {
     bool hasText = false;
     QString text;              // the e-mail's text for the recogniser, lines ended by CR LF
-    QString caption;           // the new MailCaption; empty keeps the previous one
+    QString caption;           // the reviews' new title; empty keeps the previous one
     PhraseText error;          // why a dropped file or message could not be read
     NotificationSender sender; // From and Message-ID of a dropped message; no verdict yet
     QByteArray raw;            // a dropped message's bytes, for the signature check

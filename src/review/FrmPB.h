@@ -71,7 +71,7 @@ private:
     // The last parse of this reading: a price without a currency code keeps the currency of
     // the notification before.
     ParsedOrder m_order;
-    // The title of the reviews (MailCaption): the product name of the last message that
+    // The title of the reviews: the product name of the last message that
     // named one.
     QString m_caption;
     QEventLoop *m_wait = nullptr; // the wait for the reader's next event, while it runs

@@ -22,16 +22,16 @@ class FrmWorking : public QDialog
 {
     Q_OBJECT
 public:
-    // caption: the title band's text (MailCaption), the product name of the notification.
+    // caption: the title band's text, the product name of the notification.
     FrmWorking(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
                const ParsedOrder &order, const QString &caption, const NotificationSender &sender,
                QWidget *parent = nullptr);
 
     // "Sortir" is offered only during the mailbox reading.
     void showAbandon(bool shown);
-    // During the mailbox reading a new sale is saved without its message (MailReadInProgress).
+    // During the mailbox reading a new sale is saved without its message.
     void setMailReadInProgress(bool reading) { m_mailReadInProgress = reading; }
-    // "Sortir" was clicked: the reading is to end (ImportStopRequested).
+    // "Sortir" was clicked: the reading is to end.
     bool stopRequested() const { return m_stopRequested; }
     // What the last "Valider" did; Stay without a message before any.
     const SaveResult &lastSave() const { return m_lastSave; }
