@@ -263,19 +263,20 @@ void FrmMain::loadSales(Fill fill)
     fillYearList();
 }
 
+int FrmMain::currentYear() const
+{
+    return m_ctx.interaction ? m_ctx.interaction->now().date().year() : QDate::currentDate().year();
+}
+
 void FrmMain::fillYearList()
 {
-    const int thisYear =
-        m_ctx.interaction ? m_ctx.interaction->now().date().year() : QDate::currentDate().year();
-    const DbResult<SalesYears::List> years = SalesYears::read(m_database, m_settings, thisYear);
-    m_monthRibbon->fillYears(years.value.years, -1, years.value.years.value(years.value.chosen));
+    showYear(SalesYears::chosenYear(m_settings, currentYear()));
 }
 
 void FrmMain::showYear(const QString &year)
 {
-    const int thisYear =
-        m_ctx.interaction ? m_ctx.interaction->now().date().year() : QDate::currentDate().year();
-    m_monthRibbon->fillYears(m_database.counts().FillYearList(thisYear).value, -1, year);
+    // A base that cannot be read lists the year alone.
+    m_monthRibbon->fillYears(m_database.counts().FillYearList(currentYear()).value, -1, year);
 }
 
 void FrmMain::salesFilled(bool filled)

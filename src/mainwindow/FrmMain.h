@@ -85,6 +85,8 @@ public:
     SalesChangeFollower &salesChanges() override;
     // The year list from the years of the stored sales, on the grid's year.
     void fillYearList();
+    // This year, as the interaction seam tells it (tests fix the date).
+    int currentYear() const;
     // The same list on the year given (the one the chart was left on).
     void showYear(const QString &year) override;
 
