@@ -93,8 +93,16 @@ public:
     // A cups-pdf queue that takes jobs; with makeDefault, the print system's default printer.
     QString addPdfQueue(const QString &name, bool makeDefault)
     {
-        QString why = run(u"lpadmin"_s, {u"-p"_s, name, u"-E"_s, u"-v"_s, u"cups-pdf:/"_s, u"-P"_s,
-                                         u"/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"_s});
+        // A scheduler that has just answered lpstat may still drop the first connection
+        // ("Bad file descriptor" on a loaded machine): the queue is asked for a few times.
+        QString why;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            why = run(u"lpadmin"_s, {u"-p"_s, name, u"-E"_s, u"-v"_s, u"cups-pdf:/"_s, u"-P"_s,
+                                     u"/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"_s});
+            if (why.isEmpty() || !why.contains(u"Unable to connect"_s))
+                break;
+            QThread::msleep(200);
+        }
         if (why.isEmpty() && makeDefault)
             why = run(u"lpadmin"_s, {u"-d"_s, name});
         return why;
