@@ -64,7 +64,7 @@ int measureOne(const QString &file, int n)
     view.resize(1400, 900);
     cBugList list(ctx, settings, database);
     list.Initialise(&view, settings.storedText(Settings::SortKey), 0);
-    if (!list.FillSalesGrid()) {
+    if (!list.FillSalesGrid({})) {
         std::fprintf(stderr, "no sales read: %s\n",
                      qPrintable(list.lastStatus().message.defaultText()));
         return 1;
@@ -78,7 +78,7 @@ int measureOne(const QString &file, int n)
     const int repeats = n >= 1000000 ? 3 : 5;
     const double raw = medianMs(
         repeats, [&] { database.sales().readGridSales(SalesFilter{}, [](GridSale &&) {}); });
-    const double refresh = medianMs(repeats, [&] { list.RefreshSalesGrid(); });
+    const double refresh = medianMs(repeats, [&] { list.RefreshSalesGrid({}); });
     QApplication::processEvents();
     const double peakAfterRefreshes = peakMb();
     const int gridRows = list.rowCount();
@@ -96,12 +96,12 @@ int measureOne(const QString &file, int n)
                         2;
 
     // Grouped by the customer's name: a text to compare for every sale.
-    settings.storeText(Settings::SortKey, u"TRI:4"_s);
-    const double refreshByName = medianMs(repeats, [&] { list.RefreshSalesGrid(); });
+    list.setSortKey(u"TRI:4"_s);
+    const double refreshByName = medianMs(repeats, [&] { list.RefreshSalesGrid({}); });
     const int rowsByName = list.rowCount();
     // Grouped by the net amount: an amount read as a number for every sale.
-    settings.storeText(Settings::SortKey, u"TRI:7"_s);
-    const double refreshByAmount = medianMs(repeats, [&] { list.RefreshSalesGrid(); });
+    list.setSortKey(u"TRI:7"_s);
+    const double refreshByAmount = medianMs(repeats, [&] { list.RefreshSalesGrid({}); });
     const int rowsByAmount = list.rowCount();
 
     QScrollBar *bar = view.verticalScrollBar();

@@ -96,9 +96,9 @@ Reading readAll(MailClient &client, const DkimVerifier *verifier = nullptr,
     QElapsedTimer timer;
     timer.start();
     if (const MailStatus on = client.signOn(); !on)
-        qFatal("%s", qPrintable(on.message));
+        qFatal("%s", qPrintable(on.message.french()));
     if (const MailStatus fetched = client.fetch(); !fetched)
-        qFatal("%s", qPrintable(fetched.message));
+        qFatal("%s", qPrintable(fetched.message.french()));
     for (qsizetype i = 0; i < client.messageCount(); ++i) {
         const MailText text = client.messageText(i);
         ++reading.messages;

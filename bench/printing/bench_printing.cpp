@@ -173,10 +173,9 @@ int main(int argc, char *argv[])
     }
     QTemporaryDir config;
     SettingsStore settings(config.path());
-    settings.storeText(Settings::YearText, u"2020"_s);
     AppContext ctx;
     ctx.phrases.LoadDefaultPhrases();
-    FrmStats window(ctx, settings, database);
+    FrmStats window(ctx, settings, database, u"2020"_s);
     for (const auto &[label, month] :
          {std::pair{"March 2020", 2}, std::pair{"the year 2020", 12}}) {
         window.monthList()->setCurrentIndex(month);

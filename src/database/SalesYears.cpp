@@ -25,10 +25,9 @@ SalesYears::List SalesYears::listed(const QStringList &years, const QString &cho
     return list;
 }
 
-DbResult<SalesYears::List> SalesYears::read(SalesDatabase &database, const SettingsStore &settings,
+DbResult<SalesYears::List> SalesYears::read(SalesDatabase &database, const QString &chosen,
                                             int currentYear)
 {
-    const QString chosen = chosenYear(settings, currentYear);
     const DbResult<QStringList> years = database.counts().FillYearList(currentYear);
     if (!years) {
         DbResult<List> failed = DbResult<List>::failure(years.status);

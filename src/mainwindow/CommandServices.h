@@ -35,13 +35,19 @@ public:
     virtual void setRibbonHeight(int twips) = 0;
     virtual void showHelp(bool shown) = 0;
 
-    // The grid again after a change of its month, channel or sort.
+    // The grid again, as it is chosen.
     virtual void RefreshSalesGrid() = 0;
+    // Another channel (0 other sales, 1 the shop's, 2 all) or sort key ("TRI:1".."TRI:7"),
+    // stored for the next start; the grid follows.
+    virtual void chooseChannel(int channel) = 0;
+    virtual void chooseSort(const QString &sortKey) = 0;
     // The base's committed changes in the grid now (they show by themselves a moment
     // later), and a Hold on them for a burst of changes.
     virtual void showSalesChanges() = 0;
     virtual SalesChangeFollower &salesChanges() = 0;
-    // The year list again, on the year given (the one the chart was left on).
+    // The year a month's filter uses; showYear makes another one that (the one the chart
+    // was left on) and shows it in the year list.
+    virtual QString year() const = 0;
     virtual void showYear(const QString &year) = 0;
 
 protected:

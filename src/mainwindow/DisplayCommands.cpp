@@ -50,9 +50,7 @@ void storeFontFlag(CommandServices &main, const CommandItem &item)
 void sortBy(CommandServices &main, const QString &key)
 {
     main.setStatusText({});
-    if (const std::optional<int> sort = SettingText::parseSortKey(key))
-        main.settings().set(Settings::SortKey, *sort);
-    main.RefreshSalesGrid();
+    main.chooseSort(key);
 }
 
 void showPanel(CommandServices &main, const CommandItem &item)
@@ -65,8 +63,7 @@ void showPanel(CommandServices &main, const CommandItem &item)
 
 void filterChannel(CommandServices &main, const QString &key)
 {
-    main.settings().set(Settings::ChannelFilter, key == OtherSales ? 0 : key == ShopSales ? 1 : 2);
-    main.RefreshSalesGrid();
+    main.chooseChannel(key == OtherSales ? 0 : key == ShopSales ? 1 : 2);
 }
 
 void setSize(CommandServices &main, const QString &key)

@@ -79,6 +79,12 @@ FrmMain::FrmMain(AppContext &ctx, SettingsStore &settings, SalesDatabase &databa
                 RefreshSalesGrid();
         });
     setAcceptDrops(true);
+    const int month = m_settings.get(Settings::Month);
+    m_filter.month =
+        month >= 0 && month < MonthRibbon::ButtonCount ? month : MonthRibbon::AllMonths;
+    const int channel = m_settings.get(Settings::ChannelFilter);
+    m_filter.channel = channel == 0 || channel == 1 ? channel : 2;
+    m_filter.year = SalesYears::chosenYear(m_settings, currentYear());
     buildWidgets();
 
     // Place and size: the design size first, so that a window leaving the maximised
@@ -135,7 +141,7 @@ void FrmMain::buildWidgets()
     m_ribbonPanel->setObjectName(u"AAAA"_s);
     auto *ribbonLayout = new QHBoxLayout(m_ribbonPanel);
     ribbonLayout->setContentsMargins(0, 0, 0, 0);
-    m_monthRibbon = new MonthRibbon(m_settings, m_ribbonPanel);
+    m_monthRibbon = new MonthRibbon(m_filter.month, m_ribbonPanel);
     ribbonLayout->addWidget(m_monthRibbon);
     column->addWidget(m_ribbonPanel);
 
@@ -186,7 +192,8 @@ void FrmMain::buildWidgets()
 
     setCentralWidget(centre);
 
-    connect(m_monthRibbon, &MonthRibbon::refreshRequested, this, &FrmMain::RefreshSalesGrid);
+    connect(m_monthRibbon, &MonthRibbon::monthChosen, this, &FrmMain::chooseMonth);
+    connect(m_monthRibbon, &MonthRibbon::yearChosen, this, &FrmMain::chooseYear);
     connect(m_monthRibbon, &MonthRibbon::hideHelpRequested, this, [this] { showHelp(false); });
 }
 
@@ -238,27 +245,25 @@ void FrmMain::loadSales(Fill fill)
     m_salesList->Initialise(m_grid, SettingText::formatSortKey(m_settings.get(Settings::SortKey)),
                             0);
     m_salesList->setNotice(m_notice);
-    m_rowActions = std::make_unique<RowActions>(*m_salesList, *m_commands, m_database, m_settings);
+    m_rowActions = std::make_unique<RowActions>(*m_salesList, *m_commands, m_database);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FrmMain::onGridSelectionChanged);
     if (fill == Fill::InBackground) {
         m_commands->setEnabled(CommandKeys::SendDocumentToAll, false);
         m_commands->setEnabled(CommandKeys::Print, false);
         m_grid->setCursor(Qt::BusyCursor);
-        m_salesList->FillSalesGridInBackground(StoredDateColumn, [this](bool filled) {
+        m_salesList->FillSalesGridInBackground(gridFilter(), StoredDateColumn, [this](bool filled) {
             m_grid->unsetCursor();
             salesFilled(filled);
         });
     } else {
-        salesFilled(m_salesList->FillSalesGrid());
+        salesFilled(m_salesList->FillSalesGrid(gridFilter()));
     }
 
     // The month is written at the first start, so that it is found in the settings after.
     if (m_settings.storedText(Settings::Month).isEmpty() || !m_settings.isStored(Settings::Month))
         m_settings.set(Settings::Month, Settings::Month.defaultValue);
-    const int month = m_settings.get(Settings::Month);
-    m_monthRibbon->pressMonth(
-        month >= 0 && month < MonthRibbon::ButtonCount ? month : MonthRibbon::AllMonths);
+    m_monthRibbon->pressMonth(m_filter.month);
     CommandBar::RefreshMonthTooltips(*m_monthRibbon, m_ctx.phrases);
     fillYearList();
 }
@@ -270,13 +275,22 @@ int FrmMain::currentYear() const
 
 void FrmMain::fillYearList()
 {
-    showYear(SalesYears::chosenYear(m_settings, currentYear()));
+    // A base that cannot be read lists the year alone.
+    m_monthRibbon->fillYears(m_database.counts().FillYearList(currentYear()).value, m_filter.year);
 }
 
 void FrmMain::showYear(const QString &year)
 {
-    // A base that cannot be read lists the year alone.
-    m_monthRibbon->fillYears(m_database.counts().FillYearList(currentYear()).value, -1, year);
+    m_filter.year = year;
+    fillYearList();
+}
+
+SalesFilter FrmMain::gridFilter() const
+{
+    SalesFilter filter = m_filter;
+    if (filter.month == MonthRibbon::AllMonths)
+        filter.year.clear();
+    return filter;
 }
 
 void FrmMain::salesFilled(bool filled)
@@ -322,9 +336,40 @@ void FrmMain::setRibbonHeight(int twips)
     HookFixedHeight(m_ribbonPanel, twips);
 }
 
+void FrmMain::chooseMonth(int month)
+{
+    m_filter.month = month;
+    m_settings.set(Settings::Month, month);
+    RefreshSalesGrid();
+}
+
+void FrmMain::chooseYear(int position, const QString &year)
+{
+    m_settings.set(Settings::YearPosition, position);
+    if (const std::optional<int> stored = SettingText::parseYear(year)) {
+        m_settings.set(Settings::YearText, *stored);
+        m_filter.year = year;
+    }
+}
+
+void FrmMain::chooseChannel(int channel)
+{
+    m_filter.channel = channel;
+    m_settings.set(Settings::ChannelFilter, channel);
+    RefreshSalesGrid();
+}
+
+void FrmMain::chooseSort(const QString &sortKey)
+{
+    if (const std::optional<int> sort = SettingText::parseSortKey(sortKey))
+        m_settings.set(Settings::SortKey, *sort);
+    m_salesList->setSortKey(sortKey);
+    RefreshSalesGrid();
+}
+
 void FrmMain::RefreshSalesGrid()
 {
-    m_salesList->RefreshSalesGrid();
+    m_salesList->RefreshSalesGrid(gridFilter());
     fillYearList();
     // A refill leaves no row selected and sends no selection change: what the old row
     // allowed must not outlive it.

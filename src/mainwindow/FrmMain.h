@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandServices.h"
+#include "GridSale.h"
 #include "OrderMailParser.h"
 
 #include <QMainWindow>
@@ -73,21 +74,31 @@ public:
     // The ribbon panel's height, in twips.
     void setRibbonHeight(int twips) override;
 
-    // Empties and refills the grid from the database, and the year list with it (a sale
-    // of a new year may have come in); a failed read is shown. The month, channel and sort
-    // choices call it; the base's committed changes come through salesChanges().
+    // Empties and refills the grid from the database with the chosen month, year and channel,
+    // and the year list with it (a sale of a new year may have come in); a failed read is
+    // shown. The month, channel and sort choices call it; the base's committed changes come
+    // through salesChanges().
     void RefreshSalesGrid() override;
+    // A new month from the ribbon (0..11, 12 for every month), channel (0 other sales, 1
+    // the shop's, 2 all) or sort key ("TRI:1".."TRI:7"): kept, stored for the next start,
+    // and the grid refilled with it.
+    void chooseMonth(int month);
+    void chooseChannel(int channel) override;
+    void chooseSort(const QString &sortKey) override;
+    // A year chosen in the ribbon's list: kept and stored; the next fill of a month uses it.
+    void chooseYear(int position, const QString &year);
     // The grid follows the base's committed changes: those of one turn of the event loop
     // refill it once. showSalesChanges() refills it now when changes wait (a command that
     // reads the grid after its change); a Hold on salesChanges() gathers a burst (an inbox
     // import) into one refill at its end.
     void showSalesChanges() override;
     SalesChangeFollower &salesChanges() override;
-    // The year list from the years of the stored sales, on the grid's year.
+    // The year list from the years of the stored sales, on the chosen year.
     void fillYearList();
     // This year, as the interaction seam tells it (tests fix the date).
     int currentYear() const;
-    // The same list on the year given (the one the chart was left on).
+    // The year a month's filter uses, and the list on it.
+    QString year() const override { return m_filter.year; }
     void showYear(const QString &year) override;
 
     // The grid's events: what the selected row allows, and the actions menu on a right click.
@@ -120,6 +131,8 @@ private:
     void applyStoredChoices();
     void updateRowActions();
     void showDatabaseFailure();
+    // What the grid is filled with: the chosen filter, its year left out for every month.
+    SalesFilter gridFilter() const;
 
     AppContext &m_ctx;
     SettingsStore &m_settings;
@@ -139,6 +152,9 @@ private:
     QTextBrowser *m_help = nullptr;
     QFrame *m_statusPanel = nullptr;
     QLabel *m_statusLabel = nullptr;
+    // The month, year and channel chosen: read from the settings once at the start, then
+    // kept here and stored at each change for the next start.
+    SalesFilter m_filter;
     // What one drop leaves for the next: the last parse (its currency stands when a price
     // names none) and the review's title (a drop without a caption keeps it).
     ParsedOrder m_droppedOrder;

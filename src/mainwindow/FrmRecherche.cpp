@@ -54,8 +54,8 @@ FrmRecherche::FrmRecherche(AppContext &ctx, SettingsStore &settings, cBugList &l
         whereBox->addWidget(option);
         m_options[size_t(i)] = option;
     }
-    const int customerLabel = settings.get(Settings::SortKey) == 3 ? Labels::CustomerFirstLast
-                                                                   : Labels::CustomerLastFirst;
+    const int customerLabel =
+        list.sortKey() == u"TRI:3"_s ? Labels::CustomerFirstLast : Labels::CustomerLastFirst;
     const int columnLabels[SaleSearch::ColumnCount] = {
         Labels::Reference, Labels::ProductType, Labels::SaleDate, customerLabel,
         Labels::Email,     Labels::Product,     Labels::Address};

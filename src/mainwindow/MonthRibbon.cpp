@@ -4,7 +4,6 @@
 #include "PhraseTable.h"
 #include "PlainText.h"
 #include "SalesYears.h"
-#include "SettingsStore.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -19,14 +18,14 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// The three looks of a month button. "stored" is false on every month but the stored
+// The three looks of a month button. "chosen" is false on every month but the chosen
 // one, which alone never shows the hover look.
 const char *const ButtonLooks = R"(
 QToolButton#Bouton {
     border: 1px solid #8aa2c8; border-radius: 3px; padding: 3px 4px;
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #d9e4f5);
 }
-QToolButton#Bouton[stored="false"]:hover {
+QToolButton#Bouton[chosen="false"]:hover {
     border-color: #d9a441;
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fff8e1, stop:1 #ffd98a);
 }
@@ -37,9 +36,9 @@ QToolButton#Bouton:checked {
 )";
 } // namespace
 
-MonthRibbon::MonthRibbon(SettingsStore &settings, QWidget *parent)
-    : QFrame(parent), m_settings(settings), m_group(new QButtonGroup(this)),
-      m_years(new QComboBox(this))
+MonthRibbon::MonthRibbon(int month, QWidget *parent)
+    : QFrame(parent), m_month(month >= 0 && month < ButtonCount ? month : AllMonths),
+      m_group(new QButtonGroup(this)), m_years(new QComboBox(this))
 {
     setObjectName(u"MonthRibbon"_s);
     setStyleSheet(QString::fromLatin1(ButtonLooks));
@@ -65,14 +64,8 @@ MonthRibbon::MonthRibbon(SettingsStore &settings, QWidget *parent)
 
     connect(m_group, &QButtonGroup::idClicked, this, &MonthRibbon::onMonthClicked);
     connect(m_years, &QComboBox::activated, this, &MonthRibbon::onYearChosen);
-    m_buttons[size_t(storedMonth())]->setChecked(true);
+    m_buttons[size_t(m_month)]->setChecked(true);
     updateHoverLooks();
-}
-
-int MonthRibbon::storedMonth() const
-{
-    const int month = m_settings.get(Settings::Month);
-    return month >= 0 && month < ButtonCount ? month : AllMonths;
 }
 
 void MonthRibbon::setTooltips(const PhraseTable &phrases)
@@ -161,18 +154,12 @@ void MonthRibbon::setAllMonthsCaption(const QString &caption)
     m_buttons[AllMonths]->setText(caption);
 }
 
-void MonthRibbon::fillYears(const QStringList &years, int storedPosition, const QString &filterYear)
+void MonthRibbon::fillYears(const QStringList &years, const QString &filterYear)
 {
     m_years->clear();
-    if (!filterYear.isEmpty()) {
-        const SalesYears::List listed = SalesYears::listed(years, filterYear);
-        m_years->addItems(listed.years);
-        m_years->setCurrentIndex(listed.chosen);
-        return;
-    }
-    m_years->addItems(years);
-    if (storedPosition >= 0 && storedPosition < m_years->count())
-        m_years->setCurrentIndex(storedPosition);
+    const SalesYears::List listed = SalesYears::listed(years, filterYear);
+    m_years->addItems(listed.years);
+    m_years->setCurrentIndex(listed.chosen);
 }
 
 void MonthRibbon::pressMonth(int i)
@@ -185,33 +172,30 @@ void MonthRibbon::pressMonth(int i)
 
 void MonthRibbon::onMonthClicked(int i)
 {
-    if (i == storedMonth()) {
+    if (i == m_month) {
         m_buttons[size_t(i)]->setChecked(true);
     } else {
-        m_settings.set(Settings::Month, i);
+        m_month = i;
         updateHoverLooks();
-        emit refreshRequested();
+        emit monthChosen(i);
     }
     emit hideHelpRequested();
 }
 
 void MonthRibbon::onYearChosen(int position)
 {
-    m_settings.set(Settings::YearPosition, position);
-    if (const std::optional<int> year = SettingText::parseYear(m_years->itemText(position)))
-        m_settings.set(Settings::YearText, *year);
+    emit yearChosen(position, m_years->itemText(position));
     emit hideHelpRequested();
 }
 
 void MonthRibbon::updateHoverLooks()
 {
-    const int stored = storedMonth();
     for (int i = 0; i < ButtonCount; ++i) {
         QToolButton *button = m_buttons[size_t(i)];
-        const bool isStored = i == stored;
-        if (button->property("stored").toBool() == isStored && button->property("stored").isValid())
+        const bool isChosen = i == m_month;
+        if (button->property("chosen").toBool() == isChosen && button->property("chosen").isValid())
             continue;
-        button->setProperty("stored", isStored);
+        button->setProperty("chosen", isChosen);
         button->style()->unpolish(button);
         button->style()->polish(button);
     }

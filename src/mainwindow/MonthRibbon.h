@@ -10,16 +10,15 @@ class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
 class QToolButton;
-class SettingsStore;
 
 // The ribbon above the sales grid: the thirteen month buttons `Bouton` (0..11 January to
 // December, 12 every month; one pressed at a time) and the year list `LAnnee`.
 //
-// A click on a month other than the stored one stores it ("Mensuel"/"Mois") and asks for a
-// refresh of the grid; a click on the stored month keeps it pressed. A choice in the year
-// list stores it ("Stats"/"Annee", "Stats"/"VAnnee"); the year applies from the next fill.
-// Every click asks to hide the help pane. The buttons draw their normal, pressed and hover
-// looks themselves; the hover look shows only on months other than the stored one.
+// A click on a month other than the chosen one chooses it and tells the window
+// (monthChosen); a click on the chosen month keeps it pressed. A choice in the year list
+// tells the window too (yearChosen). The window keeps and stores the choices. Every click
+// asks to hide the help pane. The buttons draw their normal, pressed and hover looks
+// themselves; the hover look shows only on months other than the chosen one.
 class MonthRibbon : public QFrame
 {
     Q_OBJECT
@@ -27,23 +26,23 @@ public:
     static constexpr int ButtonCount = 13;
     static constexpr int AllMonths = 12;
 
-    explicit MonthRibbon(SettingsStore &settings, QWidget *parent = nullptr);
+    // month: the one pressed at first, 0..11 or AllMonths (any other value: AllMonths).
+    explicit MonthRibbon(int month, QWidget *parent = nullptr);
 
     // Tooltip of button i: label 97 + i without its "&" marks. Buttons 0..11 show the month's
     // name, shortened (shortMonthNames) when the full names do not fit the ribbon.
     void setTooltips(const PhraseTable &phrases);
     // Caption of the every-month button (label 82).
     void setAllMonthsCaption(const QString &caption);
-    // Fills the year list and selects the stored position (ignored when out of range). With
-    // filterYear, the year the grid's filter uses, that year is selected instead, listed
+    // Fills the year list and selects filterYear, the year the grid's filter uses, listed
     // among the others when it has no sale: the list never shows another year than the
     // one the grid was filled with.
-    void fillYears(const QStringList &years, int storedPosition, const QString &filterYear = {});
+    void fillYears(const QStringList &years, const QString &filterYear);
 
     // Presses button i and runs its click, as a click of the user would.
     void pressMonth(int i);
-    // The stored month: 0..11, or 12 for every month.
-    int storedMonth() const;
+    // The chosen month: 0..11, or 12 for every month.
+    int chosenMonth() const { return m_month; }
 
     QToolButton *button(int i) const { return m_buttons[size_t(i)]; }
     QComboBox *yearList() const { return m_years; }
@@ -60,8 +59,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 signals:
-    // A new month was stored: the window refreshes the grid.
-    void refreshRequested();
+    // Another month was chosen (0..11, 12 for every month): the window refills the grid.
+    void monthChosen(int month);
+    // A year was chosen in the list: the next fills of a month use it.
+    void yearChosen(int position, const QString &year);
     void hideHelpRequested();
 
 private:
@@ -71,7 +72,7 @@ private:
     // Full month names when they fit the ribbon's width, else the short ones.
     void fitMonthCaptions();
 
-    SettingsStore &m_settings;
+    int m_month = AllMonths;
     std::array<QToolButton *, ButtonCount> m_buttons{};
     QButtonGroup *m_group = nullptr;
     QComboBox *m_years = nullptr;

@@ -39,8 +39,7 @@ void PrintCommands::declare(CommandTable &table, CommandServices &main,
         const SalesListLayout::Title title = SalesListLayout::title(
             rows, filled.month, filled.year, phrases.LabelPhrases[Labels::SalesOfYear],
             phrases.newLabel(Labels::YearsOfSales));
-        run({rows, title.text, title.years,
-             SettingText::formatSortKey(main.settings().get(Settings::SortKey))});
+        run({rows, title.text, title.years, main.salesList().sortKey()});
     };
     table.add(PageSetup, [printing](CommandItem &) { printing->pageSetup(); });
     table.add(Print, [printing, withSalesList](CommandItem &) {
@@ -57,7 +56,7 @@ void PrintCommands::declare(CommandTable &table, CommandServices &main,
     });
     table.add(Stats, [&main](CommandItem &) {
         AppContext &ctx = main.context();
-        FrmStats stats(ctx, main.settings(), main.database(), &main.parentWindow());
+        FrmStats stats(ctx, main.settings(), main.database(), main.year(), &main.parentWindow());
         ctx.interaction->runModal(stats);
         // A year chosen in the chart is the main window's next choice: its list shows it.
         main.showYear(stats.year());

@@ -3,14 +3,12 @@
 #include "CommandKeys.h"
 #include "CommandRegistry.h"
 #include "SalesDatabase.h"
-#include "SettingsStore.h"
 #include "cBugList.h"
 
 #include <QFileInfo>
 
-RowActions::RowActions(const cBugList &grid, CommandRegistry &commands, SalesDatabase &database,
-                       const SettingsStore &settings)
-    : m_grid(grid), m_commands(commands), m_database(database), m_settings(settings)
+RowActions::RowActions(const cBugList &grid, CommandRegistry &commands, SalesDatabase &database)
+    : m_grid(grid), m_commands(commands), m_database(database)
 {
 }
 
@@ -26,8 +24,7 @@ QString RowActions::update()
     m_commands.setEnabled(SendLicence, sale > 0 && fileSendable(sale, true));
     if (row <= 0)
         return {};
-    return m_grid.statusText(
-        row, m_commands.caption(SettingText::formatSortKey(m_settings.get(Settings::SortKey))));
+    return m_grid.statusText(row, m_commands.caption(m_grid.sortKey()));
 }
 
 void RowActions::updateForBackground()

@@ -4,7 +4,6 @@
 
 class CommandRegistry;
 class SalesDatabase;
-class SettingsStore;
 class cBugList;
 
 // What the selected row of the sales grid allows: the status bar's text and the commands
@@ -14,8 +13,7 @@ class cBugList;
 class RowActions
 {
 public:
-    RowActions(const cBugList &grid, CommandRegistry &commands, SalesDatabase &database,
-               const SettingsStore &settings);
+    RowActions(const cBugList &grid, CommandRegistry &commands, SalesDatabase &database);
 
     // Sets the commands' states for the selected row and gives the status bar's text
     // (empty when no row is selected).
@@ -29,5 +27,4 @@ private:
     const cBugList &m_grid;
     CommandRegistry &m_commands;
     SalesDatabase &m_database;
-    const SettingsStore &m_settings;
 };

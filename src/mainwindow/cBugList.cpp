@@ -2,16 +2,13 @@
 
 #include "AppContext.h"
 #include "GroupRowDelegate.h"
-#include "Interaction.h"
 #include "PlainText.h"
 #include "SalesDatabase.h"
 #include "SalesGridModel.h"
-#include "SalesYears.h"
 #include "SettingsStore.h"
 #include "Units.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeView>
@@ -51,6 +48,7 @@ cBugList::~cBugList()
 void cBugList::Initialise(QTreeView *grd, const QString &TypeTri, int Indicateur)
 {
     m_grid = grd;
+    m_sortKey = TypeTri;
     grd->setModel(m_model);
     grd->setItemDelegate(new GroupRowDelegate(grd));
     grd->setUniformRowHeights(true); // what keeps a million rows fast
@@ -108,11 +106,6 @@ void cBugList::refreshNoticeText()
     }
 }
 
-QString cBugList::sortKey() const
-{
-    return SettingText::formatSortKey(m_settings.get(Settings::SortKey));
-}
-
 int cBugList::groupColumnOf(const QString &sortKey)
 {
     static const QHash<QString, int> columns = {{u"TRI:1"_s, 1}, {u"TRI:2"_s, 3}, {u"TRI:3"_s, 4},
@@ -126,40 +119,22 @@ int cBugList::testColumn() const
     return sortKey() == u"TRI:1"_s ? 3 : 1;
 }
 
-SalesFilter cBugList::storedFilter() const
-{
-    SalesFilter filter;
-    const int month = m_settings.get(Settings::Month);
-    filter.month = month >= 0 && month <= 11 ? month : 12;
-    const int channel = m_settings.get(Settings::ChannelFilter);
-    filter.channel = channel == 0 || channel == 1 ? channel : 2;
-    if (filter.month < 12)
-        filter.year = filterYear();
-    return filter;
-}
-
-QString cBugList::filterYear() const
-{
-    const int currentYear =
-        m_ctx.interaction ? m_ctx.interaction->now().date().year() : QDate::currentDate().year();
-    return SalesYears::chosenYear(m_settings, currentYear);
-}
-
-bool cBugList::FillSalesGrid()
+bool cBugList::FillSalesGrid(const SalesFilter &filter)
 {
     ++m_fillNumber; // a background read still under way is now stale
-    m_lastFilter = storedFilter();
+    m_lastFilter = filter;
     return fillWith([this](const std::function<void(GridSale &&)> &sink) {
         return m_database.sales().readGridSales(m_lastFilter, sink);
     });
 }
 
-void cBugList::FillSalesGridInBackground(int sortColumn, std::function<void(bool found)> filled)
+void cBugList::FillSalesGridInBackground(const SalesFilter &filter, int sortColumn,
+                                         std::function<void(bool found)> filled)
 {
     if (m_reader.joinable())
         m_reader.join();
     const quint64 fill = ++m_fillNumber;
-    m_lastFilter = storedFilter();
+    m_lastFilter = filter;
     const QString key = sortKey();
     // The thread fills, groups and sorts a model of its own that no view shows and that
     // nothing else touches until it is handed back; the grid's model takes its rows in one
@@ -253,11 +228,11 @@ void cBugList::showGridOrNotice(bool found)
     }
 }
 
-bool cBugList::RefreshSalesGrid()
+bool cBugList::RefreshSalesGrid(const SalesFilter &filter)
 {
     m_model->clear();
     setDeGroups();
-    return FillSalesGrid(); // groups and expands again
+    return FillSalesGrid(filter); // groups and expands again
 }
 
 void cBugList::setGroups()

@@ -20,8 +20,8 @@ class SalesDatabase;
 class SalesGridModel;
 class SettingsStore;
 
-// Fills the main window's sales grid: the sales of the chosen month, year and channel,
-// grouped by product type and then by the column of the chosen sort, each row in its
+// Fills the main window's sales grid: the sales of the month, year and channel it is given,
+// grouped by product type and then by the column of the sort key, each row in its
 // product's colour. Also the grid's row access for the window and the search: rows count
 // from 1 to rowCount() in display order (depth first, group rows included) and columns
 // from 1 to 11.
@@ -37,9 +37,13 @@ public:
              QObject *parent = nullptr);
     ~cBugList() override;
 
-    // Takes the grid, gives it the sales model and its look; with Indicateur 0 also the
-    // column headers (column 4's after TypeTri) and the hidden columns 10 and 11.
+    // Takes the grid, gives it the sales model and its look, and the sort key ("TRI:1".."TRI:7")
+    // the fills group by; with Indicateur 0 also the column headers (column 4's after TypeTri)
+    // and the hidden columns 10 and 11.
     void Initialise(QTreeView *grd, const QString &TypeTri, int Indicateur = 0);
+    // The sort key of the next fills; the column headers stay as Initialise set them.
+    void setSortKey(const QString &sortKey) { m_sortKey = sortKey; }
+    QString sortKey() const { return m_sortKey; }
     // The column headers, and with them the group rows' captions, from the phrase table:
     // at the start and after a language switch. Column 4's follows the sort key given to
     // Initialise.
@@ -50,19 +54,20 @@ public:
     // Writes the notice's sentence again from the phrase table, after a language switch.
     void refreshNoticeText();
 
-    // Reads the sales of the stored month, year and channel into the grid and groups them.
-    // Returns whether rows were found; the grid is hidden when none were (or the read
-    // failed: lastStatus() then says why) and the notice says why it is.
-    bool FillSalesGrid();
+    // Reads the sales that pass the filter into the grid and groups them. Returns whether
+    // rows were found; the grid is hidden when none were (or the read failed: lastStatus()
+    // then says why) and the notice says why it is.
+    bool FillSalesGrid(const SalesFilter &filter);
     // As FillSalesGrid, with the sales read, grouped and sorted by the grid column sortColumn
     // (1..11; 0: left in date order) on a thread through a connection of its own, so that
     // the window answers meanwhile; filled(found) runs on this object's thread once the grid
     // shows them. A fill begun in between replaces this one: its rows are dropped and filled
     // tells what the grid shows.
-    void FillSalesGridInBackground(int sortColumn, std::function<void(bool found)> filled);
+    void FillSalesGridInBackground(const SalesFilter &filter, int sortColumn,
+                                   std::function<void(bool found)> filled);
     // Empties the grid and fills it again.
-    bool RefreshSalesGrid();
-    // Groups by the product type, then by the column of the stored sort key; expands all.
+    bool RefreshSalesGrid(const SalesFilter &filter);
+    // Groups by the product type, then by the column of the sort key; expands all.
     void setGroups();
     void setDeGroups();
     void expandAllGroups();
@@ -78,8 +83,6 @@ public:
     // Why the last fill showed no sale (None when it showed some), and what it read.
     SalesGridNotice::Reason noticeReason() const { return m_noticeReason; }
     SalesFilter lastFilter() const { return m_lastFilter; }
-    // The year a month's filter uses: the stored one, or the current year.
-    QString filterYear() const;
 
     // Grid column grouped by a sort key: "TRI:1" 1, "TRI:2" 3, "TRI:3"/"TRI:4" 4, "TRI:5" 5,
     // "TRI:6" 6, "TRI:7" 9; 0 for any other key.
@@ -108,8 +111,6 @@ public:
     void resetSelectionColour();
 
 private:
-    QString sortKey() const;
-    SalesFilter storedFilter() const;
     // Fills the model from read(sink), then groups and shows the rows or the notice.
     bool fillWith(const std::function<DbStatus(const std::function<void(GridSale &&)> &)> &read);
     // Expands the groups and shows the rows or the notice; whether there are rows.
@@ -128,6 +129,7 @@ private:
     QPointer<QLabel> m_notice;
     SalesGridModel *m_model = nullptr;
     DbStatus m_lastStatus;
+    QString m_sortKey;
     SalesFilter m_lastFilter;
     SalesGridNotice::Reason m_noticeReason = SalesGridNotice::Reason::None;
     bool m_applyingWidths = false;

@@ -39,8 +39,8 @@ constexpr int WholeYear = 12;
 } // namespace
 
 FrmStats::FrmStats(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
-                   QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_settings(settings), m_database(database)
+                   const QString &year, QWidget *parent)
+    : QDialog(parent), m_ctx(ctx), m_settings(settings), m_database(database), m_year(year)
 {
     setObjectName(u"FrmStats"_s);
     const PhraseTable &phrases = ctx.phrases;
@@ -134,8 +134,7 @@ void FrmStats::ChargerMois()
 void FrmStats::fillYearList()
 {
     // The main window's list, on the main window's year: opening chooses nothing.
-    const DbResult<SalesYears::List> years =
-        SalesYears::read(m_database, m_settings, currentYear());
+    const DbResult<SalesYears::List> years = SalesYears::read(m_database, m_year, currentYear());
     m_years->clear();
     m_years->addItems(years.value.years);
     m_years->setCurrentIndex(years.value.chosen);
@@ -158,15 +157,12 @@ void FrmStats::monthChosen(int index)
 void FrmStats::yearChosen(int index)
 {
     m_settings.set(Settings::YearPosition, index);
-    if (const std::optional<int> chosen = SettingText::parseYear(m_years->itemText(index)))
+    if (const std::optional<int> chosen = SettingText::parseYear(m_years->itemText(index))) {
         m_settings.set(Settings::YearText, *chosen);
+        m_year = m_years->itemText(index);
+    }
     FillMonthChart();
     m_band->setText(u" "_s);
-}
-
-QString FrmStats::year() const
-{
-    return SalesYears::chosenYear(m_settings, currentYear());
 }
 
 void FrmStats::FillMonthChart()

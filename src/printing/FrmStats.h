@@ -15,13 +15,15 @@ class SalesDatabase;
 class SettingsStore;
 
 // The monthly chart: for one month of a year, or the whole year, how many sales each
-// product had, one bar set per product in name order. The month and year lists keep their
-// choices in the settings; the year is the main window's year too.
+// product had, one bar set per product in name order. The month and year lists store their
+// choices for the next start; the chart opens on the main window's year and gives back the
+// year it is left on.
 class FrmStats : public QDialog
 {
     Q_OBJECT
 public:
-    FrmStats(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
+    // year: the main window's year (four digits), the one the chart opens on.
+    FrmStats(AppContext &ctx, SettingsStore &settings, SalesDatabase &database, const QString &year,
              QWidget *parent = nullptr);
     ~FrmStats() override;
 
@@ -32,7 +34,7 @@ public:
     // What the chart shows now, column by column.
     QList<MonthChart::Column> columns() const { return m_columns; }
 
-    // Rebuilds the chart from the stored year and the month list's item.
+    // Rebuilds the chart from the chosen year and the month list's item.
     void FillMonthChart();
     // Saves the chart as a PNG image or, for a name ending in ".pdf", a PDF page; false
     // (and said) when the file cannot be written.
@@ -41,8 +43,8 @@ public:
     void chooseAndSaveImage();
 
     void done(int result) override;
-    // The year the chart shows: the seller's last choice there.
-    QString year() const;
+    // The year the chart shows: the one it opened on, or the seller's last choice there.
+    QString year() const { return m_year; }
 
 private:
     void ChargerMois();
@@ -55,6 +57,7 @@ private:
     AppContext &m_ctx;
     SettingsStore &m_settings;
     SalesDatabase &m_database;
+    QString m_year;
     QLabel *m_band = nullptr;
     QChartView *m_chartView = nullptr;
     QComboBox *m_months = nullptr;

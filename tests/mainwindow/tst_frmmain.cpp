@@ -35,6 +35,7 @@ private slots:
     void cannotBeMadeSmallerThanTheMinimum();
     void smallestWindowCutsNothingAtALargerFont();
     void yearListFollowsTheSales();
+    void choicesReachTheGridAsValuesAndAreStored();
     void exitAskedAndAnsweredYesEndsAndClearsTheMarker();
     void exitAnsweredNoChangesNothing();
     void closingAnsweredYesCloses();
@@ -316,6 +317,45 @@ void TestFrmMain::yearListFollowsTheSales()
     QVERIFY(f.database->sales().SupprimerVente(added));
     w.RefreshSalesGrid();
     QCOMPARE(listed(), QStringList{u"2026"_s});
+}
+
+// The month, year and channel chosen in the window reach the grid as values and are stored
+// for the next start; what the settings file says meanwhile changes nothing. A year chosen
+// in the list applies from the next fill.
+void TestFrmMain::choicesReachTheGridAsValuesAndAreStored()
+{
+    MainWindowFixture f;
+    f.addSales({{u"20050105"_s, u"1"_s, u"Martin"_s}, {u"20060110"_s, u"0"_s, u"Durand"_s}});
+    f.settings->storeText(Settings::YearText, u"2005"_s);
+    FrmMain &w = f.open();
+    const cBugList &list = w.salesList();
+    QCOMPARE(list.lastFilter().month, 12);
+
+    w.monthRibbon()->pressMonth(0);
+    QCOMPARE(list.lastFilter().month, 0);
+    QCOMPARE(list.lastFilter().year, u"2005"_s);
+    QCOMPARE(f.settings->storedText(Settings::Month), u"0"_s);
+    QCOMPARE(list.rowCount(), 3); // Martin under his type and product
+
+    QComboBox *years = w.monthRibbon()->yearList();
+    const int at = years->findText(u"2006"_s);
+    years->setCurrentIndex(at);
+    emit years->activated(at);
+    QCOMPARE(f.settings->storedText(Settings::YearText), u"2006"_s);
+    QCOMPARE(list.lastFilter().year, u"2005"_s);
+
+    f.settings->storeText(Settings::YearText, u"2005"_s);
+    f.settings->storeText(Settings::Month, u"5"_s);
+    f.settings->storeText(Settings::ChannelFilter, u"1"_s);
+    w.RefreshSalesGrid();
+    QCOMPARE(list.lastFilter().month, 0);
+    QCOMPARE(list.lastFilter().year, u"2006"_s);
+    QCOMPARE(list.lastFilter().channel, 2);
+
+    w.commands().item(u"VENTENORURODED"_s)->trigger();
+    QCOMPARE(list.lastFilter().channel, 0);
+    QCOMPARE(f.settings->storedText(Settings::ChannelFilter), u"0"_s);
+    QCOMPARE(list.saleNumber(3), 2); // Durand, January 2006, not from the shop
 }
 
 void TestFrmMain::exitAskedAndAnsweredYesEndsAndClearsTheMarker()

@@ -165,8 +165,7 @@ void TestGridNotice::firstStartSaysHowSalesComeIn()
     QCOMPARE(w.monthRibbon()->yearList()->currentText(), u"2026"_s);
 
     // The first sale, by hand or by import: the grid comes back with it.
-    f.addSales({{u"20261201"_s, u"0"_s, u"Martin"_s}});
-    f.settings->storeText(Settings::Month, u"12"_s);
+    f.addSales({{u"20260501"_s, u"0"_s, u"Martin"_s}});
     w.RefreshSalesGrid();
     QVERIFY(w.grid()->isVisible());
     QVERIFY(!w.gridNotice()->isVisible());

@@ -1,10 +1,8 @@
 #include "MonthRibbon.h"
 #include "PhraseTable.h"
-#include "SettingsStore.h"
 
 #include <QComboBox>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -14,19 +12,14 @@ class TestMonthRibbon : public QObject
 {
     Q_OBJECT
 private slots:
-    void init();
-    void onePressedAtATimeAndStored();
-    void hoverLookOnlyOffTheStoredMonth();
+    void onePressedAtATimeAndTold();
+    void hoverLookOnlyOffTheChosenMonth();
     void captionsAndTooltips();
     void shortMonthNames_data();
     void shortMonthNames();
     void narrowRibbonShowsShortNames();
-    void yearChoiceIsStoredWithoutRefresh();
-    void badStoredMonthMeansEveryMonth();
-
-private:
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<SettingsStore> m_settings;
+    void yearChoiceIsToldWithoutRefill();
+    void monthOutOfRangeMeansEveryMonth();
 };
 
 namespace {
@@ -41,48 +34,41 @@ QList<int> pressedButtons(const MonthRibbon &ribbon)
 }
 } // namespace
 
-void TestMonthRibbon::init()
+void TestMonthRibbon::onePressedAtATimeAndTold()
 {
-    m_settings.reset();
-    m_folder = std::make_unique<QTemporaryDir>();
-    m_settings = std::make_unique<SettingsStore>(m_folder->path());
-}
-
-void TestMonthRibbon::onePressedAtATimeAndStored()
-{
-    MonthRibbon ribbon(*m_settings);
-    QSignalSpy refresh(&ribbon, &MonthRibbon::refreshRequested);
+    MonthRibbon ribbon(MonthRibbon::AllMonths);
+    QSignalSpy chosen(&ribbon, &MonthRibbon::monthChosen);
     QSignalSpy hideHelp(&ribbon, &MonthRibbon::hideHelpRequested);
-    QCOMPARE(pressedButtons(ribbon), QList<int>{12}); // every month by default
+    QCOMPARE(pressedButtons(ribbon), QList<int>{12});
 
     QTest::mouseClick(ribbon.button(3), Qt::LeftButton);
     QCOMPARE(pressedButtons(ribbon), QList<int>{3});
-    QCOMPARE(m_settings->storedText(Settings::Month), u"3"_s);
-    QCOMPARE(refresh.count(), 1);
+    QCOMPARE(ribbon.chosenMonth(), 3);
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.last().at(0).toInt(), 3);
     QCOMPARE(hideHelp.count(), 1);
 
-    // The stored month again: stays pressed, nothing to refresh.
+    // The chosen month again: stays pressed, nothing to refill.
     QTest::mouseClick(ribbon.button(3), Qt::LeftButton);
     QCOMPARE(pressedButtons(ribbon), QList<int>{3});
-    QCOMPARE(refresh.count(), 1);
+    QCOMPARE(chosen.count(), 1);
     QCOMPARE(hideHelp.count(), 2);
 
     // Pressed from the program, as the command of the window does.
     ribbon.pressMonth(0);
     QCOMPARE(pressedButtons(ribbon), QList<int>{0});
-    QCOMPARE(m_settings->storedText(Settings::Month), u"0"_s);
-    QCOMPARE(refresh.count(), 2);
+    QCOMPARE(chosen.count(), 2);
+    QCOMPARE(chosen.last().at(0).toInt(), 0);
     QCOMPARE(hideHelp.count(), 3);
 }
 
-void TestMonthRibbon::hoverLookOnlyOffTheStoredMonth()
+void TestMonthRibbon::hoverLookOnlyOffTheChosenMonth()
 {
-    m_settings->storeText(Settings::Month, u"5"_s);
-    MonthRibbon ribbon(*m_settings);
+    MonthRibbon ribbon(5);
     const auto stored = [&] {
         QList<int> marked;
         for (int i = 0; i < MonthRibbon::ButtonCount; ++i) {
-            if (ribbon.button(i)->property("stored").toBool())
+            if (ribbon.button(i)->property("chosen").toBool())
                 marked << i;
         }
         return marked;
@@ -98,7 +84,7 @@ void TestMonthRibbon::captionsAndTooltips()
     PhraseTable phrases;
     phrases.LoadDefaultPhrases();
     phrases.LabelPhrases[98] = u"&Février"_s;
-    MonthRibbon ribbon(*m_settings);
+    MonthRibbon ribbon(MonthRibbon::AllMonths);
     ribbon.setTooltips(phrases);
     ribbon.setAllMonthsCaption(phrases.LabelPhrases[82]);
     QCOMPARE(ribbon.button(0)->toolTip(), u"Janvier"_s);
@@ -157,7 +143,7 @@ void TestMonthRibbon::narrowRibbonShowsShortNames()
     PhraseTable phrases;
     phrases.LoadDefaultPhrases();
     QWidget window;
-    auto &ribbon = *new MonthRibbon(*m_settings, &window);
+    auto &ribbon = *new MonthRibbon(MonthRibbon::AllMonths, &window);
     ribbon.setTooltips(phrases);
     window.show();
     ribbon.setGeometry(0, 0, 4000, 40);
@@ -167,44 +153,39 @@ void TestMonthRibbon::narrowRibbonShowsShortNames()
     QCOMPARE(ribbon.button(0)->toolTip(), u"Janvier"_s);
 }
 
-void TestMonthRibbon::yearChoiceIsStoredWithoutRefresh()
+void TestMonthRibbon::yearChoiceIsToldWithoutRefill()
 {
-    MonthRibbon ribbon(*m_settings);
-    QSignalSpy refresh(&ribbon, &MonthRibbon::refreshRequested);
+    MonthRibbon ribbon(MonthRibbon::AllMonths);
+    QSignalSpy monthChosen(&ribbon, &MonthRibbon::monthChosen);
+    QSignalSpy yearChosen(&ribbon, &MonthRibbon::yearChosen);
     QSignalSpy hideHelp(&ribbon, &MonthRibbon::hideHelpRequested);
-    ribbon.fillYears({u"2004"_s, u"2005"_s}, 1);
-    QCOMPARE(ribbon.yearList()->currentText(), u"2005"_s);
-    ribbon.fillYears({u"2004"_s}, 3); // a position that is gone: ignored
-    QCOMPARE(ribbon.yearList()->currentText(), u"2004"_s);
-
-    ribbon.fillYears({u"2004"_s, u"2005"_s, u"2006"_s}, 0);
+    ribbon.fillYears({u"2004"_s, u"2005"_s, u"2006"_s}, u"2004"_s);
     ribbon.yearList()->setCurrentIndex(2);
     emit ribbon.yearList()->activated(2);
-    QCOMPARE(m_settings->storedText(Settings::YearPosition), u"2"_s);
-    QCOMPARE(m_settings->storedText(Settings::YearText), u"2006"_s);
-    QCOMPARE(refresh.count(), 0);
+    QCOMPARE(yearChosen.count(), 1);
+    QCOMPARE(yearChosen.last(), (QVariantList{2, u"2006"_s}));
+    QCOMPARE(monthChosen.count(), 0);
     QCOMPARE(hideHelp.count(), 1);
 
     // The year the grid was filled with is the one shown, listed in its place when it has
-    // no sale, whatever the stored position says.
+    // no sale.
     const QStringList years = {u"2015"_s, u"2016"_s, u"2024"_s};
-    ribbon.fillYears(years, 0, u"2026"_s);
+    ribbon.fillYears(years, u"2026"_s);
     QCOMPARE(ribbon.yearList()->currentText(), u"2026"_s);
     QCOMPARE(ribbon.yearList()->count(), 4);
-    ribbon.fillYears(years, 0, u"2020"_s);
+    ribbon.fillYears(years, u"2020"_s);
     QCOMPARE(ribbon.yearList()->itemText(2), u"2020"_s);
     QCOMPARE(ribbon.yearList()->currentIndex(), 2);
-    ribbon.fillYears(years, 0, u"2016"_s);
+    ribbon.fillYears(years, u"2016"_s);
     QCOMPARE(ribbon.yearList()->currentText(), u"2016"_s);
     QCOMPARE(ribbon.yearList()->count(), 3);
 }
 
-void TestMonthRibbon::badStoredMonthMeansEveryMonth()
+void TestMonthRibbon::monthOutOfRangeMeansEveryMonth()
 {
-    m_settings->storeText(Settings::Month, u"13"_s);
-    MonthRibbon ribbon(*m_settings);
+    MonthRibbon ribbon(13);
     QCOMPARE(pressedButtons(ribbon), QList<int>{12});
-    QCOMPARE(ribbon.storedMonth(), 12);
+    QCOMPARE(ribbon.chosenMonth(), 12);
 }
 
 QTEST_MAIN(TestMonthRibbon)

@@ -1,5 +1,4 @@
 #include "AppContext.h"
-#include "MonthRibbon.h"
 #include "SalesDatabase.h"
 #include "SalesGridModel.h"
 #include "ScriptedInteraction.h"
@@ -27,7 +26,6 @@ private slots:
     void cleanup();
     void filtersByMonthYearAndChannel_data();
     void filtersByMonthYearAndChannel();
-    void yearAppliesFromTheNextFill();
     void rowTextsAndColours();
     void customerColumnFollowsTheSortKey();
     void groupsBySortKeyAndTestColumnTellsSalesFromGroups_data();
@@ -110,7 +108,6 @@ void TestSalesGrid::addSale(const QString &date, const QString &channel, const Q
 
 void TestSalesGrid::makeList(const QString &sortKey)
 {
-    m_settings->storeText(Settings::SortKey, sortKey);
     m_list.reset();
     m_grid = std::make_unique<QTreeView>();
     m_list = std::make_unique<cBugList>(m_ctx, *m_settings, *m_database);
@@ -139,82 +136,40 @@ int TestSalesGrid::rowOfSale(qint64 number) const
 
 void TestSalesGrid::filtersByMonthYearAndChannel_data()
 {
-    QTest::addColumn<QString>("month");
+    QTest::addColumn<int>("month");
     QTest::addColumn<QString>("year");
-    QTest::addColumn<QString>("channel");
+    QTest::addColumn<int>("channel");
     QTest::addColumn<QList<qint64>>("expected");
-    QTest::newRow("every sale") << "12"
-                                << ""
-                                << "2" << QList<qint64>{1, 2, 3, 4, 5};
-    QTest::newRow("every month ignores the year") << "12"
-                                                  << "1999"
-                                                  << "2" << QList<qint64>{1, 2, 3, 4, 5};
-    QTest::newRow("January 2005: first to last day") << "0"
-                                                     << "2005"
-                                                     << "2" << QList<qint64>{2, 3};
-    QTest::newRow("January 2005, shop") << "0"
-                                        << "2005"
-                                        << "1" << QList<qint64>{2};
-    QTest::newRow("January 2005, other channels") << "0"
-                                                  << "2005"
-                                                  << "0" << QList<qint64>{3};
-    QTest::newRow("every month, shop") << "12"
-                                       << ""
-                                       << " 1 " << QList<qint64>{2, 4, 5};
-    QTest::newRow("no year stored: the current one") << "0"
-                                                     << ""
-                                                     << "2" << QList<qint64>{5};
-    QTest::newRow("nothing in December 2005") << "11"
-                                              << "2005"
-                                              << "2" << QList<qint64>{};
+    QTest::newRow("every sale") << 12 << "" << 2 << QList<qint64>{1, 2, 3, 4, 5};
+    QTest::newRow("every month ignores the year")
+        << 12 << "1999" << 2 << QList<qint64>{1, 2, 3, 4, 5};
+    QTest::newRow("January 2005: first to last day") << 0 << "2005" << 2 << QList<qint64>{2, 3};
+    QTest::newRow("January 2005, shop") << 0 << "2005" << 1 << QList<qint64>{2};
+    QTest::newRow("January 2005, other channels") << 0 << "2005" << 0 << QList<qint64>{3};
+    QTest::newRow("every month, shop") << 12 << "" << 1 << QList<qint64>{2, 4, 5};
+    QTest::newRow("January 2006") << 0 << "2006" << 2 << QList<qint64>{5};
+    QTest::newRow("nothing in December 2005") << 11 << "2005" << 2 << QList<qint64>{};
 }
 
 void TestSalesGrid::filtersByMonthYearAndChannel()
 {
-    QFETCH(QString, month);
+    QFETCH(int, month);
     QFETCH(QString, year);
-    QFETCH(QString, channel);
+    QFETCH(int, channel);
     QFETCH(QList<qint64>, expected);
-    m_settings->storeText(Settings::Month, month);
-    if (!year.isEmpty())
-        m_settings->storeText(Settings::YearText, year);
-    m_settings->storeText(Settings::ChannelFilter, channel);
     makeList();
 
-    QCOMPARE(m_list->FillSalesGrid(), !expected.isEmpty());
+    QCOMPARE(m_list->FillSalesGrid({month, year, channel}), !expected.isEmpty());
     QVERIFY2(m_list->lastStatus(), qPrintable(m_list->lastStatus().message.defaultText()));
     QCOMPARE(shownSales(), expected);
     QCOMPARE(m_grid->isHidden(), expected.isEmpty());
-}
-
-void TestSalesGrid::yearAppliesFromTheNextFill()
-{
-    m_settings->storeText(Settings::Month, u"0"_s);
-    m_settings->storeText(Settings::YearText, u"2005"_s);
-    makeList();
-    MonthRibbon ribbon(*m_settings);
-    int refreshes = 0;
-    connect(&ribbon, &MonthRibbon::refreshRequested, this, [&] { ++refreshes; });
-    QVERIFY(m_list->FillSalesGrid());
-    QCOMPARE(shownSales(), (QList<qint64>{2, 3}));
-
-    ribbon.fillYears({u"2004"_s, u"2005"_s, u"2006"_s}, 1);
-    ribbon.yearList()->setCurrentIndex(2);
-    emit ribbon.yearList()->activated(2);
-    QCOMPARE(m_settings->storedText(Settings::YearPosition), u"2"_s);
-    QCOMPARE(m_settings->storedText(Settings::YearText), u"2006"_s);
-    QCOMPARE(refreshes, 0);
-    QCOMPARE(shownSales(), (QList<qint64>{2, 3}));
-
-    QVERIFY(m_list->RefreshSalesGrid());
-    QCOMPARE(shownSales(), QList<qint64>{5});
 }
 
 void TestSalesGrid::rowTextsAndColours()
 {
     m_settings->setValue(u"LineBackcolor"_s, u"2"_s, u"65280"_s);
     makeList();
-    QVERIFY(m_list->FillSalesGrid());
+    QVERIFY(m_list->FillSalesGrid({}));
     const auto colourOf = [&](qint64 number) {
         const QModelIndex index = m_list->model()->indexAtDisplayRow(rowOfSale(number) - 1, 8);
         return index.data(Qt::BackgroundRole).value<QBrush>().color();
@@ -249,13 +204,13 @@ void TestSalesGrid::customerColumnFollowsTheSortKey()
                                             {u"TRI:4"_s, lastFirst, u"Dupont, Jean"_s},
                                             {u"TRI:6"_s, lastFirst, u"Dupont, Jean"_s}}) {
         makeList(key);
-        QVERIFY(m_list->FillSalesGrid());
+        QVERIFY(m_list->FillSalesGrid({}));
         QCOMPARE(m_list->model()->headerData(3, Qt::Horizontal).toString(), header);
         QCOMPARE(m_list->cellText(rowOfSale(1), 4), name);
     }
     // The header is chosen at start; the cells follow the key at every fill.
-    m_settings->storeText(Settings::SortKey, u"TRI:3"_s);
-    QVERIFY(m_list->RefreshSalesGrid());
+    m_list->setSortKey(u"TRI:3"_s);
+    QVERIFY(m_list->RefreshSalesGrid({}));
     QCOMPARE(m_list->model()->headerData(3, Qt::Horizontal).toString(), lastFirst);
     QCOMPARE(m_list->cellText(rowOfSale(1), 4), u"Jean, Dupont"_s);
 }
@@ -280,7 +235,7 @@ void TestSalesGrid::groupsBySortKeyAndTestColumnTellsSalesFromGroups()
     QFETCH(int, groupColumn);
     QCOMPARE(cBugList::groupColumnOf(sortKey), groupColumn);
     makeList(sortKey);
-    QVERIFY(m_list->FillSalesGrid());
+    QVERIFY(m_list->FillSalesGrid({}));
     m_list->SortByColumn(10);
     m_list->expandAllGroups();
 
@@ -305,7 +260,7 @@ void TestSalesGrid::groupsBySortKeyAndTestColumnTellsSalesFromGroups()
 void TestSalesGrid::statusTexts()
 {
     makeList();
-    QVERIFY(m_list->FillSalesGrid());
+    QVERIFY(m_list->FillSalesGrid({}));
     QCOMPARE(m_list->statusText(rowOfSale(1), u"par Nom de produit "_s),
              u" Logiciels : Kadrun ==> 2004/12/31 - Dupont, Jean"_s);
     QVERIFY(!m_list->isSaleRow(1));
@@ -318,16 +273,14 @@ void TestSalesGrid::statusTexts()
 
 void TestSalesGrid::deletingTheLastSaleHidesTheGrid()
 {
-    m_settings->storeText(Settings::Month, u"0"_s);
-    m_settings->storeText(Settings::YearText, u"2005"_s);
-    m_settings->storeText(Settings::ChannelFilter, u"0"_s);
+    const SalesFilter january2005OtherChannels{0, u"2005"_s, 0};
     makeList();
-    QVERIFY(m_list->FillSalesGrid());
+    QVERIFY(m_list->FillSalesGrid(january2005OtherChannels));
     QCOMPARE(shownSales(), QList<qint64>{3});
     QVERIFY(!m_grid->isHidden());
 
     QVERIFY(m_list->SupprimerVente(m_list->saleNumber(rowOfSale(3))));
-    QVERIFY(!m_list->RefreshSalesGrid());
+    QVERIFY(!m_list->RefreshSalesGrid(january2005OtherChannels));
     QVERIFY(m_grid->isHidden());
     QCOMPARE(m_list->rowCount(), 0);
     QVERIFY(m_list->SupprimerVente(3)); // already gone: nothing to do
@@ -338,7 +291,7 @@ void TestSalesGrid::columnWidthsAreReadAndStored()
     m_settings->setValue(u"Liste"_s, u"W3"_s, u"120"_s);
     m_settings->setValue(u"Liste"_s, u"W5"_s, u"wide"_s);
     makeList();
-    QVERIFY(m_list->FillSalesGrid());
+    QVERIFY(m_list->FillSalesGrid({}));
     // The first column also holds the two group levels' indentation.
     const int treeMargin = 2 * m_grid->indentation();
     QCOMPARE(m_grid->columnWidth(0), 100 + treeMargin);
@@ -350,7 +303,7 @@ void TestSalesGrid::columnWidthsAreReadAndStored()
     QCOMPARE(m_settings->value(u"Liste"_s, u"W2"_s), u"150"_s);
     m_grid->header()->resizeSection(0, 90 + treeMargin);
     QCOMPARE(m_settings->value(u"Liste"_s, u"W1"_s), u"90"_s);
-    QVERIFY(m_list->RefreshSalesGrid());
+    QVERIFY(m_list->RefreshSalesGrid({}));
     QCOMPARE(m_grid->columnWidth(1), 150);
     QCOMPARE(m_grid->columnWidth(0), 90 + treeMargin);
 }
@@ -364,7 +317,7 @@ void TestSalesGrid::defaultWidthsFitTheHeadersAtTheGridsFont()
     QFont large = m_grid->font();
     large.setPointSize(20);
     m_grid->setFont(large);
-    QVERIFY(m_list->FillSalesGrid());
+    QVERIFY(m_list->FillSalesGrid({}));
     const QHeaderView *header = m_grid->header();
     const QFontMetrics metrics(header->font());
     const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);

@@ -52,25 +52,23 @@ QList<QStringList> TestSalesLoad::rows(const cBugList &list)
 
 void TestSalesLoad::backgroundFillShowsWhatTheFillAtOnceShows_data()
 {
-    QTest::addColumn<QString>("month");
-    QTest::addColumn<QString>("channel");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("channel");
     QTest::addColumn<int>("sortColumn");
-    QTest::newRow("all months, all channels") << u"12"_s << u"2"_s << 0;
-    QTest::newRow("January 2026, web shop") << u"0"_s << u"1"_s << 0;
-    QTest::newRow("a month without sales") << u"5"_s << u"2"_s << 0;
-    QTest::newRow("sorted by customer on the thread") << u"12"_s << u"2"_s << 4;
+    QTest::newRow("all months, all channels") << 12 << 2 << 0;
+    QTest::newRow("January 2026, web shop") << 0 << 1 << 0;
+    QTest::newRow("a month without sales") << 5 << 2 << 0;
+    QTest::newRow("sorted by customer on the thread") << 12 << 2 << 4;
 }
 
 void TestSalesLoad::backgroundFillShowsWhatTheFillAtOnceShows()
 {
-    QFETCH(QString, month);
-    QFETCH(QString, channel);
+    QFETCH(int, month);
+    QFETCH(int, channel);
     QFETCH(int, sortColumn);
     MainWindowFixture f;
     addSales(f);
-    f.settings->storeText(Settings::Month, month);
-    f.settings->storeText(Settings::YearText, u"2026"_s);
-    f.settings->storeText(Settings::ChannelFilter, channel);
+    const SalesFilter filter{month, month < 12 ? u"2026"_s : QString(), channel};
     SalesDatabase database(f.home);
     QTreeView grid;
     QLabel notice;
@@ -78,7 +76,7 @@ void TestSalesLoad::backgroundFillShowsWhatTheFillAtOnceShows()
     cBugList atOnce(f.ctx, *f.settings, database);
     atOnce.Initialise(&grid, u"TRI:6"_s);
     atOnce.setNotice(&notice);
-    const bool found = atOnce.FillSalesGrid();
+    const bool found = atOnce.FillSalesGrid(filter);
     if (sortColumn > 0)
         atOnce.SortByColumn(sortColumn);
     const QList<QStringList> expected = rows(atOnce);
@@ -89,7 +87,7 @@ void TestSalesLoad::backgroundFillShowsWhatTheFillAtOnceShows()
     inBackground.Initialise(&backgroundGrid, u"TRI:6"_s);
     inBackground.setNotice(&notice);
     QList<bool> filled;
-    inBackground.FillSalesGridInBackground(sortColumn,
+    inBackground.FillSalesGridInBackground(filter, sortColumn,
                                            [&filled](bool rowsFound) { filled << rowsFound; });
     QTRY_COMPARE(filled.size(), 1);
     QCOMPARE(filled[0], found);
@@ -107,17 +105,14 @@ void TestSalesLoad::aFillBegunMeanwhileDropsTheBackgroundRows()
 {
     MainWindowFixture f;
     addSales(f);
-    f.settings->storeText(Settings::Month, u"12"_s);
     SalesDatabase database(f.home);
     QTreeView grid;
     cBugList list(f.ctx, *f.settings, database);
     list.Initialise(&grid, u"TRI:6"_s);
 
     QList<bool> staleCalls;
-    list.FillSalesGridInBackground(0, [&staleCalls](bool found) { staleCalls << found; });
-    f.settings->storeText(Settings::Month, u"2"_s);
-    f.settings->storeText(Settings::YearText, u"2026"_s);
-    QVERIFY(list.FillSalesGrid());
+    list.FillSalesGridInBackground({}, 0, [&staleCalls](bool found) { staleCalls << found; });
+    QVERIFY(list.FillSalesGrid({2, u"2026"_s, 2}));
     const QList<QStringList> march = rows(list);
     QVERIFY(!march.isEmpty());
 
@@ -137,7 +132,7 @@ void TestSalesLoad::failedBackgroundReadIsToldAndShowsNoRow()
     list.Initialise(&grid, u"TRI:6"_s);
     list.setNotice(&notice);
     QList<bool> filled;
-    list.FillSalesGridInBackground(0, [&filled](bool rowsFound) { filled << rowsFound; });
+    list.FillSalesGridInBackground({}, 0, [&filled](bool rowsFound) { filled << rowsFound; });
     QTRY_COMPARE(filled.size(), 1);
     QVERIFY(!filled[0]);
     QVERIFY(!list.lastStatus());

@@ -200,7 +200,7 @@ QWidget *TestWindowSizes::open(const QString &window)
         m_window =
             std::make_unique<FrmEtiquette>(f.ctx, *f.settings, db, FrmEtiquette::Mode::OneAddress);
     } else if (window == u"FrmStats"_s) {
-        m_window = std::make_unique<FrmStats>(f.ctx, *f.settings, db);
+        m_window = std::make_unique<FrmStats>(f.ctx, *f.settings, db, u"2026"_s);
     } else if (window == u"FrmLangue"_s) {
         m_window = std::make_unique<FrmLangue>(f.ctx, *f.settings, f.home);
     }

@@ -95,9 +95,8 @@ private slots:
     {
         fillSales();
         settings->storeText(Settings::ChartMonth, u"1"_s);
-        settings->storeText(Settings::YearText, u"2026"_s);
         settings->storeText(Settings::YearPosition, u"0"_s); // the year decides, not the place
-        FrmStats window(*ctx, *settings, *database);
+        FrmStats window(*ctx, *settings, *database, u"2026"_s);
         QCOMPARE(window.windowTitle(), u"  Statistiques"_s);
         QCOMPARE(window.monthList()->count(), 13);
         QCOMPARE(window.monthList()->currentText(), u"Février"_s);
@@ -119,7 +118,7 @@ private slots:
     void committedChangesRedrawTheChart()
     {
         fillSales();
-        FrmStats window(*ctx, *settings, *database);
+        FrmStats window(*ctx, *settings, *database, u"2026"_s);
         QCOMPARE(window.columns(), (Columns{{u"alpha"_s, 3}, {u"Milieu"_s, 1}, {u"Zeta"_s, 1}}));
         // A redraw replaces the chart and deletes the one shown before.
         QPointer<QChart> drawn = window.chartView()->chart();
@@ -147,7 +146,7 @@ private slots:
     void choicesAreStoredAndRedrawn()
     {
         fillSales();
-        FrmStats window(*ctx, *settings, *database);
+        FrmStats window(*ctx, *settings, *database, u"2026"_s);
         // Nothing stored: every month of the main window's year, the current one, and
         // nothing written by the opening.
         QCOMPARE(window.monthList()->currentIndex(), 12);
@@ -160,6 +159,7 @@ private slots:
         emit window.yearList()->activated(0);
         QCOMPARE(settings->storedText(Settings::YearPosition), u"0"_s);
         QCOMPARE(settings->storedText(Settings::YearText), u"2025"_s);
+        QCOMPARE(window.year(), u"2025"_s); // what the main window takes back
         // The heading is blanked by a choice, as the window has always done.
         QCOMPARE(window.titleBand()->text(), u" "_s);
         QCOMPARE(window.columns().last().count, 1);
@@ -197,8 +197,7 @@ private slots:
     {
         fillSales(); // one sale at most per product in March 2026
         settings->storeText(Settings::ChartMonth, u"2"_s);
-        settings->storeText(Settings::YearText, u"2026"_s);
-        FrmStats window(*ctx, *settings, *database);
+        FrmStats window(*ctx, *settings, *database, u"2026"_s);
         const auto axes = window.chartView()->chart()->axes(Qt::Vertical);
         QCOMPARE(axes.size(), 1);
         auto *axis = qobject_cast<QValueAxis *>(axes.first());
@@ -211,20 +210,20 @@ private slots:
 
     void emptyTablesGiveEmptyOrZeroChart()
     {
-        FrmStats noProduct(*ctx, *settings, *database);
+        FrmStats noProduct(*ctx, *settings, *database, u"2026"_s);
         QVERIFY(bars(noProduct)->barSets().isEmpty());
         QCOMPARE(noProduct.yearList()->count(), 1);
         QCOMPARE(noProduct.yearList()->currentText(), u"2026"_s); // the clock's year
 
         database->catalogue().addProduct(u"Kadrun"_s);
-        FrmStats noSale(*ctx, *settings, *database);
+        FrmStats noSale(*ctx, *settings, *database, u"2026"_s);
         QCOMPARE(noSale.columns(), (Columns{{u"Kadrun"_s, 0}}));
     }
 
     void keepsSizeAndSavesImage()
     {
         fillSales();
-        FrmStats window(*ctx, *settings, *database);
+        FrmStats window(*ctx, *settings, *database, u"2026"_s);
         window.show();
         QVERIFY(window.width() >= window.minimumWidth());
         const QString png = home + u"/graphique.png"_s;
@@ -253,7 +252,7 @@ private slots:
         if (folder.isEmpty())
             QSKIP("pictures only on demand (tests/screenshots/printing.sh)");
         fillSales();
-        FrmStats window(*ctx, *settings, *database);
+        FrmStats window(*ctx, *settings, *database, u"2026"_s);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::qWait(300);

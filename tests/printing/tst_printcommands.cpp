@@ -264,6 +264,10 @@ private slots:
         });
         run(w, u"STATS"_s);
         QCOMPARE(mainYears->currentText(), u"2026"_s);
+        // The grid's next month takes that year from the window, not from the file.
+        f.settings->storeText(Settings::YearText, u"2003"_s);
+        w.monthRibbon()->pressMonth(0);
+        QCOMPARE(w.salesList().lastFilter().year, u"2026"_s);
     }
 };
 
