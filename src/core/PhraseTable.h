@@ -336,6 +336,12 @@ inline constexpr int ToolSortValues = 276;
 inline constexpr int TextAndDetail = 277;
 } // namespace Messages
 
+// The progress of a long print or PDF export: "%1" the page, "%2" the pages.
+namespace Messages {
+inline constexpr int PrintingPage = 294;   // "Impression de la page %1 sur %2"
+inline constexpr int WritingPdfPage = 295; // "Écriture de la page %1 sur %2 du PDF"
+} // namespace Messages
+
 // Labels added after the original ones, by name.
 namespace Labels {
 // What the main window says in the sales grid's place when the grid shows no sale.

@@ -2,7 +2,7 @@
 
 #include "ApiDrawtexte.h"
 
-#include <QFile>
+#include <QSaveFile>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -17,8 +17,13 @@ QSize PagePrinter::printableSize(const QPagedPaintDevice &device)
             int(qint64(device.height()) * PrintUnits::DotsPerInch / dpiY)};
 }
 
+QSize PagePrinter::printableSize(const QPageLayout &layout)
+{
+    return layout.paintRectPixels(PrintUnits::DotsPerInch).size();
+}
+
 bool PagePrinter::print(QPagedPaintDevice &device, const std::vector<PrintPage> &pages,
-                        QString *error)
+                        QString *error, const PageStep &step)
 {
     QPainter painter;
     if (!painter.begin(&device)) {
@@ -28,6 +33,10 @@ bool PagePrinter::print(QPagedPaintDevice &device, const std::vector<PrintPage> 
     }
     const QFont startFont = painter.font();
     for (size_t i = 0; i < pages.size(); ++i) {
+        if (step && !step(int(i), int(pages.size()))) {
+            painter.end();
+            return false;
+        }
         if (i > 0 && !device.newPage()) {
             if (error)
                 *error = u"the printing device refused a new page"_s;
@@ -70,18 +79,35 @@ QPageLayout PagePrinter::listPdfLayout()
 bool PagePrinter::writePdf(const QString &path, const QPageLayout &layout, const PageMaker &pages,
                            QString *error)
 {
-    // QPdfWriter says nothing when it cannot open its file; the file is tried first.
-    {
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly)) {
-            if (error)
-                *error = probe.errorString();
-            return false;
-        }
+    return writePdf(path, layout, pages(printableSize(layout)), error);
+}
+
+bool PagePrinter::writePdf(const QString &path, const QPageLayout &layout,
+                           const std::vector<PrintPage> &pages, QString *error,
+                           const PageStep &step)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
     }
-    QPdfWriter writer(path);
-    writer.setResolution(PrintUnits::DotsPerInch);
-    writer.setCreator(u"Kadrun"_s);
-    writer.setPageLayout(layout);
-    return print(writer, pages(printableSize(writer)), error);
+    bool drawn = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(PrintUnits::DotsPerInch);
+        writer.setCreator(u"Kadrun"_s);
+        writer.setPageLayout(layout);
+        drawn = print(writer, pages, error, step);
+    }
+    if (!drawn) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
 }

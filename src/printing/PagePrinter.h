@@ -18,17 +18,29 @@ class PagePrinter
 public:
     // The device's printable area in 600-dpi units.
     static QSize printableSize(const QPagedPaintDevice &device);
+    // The same for a PDF page of that layout.
+    static QSize printableSize(const QPageLayout &layout);
+
+    // Told before each page is drawn: its number from 0 and the page count. Returning false
+    // stops the drawing there.
+    using PageStep = std::function<bool(int page, int pageCount)>;
 
     // Starts the document, draws every page and ends it. False, with the reason in `error`,
-    // when the device could not start (no printer, a file that cannot be written).
+    // when the device could not start (no printer, a file that cannot be written), or
+    // without a reason when `step` stopped it.
     static bool print(QPagedPaintDevice &device, const std::vector<PrintPage> &pages,
-                      QString *error = nullptr);
+                      QString *error = nullptr, const PageStep &step = {});
 
     // Writes a PDF file of pages laid out for its printable area; false, with the reason in
-    // `error`, when the file cannot be written.
+    // `error`, when the file cannot be written, or without one when `step` stopped it. The
+    // file is whole or not there: it is written aside and takes its name at the end, so a
+    // file of that name stays as it was until then.
     using PageMaker = std::function<std::vector<PrintPage>(QSize printable)>;
     static bool writePdf(const QString &path, const QPageLayout &layout, const PageMaker &pages,
                          QString *error = nullptr);
+    static bool writePdf(const QString &path, const QPageLayout &layout,
+                         const std::vector<PrintPage> &pages, QString *error = nullptr,
+                         const PageStep &step = {});
     // The sales list's page in a PDF: A4 landscape, 5 mm free all round as on a printer.
     static QPageLayout listPdfLayout();
 

@@ -5,6 +5,8 @@
 #include "PagePrinter.h"
 #include "PrintQueue.h"
 #include "PrintableList.h"
+#include "Progress.h"
+#include "ProgressWindow.h"
 #include "QuestionBox.h"
 #include "SalesListLayout.h"
 
@@ -34,14 +36,22 @@ void SalesListPrint::pageSetup()
     m_ctx.interaction->runModal(dialog);
 }
 
-bool SalesListPrint::printOn(QPrinter &device, const Source &source, QString *error) const
+namespace {
+// The progress window's sentence and bar at a page: "page 3 of 120".
+void showPage(const PhraseTable &phrases, int sentence, Progress &progress, int page, int pages)
+{
+    progress.setFraction(double(page) / qMax(1, pages));
+    progress.setSentence(phrases.MessagePhrases[sentence].arg(page + 1).arg(pages));
+}
+} // namespace
+
+std::vector<PrintPage> SalesListPrint::pagesFor(QPrinter &device, const Source &source) const
 {
     device.setPageOrientation(QPageLayout::Landscape);
     device.setFullPage(false);
-    const int grouped = SalesListLayout::groupedColumnOf(source.sortKey);
-    const auto pages = SalesListLayout(PagePrinter::printableSize(device))
-                           .layout(source.list, source.title, source.year, grouped);
-    return PagePrinter::print(device, pages, error);
+    return SalesListLayout(PagePrinter::printableSize(device))
+        .layout(source.list, source.title, source.year,
+                SalesListLayout::groupedColumnOf(source.sortKey));
 }
 
 bool SalesListPrint::print(const Source &source)
@@ -54,8 +64,18 @@ bool SalesListPrint::print(const Source &source)
     QString refused = PrintQueue::refusal(device);
     bool printed = false;
     if (refused.isEmpty()) {
-        printed = printOn(device, source, &error);
-        refused = printed ? PrintQueue::jobRefusal(device) : QString();
+        // The grid is read here, on its own thread; only the drawing moves. A print is
+        // not stopped half-way: the pages drawn so far would still go to the printer.
+        const std::vector<PrintPage> pages = pagesFor(device, source);
+        ProgressWindow progressWindow(m_ctx, m_parent, m_ctx.phrases.plainLabel(Labels::Print));
+        refused = progressWindow.run([&](Progress &progress) {
+            printed = PagePrinter::print(device, pages, &error, [&](int page, int pageCount) {
+                showPage(m_ctx.phrases, Messages::PrintingPage, progress, page, pageCount);
+                return true;
+            });
+            // The print system's answer is kept per thread: it is asked on the drawing's.
+            return printed ? PrintQueue::jobRefusal(device) : QString();
+        });
     }
     if (!printed || !refused.isEmpty()) {
         const QString name = device.printerName().isEmpty() ? u"?"_s : device.printerName();
@@ -77,7 +97,9 @@ void SalesListPrint::preview(const Source &source)
     dialog.setObjectName(u"PrintPreview"_s);
     dialog.setWindowTitle(u"  "_s + m_ctx.phrases.newLabel(Labels::PrintPreview));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [this, &source](QPrinter *target) { printOn(*target, source, nullptr); });
+                     [this, &source](QPrinter *target) {
+                         PagePrinter::print(*target, pagesFor(*target, source));
+                     });
     m_ctx.interaction->runModal(dialog);
 }
 
@@ -91,15 +113,24 @@ bool SalesListPrint::exportPdf(const Source &source, const QString &folder)
         return false;
     if (QFileInfo(path).suffix().isEmpty())
         path += u".pdf"_s;
-    const int grouped = SalesListLayout::groupedColumnOf(source.sortKey);
+    const QPageLayout layout = PagePrinter::listPdfLayout();
+    const std::vector<PrintPage> pages =
+        SalesListLayout(PagePrinter::printableSize(layout))
+            .layout(source.list, source.title, source.year,
+                    SalesListLayout::groupedColumnOf(source.sortKey));
     QString error;
-    const bool written = PagePrinter::writePdf(
-        path, PagePrinter::listPdfLayout(),
-        [&](QSize printable) {
-            return SalesListLayout(printable).layout(source.list, source.title, source.year,
-                                                     grouped);
-        },
-        &error);
+    bool stopped = false;
+    ProgressWindow progressWindow(m_ctx, m_parent, m_ctx.phrases.newLabel(Labels::ExportPdf));
+    const bool written = progressWindow.run([&](Progress &progress) {
+        progress.setCancellable(true);
+        return PagePrinter::writePdf(path, layout, pages, &error, [&](int page, int pageCount) {
+            showPage(m_ctx.phrases, Messages::WritingPdfPage, progress, page, pageCount);
+            stopped = progress.cancelled();
+            return !stopped;
+        });
+    });
+    if (stopped)
+        return false; // as asked: no file, nothing to say
     QuestionBox box(m_ctx);
     if (!written) {
         box.inform(m_ctx.phrases.MessagePhrases[Messages::FileNotWritten].arg(

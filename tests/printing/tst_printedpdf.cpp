@@ -4,6 +4,8 @@
 #include "PrintFixtures.h"
 #include "SalesListLayout.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +27,7 @@ private slots:
     void salesListLandsWhereLaidOut();
     void envelopeLinesStandAtOffset();
     void unwritableFileIsRefused();
+    void stoppedWritingLeavesTheOlderFile();
 
 private:
     QTemporaryDir m_dir;
@@ -113,6 +116,36 @@ void TestPrintedPdf::unwritableFileIsRefused()
         &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFile::exists(path));
+}
+
+// Stopped half-way (a cancel in the progress window), the export leaves no new file, no
+// file aside, and an older file of that name as it was.
+void TestPrintedPdf::stoppedWritingLeavesTheOlderFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"ventes.pdf"_s);
+    QFile older(path);
+    QVERIFY(older.open(QIODevice::WriteOnly));
+    older.write("older export");
+    older.close();
+
+    QList<int> told;
+    QString error;
+    QVERIFY(!PagePrinter::writePdf(path, PagePrinter::listPdfLayout(), std::vector<PrintPage>(5),
+                                   &error, [&told](int page, int pageCount) {
+                                       told << page;
+                                       return pageCount == 5 && page < 2;
+                                   }));
+    QVERIFY(error.isEmpty());
+    QCOMPARE(told, (QList<int>{0, 1, 2}));
+    QVERIFY(older.open(QIODevice::ReadOnly));
+    QCOMPARE(older.readAll(), QByteArray("older export"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"ventes.pdf"_s});
+
+    // Not stopped: the new file takes the name.
+    QVERIFY(PagePrinter::writePdf(path, PagePrinter::listPdfLayout(), std::vector<PrintPage>(5),
+                                  &error, [](int, int) { return true; }));
+    QVERIFY(PdfText::read(path).error.isEmpty());
 }
 
 QTEST_MAIN(TestPrintedPdf)
