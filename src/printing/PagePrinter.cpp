@@ -2,10 +2,10 @@
 
 #include "ApiDrawtexte.h"
 
-#include <QSaveFile>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
