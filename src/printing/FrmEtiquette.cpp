@@ -4,7 +4,9 @@
 #include "Interaction.h"
 #include "PagePrinter.h"
 #include "PlainText.h"
+#include "PrintProgress.h"
 #include "PrintQueue.h"
+#include "ProgressWindow.h"
 #include "QuestionBox.h"
 #include "SalesDatabase.h"
 #include "SettingsStore.h"
@@ -361,8 +363,15 @@ void FrmEtiquette::print()
     QString refused = made ? PrintQueue::refusal(*m_printer) : QString();
     bool printed = false;
     if (made && refused.isEmpty()) {
-        printed = PagePrinter::print(*m_printer, made.value);
-        refused = printed ? PrintQueue::jobRefusal(*m_printer) : QString();
+        // Drawn off the window thread; not stopped half-way, as what is drawn would print.
+        ProgressWindow progressWindow(m_ctx, this, m_ctx.phrases.plainLabel(Labels::Print));
+        refused = progressWindow.run([&](Progress &progress) {
+            printed =
+                PagePrinter::print(*m_printer, made.value, nullptr,
+                                   pageProgress(m_ctx.phrases, Messages::PrintingPage, progress));
+            // The print system's answer is kept per thread: it is asked on the drawing's.
+            return printed ? PrintQueue::jobRefusal(*m_printer) : QString();
+        });
     }
     m_printer->setPageLayout(before);
     m_printer->setFullPage(fullPage);
@@ -381,15 +390,23 @@ void FrmEtiquette::print()
 
 bool FrmEtiquette::writePdf(const QString &path)
 {
+    const QPageLayout layout = EnvelopeLayout::pageLayout(currentSize());
+    // The addresses are read here; the drawing goes off the window thread, and a cancel
+    // leaves no file.
+    const DbResult<std::vector<PrintPage>> made = pages(PagePrinter::printableSize(layout).width());
     QString error;
-    DbResult<std::vector<PrintPage>> made;
-    const bool written = PagePrinter::writePdf(
-        path, EnvelopeLayout::pageLayout(currentSize()),
-        [&](QSize printable) {
-            made = pages(printable.width());
-            return made.value;
-        },
-        &error);
+    bool written = false;
+    bool stopped = false;
+    if (made) {
+        ProgressWindow progressWindow(m_ctx, this, m_ctx.phrases.newLabel(Labels::ExportPdf));
+        written = progressWindow.run([&](Progress &progress) {
+            return PagePrinter::writePdf(
+                path, layout, made.value, &error,
+                pageProgress(m_ctx.phrases, Messages::WritingPdfPage, progress, &stopped));
+        });
+    }
+    if (stopped)
+        return false;
     if (!written || !made) {
         QuestionBox(m_ctx).inform(made ? m_ctx.phrases.MessagePhrases[Messages::FileNotWritten].arg(
                                              QDir::toNativeSeparators(path)) +

@@ -3,9 +3,9 @@
 #include "AppContext.h"
 #include "Interaction.h"
 #include "PagePrinter.h"
+#include "PrintProgress.h"
 #include "PrintQueue.h"
 #include "PrintableList.h"
-#include "Progress.h"
 #include "ProgressWindow.h"
 #include "QuestionBox.h"
 #include "SalesListLayout.h"
@@ -36,15 +36,6 @@ void SalesListPrint::pageSetup()
     m_ctx.interaction->runModal(dialog);
 }
 
-namespace {
-// The progress window's sentence and bar at a page: "page 3 of 120".
-void showPage(const PhraseTable &phrases, int sentence, Progress &progress, int page, int pages)
-{
-    progress.setFraction(double(page) / qMax(1, pages));
-    progress.setSentence(phrases.MessagePhrases[sentence].arg(page + 1).arg(pages));
-}
-} // namespace
-
 std::vector<PrintPage> SalesListPrint::pagesFor(QPrinter &device, const Source &source) const
 {
     device.setPageOrientation(QPageLayout::Landscape);
@@ -69,10 +60,9 @@ bool SalesListPrint::print(const Source &source)
         const std::vector<PrintPage> pages = pagesFor(device, source);
         ProgressWindow progressWindow(m_ctx, m_parent, m_ctx.phrases.plainLabel(Labels::Print));
         refused = progressWindow.run([&](Progress &progress) {
-            printed = PagePrinter::print(device, pages, &error, [&](int page, int pageCount) {
-                showPage(m_ctx.phrases, Messages::PrintingPage, progress, page, pageCount);
-                return true;
-            });
+            printed =
+                PagePrinter::print(device, pages, &error,
+                                   pageProgress(m_ctx.phrases, Messages::PrintingPage, progress));
             // The print system's answer is kept per thread: it is asked on the drawing's.
             return printed ? PrintQueue::jobRefusal(device) : QString();
         });
@@ -122,12 +112,9 @@ bool SalesListPrint::exportPdf(const Source &source, const QString &folder)
     bool stopped = false;
     ProgressWindow progressWindow(m_ctx, m_parent, m_ctx.phrases.newLabel(Labels::ExportPdf));
     const bool written = progressWindow.run([&](Progress &progress) {
-        progress.setCancellable(true);
-        return PagePrinter::writePdf(path, layout, pages, &error, [&](int page, int pageCount) {
-            showPage(m_ctx.phrases, Messages::WritingPdfPage, progress, page, pageCount);
-            stopped = progress.cancelled();
-            return !stopped;
-        });
+        return PagePrinter::writePdf(
+            path, layout, pages, &error,
+            pageProgress(m_ctx.phrases, Messages::WritingPdfPage, progress, &stopped));
     });
     if (stopped)
         return false; // as asked: no file, nothing to say
