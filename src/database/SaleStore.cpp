@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -102,52 +103,182 @@ DbResult<QString> SaleStore::ReadSaleFile(qint64 saleNumber, SaleFile which)
     return DbResult<QString>::success(path.isEmpty() ? QString() : path);
 }
 
+namespace {
+
+// The grid's columns, in the order every grid statement gives them; a statement that does
+// not need one gives null in its place.
+enum GridColumn
+{
+    NumberColumn,
+    ReferenceColumn,
+    TypeColumn,
+    DateColumn,
+    LastNameColumn,
+    FirstNameColumn,
+    EmailColumn,
+    ProductKeyColumn,
+    ProductNameColumn,
+    AddressColumn,
+    GrossColumn,
+    NetColumn,
+    CurrencyColumn,
+    ColourColumn,
+    GridColumnCount
+};
+
+const char *const GridColumnSql[GridColumnCount] = {
+    "v.NumVente",
+    "v.ReferenceVente",
+    "t.Nom",
+    "v.DateAchat",
+    "v.Nom",
+    "v.Prenom",
+    "v.EmailDuClient",
+    "v.DesignationProduit",
+    "p.Nom",
+    R"(coalesce(v.Adresse1, '') || ' ' || coalesce(v.Adresse2, '') || ' ' || coalesce(v.CodePostal, '')
+         || ' ' || coalesce(v.Ville, '') || ' ' || coalesce(v.EtatProvince, '') || ' ' || coalesce(v.Pays, ''))",
+    "v.PrixUnitEnDevise",
+    "v.NetARecevoir",
+    "v.MonnaieVente",
+    "p.CouleurLigne",
+};
+
+const char *const GridJoins = R"(LEFT JOIN TypeProduit t ON t.NTProd = v.TypeProduit
+LEFT JOIN Produits p ON p.NProd = trim(v.DesignationProduit)
+)";
+
+// SELECT of the columns in `columns` (bits of GridColumn), the others null.
+QByteArray gridSelect(quint32 columns, bool joins)
+{
+    QByteArray sql = "SELECT ";
+    for (int c = 0; c < GridColumnCount; ++c) {
+        if (c > 0)
+            sql += ", ";
+        sql += columns & (1u << c) ? GridColumnSql[c] : "NULL";
+    }
+    sql += "\nFROM Ventes v\n";
+    if (joins)
+        sql += GridJoins;
+    return sql;
+}
+
+QByteArray gridWhere(const SalesFilter &filter)
+{
+    const bool oneChannel = filter.channel == 0 || filter.channel == 1;
+    const bool oneMonth = filter.month >= 0 && filter.month <= 11;
+    if (oneChannel && oneMonth)
+        return "WHERE v.Partenaire = ?1 AND v.DateAchat > ?2 AND v.DateAchat < ?3\n";
+    if (oneChannel)
+        return "WHERE v.Partenaire = ?1\n";
+    if (oneMonth)
+        return "WHERE v.DateAchat > ?2 AND v.DateAchat < ?3\n";
+    return {};
+}
+
+constexpr const char *GridOrder = "ORDER BY v.DateAchat ASC, v.NumVente ASC";
+
+constexpr quint32 AllGridColumns = (1u << GridColumnCount) - 1;
+
+} // namespace
+
 QByteArray SaleStore::gridStatement(const SalesFilter &filter)
 {
     QByteArray sql =
         R"(SELECT v.NumVente, v.ReferenceVente, t.Nom, v.DateAchat, v.Nom, v.Prenom, v.EmailDuClient,
        v.DesignationProduit, p.Nom,
-       coalesce(v.Adresse1, '') || ' ' || coalesce(v.Adresse2, '') || ' ' || coalesce(v.CodePostal, '')
-         || ' ' || coalesce(v.Ville, '') || ' ' || coalesce(v.EtatProvince, '') || ' ' || coalesce(v.Pays, ''),
+       )";
+    sql += GridColumnSql[AddressColumn];
+    sql += R"(,
        v.PrixUnitEnDevise, v.NetARecevoir, v.MonnaieVente, p.CouleurLigne
 FROM Ventes v
-LEFT JOIN TypeProduit t ON t.NTProd = v.TypeProduit
-LEFT JOIN Produits p ON p.NProd = trim(v.DesignationProduit)
 )";
-    const bool oneChannel = filter.channel == 0 || filter.channel == 1;
-    const bool oneMonth = filter.month >= 0 && filter.month <= 11;
-    if (oneChannel && oneMonth)
-        sql += "WHERE v.Partenaire = ?1 AND v.DateAchat > ?2 AND v.DateAchat < ?3\n";
-    else if (oneChannel)
-        sql += "WHERE v.Partenaire = ?1\n";
-    else if (oneMonth)
-        sql += "WHERE v.DateAchat > ?2 AND v.DateAchat < ?3\n";
-    sql += "ORDER BY v.DateAchat ASC, v.NumVente ASC";
+    sql += GridJoins;
+    sql += gridWhere(filter);
+    sql += GridOrder;
     return sql;
 }
 
 DbStatus SaleStore::readGridSales(const SalesFilter &filter,
                                   const std::function<void(GridSale &&)> &sink)
 {
-    const bool oneChannel = filter.channel == 0 || filter.channel == 1;
-    const bool oneMonth = filter.month >= 0 && filter.month <= 11;
-    const QByteArray sql = gridStatement(filter);
+    return readGrid(gridStatement(filter), &filter, {}, sink);
+}
 
+DbStatus SaleStore::readGridKeys(const SalesFilter &filter,
+                                 const std::function<void(GridSale &&)> &sink)
+{
+    constexpr quint32 keys = 1u << NumberColumn | 1u << TypeColumn | 1u << DateColumn |
+                             1u << ProductKeyColumn | 1u << ProductNameColumn | 1u << ColourColumn;
+    return readGrid(gridSelect(keys, true) + gridWhere(filter) + GridOrder, &filter, {}, sink);
+}
+
+DbStatus SaleStore::readGridParts(const SalesFilter &filter, unsigned parts,
+                                  const std::function<void(GridSale &&)> &sink)
+{
+    quint32 columns = 1u << NumberColumn;
+    if (parts & ReferencePart)
+        columns |= 1u << ReferenceColumn;
+    if (parts & NamesPart)
+        columns |= 1u << LastNameColumn | 1u << FirstNameColumn;
+    if (parts & EmailPart)
+        columns |= 1u << EmailColumn;
+    if (parts & AddressPart)
+        columns |= 1u << AddressColumn;
+    if (parts & GrossPart)
+        columns |= 1u << GrossColumn | 1u << CurrencyColumn;
+    if (parts & NetPart)
+        columns |= 1u << NetColumn | 1u << CurrencyColumn;
+    return readGrid(gridSelect(columns, false) + gridWhere(filter), &filter, {}, sink);
+}
+
+DbStatus SaleStore::readGridSalesByNumber(const QList<qint64> &numbers,
+                                          const std::function<void(GridSale &&)> &sink)
+{
+    // One statement per size of batch, each number a direct seek.
+    constexpr qsizetype Batch = 256;
+    for (qsizetype first = 0; first < numbers.size(); first += Batch) {
+        const qsizetype count = std::min(Batch, numbers.size() - first);
+        QByteArray sql = gridSelect(AllGridColumns, true) + "WHERE v.NumVente IN (";
+        for (qsizetype i = 0; i < count; ++i)
+            sql += i == 0 ? "?" : ", ?";
+        sql += ')';
+        const DbStatus status = readGrid(
+            sql, nullptr,
+            [&](SqlStatement &statement) {
+                for (qsizetype i = 0; i < count; ++i)
+                    statement.bind(int(i + 1), numbers[first + i]);
+            },
+            sink);
+        if (!status)
+            return status;
+    }
+    return DbStatus::success();
+}
+
+DbStatus SaleStore::readGrid(const QByteArray &sql, const SalesFilter *filter,
+                             const std::function<void(SqlStatement &)> &bind,
+                             const std::function<void(GridSale &&)> &sink)
+{
     if (DbStatus open = m_db.ensureOpen(); !open)
         return open;
     SqlStatement statement(m_db.m_connection->handle(), sql.constData());
     if (statement.prepareCode() != SQLITE_OK)
         return m_db.engineFailure(statement.prepareCode(), *m_db.m_connection);
-    if (oneChannel)
-        statement.bind(1, QString::number(filter.channel));
-    if (oneMonth) {
-        const QString year = filter.year.trimmed().isEmpty()
-                                 ? QString::number(QDate::currentDate().year())
-                                 : filter.year.trimmed();
-        const auto [from, to] = periodBounds(year, filter.month);
-        statement.bind(2, from);
-        statement.bind(3, to);
+    if (filter) {
+        if (filter->channel == 0 || filter->channel == 1)
+            statement.bind(1, QString::number(filter->channel));
+        if (filter->month >= 0 && filter->month <= 11) {
+            const QString year = filter->year.trimmed().isEmpty()
+                                     ? QString::number(QDate::currentDate().year())
+                                     : filter->year.trimmed();
+            const auto [from, to] = periodBounds(year, filter->month);
+            statement.bind(2, from);
+            statement.bind(3, to);
+        }
     }
+    if (bind)
+        bind(statement);
 
     // Few types, many sales: each type's name is put in shape once.
     QHash<QString, QString> typeNames;
@@ -156,26 +287,26 @@ DbStatus SaleStore::readGridSales(const SalesFilter &filter,
     int code;
     while ((code = statement.step()) == SQLITE_ROW) {
         GridSale sale;
-        sale.number = statement.integer(0);
-        sale.reference = statement.text(1);
-        if (!statement.isNull(2)) {
-            const QString stored = typePool.text(statement, 2);
+        sale.number = statement.integer(NumberColumn);
+        sale.reference = statement.text(ReferenceColumn);
+        if (!statement.isNull(TypeColumn)) {
+            const QString stored = typePool.text(statement, TypeColumn);
             auto known = typeNames.constFind(stored);
             if (known == typeNames.cend())
                 known = typeNames.insert(stored, toProperCase(stored.trimmed()));
             sale.typeName = *known;
         }
-        sale.date = datePool.text(statement, 3);
-        sale.lastName = lastNamePool.text(statement, 4);
-        sale.firstName = firstNamePool.text(statement, 5);
-        sale.email = statement.text(6);
-        sale.productKey = productKeyPool.text(statement, 7).trimmed();
-        sale.productName = productNamePool.text(statement, 8);
-        sale.address = statement.text(9);
-        sale.grossAmount = statement.text(10);
-        sale.netAmount = statement.text(11);
-        sale.currency = currencyPool.text(statement, 12);
-        sale.productColour = statement.optionalInteger(13);
+        sale.date = datePool.text(statement, DateColumn);
+        sale.lastName = lastNamePool.text(statement, LastNameColumn);
+        sale.firstName = firstNamePool.text(statement, FirstNameColumn);
+        sale.email = statement.text(EmailColumn);
+        sale.productKey = productKeyPool.text(statement, ProductKeyColumn).trimmed();
+        sale.productName = productNamePool.text(statement, ProductNameColumn);
+        sale.address = statement.text(AddressColumn);
+        sale.grossAmount = statement.text(GrossColumn);
+        sale.netAmount = statement.text(NetColumn);
+        sale.currency = currencyPool.text(statement, CurrencyColumn);
+        sale.productColour = statement.optionalInteger(ColourColumn);
         sink(std::move(sale));
     }
     if (code != SQLITE_DONE)

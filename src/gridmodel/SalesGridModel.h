@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GridSale.h"
+#include "SalesGridSource.h"
 
 #include <QAbstractItemModel>
 #include <QColor>
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <QVarLengthArray>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +22,12 @@
 // shared text arena; type, product and currency texts are kept once each; display texts
 // (the slashed date, "amount currency", "name, first name") are made in data(). The group
 // tree is a vector of nodes addressed by index.
+//
+// Filled with a source (see beginFill), the model keeps only each sale's number, type,
+// product and date: the other texts are read from the source when a row is shown, a page
+// of rows in display order at a time, and the last pages read are kept. Ordering or
+// grouping by a column whose texts are not kept reads that column of every sale once and
+// keeps a rank per sale.
 //
 // Model columns count from 0 (grid column n is model column n - 1). The text of a cell is
 // the same for the display and for the searches: a group row shows its value in the
@@ -73,6 +81,10 @@ public:
     // sort are dropped; set them again with setGroupColumns. The customer column shows
     // "Prenom, Nom" when firstNameFirst, "Nom, Prenom" otherwise.
     void beginFill(bool firstNameFirst = false);
+    // As beginFill, for sales appended with their keys only (SaleStore::readGridKeys): their
+    // other texts come from `source`, which the model keeps until the next fill.
+    void beginFill(bool firstNameFirst, std::unique_ptr<SalesGridSource> source);
+    bool readsOnDemand() const { return m_source != nullptr; }
     void append(GridSale &&sale);
     void endFill();
     void clear();
@@ -137,6 +149,15 @@ private:
         quint32 product;  // into m_products
         quint32 currency; // into m_currencies
     };
+    // A sale's texts that a model filled with a source reads when they are shown.
+    struct PageSale
+    {
+        QString own[OwnTextCount];
+        QString currency;
+    };
+    // Each distinct text once, for the ranks of a column read from the source.
+    class DistinctTexts;
+    struct PageCache;
     struct ProductEntry
     {
         QString key;
@@ -153,14 +174,14 @@ private:
         int childCount; // inner groups, or sales for a group that holds sales
         int firstSale;  // first of its sales in m_order
         int displayRow;
-        quint32 sample; // one of its sales: its cell in the grouped column is the caption
-        int saleCount;  // its sales, those of its inner groups included
+        int saleCount; // its sales, those of its inner groups included
     };
     // What an index points at: a group or a sale.
     struct Node
     {
         int group = -1;   // >= 0 for a group row
         quint32 sale = 0; // the sale otherwise
+        int position = 0; // a sale's place in m_order; a group's first sale's
     };
     using TextBuffer = QVarLengthArray<QChar, 256>;
     class TextArena;
@@ -169,8 +190,22 @@ private:
     Node nodeOf(const QModelIndex &index) const;
     int groupColumnOf(int group) const;
     QStringView ownText(const Row &row, OwnText which) const;
-    // The cell text of a sale, in `buffer` when it has to be put together.
-    QStringView saleText(quint32 sale, int column, TextBuffer &buffer) const;
+    // The cell text of a sale, in `buffer` when it has to be put together. `position`, the
+    // sale's place in m_order when known, lets a model with a source read the sale's page.
+    QStringView saleText(quint32 sale, int column, TextBuffer &buffer,
+                         qsizetype position = -1) const;
+    // The text of a column, made from a sale's own texts and its currency.
+    QStringView columnText(const Row &row, int column, TextBuffer &buffer, const QStringView *own,
+                           QStringView currency) const;
+    // Columns whose texts a model with a source does not keep.
+    static bool isPageColumn(int column);
+    // A sale's texts read from the source (its page read first when it is not kept).
+    const PageSale &pageSale(quint32 sale, qsizetype position) const;
+    // The sale with that number; none when the model does not hold it.
+    std::optional<quint32> saleOfNumber(qint64 number) const;
+    // The rank of each sale in a page column's order (equal texts share a rank), read from
+    // the source at the first use.
+    const std::vector<quint32> &columnRanks(int column) const;
     int compareSales(quint32 a, quint32 b, int column) const;
     static bool isAmountColumn(int column) { return column == GrossAmount || column == NetAmount; }
     std::optional<double> amountOf(quint32 sale, int column) const;
@@ -200,4 +235,9 @@ private:
     std::vector<quint32> m_order; // sales in display order
     std::vector<Group> m_groups;
     std::vector<int> m_outerGroups;
+
+    std::unique_ptr<SalesGridSource> m_source;
+    std::vector<quint32> m_byNumber; // with a source: the sales by number
+    mutable std::array<std::vector<quint32>, ColumnCount> m_ranks;
+    mutable std::unique_ptr<PageCache> m_pages;
 };

@@ -1,6 +1,7 @@
 #include "cBugList.h"
 
 #include "AppContext.h"
+#include "DatabaseGridSource.h"
 #include "GroupRowDelegate.h"
 #include "Interaction.h"
 #include "PlainText.h"
@@ -150,7 +151,7 @@ bool cBugList::FillSalesGrid()
     ++m_fillNumber; // a background read still under way is now stale
     m_lastFilter = storedFilter();
     return fillWith([this](const std::function<void(GridSale &&)> &sink) {
-        return m_database.sales().readGridSales(m_lastFilter, sink);
+        return m_database.sales().readGridKeys(m_lastFilter, sink);
     });
 }
 
@@ -164,7 +165,9 @@ void cBugList::FillSalesGridInBackground(int sortColumn, std::function<void(bool
     // The thread fills, groups and sorts a model of its own that no view shows and that
     // nothing else touches until it is handed back; the grid's model takes its rows in one
     // step. The window's database object stays the window thread's: the thread opens the
-    // same file through a connection of its own, from the base's reader factory.
+    // same file through a connection of its own, from the base's reader factory. The model
+    // reads only the sales' keys; its source reads the rest when rows are shown, through
+    // another connection of the same factory.
     auto prepared = std::make_unique<SalesGridModel>();
     m_reader = std::thread([this, fill, filled = std::move(filled), prepared = std::move(prepared),
                             filter = m_lastFilter, firstNameFirst = key == u"TRI:3"_s,
@@ -173,8 +176,9 @@ void cBugList::FillSalesGridInBackground(int sortColumn, std::function<void(bool
         DbStatus status;
         {
             const std::unique_ptr<SalesDatabase> database = openReader();
-            prepared->beginFill(firstNameFirst);
-            status = database->sales().readGridSales(
+            prepared->beginFill(firstNameFirst,
+                                std::make_unique<DatabaseGridSource>(openReader, filter));
+            status = database->sales().readGridKeys(
                 filter, [&prepared](GridSale &&sale) { prepared->append(std::move(sale)); });
             prepared->endFill();
         }
@@ -209,7 +213,10 @@ bool cBugList::fillWith(
 {
     if (m_grid)
         m_grid->setUpdatesEnabled(false);
-    m_model->beginFill(sortKey() == u"TRI:3"_s);
+    // The sales' keys only: their texts are read when shown, through a connection of the
+    // grid's own.
+    m_model->beginFill(sortKey() == u"TRI:3"_s,
+                       std::make_unique<DatabaseGridSource>(m_database.readers(), m_lastFilter));
     m_lastStatus = read([this](GridSale &&sale) { m_model->append(std::move(sale)); });
     m_model->endFill();
     if (!m_lastStatus)
