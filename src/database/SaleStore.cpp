@@ -180,6 +180,20 @@ constexpr const char *GridOrder = "ORDER BY v.DateAchat ASC, v.NumVente ASC";
 
 constexpr quint32 AllGridColumns = (1u << GridColumnCount) - 1;
 
+void bindGridFilter(SqlStatement &statement, const SalesFilter &filter)
+{
+    if (filter.channel == 0 || filter.channel == 1)
+        statement.bind(1, QString::number(filter.channel));
+    if (filter.month >= 0 && filter.month <= 11) {
+        const QString year = filter.year.trimmed().isEmpty()
+                                 ? QString::number(QDate::currentDate().year())
+                                 : filter.year.trimmed();
+        const auto [from, to] = periodBounds(year, filter.month);
+        statement.bind(2, from);
+        statement.bind(3, to);
+    }
+}
+
 } // namespace
 
 QByteArray SaleStore::gridStatement(const SalesFilter &filter)
@@ -208,9 +222,90 @@ DbStatus SaleStore::readGridSales(const SalesFilter &filter,
 DbStatus SaleStore::readGridKeys(const SalesFilter &filter,
                                  const std::function<void(GridSale &&)> &sink)
 {
-    constexpr quint32 keys = 1u << NumberColumn | 1u << TypeColumn | 1u << DateColumn |
-                             1u << ProductKeyColumn | 1u << ProductNameColumn | 1u << ColourColumn;
-    return readGrid(gridSelect(keys, true) + gridWhere(filter) + GridOrder, &filter, {}, sink);
+    if (DbStatus open = m_db.ensureOpen(); !open)
+        return open;
+    sqlite3 *const db = m_db.m_connection->handle();
+    // The sales' columns only, all in the grid's index: the file's other pages stay unread.
+    const QByteArray sql = "SELECT v.NumVente, v.TypeProduit, v.DateAchat, v.DesignationProduit\n"
+                           "FROM Ventes v\n" +
+                           gridWhere(filter) + GridOrder;
+    SqlStatement statement(db, sql.constData());
+    if (statement.prepareCode() != SQLITE_OK)
+        return m_db.engineFailure(statement.prepareCode(), *m_db.m_connection);
+    bindGridFilter(statement, filter);
+
+    // A type's and a product's names are looked up once per distinct stored value, with the
+    // conditions of readGridSales' joins: a few look-ups instead of two per sale.
+    SqlStatement typeName(db, "SELECT t.Nom FROM TypeProduit t WHERE t.NTProd = ?1");
+    SqlStatement product(db,
+                         "SELECT p.Nom, p.CouleurLigne FROM Produits p WHERE p.NProd = trim(?1)");
+    if (typeName.prepareCode() != SQLITE_OK)
+        return m_db.engineFailure(typeName.prepareCode(), *m_db.m_connection);
+    if (product.prepareCode() != SQLITE_OK)
+        return m_db.engineFailure(product.prepareCode(), *m_db.m_connection);
+    struct FoundProduct
+    {
+        QString key;
+        QString name;
+        std::optional<qint64> colour;
+    };
+    std::unordered_map<std::string, QString> types;
+    std::unordered_map<std::string, FoundProduct> products;
+    int failure = SQLITE_OK;
+    const auto typeOf = [&](std::string_view stored) -> const QString & {
+        auto known = types.find(std::string(stored));
+        if (known != types.end())
+            return known->second;
+        QString name;
+        typeName.reset();
+        typeName.bind(1, QString::fromUtf8(stored.data(), qsizetype(stored.size())));
+        if (const int code = typeName.step(); code == SQLITE_ROW) {
+            if (!typeName.isNull(0))
+                name = toProperCase(typeName.text(0).trimmed());
+        } else if (code != SQLITE_DONE) {
+            failure = code;
+        }
+        return types.emplace(std::string(stored), std::move(name)).first->second;
+    };
+    const auto productOf = [&](std::string_view stored) -> const FoundProduct & {
+        auto known = products.find(std::string(stored));
+        if (known != products.end())
+            return known->second;
+        FoundProduct found;
+        const QString text = QString::fromUtf8(stored.data(), qsizetype(stored.size()));
+        found.key = text.trimmed();
+        product.reset();
+        product.bind(1, text);
+        if (const int code = product.step(); code == SQLITE_ROW) {
+            found.name = product.text(0);
+            found.colour = product.optionalInteger(1);
+        } else if (code != SQLITE_DONE) {
+            failure = code;
+        }
+        return products.emplace(std::string(stored), std::move(found)).first->second;
+    };
+
+    TextPool datePool;
+    int code;
+    while ((code = statement.step()) == SQLITE_ROW) {
+        GridSale sale;
+        sale.number = statement.integer(0);
+        if (!statement.isNull(1))
+            sale.typeName = typeOf(statement.utf8(1));
+        sale.date = datePool.text(statement, 2);
+        if (!statement.isNull(3)) {
+            const FoundProduct &found = productOf(statement.utf8(3));
+            sale.productKey = found.key;
+            sale.productName = found.name;
+            sale.productColour = found.colour;
+        }
+        if (failure != SQLITE_OK)
+            return m_db.engineFailure(failure, *m_db.m_connection);
+        sink(std::move(sale));
+    }
+    if (code != SQLITE_DONE)
+        return m_db.engineFailure(code, *m_db.m_connection);
+    return DbStatus::success();
 }
 
 DbStatus SaleStore::readGridParts(const SalesFilter &filter, unsigned parts,
@@ -265,18 +360,8 @@ DbStatus SaleStore::readGrid(const QByteArray &sql, const SalesFilter *filter,
     SqlStatement statement(m_db.m_connection->handle(), sql.constData());
     if (statement.prepareCode() != SQLITE_OK)
         return m_db.engineFailure(statement.prepareCode(), *m_db.m_connection);
-    if (filter) {
-        if (filter->channel == 0 || filter->channel == 1)
-            statement.bind(1, QString::number(filter->channel));
-        if (filter->month >= 0 && filter->month <= 11) {
-            const QString year = filter->year.trimmed().isEmpty()
-                                     ? QString::number(QDate::currentDate().year())
-                                     : filter->year.trimmed();
-            const auto [from, to] = periodBounds(year, filter->month);
-            statement.bind(2, from);
-            statement.bind(3, to);
-        }
-    }
+    if (filter)
+        bindGridFilter(statement, *filter);
     if (bind)
         bind(statement);
 

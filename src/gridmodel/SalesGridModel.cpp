@@ -488,11 +488,26 @@ const SalesGridModel::PageSale &SalesGridModel::pageSale(quint32 sale, qsizetype
     return *kept.constFind(sale);
 }
 
+bool SalesGridModel::isRankedColumn(int column) const
+{
+    if (column == Type || column == Product)
+        return true;
+    return m_source && (isPageColumn(column) || column == Date || column == StoredDate);
+}
+
 const std::vector<quint32> &SalesGridModel::columnRanks(int column) const
 {
     std::vector<quint32> &ranks = m_ranks[size_t(column)];
     if (!ranks.empty() || m_rows.empty())
         return ranks;
+    if (column == Type || column == Product) {
+        ranks.resize(m_rows.size());
+        for (size_t sale = 0; sale < ranks.size(); ++sale) {
+            const Row &row = m_rows[sale];
+            ranks[sale] = column == Type ? m_typeRanks[row.type] : m_productRanks[row.product];
+        }
+        return ranks;
+    }
     unsigned parts = 0;
     switch (column) {
     case Reference:
@@ -540,21 +555,26 @@ const std::vector<quint32> &SalesGridModel::columnRanks(int column) const
             own[i] = page.own[i];
         ids[sale] = texts.add(columnText(m_rows[sale], column, buffer, own, page.currency));
     };
-    m_source->readParts(parts, [&](GridSale &&read) {
-        const std::optional<quint32> sale = saleOfNumber(read.number);
-        if (!sale)
-            return;
-        PageSale page;
-        page.own[RefText] = ownCopy(read.reference);
-        page.own[LastNameText] = ownCopy(read.lastName);
-        page.own[FirstNameText] = ownCopy(read.firstName);
-        page.own[EmailText] = ownCopy(read.email);
-        page.own[AddressText] = ownCopy(read.address);
-        page.own[GrossText] = ownCopy(read.grossAmount);
-        page.own[NetText] = ownCopy(read.netAmount);
-        page.currency = read.currency;
-        add(*sale, page);
-    });
+    if (!isPageColumn(column)) {
+        for (quint32 sale = 0; sale < ids.size(); ++sale)
+            ids[sale] = texts.add(saleText(sale, column, buffer));
+    } else {
+        m_source->readParts(parts, [&](GridSale &&read) {
+            const std::optional<quint32> sale = saleOfNumber(read.number);
+            if (!sale)
+                return;
+            PageSale page;
+            page.own[RefText] = ownCopy(read.reference);
+            page.own[LastNameText] = ownCopy(read.lastName);
+            page.own[FirstNameText] = ownCopy(read.firstName);
+            page.own[EmailText] = ownCopy(read.email);
+            page.own[AddressText] = ownCopy(read.address);
+            page.own[GrossText] = ownCopy(read.grossAmount);
+            page.own[NetText] = ownCopy(read.netAmount);
+            page.currency = read.currency;
+            add(*sale, page);
+        });
+    }
     // A sale gone since the fill shows blank texts, as its page does.
     for (quint32 sale = 0; sale < ids.size(); ++sale) {
         if (ids[sale] == Unread)
@@ -665,7 +685,7 @@ std::optional<double> SalesGridModel::amountOf(quint32 sale, int column) const
 int SalesGridModel::compareSales(quint32 a, quint32 b, int column) const
 {
     const auto compareNumbers = [](auto x, auto y) { return x < y ? -1 : (x > y ? 1 : 0); };
-    if (m_source && isPageColumn(column)) {
+    if (isRankedColumn(column)) {
         const std::vector<quint32> &ranks = columnRanks(column);
         return compareNumbers(ranks[a], ranks[b]);
     }
@@ -682,10 +702,6 @@ int SalesGridModel::compareSales(quint32 a, quint32 b, int column) const
     switch (column) {
     case SaleNumber:
         return compareNumbers(m_rows[a].number, m_rows[b].number);
-    case Type: // by rank: saves comparing their texts each time
-        return compareNumbers(m_typeRanks[m_rows[a].type], m_typeRanks[m_rows[b].type]);
-    case Product:
-        return compareNumbers(m_productRanks[m_rows[a].product], m_productRanks[m_rows[b].product]);
     default:
         break;
     }
@@ -708,14 +724,23 @@ void SalesGridModel::sortRange(std::vector<quint32>::iterator first,
 {
     if (last - first < 2)
         return;
-    if (m_source && isPageColumn(column)) {
+    if (isRankedColumn(column)) {
+        // By a rank per sale, kept beside the sale: the sort reads no row.
         const std::vector<quint32> &ranks = columnRanks(column);
-        const auto less = [&](quint32 a, quint32 b) { return ranks[a] < ranks[b]; };
-        if (!std::is_sorted(first, last, less))
-            std::stable_sort(first, last, less);
+        std::vector<std::pair<quint32, quint32>> keyed;
+        keyed.reserve(size_t(last - first));
+        for (auto sale = first; sale != last; ++sale)
+            keyed.emplace_back(ranks[*sale], *sale);
+        const auto less = [](const auto &a, const auto &b) { return a.first < b.first; };
+        // Sales come in date order: sorting by date usually finds nothing to do.
+        if (std::is_sorted(keyed.begin(), keyed.end(), less))
+            return;
+        std::stable_sort(keyed.begin(), keyed.end(), less);
+        for (const auto &key : keyed)
+            *first++ = key.second;
         return;
     }
-    if (column == SaleNumber || column == Type || column == Product) {
+    if (column == SaleNumber) {
         const auto less = [&](quint32 a, quint32 b) { return compareSales(a, b, column) < 0; };
         // Sales come in date order: sorting by date usually finds nothing to do.
         if (!std::is_sorted(first, last, less))

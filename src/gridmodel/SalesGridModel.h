@@ -203,8 +203,11 @@ private:
     const PageSale &pageSale(quint32 sale, qsizetype position) const;
     // The sale with that number; none when the model does not hold it.
     std::optional<quint32> saleOfNumber(qint64 number) const;
-    // The rank of each sale in a page column's order (equal texts share a rank), read from
-    // the source at the first use.
+    // Columns ordered by a rank per sale: type and product, and with a source the dates and
+    // the page columns.
+    bool isRankedColumn(int column) const;
+    // The rank of each sale in a ranked column's order (equal texts share a rank), made at
+    // the first use; a page column's texts are read from the source then.
     const std::vector<quint32> &columnRanks(int column) const;
     int compareSales(quint32 a, quint32 b, int column) const;
     static bool isAmountColumn(int column) { return column == GrossAmount || column == NetAmount; }
