@@ -37,8 +37,8 @@ CREATE TABLE TypeProduit (NTProd INTEGER PRIMARY KEY, Nom TEXT);
 // customer look-ups, the search for a sale already stored and the four lists of values
 // already typed (read by a seek per distinct value). VentesGrille holds all the grid needs
 // to order and group its rows, in its order: the grid reads it alone, a small part of the
-// file, and reads the sales' other texts only for the rows it shows. "IF NOT EXISTS": files made before an
-// index was added get it when they are opened.
+// file, and reads the sales' other texts only for the rows it shows. "IF NOT EXISTS": files made
+// before an index was added get it when they are opened.
 const char *const CreateIndexes = R"(
 CREATE INDEX IF NOT EXISTS VentesDate ON Ventes (DateAchat);
 CREATE INDEX IF NOT EXISTS VentesProduitDate ON Ventes (DesignationProduit, DateAchat);
