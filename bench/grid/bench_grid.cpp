@@ -17,6 +17,8 @@
 //   - the refill after a filter change (a month, then every month again), as the refresh
 //     command makes it;
 //   - the process's peak memory (VmHWM) after the first screen and at the end.
+// With BENCH_FIRST_ONLY set, the process given "--one FILE N" times the first screen's
+// steps alone and ends there (for a profiler).
 // Times are wall-clock milliseconds of the step (the machine is shared: a median where a
 // step is repeated), processor time in brackets where the two may part.
 
@@ -93,6 +95,7 @@ int measureOne(const QString &file, int n)
     }
 
     // The first screen, as the window makes it: filled, sorted by date, expanded, painted.
+    const bool firstOnly = qEnvironmentVariableIsSet("BENCH_FIRST_ONLY");
     QTreeView view;
     view.resize(1400, 900);
     cBugList list(ctx, settings, database);
@@ -100,12 +103,10 @@ int measureOne(const QString &file, int n)
         list.Initialise(&view, settings.storedText(Settings::SortKey), 0);
         double t = wallMs();
         const auto lap = [&](const char *what) {
-            if (qEnvironmentVariableIsSet("BENCH_FIRST_ONLY"))
-                std::printf("  %s %.1f\n", what, wallMs() - t);
+            if (firstOnly)
+                std::printf("  %s %.1f ms\n", what, wallMs() - t);
             t = wallMs();
         };
-        database.sales().readGridKeys(SalesFilter{}, [](GridSale &&) {});
-        lap("keys");
         if (!list.FillSalesGrid())
             return;
         lap("fill");
@@ -123,7 +124,7 @@ int measureOne(const QString &file, int n)
         return 1;
     }
     const double peakAfterFirstScreen = peakMb();
-    if (qEnvironmentVariableIsSet("BENCH_FIRST_ONLY")) {
+    if (firstOnly) {
         std::printf("first screen %.1f ms cpu %.1f\n", firstScreen.wall, firstScreen.cpu);
         return 0;
     }

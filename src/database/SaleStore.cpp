@@ -252,10 +252,17 @@ DbStatus SaleStore::readGridKeys(const SalesFilter &filter,
     std::unordered_map<std::string, QString> types;
     std::unordered_map<std::string, FoundProduct> products;
     int failure = SQLITE_OK;
+    // Consecutive sales often share them: the last one found is tried first.
+    const std::pair<const std::string, QString> *lastType = nullptr;
+    const std::pair<const std::string, FoundProduct> *lastProduct = nullptr;
     const auto typeOf = [&](std::string_view stored) -> const QString & {
+        if (lastType && lastType->first == stored)
+            return lastType->second;
         auto known = types.find(std::string(stored));
-        if (known != types.end())
+        if (known != types.end()) {
+            lastType = &*known;
             return known->second;
+        }
         QString name;
         typeName.reset();
         typeName.bind(1, QString::fromUtf8(stored.data(), qsizetype(stored.size())));
@@ -265,12 +272,17 @@ DbStatus SaleStore::readGridKeys(const SalesFilter &filter,
         } else if (code != SQLITE_DONE) {
             failure = code;
         }
-        return types.emplace(std::string(stored), std::move(name)).first->second;
+        lastType = &*types.emplace(std::string(stored), std::move(name)).first;
+        return lastType->second;
     };
     const auto productOf = [&](std::string_view stored) -> const FoundProduct & {
+        if (lastProduct && lastProduct->first == stored)
+            return lastProduct->second;
         auto known = products.find(std::string(stored));
-        if (known != products.end())
+        if (known != products.end()) {
+            lastProduct = &*known;
             return known->second;
+        }
         FoundProduct found;
         const QString text = QString::fromUtf8(stored.data(), qsizetype(stored.size()));
         found.key = text.trimmed();
@@ -282,7 +294,8 @@ DbStatus SaleStore::readGridKeys(const SalesFilter &filter,
         } else if (code != SQLITE_DONE) {
             failure = code;
         }
-        return products.emplace(std::string(stored), std::move(found)).first->second;
+        lastProduct = &*products.emplace(std::string(stored), std::move(found)).first;
+        return lastProduct->second;
     };
 
     TextPool datePool;

@@ -75,6 +75,7 @@ public:
 
     QHash<QString, quint32> types;
     QHash<QString, quint32> currencies;
+    QHash<QString, quint32> dates;
     QHash<ProductId, quint32> products;
 };
 
@@ -212,6 +213,9 @@ void SalesGridModel::beginFill(bool firstNameFirst)
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_arena = std::make_unique<TextArena>();
+    m_ownTexts.clear();
+    m_ownTexts.shrink_to_fit();
+    m_dates.clear();
     m_interner = std::make_unique<Interner>();
     m_types.clear();
     m_currencies.clear();
@@ -229,22 +233,30 @@ void SalesGridModel::append(GridSale &&sale)
 {
     Row row{};
     row.number = sale.number;
-    const QString *own[OwnTextCount] = {&sale.reference,   &sale.date,     &sale.lastName,
-                                        &sale.firstName,   &sale.email,    &sale.address,
-                                        &sale.grossAmount, &sale.netAmount};
-    quint32 total = 0;
-    for (int i = 0; i < OwnTextCount; ++i) {
-        row.length[i] = quint16(std::min<qsizetype>(own[i]->size(), MaxOwnTextLength));
-        total += row.length[i];
-    }
-    QChar *room = m_arena->allocate(total, &row.text);
-    for (int i = 0; i < OwnTextCount; ++i) {
-        std::copy_n(own[i]->constData(), row.length[i], room);
-        room += row.length[i];
+    if (m_source) {
+        // Its keys only: the date is kept once per distinct day.
+        row.date = Interner::text(m_interner->dates, m_dates, std::move(sale.date));
+    } else {
+        OwnTexts texts{};
+        const QString *own[OwnTextCount] = {&sale.reference,   &sale.date,     &sale.lastName,
+                                            &sale.firstName,   &sale.email,    &sale.address,
+                                            &sale.grossAmount, &sale.netAmount};
+        quint32 total = 0;
+        for (int i = 0; i < OwnTextCount; ++i) {
+            texts.length[i] = quint16(std::min<qsizetype>(own[i]->size(), MaxOwnTextLength));
+            total += texts.length[i];
+        }
+        QChar *room = m_arena->allocate(total, &texts.text);
+        for (int i = 0; i < OwnTextCount; ++i) {
+            std::copy_n(own[i]->constData(), texts.length[i], room);
+            room += texts.length[i];
+        }
+        m_ownTexts.push_back(texts);
+        row.currency =
+            Interner::text(m_interner->currencies, m_currencies, std::move(sale.currency));
     }
 
     row.type = Interner::text(m_interner->types, m_types, std::move(sale.typeName));
-    row.currency = Interner::text(m_interner->currencies, m_currencies, std::move(sale.currency));
     Interner::ProductId product{std::move(sale.productKey), std::move(sale.productName),
                                 sale.productColour};
     const auto known = m_interner->products.constFind(product);
@@ -279,6 +291,8 @@ void SalesGridModel::takeSales(SalesGridModel &prepared)
     m_firstNameFirst = prepared.m_firstNameFirst;
     std::swap(m_rows, prepared.m_rows);
     std::swap(m_arena, prepared.m_arena);
+    std::swap(m_ownTexts, prepared.m_ownTexts);
+    std::swap(m_dates, prepared.m_dates);
     std::swap(m_types, prepared.m_types);
     std::swap(m_currencies, prepared.m_currencies);
     std::swap(m_products, prepared.m_products);
@@ -323,12 +337,13 @@ void SalesGridModel::setGroupColumns(int outer, int inner)
     endResetModel();
 }
 
-QStringView SalesGridModel::ownText(const Row &row, OwnText which) const
+QStringView SalesGridModel::ownText(quint32 sale, OwnText which) const
 {
-    quint32 start = row.text;
+    const OwnTexts &texts = m_ownTexts[sale];
+    quint32 start = texts.text;
     for (int i = 0; i < which; ++i)
-        start += row.length[i];
-    return QStringView(m_arena->at(start), row.length[which]);
+        start += texts.length[i];
+    return QStringView(m_arena->at(start), texts.length[which]);
 }
 
 QStringView SalesGridModel::saleText(quint32 sale, int column, TextBuffer &buffer,
@@ -342,13 +357,17 @@ QStringView SalesGridModel::saleText(quint32 sale, int column, TextBuffer &buffe
             own[i] = page.own[i];
         return columnText(row, column, buffer, own, page.currency);
     }
-    quint32 start = row.text;
-    for (int i = 0; i < OwnTextCount; ++i) {
-        own[i] = QStringView(m_arena->at(start), row.length[i]);
-        start += row.length[i];
+    if (m_source) {
+        own[DateText] = m_dates[row.date];
+        return columnText(row, column, buffer, own, {});
     }
-    return columnText(row, column, buffer, own,
-                      m_source ? QStringView() : QStringView(m_currencies[row.currency]));
+    const OwnTexts &texts = m_ownTexts[sale];
+    quint32 start = texts.text;
+    for (int i = 0; i < OwnTextCount; ++i) {
+        own[i] = QStringView(m_arena->at(start), texts.length[i]);
+        start += texts.length[i];
+    }
+    return columnText(row, column, buffer, own, m_currencies[row.currency]);
 }
 
 QStringView SalesGridModel::columnText(const Row &row, int column, TextBuffer &buffer,
@@ -488,6 +507,18 @@ const SalesGridModel::PageSale &SalesGridModel::pageSale(quint32 sale, qsizetype
     return *kept.constFind(sale);
 }
 
+quint32 SalesGridModel::rankOf(quint32 sale, int column) const
+{
+    switch (column) {
+    case Type:
+        return m_typeRanks[m_rows[sale].type];
+    case Product:
+        return m_productRanks[m_rows[sale].product];
+    default:
+        return columnRanks(column)[sale];
+    }
+}
+
 bool SalesGridModel::isRankedColumn(int column) const
 {
     if (column == Type || column == Product)
@@ -500,14 +531,6 @@ const std::vector<quint32> &SalesGridModel::columnRanks(int column) const
     std::vector<quint32> &ranks = m_ranks[size_t(column)];
     if (!ranks.empty() || m_rows.empty())
         return ranks;
-    if (column == Type || column == Product) {
-        ranks.resize(m_rows.size());
-        for (size_t sale = 0; sale < ranks.size(); ++sale) {
-            const Row &row = m_rows[sale];
-            ranks[sale] = column == Type ? m_typeRanks[row.type] : m_productRanks[row.product];
-        }
-        return ranks;
-    }
     unsigned parts = 0;
     switch (column) {
     case Reference:
@@ -679,16 +702,14 @@ std::optional<double> SalesGridModel::amountValue(QStringView text)
 
 std::optional<double> SalesGridModel::amountOf(quint32 sale, int column) const
 {
-    return amountValue(ownText(m_rows[sale], column == GrossAmount ? GrossText : NetText));
+    return amountValue(ownText(sale, column == GrossAmount ? GrossText : NetText));
 }
 
 int SalesGridModel::compareSales(quint32 a, quint32 b, int column) const
 {
     const auto compareNumbers = [](auto x, auto y) { return x < y ? -1 : (x > y ? 1 : 0); };
-    if (isRankedColumn(column)) {
-        const std::vector<quint32> &ranks = columnRanks(column);
-        return compareNumbers(ranks[a], ranks[b]);
-    }
+    if (isRankedColumn(column))
+        return compareNumbers(rankOf(a, column), rankOf(b, column));
     if (isAmountColumn(column)) {
         const std::optional<double> x = amountOf(a, column);
         const std::optional<double> y = amountOf(b, column);
@@ -726,11 +747,12 @@ void SalesGridModel::sortRange(std::vector<quint32>::iterator first,
         return;
     if (isRankedColumn(column)) {
         // By a rank per sale, kept beside the sale: the sort reads no row.
-        const std::vector<quint32> &ranks = columnRanks(column);
+        const std::vector<quint32> *ranks =
+            column == Type || column == Product ? nullptr : &columnRanks(column);
         std::vector<std::pair<quint32, quint32>> keyed;
         keyed.reserve(size_t(last - first));
         for (auto sale = first; sale != last; ++sale)
-            keyed.emplace_back(ranks[*sale], *sale);
+            keyed.emplace_back(ranks ? (*ranks)[*sale] : rankOf(*sale, column), *sale);
         const auto less = [](const auto &a, const auto &b) { return a.first < b.first; };
         // Sales come in date order: sorting by date usually finds nothing to do.
         if (std::is_sorted(keyed.begin(), keyed.end(), less))

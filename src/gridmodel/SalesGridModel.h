@@ -10,6 +10,7 @@
 #include <QVarLengthArray>
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,10 +19,11 @@
 // The sales grid's rows: sales, gathered under group rows by the product type and, when a
 // second grouped column is set, by that column's text. Group rows are parent rows.
 //
-// Built for a few million sales: a sale is a fixed 40-byte record plus its own texts in a
-// shared text arena; type, product and currency texts are kept once each; display texts
-// (the slashed date, "amount currency", "name, first name") are made in data(). The group
-// tree is a vector of nodes addressed by index.
+// Built for a few million sales: a sale is a fixed 24-byte record plus, unless the model
+// reads them on demand, its own texts in a shared text arena (20 bytes more to find them); type,
+// product and currency texts are kept once each; display texts (the slashed date, "amount
+// currency", "name, first name") are made in data(). The group tree is a vector of nodes addressed
+// by index.
 //
 // Filled with a source (see beginFill), the model keeps only each sale's number, type,
 // product and date: the other texts are read from the source when a row is shown, a page
@@ -143,11 +145,16 @@ private:
     struct Row
     {
         qint64 number;
-        quint32 text;
-        quint16 length[OwnTextCount];
         quint32 type;     // into m_types
         quint32 product;  // into m_products
-        quint32 currency; // into m_currencies
+        quint32 currency; // into m_currencies; none with a source
+        quint32 date;     // with a source, into m_dates
+    };
+    // Where a sale's own texts lie in the arena (without a source).
+    struct OwnTexts
+    {
+        quint32 text;
+        quint16 length[OwnTextCount];
     };
     // A sale's texts that a model filled with a source reads when they are shown.
     struct PageSale
@@ -189,7 +196,7 @@ private:
 
     Node nodeOf(const QModelIndex &index) const;
     int groupColumnOf(int group) const;
-    QStringView ownText(const Row &row, OwnText which) const;
+    QStringView ownText(quint32 sale, OwnText which) const;
     // The cell text of a sale, in `buffer` when it has to be put together. `position`, the
     // sale's place in m_order when known, lets a model with a source read the sale's page.
     QStringView saleText(quint32 sale, int column, TextBuffer &buffer,
@@ -206,6 +213,7 @@ private:
     // Columns ordered by a rank per sale: type and product, and with a source the dates and
     // the page columns.
     bool isRankedColumn(int column) const;
+    quint32 rankOf(quint32 sale, int column) const;
     // The rank of each sale in a ranked column's order (equal texts share a rank), made at
     // the first use; a page column's texts are read from the source then.
     const std::vector<quint32> &columnRanks(int column) const;
@@ -224,7 +232,9 @@ private:
     bool m_firstNameFirst = false;
     RowColour m_rowColour;
 
-    std::vector<Row> m_rows;
+    std::deque<Row> m_rows;          // in blocks: a million sales are never moved to grow
+    std::deque<OwnTexts> m_ownTexts; // without a source
+    std::vector<QString> m_dates;    // with a source
     std::unique_ptr<TextArena> m_arena;
     std::vector<QString> m_types;
     std::vector<QString> m_currencies;
