@@ -1,22 +1,30 @@
-// Times the main window's sales grid on made-up sales:
+// Times the main window's sales grid on made-up sales, with every month shown:
 //
 //   bench_grid [--folder DIR] [N ...]
-//       N: sales counts (default 10000 100000 1000000);
+//       N: sales counts (default 100000 1000000);
 //       DIR: where the sample files are kept ("ventes-N.ven"), reused when they are there
-//            (default: a folder under the system's temporary folder).
+//            (default: a folder under the system's temporary folder). A sample is never
+//            opened there: each run works on a copy of it in a scratch folder.
 //
 // For each N, in a process of its own so that its peak memory is its own:
-//   - RefreshSalesGrid alone (median processor time) beside the database's raw read
-//     (readGridSales into nothing), and their ratio;
-//   - the process's peak memory (VmHWM) once the grid is filled and shown;
-//   - expanding every group, sorting inside the groups by one column, and scrolling the
-//     shown grid from top to bottom in 200 jumps, each painted (offscreen);
-//   - RefreshSalesGrid again with the sales grouped by customer ("TRI:4") and by net amount
-//     ("TRI:7") instead of by product ("TRI:6", the default).
-// Times are processor time (user + system) of this process: the machine is shared.
+//   - the first open of the copy (a base made before the grid's index gets it then, once);
+//   - the grid's read of its keys alone beside the whole rows' read, into nothing;
+//   - the first screen: the fill as the window makes it (grouped by the stored sort key,
+//     sorted by date), shown and painted;
+//   - what makes it usable: scrolling to the end, sorting by the customer and by the
+//     address, grouping by another sort key (customer, net amount), a search through every
+//     row for a term no row holds, and the month and channel filters;
+//   - the refill after a filter change (a month, then every month again), as the refresh
+//     command makes it;
+//   - the process's peak memory (VmHWM) after the first screen and at the end.
+// With BENCH_FIRST_ONLY set, the process given "--one FILE N" times the first screen's
+// steps alone and ends there (for a profiler).
+// Times are wall-clock milliseconds of the step (the machine is shared: a median where a
+// step is repeated), processor time in brackets where the two may part.
 
 #include "AppContext.h"
 #include "Measures.h"
+#include "SaleSearch.h"
 #include "SalesDatabase.h"
 #include "SalesGridModel.h"
 #include "SampleSales.h"
@@ -25,19 +33,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeView>
 
-#include <time.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +52,35 @@ QString sampleFile(const QString &folder, int n)
     return QDir(folder).filePath(u"ventes-%1.ven"_s.arg(n));
 }
 
+double wallMs()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+struct Timed
+{
+    double wall;
+    double cpu;
+};
+
+Timed timed(const std::function<void()> &work)
+{
+    const double wall = wallMs();
+    const double cpu = processMs();
+    work();
+    return {wallMs() - wall, processMs() - cpu};
+}
+
+void line(const char *what, Timed time)
+{
+    std::printf("%12s %-44s %8.1f ms (cpu %8.1f)\n", "", what, time.wall, time.cpu);
+}
+
 int measureOne(const QString &file, int n)
 {
     QTemporaryDir config;
@@ -55,78 +88,135 @@ int measureOne(const QString &file, int n)
     AppContext ctx;
     ctx.phrases.LoadDefaultPhrases();
     SalesDatabase database(file);
-    if (DbStatus open = database.OpenSalesDatabase(); !open) {
-        std::fprintf(stderr, "%s\n", qPrintable(open.message.defaultText()));
+    const Timed open = timed([&] { database.OpenSalesDatabase(); });
+    if (DbStatus opened = database.OpenSalesDatabase(); !opened) {
+        std::fprintf(stderr, "%s\n", qPrintable(opened.message.defaultText()));
         return 1;
     }
 
+    // The first screen, as the window makes it: filled, sorted by date, expanded, painted.
+    const bool firstOnly = qEnvironmentVariableIsSet("BENCH_FIRST_ONLY");
     QTreeView view;
     view.resize(1400, 900);
     cBugList list(ctx, settings, database);
-    list.Initialise(&view, settings.storedText(Settings::SortKey), 0);
-    if (!list.FillSalesGrid({})) {
+    const Timed firstScreen = timed([&] {
+        list.Initialise(&view, settings.storedText(Settings::SortKey), 0);
+        double t = wallMs();
+        const auto lap = [&](const char *what) {
+            if (firstOnly)
+                std::printf("  %s %.1f ms\n", what, wallMs() - t);
+            t = wallMs();
+        };
+        if (!list.FillSalesGrid({}))
+            return;
+        lap("fill");
+        list.SortByColumn(10);
+        lap("sort");
+        list.expandAllGroups();
+        lap("expand");
+        view.show();
+        view.viewport()->repaint();
+        lap("paint");
+    });
+    if (list.rowCount() == 0) {
         std::fprintf(stderr, "no sales read: %s\n",
                      qPrintable(list.lastStatus().message.defaultText()));
         return 1;
     }
-    list.SortByColumn(10);
-    list.expandAllGroups();
-    view.show();
+    const double peakAfterFirstScreen = peakMb();
+    if (firstOnly) {
+        std::printf("first screen %.1f ms cpu %.1f\n", firstScreen.wall, firstScreen.cpu);
+        return 0;
+    }
     QApplication::processEvents();
-    const double peakAfterFill = peakMb();
-
     const int repeats = n >= 1000000 ? 3 : 5;
-    const double raw = medianMs(
-        repeats, [&] { database.sales().readGridSales(SalesFilter{}, [](GridSale &&) {}); });
-    const double refresh = medianMs(repeats, [&] { list.RefreshSalesGrid({}); });
-    QApplication::processEvents();
-    const double peakAfterRefreshes = peakMb();
+    const double keys = medianMs(
+        repeats, [&] { database.sales().readGridKeys(SalesFilter{}, [](GridSale &&) {}); }, wallMs);
+    const double whole = medianMs(
+        1, [&] { database.sales().readGridSales(SalesFilter{}, [](GridSale &&) {}); }, wallMs);
+
     const int gridRows = list.rowCount();
 
-    const double expand = medianMs(repeats, [&] {
-        view.collapseAll();
-        list.expandAllGroups();
+    QScrollBar *bar = view.verticalScrollBar();
+    const Timed toTheEnd = timed([&] {
+        bar->setValue(bar->maximum());
         view.viewport()->repaint();
     });
-    const double sort = medianMs(repeats,
-                                 [&] {
-                                     list.SortByColumn(4);
-                                     list.SortByColumn(10);
-                                 }) /
-                        2;
-
-    // Grouped by the customer's name: a text to compare for every sale.
-    list.setSortKey(u"TRI:4"_s);
-    const double refreshByName = medianMs(repeats, [&] { list.RefreshSalesGrid({}); });
-    const int rowsByName = list.rowCount();
-    // Grouped by the net amount: an amount read as a number for every sale.
-    list.setSortKey(u"TRI:7"_s);
-    const double refreshByAmount = medianMs(repeats, [&] { list.RefreshSalesGrid({}); });
-    const int rowsByAmount = list.rowCount();
-
-    QScrollBar *bar = view.verticalScrollBar();
     constexpr int Jumps = 200;
-    double worstJump = 0;
-    const double scrollStart = processMs();
-    for (int i = 0; i <= Jumps; ++i) {
-        const double start = processMs();
-        bar->setValue(int(qint64(bar->maximum()) * i / Jumps));
-        view.viewport()->repaint();
-        worstJump = std::max(worstJump, processMs() - start);
-    }
-    const double scroll = processMs() - scrollStart;
+    const Timed scroll = timed([&] {
+        for (int i = 0; i <= Jumps; ++i) {
+            bar->setValue(int(qint64(bar->maximum()) * i / Jumps));
+            view.viewport()->repaint();
+        }
+    });
+    const auto sortBy = [&](int column) {
+        return timed([&] {
+            list.SortByColumn(column);
+            view.viewport()->repaint();
+        });
+    };
+    const Timed byCustomer = sortBy(4);
+    const Timed byAddress = sortBy(7);
+    const Timed backToDate = sortBy(10);
 
-    std::printf("%9d sales, %7d grid rows | refresh %8.1f ms | raw read %8.1f ms | ratio %4.2f"
-                " | peak %6.1f MB (after %d refreshes %6.1f MB)\n",
-                n, gridRows, refresh, raw, refresh / raw, peakAfterFill, repeats,
-                peakAfterRefreshes);
-    std::printf("%9s expand all %7.1f ms | sort in groups %7.1f ms | scroll %d jumps %7.1f ms,"
-                " worst jump %5.1f ms\n",
-                "", expand, sort, Jumps, scroll, worstJump);
-    std::printf("%9s grouped by customer (TRI:4): refresh %8.1f ms, ratio %4.2f, %d grid rows\n",
-                "", refreshByName, refreshByName / raw, rowsByName);
-    std::printf("%9s grouped by net amount (TRI:7): refresh %8.1f ms, ratio %4.2f, %d grid rows\n",
-                "", refreshByAmount, refreshByAmount / raw, rowsByAmount);
+    // A search for a term no row holds reads every row's customer.
+    const Timed search = timed([&] {
+        SaleSearch find;
+        SaleSearch::Columns columns{};
+        columns[3] = true;
+        find.searchNext(u"#none#"_s, SaleSearch::Where::Anywhere, columns, list.rowCount(),
+                        [&](int row, int column) { return list.cellText(row, column); });
+    });
+
+    SalesFilter filter; // every month, every channel
+    const auto refill = [&] {
+        return timed([&] {
+            list.RefreshSalesGrid(filter);
+            list.SortByColumn(10);
+            list.expandAllGroups();
+            view.viewport()->repaint();
+        });
+    };
+    list.setSortKey(u"TRI:4"_s);
+    const Timed groupedByCustomer = refill();
+    list.setSortKey(u"TRI:7"_s);
+    const Timed groupedByAmount = refill();
+    list.setSortKey(u"TRI:6"_s);
+
+    filter = {5, u"2020"_s, 2};
+    const Timed oneMonth = refill();
+    const int monthRows = list.rowCount();
+    filter.channel = 1;
+    const Timed oneMonthWeb = refill();
+    filter = {12, QString(), 1};
+    const Timed everyMonthWeb = refill();
+    filter.channel = 2;
+    std::vector<double> refills;
+    for (int i = 0; i < repeats; ++i)
+        refills.push_back(refill().wall);
+    const double everyMonth = median(refills);
+
+    std::printf("%9d sales, %d grid rows, %.0f MB file\n", n, gridRows,
+                double(QFile(file).size()) / 1048576.0);
+    line("first open (index made once if missing)", open);
+    std::printf("%12s %-44s %8.1f ms\n", "", "read of the grid's keys (median)", keys);
+    std::printf("%12s %-44s %8.1f ms\n", "", "read of the whole rows", whole);
+    line("FIRST SCREEN: filled, sorted, painted", firstScreen);
+    std::printf("%12s %-44s %8.1f MB\n", "", "peak memory after the first screen",
+                peakAfterFirstScreen);
+    line("scroll to the end, painted", toTheEnd);
+    line(qPrintable(u"scroll top to end, %1 jumps painted"_s.arg(Jumps)), scroll);
+    line("sort by customer", byCustomer);
+    line("sort by address", byAddress);
+    line("sort by date again", backToDate);
+    line("search every row's customer", search);
+    line("refill grouped by customer (TRI:4)", groupedByCustomer);
+    line("refill grouped by net amount (TRI:7)", groupedByAmount);
+    line(qPrintable(u"refill, one month (%1 rows)"_s.arg(monthRows)), oneMonth);
+    line("refill, one month, one channel", oneMonthWeb);
+    line("refill, every month, one channel", everyMonthWeb);
+    std::printf("%12s %-44s %8.1f ms\n", "", "REFILL, every month again (median)", everyMonth);
+    std::printf("%12s %-44s %8.1f MB\n", "", "PEAK MEMORY at the end", peakMb());
     std::fflush(stdout);
     return 0;
 }
@@ -160,16 +250,22 @@ int main(int argc, char **argv)
         counts << n;
     }
     if (counts.isEmpty())
-        counts = {10000, 100000, 1000000};
+        counts = {100000, 1000000};
     QDir().mkpath(folder);
     for (int n : counts) {
         if (!ensureSampleDatabase(sampleFile(folder, n), n)) {
             std::fprintf(stderr, "could not build the sample of %d sales\n", n);
             return 1;
         }
+        QTemporaryDir scratch;
+        const QString copy = sampleFile(scratch.path(), n);
+        if (!QFile::copy(sampleFile(folder, n), copy)) {
+            std::fprintf(stderr, "could not copy the sample of %d sales\n", n);
+            return 1;
+        }
         std::fflush(stdout);
         const int code = QProcess::execute(QCoreApplication::applicationFilePath(),
-                                           {u"--one"_s, sampleFile(folder, n), QString::number(n)});
+                                           {u"--one"_s, copy, QString::number(n)});
         if (code != 0)
             return 1;
     }

@@ -1,11 +1,15 @@
-// bench_startup [--program PATH] [runs] [sales ...]
+// bench_startup [--program PATH] [--folder DIR] [runs] [sales ...]
 // Starts Kadrun headless (offscreen) on an application folder holding the given number of
-// sales (0: an empty folder) and reports, as the median of several runs, the time from
-// the process start to the main window's first paint, the time until the grid shows the
-// sales (a program that fills the grid before it shows the window gives no second time:
-// both are then the first paint's) and the process's peak memory. Databases are built once and kept
-// under $KADRUN_BENCH_DIR (default: ./bench-startup) for the next runs. --program times another
-// build of Kadrun (an older one, to compare) instead of this build's.
+// sales (0: an empty folder; default 0, 10000, 100000 and 1000000) and reports, as the median
+// of several runs, the time from the process start to the main window's first paint, the
+// time until the grid shows the sales (a program that fills the grid before it shows the
+// window gives no second time: both are then the first paint's) and the process's peak
+// memory. Databases are made once and kept under $KADRUN_BENCH_DIR (default:
+// ./bench-startup) for the next runs: copied from DIR's "ventes-N.ven" (the grid
+// benchmark's samples) when it has one, which is never opened there, else built. A base
+// made before the grid's index gets it when first opened: that is done, and timed, before
+// the runs, unless --program times another build of Kadrun (an older one, to compare)
+// instead of this build's.
 
 #include "SalesDatabase.h"
 #include "SampleSales.h"
@@ -62,15 +66,35 @@ Run runOnce(const QString &program, const QString &home)
     return run;
 }
 
-bool prepare(const QString &home, int sales)
+bool prepare(const QString &home, int sales, const QString &samples, bool openOnce)
 {
     QDir().mkpath(home);
-    if (sales == 0 || QFile::exists(home + u"/Vente.ven"_s))
+    const QString file = home + u"/Vente.ven"_s;
+    if (sales == 0)
         return true;
-    std::printf("building %d sales...\n", sales);
-    std::fflush(stdout);
-    SalesDatabase database(home);
-    return buildSampleDatabase(database, sales);
+    if (!QFile::exists(file)) {
+        const QString sample = QDir(samples).filePath(u"ventes-%1.ven"_s.arg(sales));
+        if (!samples.isEmpty() && QFile::exists(sample)) {
+            if (!QFile::copy(sample, file))
+                return false;
+        } else {
+            std::printf("building %d sales...\n", sales);
+            std::fflush(stdout);
+            SalesDatabase database(home);
+            if (!buildSampleDatabase(database, sales))
+                return false;
+        }
+    }
+    if (openOnce) {
+        QElapsedTimer clock;
+        clock.start();
+        SalesDatabase database(home);
+        if (!database.OpenSalesDatabase())
+            return false;
+        std::printf("%10d first open before the runs: %lld ms\n", sales,
+                    static_cast<long long>(clock.elapsed()));
+    }
+    return true;
 }
 
 } // namespace
@@ -80,8 +104,17 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
     QString program = QString::fromUtf8(KADRUN_PROGRAM);
-    if (arguments.size() >= 2 && arguments.first() == u"--program"_s) {
-        program = arguments.at(1);
+    bool thisBuild = true;
+    QString samples;
+    while (arguments.size() >= 2 && arguments.first().startsWith(u"--"_s)) {
+        if (arguments.first() == u"--program"_s) {
+            program = arguments.at(1);
+            thisBuild = false;
+        } else if (arguments.first() == u"--folder"_s) {
+            samples = arguments.at(1);
+        } else {
+            break;
+        }
         arguments = arguments.mid(2);
     }
     const int runs = arguments.isEmpty() ? 7 : arguments.takeFirst().toInt();
@@ -98,7 +131,7 @@ int main(int argc, char *argv[])
         const QString home = root + u"/sales-"_s + QString::number(sales);
         if (sales == 0)
             QDir(home).removeRecursively(); // an empty folder each time: seeded at start
-        if (!prepare(home, sales)) {
+        if (!prepare(home, sales, samples, thisBuild)) {
             std::printf("%10d  could not build the database\n", sales);
             continue;
         }

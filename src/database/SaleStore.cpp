@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -102,45 +103,88 @@ DbResult<QString> SaleStore::ReadSaleFile(qint64 saleNumber, SaleFile which)
     return DbResult<QString>::success(path.isEmpty() ? QString() : path);
 }
 
-QByteArray SaleStore::gridStatement(const SalesFilter &filter)
+namespace {
+
+// The grid's columns, in the order every grid statement gives them; a statement that does
+// not need one gives null in its place.
+enum GridColumn
 {
-    QByteArray sql =
-        R"(SELECT v.NumVente, v.ReferenceVente, t.Nom, v.DateAchat, v.Nom, v.Prenom, v.EmailDuClient,
-       v.DesignationProduit, p.Nom,
-       coalesce(v.Adresse1, '') || ' ' || coalesce(v.Adresse2, '') || ' ' || coalesce(v.CodePostal, '')
-         || ' ' || coalesce(v.Ville, '') || ' ' || coalesce(v.EtatProvince, '') || ' ' || coalesce(v.Pays, ''),
-       v.PrixUnitEnDevise, v.NetARecevoir, v.MonnaieVente, p.CouleurLigne
-FROM Ventes v
-LEFT JOIN TypeProduit t ON t.NTProd = v.TypeProduit
+    NumberColumn,
+    ReferenceColumn,
+    TypeColumn,
+    DateColumn,
+    LastNameColumn,
+    FirstNameColumn,
+    EmailColumn,
+    ProductKeyColumn,
+    ProductNameColumn,
+    AddressColumn,
+    GrossColumn,
+    NetColumn,
+    CurrencyColumn,
+    ColourColumn,
+    GridColumnCount
+};
+
+const char *const GridColumnSql[GridColumnCount] = {
+    "v.NumVente",
+    "v.ReferenceVente",
+    "t.Nom",
+    "v.DateAchat",
+    "v.Nom",
+    "v.Prenom",
+    "v.EmailDuClient",
+    "v.DesignationProduit",
+    "p.Nom",
+    R"(coalesce(v.Adresse1, '') || ' ' || coalesce(v.Adresse2, '') || ' ' || coalesce(v.CodePostal, '')
+         || ' ' || coalesce(v.Ville, '') || ' ' || coalesce(v.EtatProvince, '') || ' ' || coalesce(v.Pays, ''))",
+    "v.PrixUnitEnDevise",
+    "v.NetARecevoir",
+    "v.MonnaieVente",
+    "p.CouleurLigne",
+};
+
+const char *const GridJoins = R"(LEFT JOIN TypeProduit t ON t.NTProd = v.TypeProduit
 LEFT JOIN Produits p ON p.NProd = trim(v.DesignationProduit)
 )";
-    const bool oneChannel = filter.channel == 0 || filter.channel == 1;
-    const bool oneMonth = filter.month >= 0 && filter.month <= 11;
-    if (oneChannel && oneMonth)
-        sql += "WHERE v.Partenaire = ?1 AND v.DateAchat > ?2 AND v.DateAchat < ?3\n";
-    else if (oneChannel)
-        sql += "WHERE v.Partenaire = ?1\n";
-    else if (oneMonth)
-        sql += "WHERE v.DateAchat > ?2 AND v.DateAchat < ?3\n";
-    sql += "ORDER BY v.DateAchat ASC, v.NumVente ASC";
+
+// SELECT of the columns in `columns` (bits of GridColumn), the others null.
+QByteArray gridSelect(quint32 columns, bool joins)
+{
+    QByteArray sql = "SELECT ";
+    for (int c = 0; c < GridColumnCount; ++c) {
+        if (c > 0)
+            sql += ", ";
+        sql += columns & (1u << c) ? GridColumnSql[c] : "NULL";
+    }
+    sql += "\nFROM Ventes v\n";
+    if (joins)
+        sql += GridJoins;
     return sql;
 }
 
-DbStatus SaleStore::readGridSales(const SalesFilter &filter,
-                                  const std::function<void(GridSale &&)> &sink)
+QByteArray gridWhere(const SalesFilter &filter)
 {
     const bool oneChannel = filter.channel == 0 || filter.channel == 1;
     const bool oneMonth = filter.month >= 0 && filter.month <= 11;
-    const QByteArray sql = gridStatement(filter);
-
-    if (DbStatus open = m_db.ensureOpen(); !open)
-        return open;
-    SqlStatement statement(m_db.m_connection->handle(), sql.constData());
-    if (statement.prepareCode() != SQLITE_OK)
-        return m_db.engineFailure(statement.prepareCode(), *m_db.m_connection);
+    if (oneChannel && oneMonth)
+        return "WHERE v.Partenaire = ?1 AND v.DateAchat > ?2 AND v.DateAchat < ?3\n";
     if (oneChannel)
+        return "WHERE v.Partenaire = ?1\n";
+    if (oneMonth)
+        return "WHERE v.DateAchat > ?2 AND v.DateAchat < ?3\n";
+    return {};
+}
+
+constexpr const char *GridOrder = "ORDER BY v.DateAchat ASC, v.NumVente ASC";
+
+constexpr quint32 AllGridColumns = (1u << GridColumnCount) - 1;
+
+void bindGridFilter(SqlStatement &statement, const SalesFilter &filter)
+{
+    if (filter.channel == 0 || filter.channel == 1)
         statement.bind(1, QString::number(filter.channel));
-    if (oneMonth) {
+    if (filter.month >= 0 && filter.month <= 11) {
         const QString year = filter.year.trimmed().isEmpty()
                                  ? QString::number(QDate::currentDate().year())
                                  : filter.year.trimmed();
@@ -148,6 +192,191 @@ DbStatus SaleStore::readGridSales(const SalesFilter &filter,
         statement.bind(2, from);
         statement.bind(3, to);
     }
+}
+
+} // namespace
+
+QByteArray SaleStore::gridStatement(const SalesFilter &filter)
+{
+    QByteArray sql =
+        R"(SELECT v.NumVente, v.ReferenceVente, t.Nom, v.DateAchat, v.Nom, v.Prenom, v.EmailDuClient,
+       v.DesignationProduit, p.Nom,
+       )";
+    sql += GridColumnSql[AddressColumn];
+    sql += R"(,
+       v.PrixUnitEnDevise, v.NetARecevoir, v.MonnaieVente, p.CouleurLigne
+FROM Ventes v
+)";
+    sql += GridJoins;
+    sql += gridWhere(filter);
+    sql += GridOrder;
+    return sql;
+}
+
+DbStatus SaleStore::readGridSales(const SalesFilter &filter,
+                                  const std::function<void(GridSale &&)> &sink)
+{
+    return readGrid(gridStatement(filter), &filter, {}, sink);
+}
+
+DbStatus SaleStore::readGridKeys(const SalesFilter &filter,
+                                 const std::function<void(GridSale &&)> &sink)
+{
+    if (DbStatus open = m_db.ensureOpen(); !open)
+        return open;
+    sqlite3 *const db = m_db.m_connection->handle();
+    // The sales' columns only, all in the grid's index: the file's other pages stay unread.
+    const QByteArray sql = "SELECT v.NumVente, v.TypeProduit, v.DateAchat, v.DesignationProduit\n"
+                           "FROM Ventes v\n" +
+                           gridWhere(filter) + GridOrder;
+    SqlStatement statement(db, sql.constData());
+    if (statement.prepareCode() != SQLITE_OK)
+        return m_db.engineFailure(statement.prepareCode(), *m_db.m_connection);
+    bindGridFilter(statement, filter);
+
+    // A type's and a product's names are looked up once per distinct stored value, with the
+    // conditions of readGridSales' joins: a few look-ups instead of two per sale.
+    SqlStatement typeName(db, "SELECT t.Nom FROM TypeProduit t WHERE t.NTProd = ?1");
+    SqlStatement product(db,
+                         "SELECT p.Nom, p.CouleurLigne FROM Produits p WHERE p.NProd = trim(?1)");
+    if (typeName.prepareCode() != SQLITE_OK)
+        return m_db.engineFailure(typeName.prepareCode(), *m_db.m_connection);
+    if (product.prepareCode() != SQLITE_OK)
+        return m_db.engineFailure(product.prepareCode(), *m_db.m_connection);
+    struct FoundProduct
+    {
+        QString key;
+        QString name;
+        std::optional<qint64> colour;
+    };
+    std::unordered_map<std::string, QString> types;
+    std::unordered_map<std::string, FoundProduct> products;
+    int failure = SQLITE_OK;
+    // Consecutive sales often share them: the last one found is tried first.
+    const std::pair<const std::string, QString> *lastType = nullptr;
+    const std::pair<const std::string, FoundProduct> *lastProduct = nullptr;
+    const auto typeOf = [&](std::string_view stored) -> const QString & {
+        if (lastType && lastType->first == stored)
+            return lastType->second;
+        auto known = types.find(std::string(stored));
+        if (known != types.end()) {
+            lastType = &*known;
+            return known->second;
+        }
+        QString name;
+        typeName.reset();
+        typeName.bind(1, QString::fromUtf8(stored.data(), qsizetype(stored.size())));
+        if (const int code = typeName.step(); code == SQLITE_ROW) {
+            if (!typeName.isNull(0))
+                name = toProperCase(typeName.text(0).trimmed());
+        } else if (code != SQLITE_DONE) {
+            failure = code;
+        }
+        lastType = &*types.emplace(std::string(stored), std::move(name)).first;
+        return lastType->second;
+    };
+    const auto productOf = [&](std::string_view stored) -> const FoundProduct & {
+        if (lastProduct && lastProduct->first == stored)
+            return lastProduct->second;
+        auto known = products.find(std::string(stored));
+        if (known != products.end()) {
+            lastProduct = &*known;
+            return known->second;
+        }
+        FoundProduct found;
+        const QString text = QString::fromUtf8(stored.data(), qsizetype(stored.size()));
+        found.key = text.trimmed();
+        product.reset();
+        product.bind(1, text);
+        if (const int code = product.step(); code == SQLITE_ROW) {
+            found.name = product.text(0);
+            found.colour = product.optionalInteger(1);
+        } else if (code != SQLITE_DONE) {
+            failure = code;
+        }
+        lastProduct = &*products.emplace(std::string(stored), std::move(found)).first;
+        return lastProduct->second;
+    };
+
+    TextPool datePool;
+    int code;
+    while ((code = statement.step()) == SQLITE_ROW) {
+        GridSale sale;
+        sale.number = statement.integer(0);
+        if (!statement.isNull(1))
+            sale.typeName = typeOf(statement.utf8(1));
+        sale.date = datePool.text(statement, 2);
+        if (!statement.isNull(3)) {
+            const FoundProduct &found = productOf(statement.utf8(3));
+            sale.productKey = found.key;
+            sale.productName = found.name;
+            sale.productColour = found.colour;
+        }
+        if (failure != SQLITE_OK)
+            return m_db.engineFailure(failure, *m_db.m_connection);
+        sink(std::move(sale));
+    }
+    if (code != SQLITE_DONE)
+        return m_db.engineFailure(code, *m_db.m_connection);
+    return DbStatus::success();
+}
+
+DbStatus SaleStore::readGridParts(const SalesFilter &filter, unsigned parts,
+                                  const std::function<void(GridSale &&)> &sink)
+{
+    quint32 columns = 1u << NumberColumn;
+    if (parts & ReferencePart)
+        columns |= 1u << ReferenceColumn;
+    if (parts & NamesPart)
+        columns |= 1u << LastNameColumn | 1u << FirstNameColumn;
+    if (parts & EmailPart)
+        columns |= 1u << EmailColumn;
+    if (parts & AddressPart)
+        columns |= 1u << AddressColumn;
+    if (parts & GrossPart)
+        columns |= 1u << GrossColumn | 1u << CurrencyColumn;
+    if (parts & NetPart)
+        columns |= 1u << NetColumn | 1u << CurrencyColumn;
+    return readGrid(gridSelect(columns, false) + gridWhere(filter), &filter, {}, sink);
+}
+
+DbStatus SaleStore::readGridSalesByNumber(const QList<qint64> &numbers,
+                                          const std::function<void(GridSale &&)> &sink)
+{
+    // One statement per size of batch, each number a direct seek.
+    constexpr qsizetype Batch = 256;
+    for (qsizetype first = 0; first < numbers.size(); first += Batch) {
+        const qsizetype count = std::min(Batch, numbers.size() - first);
+        QByteArray sql = gridSelect(AllGridColumns, true) + "WHERE v.NumVente IN (";
+        for (qsizetype i = 0; i < count; ++i)
+            sql += i == 0 ? "?" : ", ?";
+        sql += ')';
+        const DbStatus status = readGrid(
+            sql, nullptr,
+            [&](SqlStatement &statement) {
+                for (qsizetype i = 0; i < count; ++i)
+                    statement.bind(int(i + 1), numbers[first + i]);
+            },
+            sink);
+        if (!status)
+            return status;
+    }
+    return DbStatus::success();
+}
+
+DbStatus SaleStore::readGrid(const QByteArray &sql, const SalesFilter *filter,
+                             const std::function<void(SqlStatement &)> &bind,
+                             const std::function<void(GridSale &&)> &sink)
+{
+    if (DbStatus open = m_db.ensureOpen(); !open)
+        return open;
+    SqlStatement statement(m_db.m_connection->handle(), sql.constData());
+    if (statement.prepareCode() != SQLITE_OK)
+        return m_db.engineFailure(statement.prepareCode(), *m_db.m_connection);
+    if (filter)
+        bindGridFilter(statement, *filter);
+    if (bind)
+        bind(statement);
 
     // Few types, many sales: each type's name is put in shape once.
     QHash<QString, QString> typeNames;
@@ -156,26 +385,26 @@ DbStatus SaleStore::readGridSales(const SalesFilter &filter,
     int code;
     while ((code = statement.step()) == SQLITE_ROW) {
         GridSale sale;
-        sale.number = statement.integer(0);
-        sale.reference = statement.text(1);
-        if (!statement.isNull(2)) {
-            const QString stored = typePool.text(statement, 2);
+        sale.number = statement.integer(NumberColumn);
+        sale.reference = statement.text(ReferenceColumn);
+        if (!statement.isNull(TypeColumn)) {
+            const QString stored = typePool.text(statement, TypeColumn);
             auto known = typeNames.constFind(stored);
             if (known == typeNames.cend())
                 known = typeNames.insert(stored, toProperCase(stored.trimmed()));
             sale.typeName = *known;
         }
-        sale.date = datePool.text(statement, 3);
-        sale.lastName = lastNamePool.text(statement, 4);
-        sale.firstName = firstNamePool.text(statement, 5);
-        sale.email = statement.text(6);
-        sale.productKey = productKeyPool.text(statement, 7).trimmed();
-        sale.productName = productNamePool.text(statement, 8);
-        sale.address = statement.text(9);
-        sale.grossAmount = statement.text(10);
-        sale.netAmount = statement.text(11);
-        sale.currency = currencyPool.text(statement, 12);
-        sale.productColour = statement.optionalInteger(13);
+        sale.date = datePool.text(statement, DateColumn);
+        sale.lastName = lastNamePool.text(statement, LastNameColumn);
+        sale.firstName = firstNamePool.text(statement, FirstNameColumn);
+        sale.email = statement.text(EmailColumn);
+        sale.productKey = productKeyPool.text(statement, ProductKeyColumn).trimmed();
+        sale.productName = productNamePool.text(statement, ProductNameColumn);
+        sale.address = statement.text(AddressColumn);
+        sale.grossAmount = statement.text(GrossColumn);
+        sale.netAmount = statement.text(NetColumn);
+        sale.currency = currencyPool.text(statement, CurrencyColumn);
+        sale.productColour = statement.optionalInteger(ColourColumn);
         sink(std::move(sale));
     }
     if (code != SQLITE_DONE)

@@ -41,6 +41,29 @@ public:
     // the month ("yyyymm00", "yyyymm32"). For measurements beside the engine's own shell.
     static QByteArray gridStatement(const SalesFilter &filter);
 
+    // The grid's read in parts, for a grid that keeps only what orders and groups its rows.
+    // Every GridSale below is made as readGridSales makes it; what was not asked stays null.
+    //
+    // The keys: the number, the type's name, the date and the product (key, name, colour)
+    // of each sale the filter keeps, in readGridSales' order.
+    DbStatus readGridKeys(const SalesFilter &filter, const std::function<void(GridSale &&)> &sink);
+    // The number and these parts of each sale the filter keeps, in no set order.
+    enum GridPart : unsigned
+    {
+        ReferencePart = 1,
+        NamesPart = 2, // last and first names
+        EmailPart = 4,
+        AddressPart = 8,
+        GrossPart = 16, // with the currency
+        NetPart = 32,   // with the currency
+    };
+    DbStatus readGridParts(const SalesFilter &filter, unsigned parts,
+                           const std::function<void(GridSale &&)> &sink);
+    // Whole rows of readGridSales for the sales with these numbers, in no set order; a number
+    // that is no longer there gives no row.
+    DbStatus readGridSalesByNumber(const QList<qint64> &numbers,
+                                   const std::function<void(GridSale &&)> &sink);
+
     DbResult<std::optional<Sale>> readSale(qint64 saleNumber);
     // Every sale by ascending number (export, checks).
     DbStatus readAllSales(const std::function<void(Sale &&)> &sink);
@@ -66,6 +89,11 @@ public:
                                                    const QString &time, const QString &productKey);
 
 private:
+    // Runs one of the grid's statements: the filter's parameters are bound unless
+    // `bindFilter` is false, then `bind` binds the rest.
+    DbStatus readGrid(const QByteArray &sql, const SalesFilter *filter,
+                      const std::function<void(SqlStatement &)> &bind,
+                      const std::function<void(GridSale &&)> &sink);
     DbStatus writeSale(SqlStatement &statement, const Sale &sale);
 
     SalesDatabase &m_db;

@@ -21,8 +21,8 @@ namespace {
 const char *const CountIndexes =
     "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN ('VentesDate', "
     "'VentesProduitDate', 'VentesClient', 'VentesEmail', 'VentesCivilite', 'VentesMonnaieClient', "
-    "'VentesVille', 'VentesPays')";
-constexpr qint64 IndexCount = 8;
+    "'VentesVille', 'VentesPays', 'VentesGrille')";
+constexpr qint64 IndexCount = 9;
 
 } // namespace
 

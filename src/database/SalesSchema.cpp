@@ -35,8 +35,10 @@ CREATE TABLE TypeProduit (NTProd INTEGER PRIMARY KEY, Nom TEXT);
 
 // Indexes for the grid's date order and month ranges, the per-product counts, the
 // customer look-ups, the search for a sale already stored and the four lists of values
-// already typed (read by a seek per distinct value). "IF NOT EXISTS": files made before an
-// index was added get it when they are opened.
+// already typed (read by a seek per distinct value). VentesGrille holds all the grid needs
+// to order and group its rows, in its order: the grid reads it alone, a small part of the
+// file, and reads the sales' other texts only for the rows it shows. "IF NOT EXISTS": files made
+// before an index was added get it when they are opened.
 const char *const CreateIndexes = R"(
 CREATE INDEX IF NOT EXISTS VentesDate ON Ventes (DateAchat);
 CREATE INDEX IF NOT EXISTS VentesProduitDate ON Ventes (DesignationProduit, DateAchat);
@@ -46,6 +48,7 @@ CREATE INDEX IF NOT EXISTS VentesCivilite ON Ventes (CiviliteClient);
 CREATE INDEX IF NOT EXISTS VentesMonnaieClient ON Ventes (MonnaieClient);
 CREATE INDEX IF NOT EXISTS VentesVille ON Ventes (Ville);
 CREATE INDEX IF NOT EXISTS VentesPays ON Ventes (Pays);
+CREATE INDEX IF NOT EXISTS VentesGrille ON Ventes (DateAchat, NumVente, TypeProduit, DesignationProduit, Partenaire);
 )";
 
 // Blanks folded, as the engine keeps a statement's text apart from its first words.

@@ -1,9 +1,12 @@
 #include "SalesGridModel.h"
 
+#include "SaleStore.h"
+
 #include <QBrush>
 #include <QFont>
 
 #include <algorithm>
+#include <deque>
 #include <numeric>
 
 using namespace Qt::StringLiterals;
@@ -72,7 +75,71 @@ public:
 
     QHash<QString, quint32> types;
     QHash<QString, quint32> currencies;
+    QHash<QString, quint32> dates;
     QHash<ProductId, quint32> products;
+};
+
+// Each distinct text once, in an arena, found again through an open hash table.
+class SalesGridModel::DistinctTexts
+{
+public:
+    quint32 add(QStringView value)
+    {
+        if (m_table.size() < 2 * (m_entries.size() + 1))
+            grow();
+        const size_t mask = m_table.size() - 1;
+        size_t slot = qHash(value) & mask;
+        while (const quint32 known = m_table[slot]) {
+            if (text(known - 1) == value)
+                return known - 1;
+            slot = (slot + 1) & mask;
+        }
+        const quint32 id = quint32(m_entries.size());
+        Entry entry{0, quint32(value.size())};
+        QChar *room = m_arena.allocate(entry.length, &entry.offset);
+        std::copy_n(value.data(), value.size(), room);
+        m_entries.push_back(entry);
+        m_table[slot] = id + 1;
+        return id;
+    }
+    QStringView text(quint32 id) const
+    {
+        const Entry &entry = m_entries[id];
+        return QStringView(m_arena.at(entry.offset), entry.length);
+    }
+    quint32 size() const { return quint32(m_entries.size()); }
+
+private:
+    struct Entry
+    {
+        quint32 offset;
+        quint32 length;
+    };
+    void grow()
+    {
+        std::vector<quint32> table(std::max<size_t>(1024, m_table.size() * 2));
+        const size_t mask = table.size() - 1;
+        for (quint32 id = 0; id < m_entries.size(); ++id) {
+            size_t slot = qHash(text(id)) & mask;
+            while (table[slot])
+                slot = (slot + 1) & mask;
+            table[slot] = id + 1;
+        }
+        m_table = std::move(table);
+    }
+
+    TextArena m_arena;
+    std::vector<Entry> m_entries;
+    std::vector<quint32> m_table; // id + 1; 0 for a free slot
+};
+
+// The texts of the sales of the last pages read from the source, oldest page first.
+struct SalesGridModel::PageCache
+{
+    static constexpr qsizetype PageSize = 128;
+    static constexpr size_t MaxPages = 64;
+    QHash<quint32, PageSale> sales;
+    std::deque<std::vector<quint32>> pages;
 };
 
 namespace {
@@ -127,13 +194,28 @@ void SalesGridModel::setHeaders(const QStringList &headers)
     }
 }
 
+void SalesGridModel::beginFill(bool firstNameFirst, std::unique_ptr<SalesGridSource> source)
+{
+    beginFill(firstNameFirst);
+    m_source = std::move(source);
+}
+
 void SalesGridModel::beginFill(bool firstNameFirst)
 {
     beginResetModel();
+    m_source.reset();
+    m_byNumber.clear();
+    m_byNumber.shrink_to_fit();
+    for (std::vector<quint32> &ranks : m_ranks)
+        std::vector<quint32>().swap(ranks);
+    m_pages.reset();
     m_firstNameFirst = firstNameFirst;
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_arena = std::make_unique<TextArena>();
+    m_ownTexts.clear();
+    m_ownTexts.shrink_to_fit();
+    m_dates.clear();
     m_interner = std::make_unique<Interner>();
     m_types.clear();
     m_currencies.clear();
@@ -151,22 +233,30 @@ void SalesGridModel::append(GridSale &&sale)
 {
     Row row{};
     row.number = sale.number;
-    const QString *own[OwnTextCount] = {&sale.reference,   &sale.date,     &sale.lastName,
-                                        &sale.firstName,   &sale.email,    &sale.address,
-                                        &sale.grossAmount, &sale.netAmount};
-    quint32 total = 0;
-    for (int i = 0; i < OwnTextCount; ++i) {
-        row.length[i] = quint16(std::min<qsizetype>(own[i]->size(), MaxOwnTextLength));
-        total += row.length[i];
-    }
-    QChar *room = m_arena->allocate(total, &row.text);
-    for (int i = 0; i < OwnTextCount; ++i) {
-        std::copy_n(own[i]->constData(), row.length[i], room);
-        room += row.length[i];
+    if (m_source) {
+        // Its keys only: the date is kept once per distinct day.
+        row.date = Interner::text(m_interner->dates, m_dates, std::move(sale.date));
+    } else {
+        OwnTexts texts{};
+        const QString *own[OwnTextCount] = {&sale.reference,   &sale.date,     &sale.lastName,
+                                            &sale.firstName,   &sale.email,    &sale.address,
+                                            &sale.grossAmount, &sale.netAmount};
+        quint32 total = 0;
+        for (int i = 0; i < OwnTextCount; ++i) {
+            texts.length[i] = quint16(std::min<qsizetype>(own[i]->size(), MaxOwnTextLength));
+            total += texts.length[i];
+        }
+        QChar *room = m_arena->allocate(total, &texts.text);
+        for (int i = 0; i < OwnTextCount; ++i) {
+            std::copy_n(own[i]->constData(), texts.length[i], room);
+            room += texts.length[i];
+        }
+        m_ownTexts.push_back(texts);
+        row.currency =
+            Interner::text(m_interner->currencies, m_currencies, std::move(sale.currency));
     }
 
     row.type = Interner::text(m_interner->types, m_types, std::move(sale.typeName));
-    row.currency = Interner::text(m_interner->currencies, m_currencies, std::move(sale.currency));
     Interner::ProductId product{std::move(sale.productKey), std::move(sale.productName),
                                 sale.productColour};
     const auto known = m_interner->products.constFind(product);
@@ -184,6 +274,12 @@ void SalesGridModel::append(GridSale &&sale)
 void SalesGridModel::endFill()
 {
     m_rows.shrink_to_fit();
+    if (m_source) {
+        m_byNumber.resize(m_rows.size());
+        std::iota(m_byNumber.begin(), m_byNumber.end(), 0u);
+        std::sort(m_byNumber.begin(), m_byNumber.end(),
+                  [this](quint32 a, quint32 b) { return m_rows[a].number < m_rows[b].number; });
+    }
     rankTypesAndProducts();
     buildGroups();
     endResetModel();
@@ -195,6 +291,8 @@ void SalesGridModel::takeSales(SalesGridModel &prepared)
     m_firstNameFirst = prepared.m_firstNameFirst;
     std::swap(m_rows, prepared.m_rows);
     std::swap(m_arena, prepared.m_arena);
+    std::swap(m_ownTexts, prepared.m_ownTexts);
+    std::swap(m_dates, prepared.m_dates);
     std::swap(m_types, prepared.m_types);
     std::swap(m_currencies, prepared.m_currencies);
     std::swap(m_products, prepared.m_products);
@@ -206,6 +304,10 @@ void SalesGridModel::takeSales(SalesGridModel &prepared)
     std::swap(m_order, prepared.m_order);
     std::swap(m_groups, prepared.m_groups);
     std::swap(m_outerGroups, prepared.m_outerGroups);
+    std::swap(m_source, prepared.m_source);
+    std::swap(m_byNumber, prepared.m_byNumber);
+    std::swap(m_ranks, prepared.m_ranks);
+    std::swap(m_pages, prepared.m_pages);
     for (ProductEntry &product : m_products)
         product.rowColour = m_rowColour ? m_rowColour(product.key, product.colour) : QColor();
     endResetModel();
@@ -235,17 +337,42 @@ void SalesGridModel::setGroupColumns(int outer, int inner)
     endResetModel();
 }
 
-QStringView SalesGridModel::ownText(const Row &row, OwnText which) const
+QStringView SalesGridModel::ownText(quint32 sale, OwnText which) const
 {
-    quint32 start = row.text;
+    const OwnTexts &texts = m_ownTexts[sale];
+    quint32 start = texts.text;
     for (int i = 0; i < which; ++i)
-        start += row.length[i];
-    return QStringView(m_arena->at(start), row.length[which]);
+        start += texts.length[i];
+    return QStringView(m_arena->at(start), texts.length[which]);
 }
 
-QStringView SalesGridModel::saleText(quint32 sale, int column, TextBuffer &buffer) const
+QStringView SalesGridModel::saleText(quint32 sale, int column, TextBuffer &buffer,
+                                     qsizetype position) const
 {
     const Row &row = m_rows[sale];
+    QStringView own[OwnTextCount];
+    if (m_source && isPageColumn(column)) {
+        const PageSale &page = pageSale(sale, position);
+        for (int i = 0; i < OwnTextCount; ++i)
+            own[i] = page.own[i];
+        return columnText(row, column, buffer, own, page.currency);
+    }
+    if (m_source) {
+        own[DateText] = m_dates[row.date];
+        return columnText(row, column, buffer, own, {});
+    }
+    const OwnTexts &texts = m_ownTexts[sale];
+    quint32 start = texts.text;
+    for (int i = 0; i < OwnTextCount; ++i) {
+        own[i] = QStringView(m_arena->at(start), texts.length[i]);
+        start += texts.length[i];
+    }
+    return columnText(row, column, buffer, own, m_currencies[row.currency]);
+}
+
+QStringView SalesGridModel::columnText(const Row &row, int column, TextBuffer &buffer,
+                                       const QStringView *own, QStringView currency) const
+{
     const auto joined = [&buffer](QStringView a, QStringView separator, QStringView b) {
         buffer.clear();
         buffer.append(a.data(), a.size());
@@ -255,11 +382,11 @@ QStringView SalesGridModel::saleText(quint32 sale, int column, TextBuffer &buffe
     };
     switch (column) {
     case Reference:
-        return ownText(row, RefText);
+        return own[RefText];
     case Type:
         return m_types[row.type];
     case Date: {
-        const QStringView date = ownText(row, DateText);
+        const QStringView date = own[DateText];
         if (date.size() != 8)
             return date;
         buffer.clear();
@@ -271,21 +398,20 @@ QStringView SalesGridModel::saleText(quint32 sale, int column, TextBuffer &buffe
         return QStringView(buffer.constData(), buffer.size());
     }
     case Customer:
-        return m_firstNameFirst
-                   ? joined(ownText(row, FirstNameText), u", ", ownText(row, LastNameText))
-                   : joined(ownText(row, LastNameText), u", ", ownText(row, FirstNameText));
+        return m_firstNameFirst ? joined(own[FirstNameText], u", ", own[LastNameText])
+                                : joined(own[LastNameText], u", ", own[FirstNameText]);
     case Email:
-        return ownText(row, EmailText);
+        return own[EmailText];
     case Product:
         return m_products[row.product].name;
     case Address:
-        return ownText(row, AddressText);
+        return own[AddressText];
     case GrossAmount:
-        return joined(ownText(row, GrossText), u" ", m_currencies[row.currency]);
+        return joined(own[GrossText], u" ", currency);
     case NetAmount:
-        return joined(ownText(row, NetText), u" ", m_currencies[row.currency]);
+        return joined(own[NetText], u" ", currency);
     case StoredDate:
-        return ownText(row, DateText);
+        return own[DateText];
     case SaleNumber: {
         buffer.clear();
         const QString number = QString::number(row.number);
@@ -295,6 +421,243 @@ QStringView SalesGridModel::saleText(quint32 sale, int column, TextBuffer &buffe
     default:
         return {};
     }
+}
+
+bool SalesGridModel::isPageColumn(int column)
+{
+    switch (column) {
+    case Reference:
+    case Customer:
+    case Email:
+    case Address:
+    case GrossAmount:
+    case NetAmount:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<quint32> SalesGridModel::saleOfNumber(qint64 number) const
+{
+    const auto found = std::lower_bound(
+        m_byNumber.begin(), m_byNumber.end(), number,
+        [this](quint32 sale, qint64 wanted) { return m_rows[sale].number < wanted; });
+    if (found == m_byNumber.end() || m_rows[*found].number != number)
+        return std::nullopt;
+    return *found;
+}
+
+namespace {
+QString ownCopy(const QString &text)
+{
+    return text.size() > MaxOwnTextLength ? text.left(MaxOwnTextLength) : text;
+}
+} // namespace
+
+const SalesGridModel::PageSale &SalesGridModel::pageSale(quint32 sale, qsizetype position) const
+{
+    if (!m_pages)
+        m_pages = std::make_unique<PageCache>();
+    QHash<quint32, PageSale> &kept = m_pages->sales;
+    if (const auto found = kept.constFind(sale); found != kept.cend())
+        return *found;
+
+    // The sales of the page of display rows that holds this one, those not kept already.
+    std::vector<quint32> wanted;
+    if (position >= 0 && size_t(position) < m_order.size() && m_order[size_t(position)] == sale) {
+        const qsizetype first = position - position % PageCache::PageSize;
+        const qsizetype last = std::min(first + PageCache::PageSize, qsizetype(m_order.size()));
+        for (qsizetype at = first; at < last; ++at) {
+            if (!kept.contains(m_order[size_t(at)]))
+                wanted.push_back(m_order[size_t(at)]);
+        }
+    } else {
+        wanted.push_back(sale);
+    }
+    while (m_pages->pages.size() >= PageCache::MaxPages) {
+        for (const quint32 old : m_pages->pages.front())
+            kept.remove(old);
+        m_pages->pages.pop_front();
+    }
+
+    // A sale that cannot be read is kept blank: it is not asked for again at every paint.
+    QList<qint64> numbers;
+    numbers.reserve(qsizetype(wanted.size()));
+    for (const quint32 one : wanted) {
+        numbers.append(m_rows[one].number);
+        kept.insert(one, PageSale{});
+    }
+    m_source->readSales(numbers, [&](GridSale &&read) {
+        const std::optional<quint32> one = saleOfNumber(read.number);
+        if (!one || !kept.contains(*one))
+            return;
+        PageSale &page = kept[*one];
+        page.own[RefText] = ownCopy(read.reference);
+        page.own[DateText] = ownCopy(read.date);
+        page.own[LastNameText] = ownCopy(read.lastName);
+        page.own[FirstNameText] = ownCopy(read.firstName);
+        page.own[EmailText] = ownCopy(read.email);
+        page.own[AddressText] = ownCopy(read.address);
+        page.own[GrossText] = ownCopy(read.grossAmount);
+        page.own[NetText] = ownCopy(read.netAmount);
+        page.currency = read.currency;
+    });
+    m_pages->pages.push_back(std::move(wanted));
+    return *kept.constFind(sale);
+}
+
+quint32 SalesGridModel::rankOf(quint32 sale, int column) const
+{
+    switch (column) {
+    case Type:
+        return m_typeRanks[m_rows[sale].type];
+    case Product:
+        return m_productRanks[m_rows[sale].product];
+    default:
+        return columnRanks(column)[sale];
+    }
+}
+
+bool SalesGridModel::isRankedColumn(int column) const
+{
+    if (column == Type || column == Product)
+        return true;
+    return m_source && (isPageColumn(column) || column == Date || column == StoredDate);
+}
+
+const std::vector<quint32> &SalesGridModel::columnRanks(int column) const
+{
+    std::vector<quint32> &ranks = m_ranks[size_t(column)];
+    if (!ranks.empty() || m_rows.empty())
+        return ranks;
+    unsigned parts = 0;
+    switch (column) {
+    case Reference:
+        parts = SaleStore::ReferencePart;
+        break;
+    case Customer:
+        parts = SaleStore::NamesPart;
+        break;
+    case Email:
+        parts = SaleStore::EmailPart;
+        break;
+    case Address:
+        parts = SaleStore::AddressPart;
+        break;
+    case GrossAmount:
+        parts = SaleStore::GrossPart;
+        break;
+    case NetAmount:
+        parts = SaleStore::NetPart;
+        break;
+    default:
+        break;
+    }
+
+    // Each sale's text in the column, kept once per distinct value. An amount is kept as
+    // "amount \0 currency": its value is that of the amount alone.
+    const bool amount = isAmountColumn(column);
+    const OwnText amountText = column == GrossAmount ? GrossText : NetText;
+    DistinctTexts texts;
+    constexpr quint32 Unread = ~0u;
+    std::vector<quint32> ids(m_rows.size(), Unread);
+    TextBuffer buffer;
+    const auto add = [&](quint32 sale, const PageSale &page) {
+        if (amount) {
+            buffer.clear();
+            const QString &value = page.own[amountText];
+            buffer.append(value.constData(), value.size());
+            buffer.append(QChar(0));
+            buffer.append(page.currency.constData(), page.currency.size());
+            ids[sale] = texts.add(QStringView(buffer.constData(), buffer.size()));
+            return;
+        }
+        QStringView own[OwnTextCount];
+        for (int i = 0; i < OwnTextCount; ++i)
+            own[i] = page.own[i];
+        ids[sale] = texts.add(columnText(m_rows[sale], column, buffer, own, page.currency));
+    };
+    if (!isPageColumn(column)) {
+        for (quint32 sale = 0; sale < ids.size(); ++sale)
+            ids[sale] = texts.add(saleText(sale, column, buffer));
+    } else {
+        m_source->readParts(parts, [&](GridSale &&read) {
+            const std::optional<quint32> sale = saleOfNumber(read.number);
+            if (!sale)
+                return;
+            PageSale page;
+            page.own[RefText] = ownCopy(read.reference);
+            page.own[LastNameText] = ownCopy(read.lastName);
+            page.own[FirstNameText] = ownCopy(read.firstName);
+            page.own[EmailText] = ownCopy(read.email);
+            page.own[AddressText] = ownCopy(read.address);
+            page.own[GrossText] = ownCopy(read.grossAmount);
+            page.own[NetText] = ownCopy(read.netAmount);
+            page.currency = read.currency;
+            add(*sale, page);
+        });
+    }
+    // A sale gone since the fill shows blank texts, as its page does.
+    for (quint32 sale = 0; sale < ids.size(); ++sale) {
+        if (ids[sale] == Unread)
+            add(sale, PageSale{});
+    }
+
+    // The distinct values in the column's order, as sortRange orders texts.
+    std::vector<quint32> byText(texts.size());
+    std::iota(byText.begin(), byText.end(), 0u);
+    std::vector<std::optional<double>> values;
+    if (amount) {
+        values.reserve(texts.size());
+        for (quint32 id = 0; id < texts.size(); ++id)
+            values.push_back(amountValue(texts.text(id).left(texts.text(id).indexOf(QChar(0)))));
+    }
+    const auto display = [&](quint32 id, TextBuffer &shown) {
+        const QStringView text = texts.text(id);
+        if (!amount)
+            return text;
+        shown.clear();
+        shown.append(text.data(), text.size());
+        shown[text.indexOf(QChar(0))] = u' ';
+        return QStringView(shown.constData(), shown.size());
+    };
+    const auto less = [&](quint32 a, quint32 b) {
+        TextBuffer aText, bText;
+        const QStringView x = display(a, aText);
+        const QStringView y = display(b, bText);
+        if (amount) {
+            const std::optional<double> &u = values[a];
+            const std::optional<double> &v = values[b];
+            if (u.has_value() != v.has_value())
+                return u.has_value();
+            if (u && *u != *v)
+                return *u < *v;
+            return compareTexts(x, y) < 0;
+        }
+        const qsizetype common = std::min(x.size(), y.size());
+        for (qsizetype i = 0; i < common; ++i) {
+            const char16_t p = x[i].toCaseFolded().unicode();
+            const char16_t q = y[i].toCaseFolded().unicode();
+            if (p != q)
+                return p < q;
+        }
+        if (x.size() != y.size())
+            return x.size() < y.size();
+        return x.compare(y, Qt::CaseSensitive) < 0;
+    };
+    std::sort(byText.begin(), byText.end(), less);
+    std::vector<quint32> rankOf(texts.size());
+    quint32 rank = 0;
+    for (size_t i = 0; i < byText.size(); ++i) {
+        if (i > 0 && less(byText[i - 1], byText[i]))
+            ++rank;
+        rankOf[byText[i]] = rank;
+    }
+    ranks.resize(m_rows.size());
+    for (size_t sale = 0; sale < ranks.size(); ++sale)
+        ranks[sale] = rankOf[ids[sale]];
+    return ranks;
 }
 
 std::optional<double> SalesGridModel::amountValue(QStringView text)
@@ -339,12 +702,14 @@ std::optional<double> SalesGridModel::amountValue(QStringView text)
 
 std::optional<double> SalesGridModel::amountOf(quint32 sale, int column) const
 {
-    return amountValue(ownText(m_rows[sale], column == GrossAmount ? GrossText : NetText));
+    return amountValue(ownText(sale, column == GrossAmount ? GrossText : NetText));
 }
 
 int SalesGridModel::compareSales(quint32 a, quint32 b, int column) const
 {
     const auto compareNumbers = [](auto x, auto y) { return x < y ? -1 : (x > y ? 1 : 0); };
+    if (isRankedColumn(column))
+        return compareNumbers(rankOf(a, column), rankOf(b, column));
     if (isAmountColumn(column)) {
         const std::optional<double> x = amountOf(a, column);
         const std::optional<double> y = amountOf(b, column);
@@ -358,10 +723,6 @@ int SalesGridModel::compareSales(quint32 a, quint32 b, int column) const
     switch (column) {
     case SaleNumber:
         return compareNumbers(m_rows[a].number, m_rows[b].number);
-    case Type: // by rank: saves comparing their texts each time
-        return compareNumbers(m_typeRanks[m_rows[a].type], m_typeRanks[m_rows[b].type]);
-    case Product:
-        return compareNumbers(m_productRanks[m_rows[a].product], m_productRanks[m_rows[b].product]);
     default:
         break;
     }
@@ -384,7 +745,24 @@ void SalesGridModel::sortRange(std::vector<quint32>::iterator first,
 {
     if (last - first < 2)
         return;
-    if (column == SaleNumber || column == Type || column == Product) {
+    if (isRankedColumn(column)) {
+        // By a rank per sale, kept beside the sale: the sort reads no row.
+        const std::vector<quint32> *ranks =
+            column == Type || column == Product ? nullptr : &columnRanks(column);
+        std::vector<std::pair<quint32, quint32>> keyed;
+        keyed.reserve(size_t(last - first));
+        for (auto sale = first; sale != last; ++sale)
+            keyed.emplace_back(ranks ? (*ranks)[*sale] : rankOf(*sale, column), *sale);
+        const auto less = [](const auto &a, const auto &b) { return a.first < b.first; };
+        // Sales come in date order: sorting by date usually finds nothing to do.
+        if (std::is_sorted(keyed.begin(), keyed.end(), less))
+            return;
+        std::stable_sort(keyed.begin(), keyed.end(), less);
+        for (const auto &key : keyed)
+            *first++ = key.second;
+        return;
+    }
+    if (column == SaleNumber) {
         const auto less = [&](quint32 a, quint32 b) { return compareSales(a, b, column) < 0; };
         // Sales come in date order: sorting by date usually finds nothing to do.
         if (!std::is_sorted(first, last, less))
@@ -492,8 +870,7 @@ void SalesGridModel::buildGroups()
     int displayRow = 0;
     for (const auto &[from, to] : runsOf(0, total, outer)) {
         const int outerId = int(m_groups.size());
-        m_groups.push_back(
-            {-1, int(m_outerGroups.size()), -1, 0, from, displayRow++, m_order[from], to - from});
+        m_groups.push_back({-1, int(m_outerGroups.size()), -1, 0, from, displayRow++, to - from});
         m_outerGroups.push_back(outerId);
         if (inner < 0) {
             if (m_sortColumn >= 0)
@@ -511,7 +888,7 @@ void SalesGridModel::buildGroups()
             if (m_sortColumn >= 0)
                 sortRange(m_order.begin() + innerFrom, m_order.begin() + innerTo, m_sortColumn);
             m_groups.push_back({outerId, position++, -1, innerTo - innerFrom, innerFrom,
-                                displayRow++, m_order[innerFrom], innerTo - innerFrom});
+                                displayRow++, innerTo - innerFrom});
             displayRow += innerTo - innerFrom;
         }
     }
@@ -565,13 +942,17 @@ SalesGridModel::Node SalesGridModel::nodeOf(const QModelIndex &index) const
     const quintptr id = index.internalId();
     if (id == 0) {
         if (m_groups.empty())
-            return {-1, m_order[size_t(index.row())]};
-        return {m_outerGroups[size_t(index.row())], 0};
+            return {-1, m_order[size_t(index.row())], index.row()};
+        const int outer = m_outerGroups[size_t(index.row())];
+        return {outer, 0, m_groups[size_t(outer)].firstSale};
     }
     const Group &group = m_groups[id - 1];
-    if (group.firstChild >= 0)
-        return {group.firstChild + index.row(), 0};
-    return {-1, m_order[size_t(group.firstSale + index.row())]};
+    if (group.firstChild >= 0) {
+        const int inner = group.firstChild + index.row();
+        return {inner, 0, m_groups[size_t(inner)].firstSale};
+    }
+    const int position = group.firstSale + index.row();
+    return {-1, m_order[size_t(position)], position};
 }
 
 int SalesGridModel::groupColumnOf(int group) const
@@ -633,9 +1014,11 @@ QString SalesGridModel::cellText(const QModelIndex &index) const
     if (node.group >= 0) {
         if (index.column() != groupColumnOf(node.group))
             return {};
-        return saleText(m_groups[size_t(node.group)].sample, index.column(), buffer).toString();
+        // Every sale of a group has its text in the grouped column: the first one's is read.
+        return saleText(m_order[size_t(node.position)], index.column(), buffer, node.position)
+            .toString();
     }
-    return saleText(node.sale, index.column(), buffer).toString();
+    return saleText(node.sale, index.column(), buffer, node.position).toString();
 }
 
 QVariant SalesGridModel::data(const QModelIndex &index, int role) const

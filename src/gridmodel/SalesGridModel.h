@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GridSale.h"
+#include "SalesGridSource.h"
 
 #include <QAbstractItemModel>
 #include <QColor>
@@ -8,6 +9,8 @@
 #include <QStringList>
 #include <QVarLengthArray>
 
+#include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,10 +19,17 @@
 // The sales grid's rows: sales, gathered under group rows by the product type and, when a
 // second grouped column is set, by that column's text. Group rows are parent rows.
 //
-// Built for a few million sales: a sale is a fixed 40-byte record plus its own texts in a
-// shared text arena; type, product and currency texts are kept once each; display texts
-// (the slashed date, "amount currency", "name, first name") are made in data(). The group
-// tree is a vector of nodes addressed by index.
+// Built for a few million sales: a sale is a fixed 24-byte record plus, unless the model
+// reads them on demand, its own texts in a shared text arena (20 bytes more to find them); type,
+// product and currency texts are kept once each; display texts (the slashed date, "amount
+// currency", "name, first name") are made in data(). The group tree is a vector of nodes addressed
+// by index.
+//
+// Filled with a source (see beginFill), the model keeps only each sale's number, type,
+// product and date: the other texts are read from the source when a row is shown, a page
+// of rows in display order at a time, and the last pages read are kept. Ordering or
+// grouping by a column whose texts are not kept reads that column of every sale once and
+// keeps a rank per sale.
 //
 // Model columns count from 0 (grid column n is model column n - 1). The text of a cell is
 // the same for the display and for the searches: a group row shows its value in the
@@ -73,6 +83,10 @@ public:
     // sort are dropped; set them again with setGroupColumns. The customer column shows
     // "Prenom, Nom" when firstNameFirst, "Nom, Prenom" otherwise.
     void beginFill(bool firstNameFirst = false);
+    // As beginFill, for sales appended with their keys only (SaleStore::readGridKeys): their
+    // other texts come from `source`, which the model keeps until the next fill.
+    void beginFill(bool firstNameFirst, std::unique_ptr<SalesGridSource> source);
+    bool readsOnDemand() const { return m_source != nullptr; }
     void append(GridSale &&sale);
     void endFill();
     void clear();
@@ -131,12 +145,26 @@ private:
     struct Row
     {
         qint64 number;
-        quint32 text;
-        quint16 length[OwnTextCount];
         quint32 type;     // into m_types
         quint32 product;  // into m_products
-        quint32 currency; // into m_currencies
+        quint32 currency; // into m_currencies; none with a source
+        quint32 date;     // with a source, into m_dates
     };
+    // Where a sale's own texts lie in the arena (without a source).
+    struct OwnTexts
+    {
+        quint32 text;
+        quint16 length[OwnTextCount];
+    };
+    // A sale's texts that a model filled with a source reads when they are shown.
+    struct PageSale
+    {
+        QString own[OwnTextCount];
+        QString currency;
+    };
+    // Each distinct text once, for the ranks of a column read from the source.
+    class DistinctTexts;
+    struct PageCache;
     struct ProductEntry
     {
         QString key;
@@ -153,14 +181,14 @@ private:
         int childCount; // inner groups, or sales for a group that holds sales
         int firstSale;  // first of its sales in m_order
         int displayRow;
-        quint32 sample; // one of its sales: its cell in the grouped column is the caption
-        int saleCount;  // its sales, those of its inner groups included
+        int saleCount; // its sales, those of its inner groups included
     };
     // What an index points at: a group or a sale.
     struct Node
     {
         int group = -1;   // >= 0 for a group row
         quint32 sale = 0; // the sale otherwise
+        int position = 0; // a sale's place in m_order; a group's first sale's
     };
     using TextBuffer = QVarLengthArray<QChar, 256>;
     class TextArena;
@@ -168,9 +196,27 @@ private:
 
     Node nodeOf(const QModelIndex &index) const;
     int groupColumnOf(int group) const;
-    QStringView ownText(const Row &row, OwnText which) const;
-    // The cell text of a sale, in `buffer` when it has to be put together.
-    QStringView saleText(quint32 sale, int column, TextBuffer &buffer) const;
+    QStringView ownText(quint32 sale, OwnText which) const;
+    // The cell text of a sale, in `buffer` when it has to be put together. `position`, the
+    // sale's place in m_order when known, lets a model with a source read the sale's page.
+    QStringView saleText(quint32 sale, int column, TextBuffer &buffer,
+                         qsizetype position = -1) const;
+    // The text of a column, made from a sale's own texts and its currency.
+    QStringView columnText(const Row &row, int column, TextBuffer &buffer, const QStringView *own,
+                           QStringView currency) const;
+    // Columns whose texts a model with a source does not keep.
+    static bool isPageColumn(int column);
+    // A sale's texts read from the source (its page read first when it is not kept).
+    const PageSale &pageSale(quint32 sale, qsizetype position) const;
+    // The sale with that number; none when the model does not hold it.
+    std::optional<quint32> saleOfNumber(qint64 number) const;
+    // Columns ordered by a rank per sale: type and product, and with a source the dates and
+    // the page columns.
+    bool isRankedColumn(int column) const;
+    quint32 rankOf(quint32 sale, int column) const;
+    // The rank of each sale in a ranked column's order (equal texts share a rank), made at
+    // the first use; a page column's texts are read from the source then.
+    const std::vector<quint32> &columnRanks(int column) const;
     int compareSales(quint32 a, quint32 b, int column) const;
     static bool isAmountColumn(int column) { return column == GrossAmount || column == NetAmount; }
     std::optional<double> amountOf(quint32 sale, int column) const;
@@ -186,7 +232,9 @@ private:
     bool m_firstNameFirst = false;
     RowColour m_rowColour;
 
-    std::vector<Row> m_rows;
+    std::deque<Row> m_rows;          // in blocks: a million sales are never moved to grow
+    std::deque<OwnTexts> m_ownTexts; // without a source
+    std::vector<QString> m_dates;    // with a source
     std::unique_ptr<TextArena> m_arena;
     std::vector<QString> m_types;
     std::vector<QString> m_currencies;
@@ -200,4 +248,9 @@ private:
     std::vector<quint32> m_order; // sales in display order
     std::vector<Group> m_groups;
     std::vector<int> m_outerGroups;
+
+    std::unique_ptr<SalesGridSource> m_source;
+    std::vector<quint32> m_byNumber; // with a source: the sales by number
+    mutable std::array<std::vector<quint32>, ColumnCount> m_ranks;
+    mutable std::unique_ptr<PageCache> m_pages;
 };

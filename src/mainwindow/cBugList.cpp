@@ -1,6 +1,7 @@
 #include "cBugList.h"
 
 #include "AppContext.h"
+#include "DatabaseGridSource.h"
 #include "GroupRowDelegate.h"
 #include "PlainText.h"
 #include "SalesDatabase.h"
@@ -124,7 +125,7 @@ bool cBugList::FillSalesGrid(const SalesFilter &filter)
     ++m_fillNumber; // a background read still under way is now stale
     m_lastFilter = filter;
     return fillWith([this](const std::function<void(GridSale &&)> &sink) {
-        return m_database.sales().readGridSales(m_lastFilter, sink);
+        return m_database.sales().readGridKeys(m_lastFilter, sink);
     });
 }
 
@@ -139,7 +140,9 @@ void cBugList::FillSalesGridInBackground(const SalesFilter &filter, int sortColu
     // The thread fills, groups and sorts a model of its own that no view shows and that
     // nothing else touches until it is handed back; the grid's model takes its rows in one
     // step. The window's database object stays the window thread's: the thread opens the
-    // same file through a connection of its own, from the base's reader factory.
+    // same file through a connection of its own, from the base's reader factory. The model
+    // reads only the sales' keys; its source reads the rest when rows are shown, through
+    // another connection of the same factory.
     auto prepared = std::make_unique<SalesGridModel>();
     m_reader = std::thread([this, fill, filled = std::move(filled), prepared = std::move(prepared),
                             filter = m_lastFilter, firstNameFirst = key == u"TRI:3"_s,
@@ -148,8 +151,9 @@ void cBugList::FillSalesGridInBackground(const SalesFilter &filter, int sortColu
         DbStatus status;
         {
             const std::unique_ptr<SalesDatabase> database = openReader();
-            prepared->beginFill(firstNameFirst);
-            status = database->sales().readGridSales(
+            prepared->beginFill(firstNameFirst,
+                                std::make_unique<DatabaseGridSource>(openReader, filter));
+            status = database->sales().readGridKeys(
                 filter, [&prepared](GridSale &&sale) { prepared->append(std::move(sale)); });
             prepared->endFill();
         }
@@ -184,7 +188,10 @@ bool cBugList::fillWith(
 {
     if (m_grid)
         m_grid->setUpdatesEnabled(false);
-    m_model->beginFill(sortKey() == u"TRI:3"_s);
+    // The sales' keys only: their texts are read when shown, through a connection of the
+    // grid's own.
+    m_model->beginFill(sortKey() == u"TRI:3"_s,
+                       std::make_unique<DatabaseGridSource>(m_database.readers(), m_lastFilter));
     m_lastStatus = read([this](GridSale &&sale) { m_model->append(std::move(sale)); });
     m_model->endFill();
     if (!m_lastStatus)

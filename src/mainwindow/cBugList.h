@@ -111,7 +111,8 @@ public:
     void resetSelectionColour();
 
 private:
-    // Fills the model from read(sink), then groups and shows the rows or the notice.
+    // Fills the model with the sales' keys from read(sink) (their texts are read when shown),
+    // then groups and shows the rows or the notice.
     bool fillWith(const std::function<DbStatus(const std::function<void(GridSale &&)> &)> &read);
     // Expands the groups and shows the rows or the notice; whether there are rows.
     bool showFill();
