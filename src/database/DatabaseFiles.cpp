@@ -230,11 +230,13 @@ DbStatus DatabaseFiles::replaceFrom(const QString &sourcePath,
         const DbStatus failure = m_db.engineFailure(code, detail);
         return DbStatus::failure(DbMessage::NotReplaced, {failure.message});
     }
-    // Opened again as at start: the schema checked, the indexes it lacks added.
-    m_db.close();
-    const DbStatus reopened = m_db.ensureOpen();
+    // Checked again as at start, on the same connection (its key stays the base's): the
+    // schema, the indexes it lacks added.
+    const DbStatus checked = m_db.checkOrCreateTables(*m_db.m_connection);
+    if (!checked)
+        m_db.close();
     m_db.announce(SalesChange::WholeBase);
-    return reopened;
+    return checked;
 }
 
 DbStatus DatabaseFiles::emptySales(const std::function<DbStatus()> &whileLocked, Progress *progress)
