@@ -158,10 +158,11 @@ DbStatus DatabaseFiles::backupTo(const QString &targetPath, Progress *progress)
             temporary.fileName(), m_db.m_password, DatabaseCopies::Depth::Schema);
         !check)
         return DbStatus::failure(DbMessage::CopyFailed, {DbText::path(targetPath), check.message});
-    if (progress && progress->cancelled())
-        return cancelled();
-    if (progress)
+    if (progress) {
         progress->setCancellable(false);
+        if (progress->cancelled())
+            return cancelled();
+    }
     if (!FileCopy::renameOver(temporary.fileName(), target.absoluteFilePath(), detail))
         return DbStatus::failure(DbMessage::CopyFailed, {DbText::path(targetPath), detail});
     temporary.setAutoRemove(false);
