@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "DatabaseCopies.h"
 #include "Interaction.h"
+#include "ProgressWindow.h"
 #include "QuestionBox.h"
 #include "SafetyCopies.h"
 #include "SalesDatabase.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 using namespace Qt::StringLiterals;
 
@@ -60,14 +60,25 @@ void DatabaseFileCommands::newBase()
     }
     if (!box.ask(phrases.MessagePhrases[Messages::GoOnCreating]))
         return;
-    // The safety copy and the emptying are one change of the base: no other program can
-    // add a sale between the copy and the emptying, where it would be in neither.
+    // The safety copy is written under the base's write lock, which the emptying keeps: no
+    // other program can add a sale between the copy and the emptying, where it would be in
+    // neither.
     QString safetyCopy;
-    const DbStatus emptied = m_database.inTransaction([&] {
-        if (const DbStatus copied = writeSafetyCopy(safetyCopy); !copied)
-            return copied;
-        return m_database.sales().emptySales();
-    });
+    const QDateTime when = m_ctx.interaction->now();
+    const DbStatus emptied =
+        ProgressWindow(m_ctx, m_parent, progressCaption()).run([&](Progress &progress) {
+            progress.setSentence(phrases.MessagePhrases[Messages::ProgressEmptying]);
+            return m_database.files().emptySales(
+                [&] {
+                    progress.setSentence(phrases.MessagePhrases[Messages::ProgressSafetyCopy]);
+                    const DbStatus copied = writeSafetyCopy(safetyCopy, when, progress);
+                    progress.setSentence(phrases.MessagePhrases[Messages::ProgressEmptying]);
+                    return copied;
+                },
+                &progress);
+        });
+    if (!emptied && emptied.message.id() == DbMessage::Cancelled)
+        return;
     if (!emptied) {
         inform(phrases.MessagePhrases[Messages::BaseUnchanged].arg(emptied.message.text(phrases)));
         return;
@@ -89,7 +100,7 @@ void DatabaseFileCommands::openBase()
     // The file must open and hold the sales before anything is replaced. One that does not
     // open with the base's password may have a password of its own.
     QString password = m_database.password();
-    DbFileStatus checked = DatabaseCopies::checkSalesFile(chosen, password);
+    DbFileStatus checked = checkChosen(chosen, password);
     if (checked.code == DbFileStatus::Code::NotOpened) {
         const std::optional<QString> typed = m_ctx.interaction->askPassword(
             m_parent, u"  "_s + phrases.newLabel(Labels::PasswordTitle),
@@ -98,54 +109,67 @@ void DatabaseFileCommands::openBase()
         if (!typed)
             return;
         password = *typed;
-        checked = DatabaseCopies::checkSalesFile(chosen, password);
+        checked = checkChosen(chosen, password);
     }
     if (!checked) {
         inform(phrases.MessagePhrases[Messages::BaseUnchanged].arg(checked.message.text(phrases)));
         return;
     }
-    const DbFileStatus replaced = replaceBase(chosen, password);
+    const QDateTime when = m_ctx.interaction->now();
+    const DbFileStatus replaced =
+        ProgressWindow(m_ctx, m_parent, progressCaption()).run([&](Progress &progress) {
+            return replaceBase(chosen, password, when, progress);
+        });
+    if (!replaced && replaced.message.id() == DbMessage::Cancelled)
+        return;
     if (!replaced) {
         inform(phrases.MessagePhrases[Messages::BaseUnchanged].arg(replaced.message.text(phrases)));
         return;
     }
 }
 
-DbFileStatus DatabaseFileCommands::replaceBase(const QString &chosen, const QString &password)
+DbFileStatus DatabaseFileCommands::checkChosen(const QString &chosen, const QString &password)
+{
+    return ProgressWindow(m_ctx, m_parent, progressCaption()).run([&](Progress &progress) {
+        progress.setSentence(m_ctx.phrases.MessagePhrases[Messages::ProgressCheckingFile].arg(
+            QDir::toNativeSeparators(chosen)));
+        return DatabaseCopies::checkSalesFile(chosen, password);
+    });
+}
+
+DbFileStatus DatabaseFileCommands::replaceBase(const QString &chosen, const QString &password,
+                                               const QDateTime &when, Progress &progress)
 {
     using Code = DbFileStatus::Code;
+    const PhraseTable &phrases = m_ctx.phrases;
+    const QString replacing = phrases.MessagePhrases[Messages::ProgressReplacingBase].arg(
+        QDir::toNativeSeparators(chosen));
     const QString basePassword = m_database.password();
     QString safetyCopy;
+    progress.setSentence(phrases.MessagePhrases[Messages::ProgressSafetyCopy]);
     if (!m_database.OpenSalesDatabase()) {
         // A base that does not open (damaged, under a password no one knows) holds nothing
         // another program could be writing: after its safety copy, the chosen file, given
         // the base's password, replaces it whole.
-        if (const DbStatus copied = writeSafetyCopy(safetyCopy); !copied)
+        if (const DbStatus copied = writeSafetyCopy(safetyCopy, when, progress); !copied)
             return DbFileStatus::failure(Code::WriteFailed, copied.message);
+        progress.setSentence(replacing);
         m_database.close();
         return DatabaseCopies::copyFile(chosen, password, m_database.filePath(), basePassword);
-    }
-    // The engine copies pages between files under the same key only: a file under
-    // another password is first copied beside the base under the base's password, and
-    // proven by opening it with that password.
-    QString source = chosen;
-    QTemporaryFile rekeyed(m_database.filePath() + u".XXXXXX"_s);
-    if (password != basePassword) {
-        if (!rekeyed.open())
-            return DbFileStatus::failure(Code::WriteFailed, rekeyed.errorString());
-        rekeyed.close();
-        const DbFileStatus copied =
-            DatabaseCopies::copyFile(chosen, password, rekeyed.fileName(), basePassword);
-        if (!copied)
-            return copied;
-        source = rekeyed.fileName();
     }
     // Through the base's open connection, under its write lock: a program that has the
     // base open (kadrun-tool) goes on in the new base, never in a file renamed away.
     // The safety copy is written once the lock is held: no sale of another program can
-    // come in between it and the replacement, where it would be in neither.
-    const DbStatus replaced =
-        m_database.files().replaceFrom(source, [&] { return writeSafetyCopy(safetyCopy); });
+    // come in between it and the replacement, where it would be in neither. A file under
+    // another password is re-encrypted with the base's on the way, in the same pass.
+    const DbStatus replaced = m_database.files().replaceFrom(
+        chosen,
+        [&] {
+            const DbStatus copied = writeSafetyCopy(safetyCopy, when, progress);
+            progress.setSentence(replacing);
+            return copied;
+        },
+        &progress, password);
     return replaced ? DbFileStatus::success()
                     : DbFileStatus::failure(Code::WriteFailed, replaced.message);
 }
@@ -168,16 +192,30 @@ QString DatabaseFileCommands::chooseCopyTarget()
 
 bool DatabaseFileCommands::copyBaseTo(const QString &path)
 {
-    const DbStatus copied = m_database.files().backupTo(path);
-    if (!copied)
+    const DbStatus copied =
+        ProgressWindow(m_ctx, m_parent, progressCaption()).run([&](Progress &progress) {
+            progress.setSentence(m_ctx.phrases.MessagePhrases[Messages::ProgressSavingBase].arg(
+                QDir::toNativeSeparators(path)));
+            return m_database.files().backupTo(path, &progress);
+        });
+    // A copy cancelled is not there, and the seller knows why.
+    if (!copied && copied.message.id() != DbMessage::Cancelled)
         inform(copied.message.text(m_ctx.phrases));
     return bool(copied);
 }
 
-DbStatus DatabaseFileCommands::writeSafetyCopy(QString &path)
+QString DatabaseFileCommands::progressCaption() const
+{
+    return ApplicationTitle.trimmed();
+}
+
+DbStatus DatabaseFileCommands::writeSafetyCopy(QString &path, const QDateTime &when,
+                                               Progress &progress)
 {
     const DbResult<QString> written =
-        SafetyCopies(m_applicationFolder).write(m_database, m_ctx.interaction->now());
+        SafetyCopies(m_applicationFolder).write(m_database, when, &progress);
+    if (!written && written.status.message.id() == DbMessage::Cancelled)
+        return written.status;
     if (!written)
         return DbStatus::failure(m_ctx.phrases.MessagePhrases[Messages::SafetyCopyFailed].arg(
             written.status.message.text(m_ctx.phrases)));

@@ -6,6 +6,8 @@
 #include <QString>
 
 struct AppContext;
+class Progress;
+class QDateTime;
 class QWidget;
 class SalesDatabase;
 
@@ -14,7 +16,9 @@ class SalesDatabase;
 // engine (never a file renamed over a base another program may have open); "SAVE" copies
 // the base to another file. Before the sales are emptied or the base replaced, a dated
 // safety copy goes into "Sauvegardes", and must be there and open. Every failure is shown
-// in the message box and changes nothing.
+// in the message box and changes nothing. The long steps run in a progress window, off the
+// window thread; a copy can be cancelled until it takes its name, which leaves everything
+// as it was.
 class DatabaseFileCommands
 {
 public:
@@ -34,11 +38,16 @@ private:
     QString chooseCopyTarget();
     // Copies the base to a chosen file; false (after telling why) when it failed.
     bool copyBaseTo(const QString &path);
-    // The safety copy (path empty when there was no file), checked to be there and open;
-    // the words to tell when it failed.
-    DbStatus writeSafetyCopy(QString &path);
+    // The safety copy named after when (path empty when there was no file), checked to be
+    // there and open; the words to tell when it failed.
+    DbStatus writeSafetyCopy(QString &path, const QDateTime &when, Progress &progress);
     // Replaces the base's content by the chosen file (opened with password).
-    DbFileStatus replaceBase(const QString &chosen, const QString &password);
+    DbFileStatus replaceBase(const QString &chosen, const QString &password, const QDateTime &when,
+                             Progress &progress);
+    // Checks the chosen file, in the progress window.
+    DbFileStatus checkChosen(const QString &chosen, const QString &password);
+    // The caption of the progress windows.
+    QString progressCaption() const;
     void inform(const QString &text);
 
     AppContext &m_ctx;

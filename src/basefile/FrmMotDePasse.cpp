@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "DatabasePassword.h"
 #include "PlainText.h"
+#include "ProgressWindow.h"
 #include "QuestionBox.h"
 #include "SafetyCopies.h"
 #include "SalesDatabase.h"
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -145,7 +145,12 @@ bool FrmMotDePasse::Valider()
             PhraseText::message(Messages::NoKeyringAnswers).in(m_ctx.phrases)));
         return false;
     }
-    if (const DbStatus changed = m_database.files().changePassword(newPassword); !changed) {
+    const DbStatus changed =
+        ProgressWindow(m_ctx, this, windowTitle().trimmed()).run([&](Progress &progress) {
+            progress.setSentence(m_ctx.phrases.MessagePhrases[Messages::ProgressNewPassword]);
+            return m_database.files().changePassword(newPassword, &progress);
+        });
+    if (!changed) {
         DatabasePassword::abandonChange(m_store, path);
         inform(changed.message.text(m_ctx.phrases));
         return false;
@@ -169,18 +174,14 @@ QStringList FrmMotDePasse::changeSafetyCopies(const QString &oldPassword,
     SafetyCopies copies(QFileInfo(m_database.filePath()).absolutePath());
     if (copies.copies().isEmpty())
         return {};
-    QProgressDialog progress(this);
-    progress.setObjectName(u"ProgressionCopies"_s);
-    progress.setWindowTitle(windowTitle());
-    progress.setLabelText(m_ctx.phrases.newLabel(Labels::RekeyingCopies));
-    progress.setCancelButton(nullptr);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
-    progress.setRange(0, int(copies.copies().size()));
+    // Off the window thread: each copy is read and written whole.
     const QList<DbText> failures =
-        copies.changePassword(oldPassword, newPassword, [&progress](int done, int count) {
-            progress.setMaximum(count);
-            progress.setValue(done);
+        ProgressWindow(m_ctx, this, windowTitle().trimmed()).run([&](Progress &progress) {
+            progress.setSentence(m_ctx.phrases.newLabel(Labels::RekeyingCopies));
+            progress.setFraction(0);
+            return copies.changePassword(
+                oldPassword, newPassword,
+                [&progress](int done, int count) { progress.setFraction(double(done) / count); });
         });
     QStringList notChanged;
     for (const DbText &failure : failures)

@@ -334,6 +334,13 @@ inline constexpr int ToolYearValues = 274;
 inline constexpr int ToolChannelValues = 275;
 inline constexpr int ToolSortValues = 276;
 inline constexpr int TextAndDetail = 277;
+// The progress window of the database file commands: what is being done (%1 a file).
+inline constexpr int ProgressSavingBase = 278;    // "Copie de la base dans %1…"
+inline constexpr int ProgressSafetyCopy = 279;    // "Copie de sécurité de la base…"
+inline constexpr int ProgressEmptying = 280;      // "Création de la base vide…"
+inline constexpr int ProgressCheckingFile = 281;  // "Vérification de %1…"
+inline constexpr int ProgressReplacingBase = 282; // "Remplacement de la base par %1…"
+inline constexpr int ProgressNewPassword = 283;   // "Chiffrement … nouveau mot de passe…"
 } // namespace Messages
 
 // The progress of a long print or PDF export: "%1" the page, "%2" the pages.
@@ -529,6 +536,8 @@ inline constexpr int TableMissing = 137;
 inline constexpr int TableColumns = 138;
 inline constexpr int QuotedName = 139;
 inline constexpr int FileAndReason = 140; // a file and why it failed
+// A long file command stopped by the seller before it changed anything.
+inline constexpr int Cancelled = 284;
 // The first and last slots of the block.
 inline constexpr int First = 96;
 inline constexpr int Last = 140;

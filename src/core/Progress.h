@@ -22,7 +22,13 @@ public:
     }
     // Whether a stop asked now leaves everything as it was. Off by default: the job says
     // when it enters a step that can be abandoned, and when it leaves it.
-    void setCancellable(bool cancellable) { m_cancellable.store(cancellable); }
+    // Once it has returned false, a stop asked later is ignored: the job may look at
+    // cancelled() one last time and then go on to a step that cannot be undone.
+    void setCancellable(bool cancellable)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_cancellable = cancellable;
+    }
     // The person asked to stop (while stopping was safe). A job looks at it between steps
     // and, when set, undoes what it did and returns.
     bool cancelled() const { return m_cancelled.load(); }
@@ -34,18 +40,23 @@ public:
         const QMutexLocker lock(&m_mutex);
         return m_sentence;
     }
-    bool cancellable() const { return m_cancellable.load(); }
+    bool cancellable() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_cancellable;
+    }
     // Asks the job to stop; ignored while stopping is not safe.
     void cancel()
     {
-        if (m_cancellable.load())
+        const QMutexLocker lock(&m_mutex);
+        if (m_cancellable)
             m_cancelled.store(true);
     }
 
 private:
     std::atomic<double> m_fraction{-1.0};
-    std::atomic<bool> m_cancellable{false};
     std::atomic<bool> m_cancelled{false};
-    mutable QMutex m_mutex;
+    mutable QMutex m_mutex; // the sentence, and cancellable with the stop asked
+    bool m_cancellable = false;
     QString m_sentence;
 };

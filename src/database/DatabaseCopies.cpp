@@ -1,5 +1,7 @@
 #include "DatabaseCopies.h"
 
+#include "FileCopy.h"
+
 #include "Sale.h"
 #include "SalesDatabase.h"
 #include "SalesSchema.h"
@@ -12,8 +14,6 @@
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
-
-#include <filesystem>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +42,22 @@ struct Connection
         return code;
     }
     QString error() const { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString(); }
+
+    // Runs one statement with text parameters to its end; the engine's code.
+    int run(const char *sql, const QStringList &parameters = {})
+    {
+        sqlite3_stmt *statement = nullptr;
+        int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        for (qsizetype i = 0; code == SQLITE_OK && i < parameters.size(); ++i) {
+            const QByteArray value = parameters[i].toUtf8();
+            code = sqlite3_bind_text(statement, int(i + 1), value.constData(), int(value.size()),
+                                     SQLITE_TRANSIENT);
+        }
+        while (code == SQLITE_OK || code == SQLITE_ROW)
+            code = sqlite3_step(statement);
+        sqlite3_finalize(statement);
+        return code == SQLITE_DONE ? SQLITE_OK : code;
+    }
 
     // The rows of one column of a statement; the engine's code on failure.
     int column(const char *sql, QStringList &values, int index = 0)
@@ -140,51 +156,98 @@ DbFileStatus DatabaseCopies::copyFile(const QString &sourcePath, const QString &
                                       const QString &targetPath, const QString &targetPassword)
 {
     const QFileInfo target(targetPath);
+    const bool rekey = sourcePassword != targetPassword;
+    // Read only; opened for writing when the copy takes another key, since the copy is
+    // written through it (attached), but nothing of the source is ever changed.
     Connection source;
-    int code = source.open(sourcePath, sourcePassword, SQLITE_OPEN_READONLY);
+    int code = source.open(sourcePath, sourcePassword,
+                           rekey ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
+    if (code == SQLITE_OK) {
+        QStringList schema;
+        code = source.column("SELECT count(*) FROM sqlite_master", schema);
+    }
     if (code != SQLITE_OK)
         return readFailure(code, source, sourcePath);
 
     QTemporaryFile temporary(target.absoluteDir().filePath(target.fileName() + u".XXXXXX"_s));
     if (!temporary.open())
         return writeFailure(targetPath, temporary.errorString());
-    temporary.close();
-    {
-        Connection copy;
-        code = copy.open(temporary.fileName(), sourcePassword, SQLITE_OPEN_READWRITE);
-        if (code != SQLITE_OK)
-            return writeFailure(targetPath, copy.error());
-        sqlite3_backup *backup = sqlite3_backup_init(copy.db, "main", source.db, "main");
-        if (!backup)
-            return writeFailure(targetPath, copy.error());
-        code = sqlite3_backup_step(backup, -1);
-        sqlite3_backup_finish(backup);
-        if (code != SQLITE_DONE) {
-            // A failure of the source is told as such; anything else is the copy's.
+    QString detail;
+    if (rekey) {
+        // One pass of the engine writes every table and index under the target's key.
+        temporary.close();
+        code = source.run("ATTACH ?1 AS rekeyed KEY ?2", {temporary.fileName(), targetPassword});
+        if (code == SQLITE_OK) {
+            QStringList version;
+            source.column("PRAGMA main.user_version", version);
+            for (const QString &sql :
+                 {u"PRAGMA rekeyed.journal_mode = OFF"_s, u"PRAGMA rekeyed.synchronous = OFF"_s,
+                  u"SELECT sqlcipher_export('rekeyed')"_s,
+                  u"PRAGMA rekeyed.user_version = %1"_s.arg(
+                      version.value(0, u"0"_s).toLongLong())}) {
+                if (code == SQLITE_OK)
+                    code = source.run(sql.toUtf8().constData());
+            }
+            detail = source.error();
+            source.run("DETACH rekeyed");
+        } else {
+            detail = source.error();
+        }
+        if (code != SQLITE_OK) {
             if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB ||
                 (code & 0xff) == SQLITE_BUSY)
                 return readFailure(code, source, sourcePath);
-            return writeFailure(targetPath, copy.error());
+            return writeFailure(targetPath, detail);
         }
-        // The copy takes the target's password in one step of its own.
-        if (sourcePassword != targetPassword) {
-            const QByteArray key = targetPassword.toUtf8();
-            if (sqlite3_rekey(copy.db, key.constData(), int(key.size())) != SQLITE_OK)
+        if (!temporary.open() || !FileCopy::sync(temporary, detail))
+            return writeFailure(targetPath, detail.isEmpty() ? temporary.errorString() : detail);
+    } else {
+        // The same key: the file's bytes, read under the engine's shared lock (no writer
+        // can change them meanwhile), as one committed state. A file under a write-ahead
+        // log goes through the backup interface, which reads the log too.
+        QStringList mode;
+        source.column("PRAGMA main.journal_mode", mode);
+        if (mode.value(0).compare(u"wal"_s, Qt::CaseInsensitive) != 0) {
+            source.run("BEGIN");
+            QStringList schema;
+            code = source.column("SELECT count(*) FROM sqlite_master", schema);
+            if (code == SQLITE_OK)
+                code = FileCopy::copyMainFile(source.db, temporary, nullptr, 1, detail);
+            source.run("COMMIT");
+            if (code == SQLITE_OK && !FileCopy::sync(temporary, detail))
+                code = SQLITE_IOERR;
+            if (code == SQLITE_IOERR && !detail.isEmpty())
+                return writeFailure(targetPath, detail);
+            if (code != SQLITE_OK)
+                return readFailure(code, source, sourcePath);
+        } else {
+            temporary.close();
+            Connection copy;
+            code = copy.open(temporary.fileName(), sourcePassword, SQLITE_OPEN_READWRITE);
+            if (code != SQLITE_OK)
                 return writeFailure(targetPath, copy.error());
+            sqlite3_backup *backup = sqlite3_backup_init(copy.db, "main", source.db, "main");
+            if (!backup)
+                return writeFailure(targetPath, copy.error());
+            code = sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+            if (code != SQLITE_DONE) {
+                // A failure of the source is told as such; anything else is the copy's.
+                if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB ||
+                    (code & 0xff) == SQLITE_BUSY)
+                    return readFailure(code, source, sourcePath);
+                return writeFailure(targetPath, copy.error());
+            }
         }
     }
-    // The engine says a key change went through even when it did not: the copy is proven
-    // by opening it with the target's password and reading every page, before it replaces
-    // anything.
-    if (sourcePassword != targetPassword) {
-        if (const DbFileStatus proof = checkSalesFile(temporary.fileName(), targetPassword); !proof)
-            return writeFailure(targetPath, proof.message);
-    }
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(temporary.fileName()).toStdString(),
-                            QFile::encodeName(target.absoluteFilePath()).toStdString(), error);
-    if (error)
-        return writeFailure(targetPath, QString::fromLocal8Bit(error.message().c_str()));
+    temporary.close();
+    // Proven by opening it with the target's password before it replaces anything.
+    if (const DbFileStatus proof =
+            checkSalesFile(temporary.fileName(), targetPassword, Depth::Schema);
+        !proof)
+        return writeFailure(targetPath, proof.message);
+    if (!FileCopy::renameOver(temporary.fileName(), target.absoluteFilePath(), detail))
+        return writeFailure(targetPath, detail);
     temporary.setAutoRemove(false);
     return DbFileStatus::success();
 }

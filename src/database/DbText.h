@@ -57,6 +57,7 @@ enum class DbMessage
     TableColumns = StorageMessages::TableColumns,
     QuotedName = StorageMessages::QuotedName,
     FileAndReason = StorageMessages::FileAndReason,
+    Cancelled = StorageMessages::Cancelled,
 };
 
 // A message of the storage layer: its code and what fills its %1, %2... Each of those is

@@ -71,7 +71,8 @@ void SafetyCopies::removeStaleTemporaries(const QString &folder)
     }
 }
 
-DbResult<QString> SafetyCopies::write(SalesDatabase &database, const QDateTime &when)
+DbResult<QString> SafetyCopies::write(SalesDatabase &database, const QDateTime &when,
+                                      Progress *progress)
 {
     using Result = DbResult<QString>;
     if (!QFileInfo::exists(database.filePath()))
@@ -87,16 +88,9 @@ DbResult<QString> SafetyCopies::write(SalesDatabase &database, const QDateTime &
 
     DbStatus copied;
     if (database.OpenSalesDatabase()) {
-        copied = database.files().backupTo(path);
-        // The copy must be there and open before the base is changed.
-        if (copied) {
-            const DbFileStatus check = DatabaseCopies::checkSalesFile(
-                path, database.password(), DatabaseCopies::Depth::Schema);
-            if (!check) {
-                QFile::remove(path);
-                copied = DbStatus::failure(check.message);
-            }
-        }
+        // The copy must be there and open before the base is changed: the copy opens it
+        // before it takes its name.
+        copied = database.files().backupTo(path, progress);
     } else {
         // A base that does not open (damaged, another password) is copied as it lies:
         // it is closed, and the copy keeps what can still be saved from it.

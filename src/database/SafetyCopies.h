@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class Progress;
 class SalesDatabase;
 
 // The dated copies of the sales database written before it is emptied or replaced, in
@@ -27,8 +28,10 @@ public:
     QString folder() const { return m_folder; }
     // Writes a copy of the database as it is at when, checks that it is there and opens,
     // then drops the oldest copies beyond the newest ten, never the new one. Gives the
-    // copy's path; an empty path when there was no file to copy.
-    DbResult<QString> write(SalesDatabase &database, const QDateTime &when);
+    // copy's path; an empty path when there was no file to copy. progress: see
+    // DatabaseFiles::backupTo.
+    DbResult<QString> write(SalesDatabase &database, const QDateTime &when,
+                            Progress *progress = nullptr);
     // The copies in the folder, oldest first by the time they were written.
     QStringList copies() const;
     // After the base's password changed: gives every copy that opens with oldPassword the

@@ -1,12 +1,15 @@
 #include "../mainwindow/tst_frmmain_fixture.h"
 
 #include "CommandRegistry.h"
+#include "ProgressWindow.h"
 #include "SafetyCopies.h"
 #include "SqlConnection.h"
 #include "cBugList.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QThread>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +25,7 @@ private slots:
     void openBase();
     void saveBase_data();
     void saveBase();
+    void screenshots();
 };
 
 namespace {
@@ -281,6 +285,41 @@ void TestDatabaseFileCommands::saveBase()
     QCOMPARE(fingerprint(f.database->filePath()), before);
     QCOMPARE(QDir(folder).entryList(QDir::Files).size(),
              written && target == u"copie.ven"_s ? 2 : 1);
+}
+
+// tests/screenshots/products.sh runs this under Xvfb: the progress window of a copy, as the
+// main window dresses it, half-way.
+void TestDatabaseFileCommands::screenshots()
+{
+    const QString folder = qEnvironmentVariable("KADRUN_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("pictures only on demand (tests/screenshots/products.sh)");
+    MainWindowFixture f;
+    FrmMain &w = openWithSales(f);
+    const QString target = f.home + u"/Documents/Sauvegardes de fin d'année/ventes-2026.ven"_s;
+    bool pictured = false;
+    QTimer::singleShot(800, this, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() &&
+                window->objectName() == QLatin1String(ProgressWindow::WindowName)) {
+                pictured = window->grab().save(folder + u"/progress.png"_s);
+                QTest::mouseClick(
+                    window->findChild<QWidget *>(QLatin1String(ProgressWindow::CancelName)),
+                    Qt::LeftButton);
+            }
+        }
+    });
+    const bool stopped =
+        ProgressWindow(f.ctx, &w, ApplicationTitle.trimmed()).run([&](Progress &progress) {
+            progress.setSentence(f.ctx.phrases.MessagePhrases[Messages::ProgressSavingBase].arg(
+                QDir::toNativeSeparators(target)));
+            progress.setFraction(0.4);
+            progress.setCancellable(true);
+            while (!progress.cancelled())
+                QThread::msleep(20);
+            return true;
+        });
+    QVERIFY(stopped && pictured);
 }
 
 QTEST_MAIN(TestDatabaseFileCommands)

@@ -1,9 +1,11 @@
 #include "SaleFixtures.h"
 
 #include "DatabaseCopies.h"
+#include "Progress.h"
 #include "SafetyCopies.h"
 #include "SalesDatabase.h"
 #include "SqlConnection.h"
+#include "SqlStatement.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -11,7 +13,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +61,25 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// The rows of each of these statements (of one column), on a connection of its own.
+QStringList rowsOf(const QString &path, const QStringList &statements,
+                   const QString &password = SalesDatabase::defaultPassword())
+{
+    int code = 0;
+    QString detail;
+    auto connection = SqlConnection::open(path, password, false, code, detail);
+    if (!connection)
+        return {u"not opened: "_s + detail};
+    QStringList rows;
+    for (const QString &sql : statements) {
+        const QByteArray utf8 = sql.toUtf8();
+        SqlStatement statement(connection->handle(), utf8.constData());
+        while (statement.step() == 100 /* SQLITE_ROW */)
+            rows << statement.text(0);
+    }
+    return rows;
+}
+
 } // namespace
 
 // Whole database files: the check before a file replaces the base, copies under another
@@ -74,6 +100,10 @@ private slots:
     void replaceHoldsTheWriteLock();
     void passwordChange();
     void passwordChangeRefusedKeepsTheOldOne();
+    void copyIsOneCommittedStateWhileAnotherProgramWrites_data();
+    void copyIsOneCommittedStateWhileAnotherProgramWrites();
+    void stoppedOrFailedCopyLeavesEverythingAsItWas();
+    void emptyingKeepsCatalogueSchemaAndPassword();
 };
 
 void TestDatabaseCopies::checkTellsWhatAFileIs_data()
@@ -459,6 +489,155 @@ void TestDatabaseCopies::passwordChangeRefusedKeepsTheOldOne()
     db.close();
     QCOMPARE(saleCount(path), 51);
     QVERIFY(DatabaseCopies::checkSalesFile(path, SalesDatabase::defaultPassword()));
+}
+
+void TestDatabaseCopies::copyIsOneCommittedStateWhileAnotherProgramWrites_data()
+{
+    QTest::addColumn<bool>("writeAheadLog"); // the writer keeps the base under a log
+    QTest::newRow("ordinary journal") << false;
+    QTest::newRow("write-ahead log") << true;
+}
+
+// Another program adds sales ten at a time, in one change each, as fast as it can, while
+// the base is copied again and again: every copy opens whole and holds a number of sales
+// that some commit left, never a change half-written.
+void TestDatabaseCopies::copyIsOneCommittedStateWhileAnotherProgramWrites()
+{
+    QFETCH(bool, writeAheadLog);
+    QTemporaryDir folder;
+    const QString path = SalesDatabase::fileIn(folder.path());
+    makeBase(path, 3000); // copied in several steps
+    SalesDatabase db(folder.path());
+    QVERIFY(db.OpenSalesDatabase());
+
+    std::atomic<bool> stop = false;
+    std::atomic<int> commits = 0;
+    std::thread writer([&] {
+        int code = 0;
+        QString detail;
+        auto other =
+            SqlConnection::open(path, SalesDatabase::defaultPassword(), false, code, detail);
+        if (!other)
+            return;
+        other->setBusyTimeout(5000);
+        if (writeAheadLog)
+            other->exec("PRAGMA journal_mode = WAL");
+        QByteArray change = "BEGIN IMMEDIATE;";
+        for (int i = 0; i < 10; ++i)
+            change += "INSERT INTO Ventes (NumVente) SELECT max(NumVente) + 1 FROM Ventes;";
+        change += "COMMIT;";
+        while (!stop) {
+            if (other->exec(change.constData()) == 0)
+                ++commits;
+            else
+                other->exec("ROLLBACK");
+        }
+    });
+    const QString copy = folder.filePath(u"copie.ven"_s);
+    int committedDuring = 0;
+    for (int i = 0; i < 15; ++i) {
+        const int before = commits;
+        const DbStatus copied = db.files().backupTo(copy);
+        committedDuring += commits - before;
+        QVERIFY2(copied, qPrintable(copied.message.defaultText()));
+        const DbFileStatus whole = DatabaseCopies::checkSalesFile(copy, db.password());
+        QVERIFY2(whole, qPrintable(whole.message.defaultText()));
+        const int count = rowsOf(copy, {u"SELECT count(*) FROM Ventes"_s}).value(0).toInt();
+        QCOMPARE(count % 10, 0);
+        QVERIFY(count >= 3000);
+    }
+    stop = true;
+    writer.join();
+    QVERIFY2(committedDuring > 0, "the other program never wrote during a copy");
+    QCOMPARE(QDir(folder.path()).entryList({u"*.ven.*"_s}, QDir::Files | QDir::Hidden),
+             QStringList());
+}
+
+// A copy stopped by the seller, or one that the disk refuses half-way, leaves the target as
+// it was, nothing beside it, and the base untouched.
+void TestDatabaseCopies::stoppedOrFailedCopyLeavesEverythingAsItWas()
+{
+    QTemporaryDir folder;
+    const QString path = SalesDatabase::fileIn(folder.path());
+    makeBase(path, 3000);
+    const QString target = folder.filePath(u"copie.ven"_s);
+    writeFile(target, "ancien contenu");
+    const QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    const QByteArray base = fingerprint(path);
+    SalesDatabase db(folder.path());
+
+    Progress stopping;
+    stopping.setCancellable(true);
+    stopping.cancel();
+    const DbStatus stopped = db.files().backupTo(target, &stopping);
+    QCOMPARE(stopped.message.id(), DbMessage::Cancelled);
+    QFile kept(target);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("ancien contenu"));
+    kept.close();
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), files);
+
+    // No file of this process may grow past 256 kB: the copy's writes fail half-way.
+    struct rlimit limit;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const struct rlimit before = limit;
+    limit.rlim_cur = 256 * 1024;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const DbStatus failed = db.files().backupTo(target);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY(!failed);
+    const QString message = failed.message.defaultText();
+    QVERIFY2(message.contains(u"copie.ven"_s) && message.contains(u"a échoué"_s),
+             qPrintable(message));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("ancien contenu"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), files);
+    db.close();
+    QCOMPARE(fingerprint(path), base);
+    QCOMPARE(saleCount(path), 3000);
+}
+
+// Emptying the sales leaves a base that is the same in all but its sales: the same tables
+// and indexes, the catalogue, the version, the password; the safety copy holds the sales.
+void TestDatabaseCopies::emptyingKeepsCatalogueSchemaAndPassword()
+{
+    QTemporaryDir folder;
+    const QString path = SalesDatabase::fileIn(folder.path());
+    makeBase(path, 40, u"le sien"_s);
+    {
+        int code = 0;
+        QString detail;
+        auto connection = SqlConnection::open(path, u"le sien"_s, false, code, detail);
+        QVERIFY(connection);
+        QCOMPARE(connection->exec("PRAGMA user_version = 7"), 0);
+    }
+    SalesDatabase db(folder.path(), u"le sien"_s);
+    QVERIFY(db.catalogue().addType(u"Logiciel"_s));
+    QVERIFY(db.catalogue().addProduct(u"Kadrun Pro"_s, 0x00ff00));
+    const QStringList kept{
+        u"SELECT type || '|' || name || '|' || tbl_name || '|' || ifnull(sql, '') "
+        u"FROM sqlite_master ORDER BY name"_s,
+        u"SELECT quote(NProd) || quote(Nom) || quote(CouleurLigne) || quote(Licence) || "
+        u"quote(Version) FROM Produits"_s,
+        u"SELECT quote(NTProd) || quote(Nom) FROM TypeProduit"_s, u"PRAGMA user_version"_s};
+    const QStringList before = rowsOf(path, kept, u"le sien"_s);
+    QString safety;
+    const DbStatus emptied = db.files().emptySales([&] {
+        const DbResult<QString> written =
+            SafetyCopies(folder.path()).write(db, QDateTime::currentDateTime());
+        safety = written.value;
+        return written.status;
+    });
+    QVERIFY2(emptied, qPrintable(emptied.message.defaultText()));
+    QCOMPARE(saleCount(safety, u"le sien"_s), 40);
+    db.close();
+    QCOMPARE(saleCount(path, u"le sien"_s), 0);
+    QCOMPARE(rowsOf(path, kept, u"le sien"_s), before);
+    QVERIFY(DatabaseCopies::checkSalesFile(path, u"le sien"_s));
+    QCOMPARE(QDir(folder.path()).entryList({u"*.ven.*"_s}, QDir::Files | QDir::Hidden),
+             QStringList());
 }
 
 QTEST_MAIN(TestDatabaseCopies)
