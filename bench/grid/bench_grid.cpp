@@ -13,7 +13,8 @@
 //     sorted by date), shown and painted;
 //   - what makes it usable: scrolling to the end, sorting by the customer and by the
 //     address, grouping by another sort key (customer, net amount), a search through every
-//     row for a term no row holds, and the month and channel filters;
+//     row for a term no row holds, the print layout of every row (what the print and the
+//     PDF read of the grid), and the month and channel filters;
 //   - the refill after a filter change (a month, then every month again), as the refresh
 //     command makes it;
 //   - the process's peak memory (VmHWM) after the first screen and at the end.
@@ -23,10 +24,12 @@
 // step is repeated), processor time in brackets where the two may part.
 
 #include "AppContext.h"
+#include "ItemModelList.h"
 #include "Measures.h"
 #include "SaleSearch.h"
 #include "SalesDatabase.h"
 #include "SalesGridModel.h"
+#include "SalesListLayout.h"
 #include "SampleSales.h"
 #include "SettingsStore.h"
 #include "cBugList.h"
@@ -169,6 +172,12 @@ int measureOne(const QString &file, int n)
     });
 
     SalesFilter filter; // every month, every channel
+    // The sales list's print and PDF read every row's texts through the grid's model.
+    const Timed printLayout = timed([&] {
+        const ItemModelList rows(*list.model());
+        SalesListLayout(QSize(6600, 4700)).layout(rows, u"Ventes de l'année "_s, u"2026"_s, 6);
+    });
+
     const auto refill = [&] {
         return timed([&] {
             list.RefreshSalesGrid(filter);
@@ -210,6 +219,7 @@ int measureOne(const QString &file, int n)
     line("sort by address", byAddress);
     line("sort by date again", backToDate);
     line("search every row's customer", search);
+    line("print layout of every row", printLayout);
     line("refill grouped by customer (TRI:4)", groupedByCustomer);
     line("refill grouped by net amount (TRI:7)", groupedByAmount);
     line(qPrintable(u"refill, one month (%1 rows)"_s.arg(monthRows)), oneMonth);
