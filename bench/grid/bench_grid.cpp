@@ -13,8 +13,9 @@
 //     sorted by date), shown and painted;
 //   - what makes it usable: scrolling to the end, sorting by the customer and by the
 //     address, grouping by another sort key (customer, net amount), a search through every
-//     row for a term no row holds, the print layout of every row (what the print and the
-//     PDF read of the grid), and the month and channel filters;
+//     row for a term no row holds, the print's copy of the grid (on the window thread) and
+//     its read and layout of every row (on the drawing thread), and the month and channel
+//     filters;
 //   - the refill after a filter change (a month, then every month again), as the refresh
 //     command makes it;
 //   - the process's peak memory (VmHWM) after the first screen and at the end.
@@ -172,11 +173,16 @@ int measureOne(const QString &file, int n)
     });
 
     SalesFilter filter; // every month, every channel
-    // The sales list's print and PDF read every row's texts through the grid's model.
+    // The sales list's print and PDF: the window thread copies the grid's rows and order,
+    // the drawing thread reads every row's texts in one pass and lays the pages out.
+    std::shared_ptr<SalesGridModel> printCopy;
+    const Timed printCopying = timed([&] { printCopy = list.model()->copyForReading(); });
     const Timed printLayout = timed([&] {
-        const ItemModelList rows(*list.model());
+        printCopy->readEveryText();
+        const ItemModelList rows(printCopy);
         SalesListLayout(QSize(6600, 4700)).layout(rows, u"Ventes de l'année "_s, u"2026"_s, 6);
     });
+    printCopy.reset();
 
     const auto refill = [&] {
         return timed([&] {
@@ -219,7 +225,8 @@ int measureOne(const QString &file, int n)
     line("sort by address", byAddress);
     line("sort by date again", backToDate);
     line("search every row's customer", search);
-    line("print layout of every row", printLayout);
+    line("print: copy of the grid (window thread)", printCopying);
+    line("print: every row read and laid out (worker)", printLayout);
     line("refill grouped by customer (TRI:4)", groupedByCustomer);
     line("refill grouped by net amount (TRI:7)", groupedByAmount);
     line(qPrintable(u"refill, one month (%1 rows)"_s.arg(monthRows)), oneMonth);

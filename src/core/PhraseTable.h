@@ -345,8 +345,9 @@ inline constexpr int ProgressNewPassword = 283;   // "Chiffrement … nouveau mo
 
 // The progress of a long print or PDF export: "%1" the page, "%2" the pages.
 namespace Messages {
-inline constexpr int PrintingPage = 294;   // "Impression de la page %1 sur %2"
-inline constexpr int WritingPdfPage = 295; // "Écriture de la page %1 sur %2 du PDF"
+inline constexpr int PrintingPage = 294;     // "Impression de la page %1 sur %2"
+inline constexpr int WritingPdfPage = 295;   // "Écriture de la page %1 sur %2 du PDF"
+inline constexpr int ReadingListSales = 296; // "Lecture des ventes de la liste"
 } // namespace Messages
 
 // Labels added after the original ones, by name.

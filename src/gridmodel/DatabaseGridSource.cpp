@@ -24,3 +24,8 @@ DbStatus DatabaseGridSource::readParts(unsigned parts, const std::function<void(
 {
     return database().sales().readGridParts(m_filter, parts, sink);
 }
+
+std::unique_ptr<SalesGridSource> DatabaseGridSource::another() const
+{
+    return std::make_unique<DatabaseGridSource>(m_readers, m_filter);
+}

@@ -17,6 +17,7 @@ public:
     DbStatus readSales(const QList<qint64> &numbers,
                        const std::function<void(GridSale &&)> &sink) override;
     DbStatus readParts(unsigned parts, const std::function<void(GridSale &&)> &sink) override;
+    std::unique_ptr<SalesGridSource> another() const override;
 
 private:
     SalesDatabase &database();

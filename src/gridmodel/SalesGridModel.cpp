@@ -237,21 +237,10 @@ void SalesGridModel::append(GridSale &&sale)
         // Its keys only: the date is kept once per distinct day.
         row.date = Interner::text(m_interner->dates, m_dates, std::move(sale.date));
     } else {
-        OwnTexts texts{};
-        const QString *own[OwnTextCount] = {&sale.reference,   &sale.date,     &sale.lastName,
-                                            &sale.firstName,   &sale.email,    &sale.address,
-                                            &sale.grossAmount, &sale.netAmount};
-        quint32 total = 0;
-        for (int i = 0; i < OwnTextCount; ++i) {
-            texts.length[i] = quint16(std::min<qsizetype>(own[i]->size(), MaxOwnTextLength));
-            total += texts.length[i];
-        }
-        QChar *room = m_arena->allocate(total, &texts.text);
-        for (int i = 0; i < OwnTextCount; ++i) {
-            std::copy_n(own[i]->constData(), texts.length[i], room);
-            room += texts.length[i];
-        }
-        m_ownTexts.push_back(texts);
+        const QStringView own[OwnTextCount] = {sale.reference,   sale.date,     sale.lastName,
+                                               sale.firstName,   sale.email,    sale.address,
+                                               sale.grossAmount, sale.netAmount};
+        m_ownTexts.push_back(keepOwnTexts(own));
         row.currency =
             Interner::text(m_interner->currencies, m_currencies, std::move(sale.currency));
     }
@@ -269,6 +258,22 @@ void SalesGridModel::append(GridSale &&sale)
         m_products.push_back({product.key, product.name, product.colour, colour});
     }
     m_rows.push_back(row);
+}
+
+SalesGridModel::OwnTexts SalesGridModel::keepOwnTexts(const QStringView (&own)[OwnTextCount])
+{
+    OwnTexts texts{};
+    quint32 total = 0;
+    for (int i = 0; i < OwnTextCount; ++i) {
+        texts.length[i] = quint16(std::min<qsizetype>(own[i].size(), MaxOwnTextLength));
+        total += texts.length[i];
+    }
+    QChar *room = m_arena->allocate(total, &texts.text);
+    for (int i = 0; i < OwnTextCount; ++i) {
+        std::copy_n(own[i].data(), texts.length[i], room);
+        room += texts.length[i];
+    }
+    return texts;
 }
 
 void SalesGridModel::endFill()
@@ -312,6 +317,78 @@ void SalesGridModel::takeSales(SalesGridModel &prepared)
         product.rowColour = m_rowColour ? m_rowColour(product.key, product.colour) : QColor();
     endResetModel();
     prepared.clear();
+}
+
+std::unique_ptr<SalesGridModel> SalesGridModel::copyForReading() const
+{
+    auto copy = std::make_unique<SalesGridModel>();
+    copy->m_headers = m_headers;
+    copy->m_firstNameFirst = m_firstNameFirst;
+    copy->m_rows = m_rows;
+    copy->m_dates = m_dates;
+    copy->m_types = m_types;
+    copy->m_currencies = m_currencies;
+    copy->m_products = m_products;
+    copy->m_typeRanks = m_typeRanks;
+    copy->m_productRanks = m_productRanks;
+    copy->m_groupColumns[0] = m_groupColumns[0];
+    copy->m_groupColumns[1] = m_groupColumns[1];
+    copy->m_sortColumn = m_sortColumn;
+    copy->m_order = m_order;
+    copy->m_groups = m_groups;
+    copy->m_outerGroups = m_outerGroups;
+    copy->m_byNumber = m_byNumber;
+    if (m_source)
+        copy->m_source = m_source->another();
+    for (quint32 sale = 0; sale < m_ownTexts.size(); ++sale) {
+        QStringView own[OwnTextCount];
+        for (int i = 0; i < OwnTextCount; ++i)
+            own[i] = ownText(sale, OwnText(i));
+        copy->m_ownTexts.push_back(copy->keepOwnTexts(own));
+    }
+    return copy;
+}
+
+DbStatus SalesGridModel::readEveryText()
+{
+    if (!m_source)
+        return DbStatus::success();
+    // Read aside: a failed read leaves the model reading page by page, as it was.
+    constexpr quint32 Unread = ~0u;
+    std::vector<quint32> currencies(m_rows.size(), Unread);
+    std::deque<OwnTexts> ownTexts(m_rows.size());
+    const auto keep = [&](quint32 sale, const GridSale &texts) {
+        const QStringView own[OwnTextCount] = {texts.reference,   m_dates[m_rows[sale].date],
+                                               texts.lastName,    texts.firstName,
+                                               texts.email,       texts.address,
+                                               texts.grossAmount, texts.netAmount};
+        ownTexts[sale] = keepOwnTexts(own);
+        currencies[sale] =
+            Interner::text(m_interner->currencies, m_currencies, QString(texts.currency));
+    };
+    const unsigned everyPart = SaleStore::ReferencePart | SaleStore::NamesPart |
+                               SaleStore::EmailPart | SaleStore::AddressPart |
+                               SaleStore::GrossPart | SaleStore::NetPart;
+    const DbStatus status = m_source->readParts(everyPart, [&](GridSale &&texts) {
+        const std::optional<quint32> sale = saleOfNumber(texts.number);
+        if (sale && currencies[*sale] == Unread)
+            keep(*sale, texts);
+    });
+    if (!status)
+        return status;
+    for (quint32 sale = 0; sale < m_rows.size(); ++sale) {
+        if (currencies[sale] == Unread)
+            keep(sale, GridSale{});
+        m_rows[sale].currency = currencies[sale];
+    }
+    m_ownTexts = std::move(ownTexts);
+    m_source.reset();
+    std::vector<quint32>().swap(m_byNumber);
+    m_dates.clear();
+    for (std::vector<quint32> &ranks : m_ranks)
+        std::vector<quint32>().swap(ranks);
+    m_pages.reset();
+    return status;
 }
 
 void SalesGridModel::clear()

@@ -94,6 +94,15 @@ public:
     // left empty. A model filled away from the window thread (no view, no row colour) is
     // handed over so: the row colours are asked here, on this model's thread.
     void takeSales(SalesGridModel &prepared);
+    // A copy of the rows, groups and order as they stand, for a walk of every row away from
+    // this model's thread (the sales list's print). The copy of a model filled with a source
+    // reads from a source of its own: call readEveryText on the walking thread first.
+    std::unique_ptr<SalesGridModel> copyForReading() const;
+    // With a source, reads the texts of every sale in one pass over the base, rather than a
+    // page of display rows at a time, and keeps them from then on as a model filled without
+    // a source does. A sale gone since the fill keeps blank texts, as its page does. Called
+    // before the model is shown; nothing is announced.
+    DbStatus readEveryText();
 
     // Groups by outer (then inner) model column; -1 for none. Groups are ordered by their
     // text; the sales keep their order inside each group.
@@ -194,6 +203,8 @@ private:
     class TextArena;
     class Interner;
 
+    // Stores a sale's own texts in the arena, each cut to the longest text kept.
+    OwnTexts keepOwnTexts(const QStringView (&own)[OwnTextCount]);
     Node nodeOf(const QModelIndex &index) const;
     int groupColumnOf(int group) const;
     QStringView ownText(quint32 sale, OwnText which) const;

@@ -11,7 +11,6 @@
 #include "Interaction.h"
 #include "ItemModelList.h"
 #include "SalesGridModel.h"
-#include "SalesListLayout.h"
 #include "SalesListPrint.h"
 #include "SettingsStore.h"
 #include "cBugList.h"
@@ -30,16 +29,22 @@ void PrintCommands::declare(CommandTable &table, CommandServices &main,
 {
     // The printer chosen with "PAGESETUP" holds for the rest of the run.
     auto printing = std::make_shared<SalesListPrint>(main.context(), &main.parentWindow());
-    // The grid as it stands: its rows, the year it was filled with (or the years of its
-    // sales when it lists every month) and the sort that grouped it.
+    // The grid as it stands: a copy of its rows, groups and order, whose texts are read in
+    // one pass where the pages are laid out, with the filter that filled it and the sort that
+    // grouped it.
     auto withSalesList = [&main](const std::function<void(const SalesListPrint::Source &)> &run) {
-        const ItemModelList rows(*main.salesList().model());
+        const cBugList &grid = main.salesList();
+        const std::shared_ptr<SalesGridModel> copy = grid.model()->copyForReading();
         const PhraseTable &phrases = main.context().phrases;
-        const SalesFilter filled = main.salesList().lastFilter();
-        const SalesListLayout::Title title = SalesListLayout::title(
-            rows, filled.month, filled.year, phrases.LabelPhrases[Labels::SalesOfYear],
-            phrases.newLabel(Labels::YearsOfSales));
-        run({rows, title.text, title.years, main.salesList().sortKey()});
+        const auto rows = [copy, &phrases](QString *error) -> std::unique_ptr<PrintableList> {
+            if (const DbStatus read = copy->readEveryText(); !read) {
+                *error = read.message.text(phrases);
+                return nullptr;
+            }
+            return std::make_unique<ItemModelList>(copy);
+        };
+        const SalesFilter filled = grid.lastFilter();
+        run({rows, grid.model()->displayRowCount(), filled.month, filled.year, grid.sortKey()});
     };
     table.add(PageSetup, [printing](CommandItem &) { printing->pageSetup(); });
     table.add(Print, [printing, withSalesList](CommandItem &) {

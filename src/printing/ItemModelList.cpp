@@ -7,6 +7,12 @@ ItemModelList::ItemModelList(const QAbstractItemModel &model) : m_model(model)
     collect({}, 0);
 }
 
+ItemModelList::ItemModelList(std::shared_ptr<const QAbstractItemModel> model)
+    : m_kept(std::move(model)), m_model(*m_kept)
+{
+    collect({}, 0);
+}
+
 void ItemModelList::collect(const QModelIndex &parent, int depth)
 {
     const int count = m_model.rowCount(parent);

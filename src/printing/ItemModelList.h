@@ -4,6 +4,7 @@
 
 #include <QModelIndex>
 
+#include <memory>
 #include <vector>
 
 class QAbstractItemModel;
@@ -15,6 +16,8 @@ class ItemModelList : public PrintableList
 {
 public:
     explicit ItemModelList(const QAbstractItemModel &model);
+    // The list keeps the model for as long as it lives.
+    explicit ItemModelList(std::shared_ptr<const QAbstractItemModel> model);
 
     int rowCount() const override;
     int level(int row) const override;
@@ -32,6 +35,7 @@ private:
     void collect(const QModelIndex &parent, int depth);
     const Entry *entry(int row) const;
 
+    std::shared_ptr<const QAbstractItemModel> m_kept;
     const QAbstractItemModel &m_model;
     std::vector<Entry> m_rows;
 };

@@ -36,32 +36,48 @@ void SalesListPrint::pageSetup()
     m_ctx.interaction->runModal(dialog);
 }
 
-std::vector<PrintPage> SalesListPrint::pagesFor(QPrinter &device, const Source &source) const
+SalesListLayout::Title SalesListPrint::titleOf(const PrintableList &rows,
+                                               const Source &source) const
 {
-    device.setPageOrientation(QPageLayout::Landscape);
-    device.setFullPage(false);
-    return SalesListLayout(PagePrinter::printableSize(device))
-        .layout(source.list, source.title, source.year,
-                SalesListLayout::groupedColumnOf(source.sortKey));
+    return SalesListLayout::title(rows, source.month, source.year,
+                                  m_ctx.phrases.LabelPhrases[Labels::SalesOfYear],
+                                  m_ctx.phrases.newLabel(Labels::YearsOfSales));
+}
+
+std::optional<std::vector<PrintPage>> SalesListPrint::laidOut(const Source &source,
+                                                              QSize printableSize,
+                                                              Progress &progress,
+                                                              QString *error) const
+{
+    progress.setSentence(m_ctx.phrases.MessagePhrases[Messages::ReadingListSales]);
+    const std::unique_ptr<PrintableList> rows = source.rows(error);
+    if (!rows)
+        return std::nullopt;
+    const SalesListLayout::Title title = titleOf(*rows, source);
+    return SalesListLayout(printableSize)
+        .layout(*rows, title.text, title.years, SalesListLayout::groupedColumnOf(source.sortKey));
 }
 
 bool SalesListPrint::print(const Source &source)
 {
-    if (source.list.rowCount() <= 0)
+    if (source.rowCount <= 0)
         return false;
     QPrinter &device = printer();
+    device.setPageOrientation(QPageLayout::Landscape);
+    device.setFullPage(false);
     QString error;
     QuestionBox box(m_ctx);
     QString refused = PrintQueue::refusal(device);
     bool printed = false;
     if (refused.isEmpty()) {
-        // The grid is read here, on its own thread; only the drawing moves. A print is
-        // not stopped half-way: the pages drawn so far would still go to the printer.
-        const std::vector<PrintPage> pages = pagesFor(device, source);
+        // The rows are read and laid out off the window thread too. A print is not stopped
+        // half-way: the pages drawn so far would still go to the printer.
         ProgressWindow progressWindow(m_ctx, m_parent, m_ctx.phrases.plainLabel(Labels::Print));
         refused = progressWindow.run([&](Progress &progress) {
-            printed =
-                PagePrinter::print(device, pages, &error,
+            const std::optional<std::vector<PrintPage>> pages =
+                laidOut(source, PagePrinter::printableSize(device), progress, &error);
+            printed = pages && PagePrinter::print(
+                                   device, *pages, &error,
                                    pageProgress(m_ctx.phrases, Messages::PrintingPage, progress));
             // The print system's answer is kept per thread: it is asked on the drawing's.
             return printed ? PrintQueue::jobRefusal(device) : QString();
@@ -70,7 +86,8 @@ bool SalesListPrint::print(const Source &source)
     if (!printed || !refused.isEmpty()) {
         const QString name = device.printerName().isEmpty() ? u"?"_s : device.printerName();
         const QString failed = m_ctx.phrases.MessagePhrases[Messages::PrinterFailed].arg(name);
-        box.inform(refused.isEmpty() ? failed : failed + u'\n' + refused);
+        const QString why = refused.isEmpty() ? error : refused;
+        box.inform(why.isEmpty() ? failed : failed + u'\n' + why);
         return false;
     }
     box.inform(m_ctx.phrases.MessagePhrases[Messages::PrintingDone]);
@@ -79,23 +96,40 @@ bool SalesListPrint::print(const Source &source)
 
 void SalesListPrint::preview(const Source &source)
 {
-    if (source.list.rowCount() <= 0)
+    if (source.rowCount <= 0)
         return;
+    // The preview paints on the window thread whenever it is asked to: the rows are read
+    // once, beforehand.
+    QString error;
+    ProgressWindow progressWindow(m_ctx, m_parent, m_ctx.phrases.newLabel(Labels::PrintPreview));
+    const std::shared_ptr<const PrintableList> rows =
+        progressWindow.run([&](Progress &progress) -> std::shared_ptr<const PrintableList> {
+            progress.setSentence(m_ctx.phrases.MessagePhrases[Messages::ReadingListSales]);
+            return source.rows(&error);
+        });
+    if (!rows) {
+        QuestionBox(m_ctx).inform(error);
+        return;
+    }
+    const SalesListLayout::Title title = titleOf(*rows, source);
+    const int groupedColumn = SalesListLayout::groupedColumnOf(source.sortKey);
     QPrinter &device = printer();
     device.setPageOrientation(QPageLayout::Landscape);
     QPrintPreviewDialog dialog(&device, m_parent);
     dialog.setObjectName(u"PrintPreview"_s);
     dialog.setWindowTitle(u"  "_s + m_ctx.phrases.newLabel(Labels::PrintPreview));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [this, &source](QPrinter *target) {
-                         PagePrinter::print(*target, pagesFor(*target, source));
-                     });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
+        target->setPageOrientation(QPageLayout::Landscape);
+        target->setFullPage(false);
+        PagePrinter::print(*target, SalesListLayout(PagePrinter::printableSize(*target))
+                                        .layout(*rows, title.text, title.years, groupedColumn));
+    });
     m_ctx.interaction->runModal(dialog);
 }
 
 bool SalesListPrint::exportPdf(const Source &source, const QString &folder)
 {
-    if (source.list.rowCount() <= 0)
+    if (source.rowCount <= 0)
         return false;
     QString path = m_ctx.interaction->chooseSaveFile(
         m_parent, m_ctx.phrases.newLabel(Labels::ExportPdf), folder, u"PDF (*.pdf)"_s);
@@ -104,17 +138,15 @@ bool SalesListPrint::exportPdf(const Source &source, const QString &folder)
     if (QFileInfo(path).suffix().isEmpty())
         path += u".pdf"_s;
     const QPageLayout layout = PagePrinter::listPdfLayout();
-    const std::vector<PrintPage> pages =
-        SalesListLayout(PagePrinter::printableSize(layout))
-            .layout(source.list, source.title, source.year,
-                    SalesListLayout::groupedColumnOf(source.sortKey));
     QString error;
     bool stopped = false;
     ProgressWindow progressWindow(m_ctx, m_parent, m_ctx.phrases.newLabel(Labels::ExportPdf));
     const bool written = progressWindow.run([&](Progress &progress) {
-        return PagePrinter::writePdf(
-            path, layout, pages, &error,
-            pageProgress(m_ctx.phrases, Messages::WritingPdfPage, progress, &stopped));
+        const std::optional<std::vector<PrintPage>> pages =
+            laidOut(source, PagePrinter::printableSize(layout), progress, &error);
+        return pages && PagePrinter::writePdf(path, layout, *pages, &error,
+                                              pageProgress(m_ctx.phrases, Messages::WritingPdfPage,
+                                                           progress, &stopped));
     });
     if (stopped)
         return false; // as asked: no file, nothing to say

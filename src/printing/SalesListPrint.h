@@ -1,14 +1,18 @@
 #pragma once
 
 #include "PrintPage.h"
+#include "SalesListLayout.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct AppContext;
 class PrintableList;
+class Progress;
 class QPrinter;
 class QWidget;
 
@@ -17,12 +21,15 @@ class QWidget;
 class SalesListPrint
 {
 public:
-    // What the list prints: the grid's rows, the title (label 112), the year list's text and
-    // the sort key that chose the grouped column.
+    // What the list prints: the grid's rows, the filter that filled them (for the title,
+    // label 112) and the sort key that chose the grouped column.
     struct Source
     {
-        const PrintableList &list;
-        QString title;
+        // The rows, read on the thread that lays the pages out: for a print or a PDF, the
+        // drawing thread. None, with `error` set, when they cannot be read.
+        std::function<std::unique_ptr<PrintableList>(QString *error)> rows;
+        int rowCount = 0; // the grid's rows as they stand: without rows nothing is printed
+        int month = 12;   // 0..11, or 12 for every month
         QString year;
         QString sortKey;
     };
@@ -46,8 +53,12 @@ public:
     QPrinter &printer();
 
 private:
-    // The list's pages for the printer, which is set to landscape.
-    std::vector<PrintPage> pagesFor(QPrinter &printer, const Source &source) const;
+    // Reads the rows and lays them out on pages of that printable size, in a job of the
+    // progress window: none, with `error` set, when the rows cannot be read.
+    std::optional<std::vector<PrintPage>> laidOut(const Source &source, QSize printableSize,
+                                                  Progress &progress, QString *error) const;
+    // The list's title for these rows.
+    SalesListLayout::Title titleOf(const PrintableList &rows, const Source &source) const;
 
     AppContext &m_ctx;
     QWidget *m_parent;

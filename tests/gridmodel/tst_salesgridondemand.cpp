@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <random>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -191,6 +192,16 @@ void TestSalesGridOnDemand::sameRowsAsAFullRead()
 
     QCOMPARE(onDemand.saleCount(), full.saleCount());
     QCOMPARE(describe(onDemand), describe(full));
+
+    // The print's copies, whose texts are read in one pass on the drawing thread.
+    for (const SalesGridModel *grid : {&onDemand, &full}) {
+        const std::unique_ptr<SalesGridModel> copy = grid->copyForReading();
+        DbStatus read;
+        std::thread([&] { read = copy->readEveryText(); }).join();
+        QVERIFY(read);
+        QVERIFY(!copy->readsOnDemand());
+        QCOMPARE(describe(*copy), describe(full));
+    }
 }
 
 void TestSalesGridOnDemand::saleGoneSinceTheFillShowsBlank()
@@ -213,6 +224,14 @@ void TestSalesGridOnDemand::saleGoneSinceTheFillShowsBlank()
     model.sortByColumn(Col::Reference);
     QCOMPARE(model.indexAtDisplayRow(0).data(SalesGridModel::SaleNumberRole).toLongLong(), gone);
     QCOMPARE(model.displayRowCount(), 5);
+
+    // The print's copy too.
+    const std::unique_ptr<SalesGridModel> copy = model.copyForReading();
+    QVERIFY(copy->readEveryText());
+    QCOMPARE(copy->displayRowCount(), 5);
+    QCOMPARE(copy->cellText(copy->indexAtDisplayRow(0, Col::Reference)), QString());
+    QCOMPARE(copy->cellText(copy->indexAtDisplayRow(1, Col::Reference)),
+             model.cellText(model.indexAtDisplayRow(1, Col::Reference)));
 }
 
 QTEST_GUILESS_MAIN(TestSalesGridOnDemand)

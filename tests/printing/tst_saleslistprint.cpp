@@ -68,7 +68,8 @@ private slots:
             }
             return int(QDialog::Rejected);
         });
-        printing.preview({list, u"Ventes de l'année "_s, u"2026"_s, u"TRI:6"_s});
+        printing.preview({[&list](QString *) { return std::make_unique<TableList>(list); },
+                          list.rowCount(), 2, u"2026"_s, u"TRI:6"_s});
         QCOMPARE(interaction.modalCount, 1);
         QCOMPARE(orientation, QPageLayout::Landscape);
         QVERIFY(laidOutLandscape);
