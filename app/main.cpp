@@ -9,6 +9,7 @@
 #include "DesktopInteraction.h"
 #include "FrmMain.h"
 #include "LanguageFiles.h"
+#include "ProgressWindow.h"
 #include "QtTranslations.h"
 #include "QuestionBox.h"
 #include "RunProbes.h"
@@ -77,7 +78,15 @@ int main(int argc, char *argv[])
     std::thread opening(
         [&database, &opened, &passwords] { opened = database.openWithFirstOf(passwords); });
     FrmMain window(ctx, settings, database, folder.path());
-    opening.join();
+    // A base last opened by an older version gets the grid's index at its first open, which
+    // takes seconds on a big base: an open that is still going after a second says so. The
+    // usual open ends before and shows nothing.
+    ProgressWindow waiting(ctx, nullptr, ApplicationTitle.trimmed());
+    waiting.setDelay(1000);
+    waiting.run([&](Progress &progress) {
+        progress.setSentence(ctx.phrases.MessagePhrases[Messages::ProgressOpeningBase]);
+        opening.join();
+    });
     // None of them opens it: the seller is asked, until it opens or the question is
     // cancelled (the grid then tells why it is empty).
     DatabaseUnlock::askUntilOpen(ctx, database, keyring, opened);

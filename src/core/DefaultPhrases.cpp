@@ -622,8 +622,8 @@ constexpr const char16_t *BuiltInMessages[] = {
     /* 293 */ u"-",
     /* 294 */ u"Impression de la page %1 sur %2",
     /* 295 */ u"Écriture de la page %1 sur %2 du PDF",
-    /* 296 */ u"Lecture des ventes de la liste",
-    /* 297 */ u"-",
+    /* 296 */ u"Lecture des ventes de la liste…",
+    /* 297 */ u"Ouverture de la base de ventes…",
     /* 298 */ u"-",
     /* 299 */ u"-",
 };

@@ -341,13 +341,14 @@ inline constexpr int ProgressEmptying = 280;      // "Création de la base vide�
 inline constexpr int ProgressCheckingFile = 281;  // "Vérification de %1…"
 inline constexpr int ProgressReplacingBase = 282; // "Remplacement de la base par %1…"
 inline constexpr int ProgressNewPassword = 283;   // "Chiffrement … nouveau mot de passe…"
+inline constexpr int ProgressOpeningBase = 297;   // "Ouverture de la base de ventes…"
 } // namespace Messages
 
 // The progress of a long print or PDF export: "%1" the page, "%2" the pages.
 namespace Messages {
 inline constexpr int PrintingPage = 294;     // "Impression de la page %1 sur %2"
 inline constexpr int WritingPdfPage = 295;   // "Écriture de la page %1 sur %2 du PDF"
-inline constexpr int ReadingListSales = 296; // "Lecture des ventes de la liste"
+inline constexpr int ReadingListSales = 296; // "Lecture des ventes de la liste…"
 } // namespace Messages
 
 // Labels added after the original ones, by name.
