@@ -41,13 +41,15 @@ public:
     void pageSetup();
     // Prints on the chosen printer, in landscape, then says so (message 22). Nothing is
     // printed and nothing said for a list without rows; a failure is said instead. The
-    // pages are drawn off the window thread, a long print in a progress window.
+    // rows are read, laid out and drawn off the window thread, a long print in a progress
+    // window.
     bool print(const Source &source);
-    // The print preview, from which the seller may print.
+    // The print preview, from which the seller may print. The rows are read first, off the
+    // window thread; the preview paints them on it.
     void preview(const Source &source);
     // Asks where, then writes the list as a PDF and says so; false when cancelled or failed.
-    // The pages are drawn off the window thread, a long export in a progress window whose
-    // cancel leaves no file (and an older file of that name as it was).
+    // The rows are read, laid out and drawn off the window thread, a long export in a
+    // progress window whose cancel leaves no file (and an older file of that name as it was).
     bool exportPdf(const Source &source, const QString &folder);
 
     QPrinter &printer();
