@@ -525,12 +525,23 @@ std::optional<quint32> SalesGridModel::saleOfNumber(qint64 number) const
     return *found;
 }
 
-namespace {
-QString ownCopy(const QString &text)
+SalesGridModel::PageSale SalesGridModel::pageSaleOf(const GridSale &read)
 {
-    return text.size() > MaxOwnTextLength ? text.left(MaxOwnTextLength) : text;
+    const auto ownCopy = [](const QString &text) {
+        return text.size() > MaxOwnTextLength ? text.left(MaxOwnTextLength) : text;
+    };
+    PageSale page;
+    page.own[RefText] = ownCopy(read.reference);
+    page.own[DateText] = ownCopy(read.date);
+    page.own[LastNameText] = ownCopy(read.lastName);
+    page.own[FirstNameText] = ownCopy(read.firstName);
+    page.own[EmailText] = ownCopy(read.email);
+    page.own[AddressText] = ownCopy(read.address);
+    page.own[GrossText] = ownCopy(read.grossAmount);
+    page.own[NetText] = ownCopy(read.netAmount);
+    page.currency = read.currency;
+    return page;
 }
-} // namespace
 
 const SalesGridModel::PageSale &SalesGridModel::pageSale(quint32 sale, qsizetype position) const
 {
@@ -569,16 +580,7 @@ const SalesGridModel::PageSale &SalesGridModel::pageSale(quint32 sale, qsizetype
         const std::optional<quint32> one = saleOfNumber(read.number);
         if (!one || !kept.contains(*one))
             return;
-        PageSale &page = kept[*one];
-        page.own[RefText] = ownCopy(read.reference);
-        page.own[DateText] = ownCopy(read.date);
-        page.own[LastNameText] = ownCopy(read.lastName);
-        page.own[FirstNameText] = ownCopy(read.firstName);
-        page.own[EmailText] = ownCopy(read.email);
-        page.own[AddressText] = ownCopy(read.address);
-        page.own[GrossText] = ownCopy(read.grossAmount);
-        page.own[NetText] = ownCopy(read.netAmount);
-        page.currency = read.currency;
+        kept[*one] = pageSaleOf(read);
     });
     m_pages->pages.push_back(std::move(wanted));
     return *kept.constFind(sale);
@@ -663,16 +665,7 @@ const std::vector<quint32> &SalesGridModel::columnRanks(int column) const
             const std::optional<quint32> sale = saleOfNumber(read.number);
             if (!sale)
                 return;
-            PageSale page;
-            page.own[RefText] = ownCopy(read.reference);
-            page.own[LastNameText] = ownCopy(read.lastName);
-            page.own[FirstNameText] = ownCopy(read.firstName);
-            page.own[EmailText] = ownCopy(read.email);
-            page.own[AddressText] = ownCopy(read.address);
-            page.own[GrossText] = ownCopy(read.grossAmount);
-            page.own[NetText] = ownCopy(read.netAmount);
-            page.currency = read.currency;
-            add(*sale, page);
+            add(*sale, pageSaleOf(read));
         });
     }
     // A sale gone since the fill shows blank texts, as its page does.

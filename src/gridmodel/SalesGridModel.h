@@ -217,6 +217,8 @@ private:
                            QStringView currency) const;
     // Columns whose texts a model with a source does not keep.
     static bool isPageColumn(int column);
+    // The texts of a sale read from the source, each cut to the longest text kept.
+    static PageSale pageSaleOf(const GridSale &read);
     // A sale's texts read from the source (its page read first when it is not kept).
     const PageSale &pageSale(quint32 sale, qsizetype position) const;
     // The sale with that number; none when the model does not hold it.
