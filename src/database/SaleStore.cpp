@@ -198,19 +198,7 @@ void bindGridFilter(SqlStatement &statement, const SalesFilter &filter)
 
 QByteArray SaleStore::gridStatement(const SalesFilter &filter)
 {
-    QByteArray sql =
-        R"(SELECT v.NumVente, v.ReferenceVente, t.Nom, v.DateAchat, v.Nom, v.Prenom, v.EmailDuClient,
-       v.DesignationProduit, p.Nom,
-       )";
-    sql += GridColumnSql[AddressColumn];
-    sql += R"(,
-       v.PrixUnitEnDevise, v.NetARecevoir, v.MonnaieVente, p.CouleurLigne
-FROM Ventes v
-)";
-    sql += GridJoins;
-    sql += gridWhere(filter);
-    sql += GridOrder;
-    return sql;
+    return gridSelect(AllGridColumns, true) + gridWhere(filter) + GridOrder;
 }
 
 DbStatus SaleStore::readGridSales(const SalesFilter &filter,
