@@ -25,11 +25,17 @@ endfunction()
 # A QtTest executable registered in CTest. Every test runs headless with its own
 # settings and application folders, so no test sees the user's files or another test's.
 function(kadrun_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "PRIVATE_DNS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kadrun_options Qt6::Test ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-  add_test(NAME ${name} COMMAND ${name})
+  if(ARG_PRIVATE_DNS)
+    # In network and mount namespaces of its own, where a name server of the test answers.
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/with-private-dns.sh
+             ${CMAKE_BINARY_DIR}/test-scratch/${name}.zone $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   # A test that reaches the database makes its bases with a cheap key derivation.
   _kadrun_reaches(reaches kadrun_database ${ARG_LIBS})
   if(reaches)

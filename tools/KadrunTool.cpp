@@ -3,12 +3,11 @@
 #include "AppFolder.h"
 #include "CsvWriter.h"
 #include "DatabasePassword.h"
-#include "ImportedSaleSave.h"
 #include "ListPrintCommand.h"
 #include "LocalMailbox.h"
-#include "MailDecoder.h"
 #include "MailSettings.h"
 #include "NotificationText.h"
+#include "OrderImport.h"
 #include "OrderMailParser.h"
 #include "PhraseTable.h"
 #include "SalesDatabase.h"
@@ -103,22 +102,32 @@ const QString ImportHelp =
     "BO\u00CETE#N, N comptant ses messages \u00E0 partir de 1) :\n"
     "  {\"file\": NOM, \"recognised\": true|false,\n"
     "   \"action\": \"created\"|\"updated\"|\"skipped\"|\"refused\", \"sale\": NUM\u00C9RO|null,\n"
-    "   \"verified\": true|false|null, \"from\": ADRESSE|null}\n"
+    "   \"verified\": true|false|null, \"reason\": RAISON|null, \"from\": ADRESSE|null}\n"
     "verified : la signature DKIM de la boutique (param\u00E8tre \u00AB Domaine de la boutique "
     "\u00BB\n"
-    "           de la messagerie) est valide (true) ou absente ou fausse (false) ; null quand\n"
-    "           elle n'a pas \u00E9t\u00E9 v\u00E9rifi\u00E9e (aucun domaine r\u00E9gl\u00E9, "
-    "texte sans en-t\u00EAtes,\n"
-    "           serveur de noms injoignable, ou fichier qui n'est pas une notification) ;\n"
-    "from : l'adresse de l'exp\u00E9diteur, null pour un texte sans en-t\u00EAtes.\n"
+    "           de la messagerie) est v\u00E9rifi\u00E9e (true) ou ne l'est pas (false) ; null "
+    "quand aucun\n"
+    "           domaine n'est r\u00E9gl\u00E9 ou que le fichier n'est pas une notification ;\n"
+    "reason : pourquoi, quand verified n'est pas null : signed, no-headers (texte sans\n"
+    "         en-t\u00EAtes), several-from (plusieurs en-t\u00EAtes From), no-signature,\n"
+    "         other-domain (sign\u00E9e par un autre domaine seulement), signature-broken\n"
+    "         (message modifi\u00E9 apr\u00E8s sa signature), partly-signed (exp\u00E9diteur, "
+    "objet ou\n"
+    "         fin du texte non sign\u00E9s), key-not-published (cl\u00E9 absente du DNS ou du\n"
+    "         fichier de cl\u00E9s), key-lookup-failed (serveur de noms en \u00E9chec ou muet) ;\n"
+    "from : l'adresse de l'exp\u00E9diteur (celle que couvre la signature), null pour un\n"
+    "       texte sans en-t\u00EAtes.\n"
     "skipped : doublon laiss\u00E9 tel quel, ou fichier qui n'est pas une notification\n"
     "          (un message illisible ou trop volumineux l'est aussi, \"message\" dit pourquoi) ;\n"
     "refused : une valeur obligatoire manque, \"message\" dit laquelle, ou la notification\n"
-    "          n'est pas sign\u00E9e par la boutique (sans --accept-unverified).\n"
+    "          n'est pas v\u00E9rifi\u00E9e (sans --accept-unverified).\n"
     "\n"
     "Statut de sortie : 0 quand chaque fichier a \u00E9t\u00E9 lu (m\u00EAme avec des refus),\n"
     "1 pour un fichier ou une bo\u00EEte illisible ou une erreur de la base (l'import\n"
     "s'arr\u00EAte alors),\n"
+    "3 quand la cl\u00E9 de signature d'une notification n'a pas pu \u00EAtre obtenue (sans\n"
+    "--accept-unverified) : elle n'est pas enregistr\u00E9e et reste non lue dans la bo\u00EEte,\n"
+    "une prochaine lecture la reprendra,\n"
     "2 pour une erreur d'utilisation.\n"_s;
 
 const QString ExportHelp =
@@ -396,7 +405,7 @@ int KadrunTool::parse(const QStringList &files)
 }
 
 // Each recognised notification is saved as the review window's "Valider" saves it
-// unedited, during a mailbox reading; a sale already stored is answered by the option.
+// unedited, during a mailbox reading; the options are the tool's answers to the import.
 int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, bool acceptUnverified,
                             const QStringList &files, const QList<MailboxSource> &mailboxes)
 {
@@ -408,47 +417,49 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, bool
     // every sale: a run cut short keeps whole sales, and running it again skips them.
     if (const DbStatus bulk = database.setBulkWrites(true); !bulk)
         return fail(bulk.message.text(m_phrases));
-    ImportedSaleSave save(database, m_phrases);
 
     // The shop's signature is checked on every recognised notification.
     const std::shared_ptr<const DkimVerifier> verifier =
         MailSettings::load(SettingsStore()).senderVerifier();
-    const bool shopDomainSet = !verifier->shopDomain().trimmed().isEmpty();
+    OrderImport import(database, m_phrases, verifier);
 
-    OrderSlots values;
-    OrderSlots labels;
-    OrderMailParser parser(values, labels);
     int status = Success;
-    // One line for one text; false when the database refused and the run must stop.
-    const auto importText = [&](const QString &name, const QString &text, const QString &unreadable,
-                                const QString &from, const QByteArray &raw) {
-        const bool recognised = unreadable.isEmpty() && parser.RecognizeOrderMail(text);
-        const SenderVerdict verdict = recognised ? verifier->verify(raw) : SenderVerdict::Unknown;
-        QJsonObject line{{u"file"_s, name},
-                         {u"recognised"_s, recognised},
-                         {u"action"_s, u"skipped"_s},
-                         {u"sale"_s, QJsonValue::Null},
-                         {u"verified"_s, verdict == SenderVerdict::Unknown
-                                             ? QJsonValue(QJsonValue::Null)
-                                             : QJsonValue(verdict == SenderVerdict::Verified)},
-                         {u"from"_s, from.isEmpty() ? QJsonValue(QJsonValue::Null) : from}};
-        if (!unreadable.isEmpty())
-            line[u"message"_s] = unreadable;
-        const bool unverified = verdict == SenderVerdict::Unverified;
-        if (recognised && unverified && shopDomainSet && !acceptUnverified) {
+    bool deferred = false; // a key that could not be fetched: a later run takes the message
+    // One line for one message; false when the database refused and the run must stop.
+    const auto importMail = [&](const IncomingMail &mail) {
+        const OrderCandidate candidate = import.read(mail);
+        const NotificationSender &sender = candidate.sender;
+        const bool checked = candidate.isOrder() && sender.verdict != SenderVerdict::Unknown;
+        QJsonObject line{
+            {u"file"_s, mail.name},
+            {u"recognised"_s, candidate.isOrder()},
+            {u"action"_s, u"skipped"_s},
+            {u"sale"_s, QJsonValue::Null},
+            {u"verified"_s, checked ? QJsonValue(sender.verdict == SenderVerdict::Verified)
+                                    : QJsonValue(QJsonValue::Null)},
+            {u"reason"_s, checked ? QJsonValue(reasonCode(sender.reason))
+                                  : QJsonValue(QJsonValue::Null)},
+            {u"from"_s, sender.from.isEmpty() ? QJsonValue(QJsonValue::Null) : sender.from}};
+        if (!candidate.unreadable.isEmpty())
+            line[u"message"_s] = say(candidate.unreadable);
+        if (candidate.isOrder() && sender.verdict == SenderVerdict::Unverified &&
+            sender.reason == VerdictReason::KeyLookupFailed && !acceptUnverified) {
+            deferred = true;
             line[u"action"_s] = u"refused"_s;
-            line[u"message"_s] =
-                say(PhraseText::message(Messages::ToolUnsignedRefused, {verifier->shopDomain()}));
-        } else if (recognised) {
-            SaleDraft draft;
-            draft.fields = values;
-            draft.typeText = typeName;
-            draft.currencyText = values[39];
-            // A notification the shop did not sign never rewrites a stored sale.
+            line[u"message"_s] = say(PhraseText::message(Messages::ToolKeyLookupDeferred));
+        } else if (candidate.isOrder() && sender.verdict == SenderVerdict::Unverified &&
+                   !acceptUnverified) {
+            line[u"action"_s] = u"refused"_s;
+            line[u"message"_s] = QString(
+                say(PhraseText::message(Messages::ToolUnsignedRefused, {verifier->shopDomain()})) +
+                u' ' + m_phrases.MessagePhrases[reasonMessage(sender.reason)]);
+        } else if (candidate.isOrder()) {
             const SaveResult saved =
-                save.save(draft, true, [updateDuplicates, unverified](const QString &) {
-                    return updateDuplicates && !unverified;
-                });
+                import.save(candidate, candidate.order->draft(typeName), true,
+                            [updateDuplicates](const QString &) {
+                                return updateDuplicates ? ImportDecision::UpdateStored
+                                                        : ImportDecision::Skip;
+                            });
             switch (saved.outcome) {
             case SaveResult::Outcome::Created:
             case SaveResult::Outcome::Updated:
@@ -456,14 +467,14 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, bool
                     saved.outcome == SaveResult::Outcome::Created ? u"created"_s : u"updated"_s;
                 line[u"sale"_s] = saved.saleNumber;
                 break;
-            case SaveResult::Outcome::Declined:
-                if (updateDuplicates && unverified)
+            case SaveResult::Outcome::Skipped:
+                if (updateDuplicates && !saved.message.isEmpty())
                     line[u"message"_s] = say(PhraseText::message(Messages::ToolUnsignedNotUpdated));
                 break;
             case SaveResult::Outcome::Stay:
                 // Without a field to fix, the database refused: the next sales would fail too.
                 if (saved.focus == SaveResult::NoFocus) {
-                    fail(PhraseText::message(Messages::ToolNotSaved, {name, saved.message}));
+                    fail(PhraseText::message(Messages::ToolNotSaved, {mail.name, saved.message}));
                     return false;
                 }
                 line[u"action"_s] = u"refused"_s;
@@ -475,16 +486,15 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, bool
         return true;
     };
     for (const QString &name : files) {
-        QByteArray bytes;
-        if (!readNotification(name, bytes)) {
+        IncomingMail mail;
+        mail.name = name;
+        if (!readNotification(name, mail.bytes)) {
             status = Failure;
             continue;
         }
-        const bool message =
-            looksLikeMailMessage(bytes) || name.endsWith(u".eml"_s, Qt::CaseInsensitive);
-        const QString from = message ? decodeMail(bytes).from : QString();
-        if (!importText(name, notificationText(bytes, name), {}, from,
-                        message ? bytes : QByteArray()))
+        if (name.endsWith(u".eml"_s, Qt::CaseInsensitive))
+            mail.form = IncomingMail::Form::Message;
+        if (!importMail(mail))
             return Failure;
     }
     // A mailbox is read one message at a time, as the program reads an inbox.
@@ -501,16 +511,18 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, bool
             continue;
         }
         for (qsizetype i = 0; i < mailbox->messageCount(); ++i) {
-            const MailText text = mailbox->messageText(i);
-            if (!importText(mailbox->messageName(i), text.body, say(text.status.message),
-                            text.sender.from, text.raw))
+            IncomingMail mail;
+            mail.name = mailbox->messageName(i);
+            mail.form = IncomingMail::Form::Message;
+            mail.status = mailbox->rawMessage(i, mail.bytes);
+            if (!importMail(mail))
                 return Failure;
         }
         mailbox->signOff();
     }
     if (const DbStatus written = database.setBulkWrites(false); !written)
         return fail(written.message.defaultText());
-    return status;
+    return status == Success && deferred ? KeyLookupDeferred : status;
 }
 
 std::unique_ptr<MailClient> KadrunTool::openMailbox(const MailboxSource &source)

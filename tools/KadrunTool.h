@@ -21,7 +21,11 @@ public:
     {
         Success = 0,
         Failure = 1,
-        UsageError = 2
+        UsageError = 2,
+        // import: every file was read, but a notification's key could not be fetched (a
+        // name server that failed or did not answer); it was not saved, and a later run
+        // takes it again.
+        KeyLookupDeferred = 3,
     };
 
     KadrunTool();

@@ -11,6 +11,7 @@
 #include "DovecotServer.h"
 #include "ImapMailbox.h"
 #include "LocalMailbox.h"
+#include "NotificationReading.h"
 #include "OrderMailParser.h"
 #include "SenderCheck.h"
 
@@ -85,14 +86,15 @@ struct Reading
     double seconds = 0;
 };
 
-// With a verifier, each notification's signature is checked as the reading does.
+// Read as the import reads an inbox; with a verifier, each notification's signature is
+// checked as the reading does.
 Reading readAll(MailClient &client, const DkimVerifier *verifier = nullptr,
                 qint64 *verified = nullptr)
 {
     Reading reading;
-    OrderSlots values;
-    OrderSlots labels;
-    OrderMailParser parser(values, labels);
+    NotificationReading notifications(
+        verifier ? std::shared_ptr<const DkimVerifier>(verifier, [](const DkimVerifier *) {})
+                 : nullptr);
     QElapsedTimer timer;
     timer.start();
     if (const MailStatus on = client.signOn(); !on)
@@ -100,13 +102,16 @@ Reading readAll(MailClient &client, const DkimVerifier *verifier = nullptr,
     if (const MailStatus fetched = client.fetch(); !fetched)
         qFatal("%s", qPrintable(fetched.message.french()));
     for (qsizetype i = 0; i < client.messageCount(); ++i) {
-        const MailText text = client.messageText(i);
+        IncomingMail mail;
+        mail.form = IncomingMail::Form::Message;
+        mail.status = client.rawMessage(i, mail.bytes);
+        const OrderCandidate candidate = notifications.read(mail);
         ++reading.messages;
-        if (!text.status)
+        if (!candidate.unreadable.isEmpty())
             ++reading.failed;
-        else if (parser.RecognizeOrderMail(text.body)) {
+        else if (candidate.isOrder()) {
             ++reading.recognised;
-            if (verifier && verifier->verify(text.raw) == SenderVerdict::Verified && verified)
+            if (candidate.sender.verdict == SenderVerdict::Verified && verified)
                 ++*verified;
         }
     }
@@ -196,7 +201,7 @@ void signatures(const QTemporaryDir &dir)
     timer.start();
     qint64 verified = 0;
     for (const QByteArray &bytes : std::as_const(raw))
-        verified += verifier.verify(bytes) == SenderVerdict::Verified ? 1 : 0;
+        verified += verifier.verify(bytes).verdict == SenderVerdict::Verified ? 1 : 0;
     const double seconds = timer.nsecsElapsed() / 1e9;
     std::printf("%-34s %7lld messages, %5lld verified: %.2f s, %8.0f messages/s\n",
                 "DKIM check, every message", static_cast<long long>(raw.size()),

@@ -5,6 +5,7 @@
 // folders named on its command line (the seed corpus) without clang.
 #include "DroppedMail.h"
 #include "MailDecoder.h"
+#include "NotificationReading.h"
 
 #include <QByteArray>
 #include <QMimeData>
@@ -60,14 +61,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         require(mail.body.isEmpty(), "a failure with a body");
     }
 
+    // A dragged message is read as the import reads it, forged headers and all.
     QMimeData message;
     message.setData(u"message/rfc822"_s, bytes);
-    const DroppedMail dropped = readDroppedMail(message);
-    require(dropped.hasText == mail.ok && dropped.text == mail.body, "drop and decoder disagree");
+    const DkimVerifier verifier({u"boutique.example"_s, u"/nonexistent"_s, 1});
+    const std::shared_ptr<const DkimVerifier> shared(&verifier, [](const DkimVerifier *) {});
+    const OrderCandidate dropped = NotificationReading(shared).read(readDroppedMail(message).mail);
+    const DecodedMail asMessage = decodeMail(bytes, true);
+    require(dropped.unreadable.isEmpty() == asMessage.ok && dropped.text == asMessage.body,
+            "drop and decoder disagree");
+    require(!dropped.isOrder() || dropped.sender.verdict == SenderVerdict::Unverified,
+            "a notification verified without a key");
 
     QMimeData text;
     text.setText(QString::fromUtf8(bytes));
-    const DroppedMail plain = readDroppedMail(text);
+    const OrderCandidate plain = NotificationReading().read(readDroppedMail(text).mail);
     require(onlyCrlfBreaks(plain.text), "dropped text not ended by CR LF");
     checkCaption(plain.text);
     checkCaption(QString::fromLatin1(bytes));

@@ -328,13 +328,11 @@ constexpr const char16_t *BuiltInMessages[] = {
     /* 58 */
     u"Ce message ne porte pas la signature de la boutique : il peut être un faux. Vérifiez cette "
     u"vente dans la boutique avant de l'enregistrer.",
-    /* 59 */
-    u"Signature non vérifiée (domaine de la boutique non renseigné, texte sans en-têtes ou serveur "
-    u"de noms injoignable).",
-    /* 60 */ u"-",
-    /* 61 */ u"-",
-    /* 62 */ u"-",
-    /* 63 */ u"-",
+    /* 59 */ u"Signature non vérifiée : aucun domaine de la boutique n'est renseigné dans les paramètres de messagerie.",
+    /* 60 */ u"Texte sans en-têtes de message : rien ne permet de savoir qui l'a envoyé.",
+    /* 61 */ u"Le message a plusieurs expéditeurs (en-têtes From) : l'un d'eux a pu être ajouté.",
+    /* 62 */ u"Le message ne porte aucune signature.",
+    /* 63 */ u"Le message n'est signé que par d'autres domaines que celui de la boutique.",
     /* 64 */
     u"Le certificat de %1 n'est pas reconnu (%2). Empreinte SHA-256 : %3. L'accepter pour ce "
     u"serveur seulement ?",
@@ -611,13 +609,13 @@ constexpr const char16_t *BuiltInMessages[] = {
     /* 282 */ u"Remplacement de la base de ventes par %1…",
     /* 283 */ u"Chiffrement de la base de ventes avec le nouveau mot de passe…",
     /* 284 */ u"L'opération a été annulée : rien n'a été modifié.",
-    /* 285 */ u"-",
-    /* 286 */ u"-",
-    /* 287 */ u"-",
-    /* 288 */ u"-",
-    /* 289 */ u"-",
-    /* 290 */ u"-",
-    /* 291 */ u"-",
+    /* 285 */ u"La signature de la boutique ne correspond pas au message : il a été modifié après sa signature.",
+    /* 286 */ u"La signature de la boutique ne couvre pas tout le message (expéditeur, objet ou fin du texte non signés).",
+    /* 287 */ u"La boutique ne publie aucune clé pour cette signature.",
+    /* 288 */ u"La clé de la signature n'a pas pu être obtenue (serveur de noms en échec ou sans réponse) : réessayez plus tard.",
+    /* 289 */ u"Cette vente est déjà enregistrée. La notification ne porte pas la signature vérifiée de la boutique : la vente enregistrée n'a pas été mise à jour.",
+    /* 290 */ u"Vérification du message déposé…",
+    /* 291 */ u"la clé de la signature n'a pas pu être obtenue : la notification n'est pas enregistrée, une prochaine lecture la reprendra.",
     /* 292 */ u"-",
     /* 293 */ u"-",
     /* 294 */ u"Impression de la page %1 sur %2",

@@ -487,6 +487,21 @@ inline constexpr int MailCertificateReason = 64;
 inline constexpr int SenderVerified = 57;
 inline constexpr int SenderUnverified = 58;
 inline constexpr int SenderUnknown = 59;
+// Why a notification is not verified, under the band's verdict and after the tool's refusal.
+inline constexpr int ReasonNoHeaders = 60;
+inline constexpr int ReasonSeveralFrom = 61;
+inline constexpr int ReasonNoSignature = 62;
+inline constexpr int ReasonOtherDomain = 63;
+inline constexpr int ReasonSignatureBroken = 285;
+inline constexpr int ReasonPartlySigned = 286;
+inline constexpr int ReasonKeyNotPublished = 287;
+inline constexpr int ReasonKeyLookupFailed = 288;
+// The review's "Valider" of a stored sale from a notification the shop did not sign.
+inline constexpr int UnsignedNotUpdated = 289;
+// The progress window's caption while a dropped mail is read and checked.
+inline constexpr int CheckingDroppedMail = 290;
+// The tool: a notification left for a later run, its key not fetched.
+inline constexpr int ToolKeyLookupDeferred = 291;
 } // namespace Messages
 
 // The storage layer's messages, by name: the database's results carry them as codes

@@ -395,9 +395,23 @@ QString firstAddress(InternetAddressList *list, int depth = 0)
     return {};
 }
 
-} // namespace
 
-bool looksLikeMailMessage(const QByteArray &message)
+// The message GMime reads in the bytes (an mbox "From " line first skipped); null when
+// they hold no header at all. The caller owns the reference.
+GMimeMessage *parseMessage(const QByteArray &message)
+{
+    GMimeParserOptions *options = parserOptions();
+    const QByteArray bytes = withoutMboxLine(message);
+    GRef<GMimeStream> stream(
+        g_mime_stream_mem_new_with_buffer(bytes.constData(), size_t(bytes.size())));
+    GRef<GMimeParser> parser(g_mime_parser_new_with_stream(stream.p));
+    g_mime_parser_set_format(parser.p, GMIME_FORMAT_MESSAGE);
+    return g_mime_parser_construct_message(parser.p, options);
+}
+
+// A header that every real mail carries at least one of; a bare text whose first line
+// happens to hold a colon ("Note: ...") has none.
+bool hasUsualHeader(GMimeMessage *message)
 {
     static const QByteArrayView usual[] = {
         "from",         "to",           "cc",
@@ -405,71 +419,85 @@ bool looksLikeMailMessage(const QByteArray &message)
         "mime-version", "content-type", "content-transfer-encoding",
         "received",     "return-path",  "reply-to",
         "sender",       "delivered-to", "x-mailer",
-        "user-agent",   "references",   "in-reply-to"};
-    const QByteArray bytes = withoutMboxLine(message);
-    bool usualSeen = false;
-    qsizetype at = 0;
-    for (int line = 0; at < bytes.size() && line < 500; ++line) {
-        qsizetype end = bytes.indexOf('\n', at);
-        if (end < 0)
-            end = bytes.size();
-        QByteArrayView text(bytes.constData() + at, end - at);
-        if (text.endsWith('\r'))
-            text.chop(1);
-        at = end + 1;
-        if (text.isEmpty())
-            return line > 0 && usualSeen; // the blank line that ends the header block
-        if (text.front() == ' ' || text.front() == '\t') {
-            if (line == 0)
-                return false;
-            continue; // a folded header goes on
+        "user-agent",   "references",   "in-reply-to",
+        "dkim-signature"};
+    GMimeHeaderList *headers = g_mime_object_get_header_list(GMIME_OBJECT(message));
+    const int count = headers ? g_mime_header_list_get_count(headers) : 0;
+    for (int i = 0; i < count; ++i) {
+        const char *name = g_mime_header_get_name(g_mime_header_list_get_header_at(headers, i));
+        for (const auto &u : usual) {
+            if (name && QByteArrayView(name).trimmed().compare(u, Qt::CaseInsensitive) == 0)
+                return true;
         }
-        const qsizetype colon = text.indexOf(':');
-        if (colon <= 0)
-            return false;
-        const QByteArrayView name = text.first(colon);
-        for (const char c : name) {
-            if (c <= ' ' || c > '~')
-                return false;
-        }
-        for (const auto &u : usual)
-            usualSeen = usualSeen || name.compare(u, Qt::CaseInsensitive) == 0;
     }
-    return usualSeen; // headers only, or a header block longer than any real one
+    return false;
 }
 
-DecodedMail decodeMail(const QByteArray &message)
+FromHeaders readFromHeaders(GMimeMessage *message)
+{
+    FromHeaders from;
+    GMimeHeaderList *headers = g_mime_object_get_header_list(GMIME_OBJECT(message));
+    const int count = headers ? g_mime_header_list_get_count(headers) : 0;
+    for (int i = 0; i < count; ++i) {
+        GMimeHeader *header = g_mime_header_list_get_header_at(headers, i);
+        const char *name = g_mime_header_get_name(header);
+        if (!name || QByteArrayView(name).trimmed().compare("from", Qt::CaseInsensitive) != 0)
+            continue;
+        ++from.count;
+        const char *value = g_mime_header_get_value(header);
+        GRef<InternetAddressList> list(
+            internet_address_list_parse(parserOptions(), value ? value : ""));
+        from.last = firstAddress(list.p);
+    }
+    return from;
+}
+
+} // namespace
+
+bool looksLikeMailMessage(const QByteArray &message)
+{
+    GRef<GMimeMessage> parsed(parseMessage(message));
+    return parsed.p && hasUsualHeader(parsed.p);
+}
+
+std::optional<FromHeaders> fromHeaders(const QByteArray &message)
+{
+    GRef<GMimeMessage> parsed(parseMessage(message));
+    if (!parsed.p || !hasUsualHeader(parsed.p))
+        return std::nullopt;
+    return readFromHeaders(parsed.p);
+}
+
+DecodedMail decodeText(const QByteArray &bytes)
+{
+    DecodedMail mail;
+    if (bytes.contains('\0')) {
+        mail.error = failure(PhraseText::message(Messages::MessageBinary));
+        return mail;
+    }
+    mail.ok = true;
+    mail.body = withCrlf(PhraseFile::decode(bytes));
+    return mail;
+}
+
+DecodedMail decodeMail(const QByteArray &message, bool asMessage)
 {
     DecodedMail mail;
     if (message.trimmed().isEmpty()) {
         mail.error = failure(PhraseText::message(Messages::MessageEmpty));
         return mail;
     }
-    if (!looksLikeMailMessage(message)) {
+    GRef<GMimeMessage> parsed(parseMessage(message));
+    if (!parsed.p || (!asMessage && !hasUsualHeader(parsed.p))) {
         // A bare body: the text of a notification saved from a mail program's window.
-        if (message.contains('\0')) {
-            mail.error = failure(PhraseText::message(Messages::MessageBinary));
-            return mail;
-        }
-        mail.ok = true;
-        mail.body = withCrlf(PhraseFile::decode(message));
-        return mail;
+        return decodeText(message);
     }
 
-    GMimeParserOptions *options = parserOptions();
-    const QByteArray bytes = withoutMboxLine(message);
-    GRef<GMimeStream> stream(
-        g_mime_stream_mem_new_with_buffer(bytes.constData(), size_t(bytes.size())));
-    GRef<GMimeParser> parser(g_mime_parser_new_with_stream(stream.p));
-    g_mime_parser_set_format(parser.p, GMIME_FORMAT_MESSAGE);
-    GRef<GMimeMessage> parsed(g_mime_parser_construct_message(parser.p, options));
-    if (!parsed.p) {
-        mail.error = failure(PhraseText::message(Messages::MessageNotMail));
-        return mail;
-    }
     if (const char *subject = g_mime_message_get_subject(parsed.p))
         mail.subject = QString::fromUtf8(subject).simplified();
-    mail.from = firstAddress(g_mime_message_get_from(parsed.p));
+    const FromHeaders from = readFromHeaders(parsed.p);
+    mail.from = from.last;
+    mail.fromHeaders = from.count;
     if (const char *id = g_mime_message_get_message_id(parsed.p))
         mail.messageId = QString::fromUtf8(id).trimmed();
     const std::optional<QString> text = messageText(parsed.p, 0);

@@ -12,7 +12,8 @@
 #include "Interaction.h"
 #include "MailSettings.h"
 #include "MonthRibbon.h"
-#include "OrderMailParser.h"
+#include "OrderImport.h"
+#include "ProgressWindow.h"
 #include "PlainText.h"
 #include "QuestionBox.h"
 #include "RowActions.h"
@@ -29,7 +30,6 @@
 #include <QDateTime>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -40,7 +40,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBrowser>
-#include <QThread>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -443,17 +442,25 @@ void FrmMain::dropEvent(QDropEvent *event)
         this, [this, mail] { importDroppedMail(*mail); }, Qt::QueuedConnection);
 }
 
-void FrmMain::importDroppedMail(const DroppedMail &mail)
+void FrmMain::importDroppedMail(const DroppedMail &dropped)
 {
-    if (!mail.error.isEmpty()) {
-        QuestionBox(m_ctx).inform(mail.error.in(m_ctx.phrases));
-    } else if (mail.hasText) {
-        const bool recognised = OrderMailParser(m_droppedOrder).RecognizeOrderMail(mail.text);
-        if (!mail.caption.isEmpty())
-            m_droppedCaption = mail.caption;
-        if (recognised) {
-            FrmWorking review(m_ctx, m_settings, m_database, m_droppedOrder, m_droppedCaption,
-                              droppedSender(mail), this);
+    if (!dropped.error.isEmpty()) {
+        QuestionBox(m_ctx).inform(dropped.error.in(m_ctx.phrases));
+    } else if (dropped.hasText) {
+        const OrderCandidate candidate = readDropped(dropped.mail);
+        if (!candidate.unreadable.isEmpty()) {
+            const PhraseText why =
+                dropped.mail.name.isEmpty()
+                    ? candidate.unreadable
+                    : PhraseText::message(Messages::NamedFailure,
+                                          {dropped.mail.name, candidate.unreadable});
+            QuestionBox(m_ctx).inform(why.in(m_ctx.phrases));
+        }
+        if (const QString caption = droppedCaption(candidate); !caption.isEmpty())
+            m_droppedCaption = caption;
+        if (candidate.isOrder()) {
+            FrmWorking review(m_ctx, m_settings, m_database, *m_dropImport, candidate,
+                              m_droppedCaption, this);
             review.prepareForDrop();
             m_ctx.interaction->runModal(review);
         }
@@ -462,26 +469,16 @@ void FrmMain::importDroppedMail(const DroppedMail &mail)
     m_commands->setEnabled(CommandKeys::SendDocumentToAll, m_salesList->rowCount() > 0);
 }
 
-NotificationSender FrmMain::droppedSender(const DroppedMail &mail)
+OrderCandidate FrmMain::readDropped(const IncomingMail &mail)
 {
-    NotificationSender sender = mail.sender;
-    if (mail.raw.isEmpty())
-        return sender; // dropped text: nothing to check
-    // A key may come from a slow DNS server: the check runs off the window thread while
-    // the window waits, repainted but closed to input.
-    const std::shared_ptr<const DkimVerifier> verifier =
-        MailSettings::load(m_settings).senderVerifier();
-    QEventLoop wait;
-    QThread *thread = QThread::create(
-        [&sender, &verifier, &mail] { sender.verdict = verifier->verify(mail.raw); });
-    connect(thread, &QThread::finished, &wait, &QEventLoop::quit, Qt::QueuedConnection);
-    setEnabled(false);
-    thread->start();
-    wait.exec();
-    thread->wait();
-    delete thread;
-    setEnabled(true);
-    return sender;
+    if (!m_dropImport)
+        m_dropImport = std::make_unique<OrderImport>(m_database, m_ctx.phrases, nullptr);
+    // The mail settings may have changed since the last drop.
+    m_dropImport->setVerifier(MailSettings::load(m_settings).senderVerifier());
+    ProgressWindow checking(m_ctx, this, m_ctx.phrases.MessagePhrases[Messages::CheckingDroppedMail]);
+    OrderCandidate candidate =
+        checking.run([this, &mail](Progress &) { return m_dropImport->examine(mail); });
+    return m_dropImport->findStored(std::move(candidate));
 }
 
 void FrmMain::closeEvent(QCloseEvent *event)

@@ -2,14 +2,16 @@
 
 #include "CommandServices.h"
 #include "GridSale.h"
-#include "OrderMailParser.h"
 
 #include <QMainWindow>
 
 #include <memory>
 
 struct AppContext;
+class OrderImport;
 struct DroppedMail;
+struct IncomingMail;
+struct OrderCandidate;
 struct NotificationSender;
 class CommandDispatcher;
 class CommandItem;
@@ -110,8 +112,6 @@ public:
 
     // An e-mail dropped on the window: a shop notification opens its review.
     void importDroppedMail(const DroppedMail &mail);
-    // The sender of a dropped notification, the shop's signature checked.
-    NotificationSender droppedSender(const DroppedMail &mail);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -133,6 +133,9 @@ private:
     void showDatabaseFailure();
     // What the grid is filled with: the chosen filter, its year left out for every month.
     SalesFilter gridFilter() const;
+    // The import's reading of a dropped mail, off the window thread (a key may come from a
+    // slow DNS server), its stored sale looked for here.
+    OrderCandidate readDropped(const IncomingMail &mail);
 
     AppContext &m_ctx;
     SettingsStore &m_settings;
@@ -155,8 +158,8 @@ private:
     // The month, year and channel chosen: read from the settings once at the start, then
     // kept here and stored at each change for the next start.
     SalesFilter m_filter;
-    // What one drop leaves for the next: the last parse (its currency stands when a price
-    // names none) and the review's title (a drop without a caption keeps it).
-    ParsedOrder m_droppedOrder;
+    // The drops' import: the last notification's currency stands for a price that names
+    // none. The review's title of the last drop: a drop without a caption keeps it.
+    std::unique_ptr<OrderImport> m_dropImport;
     QString m_droppedCaption;
 };

@@ -1,7 +1,6 @@
 #include "DroppedMail.h"
 #include "PhraseTable.h"
 
-#include "MailDecoder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,14 +12,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString MessageFormat = u"message/rfc822"_s;
-
-QString withCrlf(QString text)
-{
-    text.replace(u"\r\n"_s, u"\n"_s);
-    text.replace(u'\r', u'\n');
-    text.replace(u"\n"_s, u"\r\n"_s);
-    return text;
-}
 
 // The first local file whose name ends in .eml, whatever its case.
 std::optional<QString> droppedEmlFile(const QMimeData &data)
@@ -40,20 +31,14 @@ bool hasPlainText(const QMimeData &data)
     return data.hasFormat(u"text/plain"_s) || (data.hasText() && !data.hasUrls());
 }
 
-DroppedMail fromMessage(const QByteArray &bytes)
+DroppedMail dropped(const QString &name, const QByteArray &bytes, IncomingMail::Form form)
 {
-    const DecodedMail decoded = decodeMail(bytes);
     DroppedMail mail;
-    if (!decoded.ok) {
-        mail.error = decoded.error;
-        return mail;
-    }
-    mail.hasText = true;
-    mail.text = decoded.body;
-    mail.caption = decoded.subject;
-    mail.sender.from = decoded.from;
-    mail.sender.messageId = decoded.messageId;
-    mail.raw = bytes;
+    // An empty message is read all the same, to be told as such.
+    mail.hasText = form != IncomingMail::Form::Text || !bytes.isEmpty();
+    mail.mail.name = name;
+    mail.mail.bytes = bytes;
+    mail.mail.form = form;
     return mail;
 }
 
@@ -82,10 +67,7 @@ DroppedMail fromFile(const QString &path)
                                          {name, MaxDroppedMailBytes / (1024 * 1024)});
         return mail;
     }
-    mail = fromMessage(bytes);
-    if (!mail.error.isEmpty())
-        mail.error = PhraseText::message(Messages::NamedFailure, {name, mail.error});
-    return mail;
+    return dropped(name, bytes, IncomingMail::Form::Message);
 }
 
 // The text between two positions, blanks trimmed and every line break deleted.
@@ -130,16 +112,19 @@ std::optional<QString> subjectCaption(QStringView text)
 DroppedMail readDroppedMail(const QMimeData &data)
 {
     if (data.hasFormat(MessageFormat))
-        return fromMessage(data.data(MessageFormat));
+        return dropped({}, data.data(MessageFormat), IncomingMail::Form::Message);
     if (const auto file = droppedEmlFile(data))
         return fromFile(*file);
-    DroppedMail mail;
     if (!hasPlainText(data))
-        return mail;
-    mail.text = withCrlf(data.text());
-    mail.hasText = !mail.text.isEmpty();
-    mail.caption = subjectCaption(mail.text).value_or(QString());
-    return mail;
+        return {};
+    return dropped({}, data.text().toUtf8(), IncomingMail::Form::Text);
+}
+
+QString droppedCaption(const OrderCandidate &candidate)
+{
+    if (!candidate.subject.isEmpty())
+        return candidate.subject;
+    return subjectCaption(candidate.text).value_or(QString());
 }
 
 bool canAcceptDrop(const QMimeData &data)

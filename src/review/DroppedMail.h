@@ -1,7 +1,7 @@
 #pragma once
 
+#include "NotificationReading.h"
 #include "PhraseText.h"
-#include "SenderCheck.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,24 +11,25 @@
 
 class QMimeData;
 
-// What the main window takes from data dropped on it.
+// What the main window takes from data dropped on it: a message or a text for the import.
 struct DroppedMail
 {
     bool hasText = false;
-    QString text;              // the e-mail's text for the recogniser, lines ended by CR LF
-    QString caption;           // the reviews' new title; empty keeps the previous one
-    PhraseText error;          // why a dropped file or message could not be read
-    NotificationSender sender; // From and Message-ID of a dropped message; no verdict yet
-    QByteArray raw;            // a dropped message's bytes, for the signature check
+    IncomingMail mail;
+    PhraseText error; // why a dropped file could not be read
 };
 
 // The largest e-mail file read from a drop; anything bigger is no notification.
 constexpr qint64 MaxDroppedMailBytes = 64 * 1024 * 1024;
 
 // Reads, in this order of preference, a message dragged out of a mail program
-// (message/rfc822), the first dropped .eml file, or plain text. A decoded message's caption
-// is its Subject; plain text's caption comes from subjectCaption().
+// (message/rfc822), the first dropped .eml file, or plain text (a bare text, whatever it
+// holds: nothing in it can be checked).
 DroppedMail readDroppedMail(const QMimeData &data);
+
+// The reviews' new title for a dropped mail: a message's Subject, or for a text the caption
+// subjectCaption() finds in it; empty keeps the previous one.
+QString droppedCaption(const OrderCandidate &candidate);
 
 // True for data readDroppedMail can use: plain text, message/rfc822, or a local .eml file.
 bool canAcceptDrop(const QMimeData &data);

@@ -2,7 +2,6 @@
 
 #include "AppContext.h"
 #include "FrmWorking.h"
-#include "ImportedSaleSave.h"
 #include "Interaction.h"
 #include "MailSettings.h"
 #include "OrderMailLayout.h"
@@ -34,7 +33,8 @@ FrmPB::FrmPB(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
              std::unique_ptr<MailClient> inbox, QWidget *mainWindow, const QString &layoutKey)
     : QDialog(nullptr), m_ctx(ctx), m_settings(settings), m_database(database),
       m_mainWindow(mainWindow), m_layoutKey(layoutKey),
-      m_reader(std::move(inbox), MailSettings::load(settings).senderVerifier())
+      m_import(database, ctx.phrases, nullptr),
+      m_reader(std::move(inbox), NotificationReading(MailSettings::load(settings).senderVerifier()))
 {
     setObjectName(u"FrmPB"_s);
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
@@ -125,25 +125,22 @@ void FrmPB::takeCaption(const QString &body)
         m_caption = *caption;
 }
 
-bool FrmPB::review(const QString &body, const NotificationSender &sender)
+bool FrmPB::review(OrderCandidate &candidate)
 {
-    if (!OrderMailParser(m_order).RecognizeOrderMail(body))
+    if (!candidate.isOrder())
         return true; // not an order notification: skipped without a word
 
-    if (MailSettings::load(m_settings).skipStoredSales) {
-        SaleDraft draft;
-        draft.fields = m_order.values;
-        const DbResult<bool> stored = ImportedSaleSave(m_database, m_ctx.phrases).isStored(draft);
-        // A database that cannot answer leaves the decision to the review.
-        if (stored && stored.value)
-            return true;
-    }
+    // Read on the worker; the stored sale is looked for here, where the base is used.
+    candidate = m_import.findStored(std::move(candidate));
+    if (candidate.stored && MailSettings::load(m_settings).skipStoredSales)
+        return true;
 
-    FrmWorking window(m_ctx, m_settings, m_database, m_order, m_caption, sender, this);
+    FrmWorking window(m_ctx, m_settings, m_database, m_import, candidate, m_caption, this);
     window.showAbandon(true);
     window.setMailReadInProgress(true);
-    if (m_ctx.interaction->runModal(window) == QDialog::Accepted)
-        ++m_saved; // the review closes itself accepted only when "Valider" saved the sale
+    m_ctx.interaction->runModal(window);
+    if (window.savedSale())
+        ++m_saved;
     return !window.stopRequested() && !m_closeAsked;
 }
 
@@ -175,10 +172,9 @@ MailStatus FrmPB::Export_messages()
         }
         showProgress(event->index + 1, event->count);
         // A message that cannot be read is skipped; the first failure is told at the end.
-        const QString &body = event->text.body;
-        takeCaption(body);
+        takeCaption(event->candidate.text);
         setLabel(m_caption);
-        if (!review(body, event->text.sender) || m_closeAsked) {
+        if (!review(event->candidate) || m_closeAsked) {
             stopped = true;
             break;
         }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "InboxReader.h"
-#include "OrderMailParser.h"
+#include "OrderImport.h"
 
 #include <QDialog>
 
@@ -35,7 +35,7 @@ public:
     // The reading. Returns the first failure of the mail client (a refused log-on, a server
     // that cannot be reached, a message that could not be read), or success.
     MailStatus Export_messages();
-    // How many reviews of the reading saved their sale ("Valider").
+    // How many reviews of the reading saved their sale ("Valider" that added or rewrote one).
     int savedSales() const { return m_saved; }
 
     QProgressBar *BP() const { return m_bar; }
@@ -54,23 +54,21 @@ private:
     // The product name of the message as the caption, with the label pair of the layout
     // chosen for the reading.
     void takeCaption(const QString &body);
-    // Recognises one message and opens its review; false when the user ended the reading.
-    bool review(const QString &body, const NotificationSender &sender);
+    // Opens the review of a notification; false when the user ended the reading.
+    bool review(OrderCandidate &candidate);
 
     AppContext &m_ctx;
     SettingsStore &m_settings;
     SalesDatabase &m_database;
     QWidget *m_mainWindow;
     QString m_layoutKey;
+    OrderImport m_import;
     InboxReader m_reader;
     QProgressBar *m_bar = nullptr;
     QLabel *m_percent = nullptr;
     QLabel *m_label = nullptr;
     bool m_closeAsked = false;
     int m_saved = 0;
-    // The last parse of this reading: a price without a currency code keeps the currency of
-    // the notification before.
-    ParsedOrder m_order;
     // The title of the reviews: the product name of the last message that
     // named one.
     QString m_caption;

@@ -1,7 +1,6 @@
 #include "FrmWorking.h"
 
 #include "AppContext.h"
-#include "ImportedSaleSave.h"
 #include "PlainText.h"
 #include "QuestionBox.h"
 #include "SaleFieldGrid.h"
@@ -23,9 +22,9 @@ constexpr int WindowHeight = 8400; // twips; the fields scroll inside
 } // namespace
 
 FrmWorking::FrmWorking(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
-                       const ParsedOrder &order, const QString &caption,
-                       const NotificationSender &sender, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_settings(settings), m_database(database)
+                       OrderImport &import, const OrderCandidate &candidate,
+                       const QString &caption, QWidget *parent)
+    : QDialog(parent), m_ctx(ctx), m_settings(settings), m_import(import), m_candidate(candidate)
 {
     setObjectName(u"FrmWorking"_s);
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
@@ -39,7 +38,7 @@ FrmWorking::FrmWorking(AppContext &ctx, SettingsStore &settings, SalesDatabase &
     m_sender->setMargin(6);
     m_sender->setAutoFillBackground(true);
     layout->addWidget(m_sender);
-    showSender(sender);
+    showSender(candidate.sender);
     m_grid = new SaleFieldGrid(ctx, settings, this);
     layout->addWidget(m_grid);
 
@@ -64,11 +63,9 @@ FrmWorking::FrmWorking(AppContext &ctx, SettingsStore &settings, SalesDatabase &
 
     // The notification's values under its own captions, then the captions of the seller's
     // chosen layout (the values stay).
-    m_grid->setLabels(order.labels);
-    SaleDraft draft;
-    draft.fields = order.values;
-    draft.currencyText = order.values[OrderMailLayout::CurrencySlot];
-    m_grid->loadDraft(draft);
+    const Order order = candidate.order.value_or(Order());
+    m_grid->setLabels(order.fieldLabels());
+    m_grid->loadDraft(order.draft());
     m_grid->applyStoredCaptionLayout();
 
     // A list that cannot be read stays empty; the save reports the database's trouble.
@@ -103,8 +100,11 @@ void FrmWorking::showSender(const NotificationSender &sender)
     }
     const QString from =
         sender.from.isEmpty() ? phrases.newLabel(Labels::SenderNoAddress) : sender.from;
-    PlainText::setText(m_sender,
-                       phrases.newLabel(Labels::SenderCaption) + u' ' + from + u"\n"_s + verdict);
+    QString band = phrases.newLabel(Labels::SenderCaption) + u' ' + from + u"\n"_s + verdict;
+    if (const int reason = reasonMessage(sender.reason);
+        reason >= 0 && sender.verdict == SenderVerdict::Unverified)
+        band += u"\n"_s + phrases.MessagePhrases[reason];
+    PlainText::setText(m_sender, band);
     m_sender->setProperty("verdict", int(sender.verdict));
     QPalette palette = m_sender->palette();
     palette.setColor(QPalette::Window, background);
@@ -130,12 +130,18 @@ void FrmWorking::Valider()
 {
     m_grid->RendreInvisile();
     const auto askUpdate = [this](const QString &question) {
-        return QuestionBox(m_ctx).ask(question);
+        return QuestionBox(m_ctx).ask(question) ? ImportDecision::UpdateStored
+                                                : ImportDecision::Skip;
     };
-    m_lastSave = ImportedSaleSave(m_database, m_ctx.phrases)
-                     .save(m_grid->draft(), m_mailReadInProgress, askUpdate);
+    m_lastSave = m_import.save(m_candidate, m_grid->draft(), m_mailReadInProgress, askUpdate);
     if (m_grid->reportSave(m_lastSave))
         accept();
+}
+
+bool FrmWorking::savedSale() const
+{
+    return result() == QDialog::Accepted && (m_lastSave.outcome == SaveResult::Outcome::Created ||
+                                             m_lastSave.outcome == SaveResult::Outcome::Updated);
 }
 
 void FrmWorking::Passer()

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "OrderMailParser.h"
+#include "OrderImport.h"
 #include "SaleDraft.h"
-#include "SenderCheck.h"
 
 #include <QDialog>
 
@@ -12,19 +11,20 @@ class SaleFieldGrid;
 class SalesDatabase;
 class SettingsStore;
 
-// The review of one recognised order notification: its 39 values in the field grid, to be
-// corrected and saved as a sale ("Valider"), skipped ("Passer") or, during the mailbox
-// reading, to end the reading ("Sortir"). It shows the parsed order and the mail's caption
-// it is given. The close box skips, as "Passer" does; every closing stores the window's
-// place. A band above the fields shows who sent the notification and whether the shop
-// signed it.
+// The review of one recognised order notification: the caller's answer to a candidate of
+// the import. Its 39 values in the field grid, to be corrected and saved as a sale
+// ("Valider", through the import), skipped ("Passer") or, during the mailbox reading, to end
+// the reading ("Sortir"). It shows the candidate's order and the mail's caption it is given.
+// The close box skips, as "Passer" does; every closing stores the window's place. A band
+// above the fields shows who sent the notification, whether the shop signed it and, when it
+// did not, why.
 class FrmWorking : public QDialog
 {
     Q_OBJECT
 public:
     // caption: the title band's text, the product name of the notification.
     FrmWorking(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
-               const ParsedOrder &order, const QString &caption, const NotificationSender &sender,
+               OrderImport &import, const OrderCandidate &candidate, const QString &caption,
                QWidget *parent = nullptr);
 
     // "Sortir" is offered only during the mailbox reading.
@@ -35,6 +35,8 @@ public:
     bool stopRequested() const { return m_stopRequested; }
     // What the last "Valider" did; Stay without a message before any.
     const SaveResult &lastSave() const { return m_lastSave; }
+    // Whether the review stored a sale: "Valider" added or rewrote one.
+    bool savedSale() const;
     // A dropped e-mail: the product list starts with the product name, the title list with
     // the customer's title.
     void prepareForDrop();
@@ -57,7 +59,8 @@ private:
 
     AppContext &m_ctx;
     SettingsStore &m_settings;
-    SalesDatabase &m_database;
+    OrderImport &m_import;
+    const OrderCandidate m_candidate;
     SaleFieldGrid *m_grid = nullptr;
     QLabel *m_sender = nullptr;
     QWidget *m_ok = nullptr;

@@ -30,7 +30,8 @@ struct SaveResult
         Stay,     // a required value is missing, or the database refused: the window stays open
         Created,  // a new sale was added
         Updated,  // a stored sale was rewritten
-        Declined, // the duplicate question was answered "Non": nothing written
+        Skipped,  // the sale is stored already and is not rewritten ("Non" to the question,
+                  // or a notification the shop did not sign): nothing written
     };
     Outcome outcome = Outcome::Stay;
     // Where the focus goes when the window stays: a field index, TypeList, or NoFocus.

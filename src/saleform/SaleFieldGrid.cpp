@@ -625,7 +625,9 @@ bool SaleFieldGrid::reportSave(const SaveResult &result)
         if (!result.message.isEmpty())
             box.inform(result.message);
         return true;
-    case SaveResult::Outcome::Declined:
+    case SaveResult::Outcome::Skipped:
+        if (!result.message.isEmpty())
+            box.inform(result.message);
         return true;
     }
     return true;

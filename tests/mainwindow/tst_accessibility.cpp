@@ -17,6 +17,8 @@
 #include "FrmStats.h"
 #include "FrmVente.h"
 #include "FrmWorking.h"
+#include "OrderImport.h"
+#include "ReviewCandidate.h"
 #include "KadrunPaths.h"
 #include "LocalMailbox.h"
 #include "OutgoingMail.h"
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<MainWindowFixture> m_f;
     NoMenus m_menus;
     std::unique_ptr<SecretStore> m_secrets;
+    std::unique_ptr<OrderImport> m_import; // the review window's import: it outlives the window
     std::unique_ptr<QWidget> m_window;
 };
 
@@ -98,8 +101,9 @@ QWidget *TestAccessibility::open(const QString &window)
         } else if (window == u"FrmMailSettings"_s) {
             m_window = std::make_unique<FrmMailSettings>(f.ctx, *f.settings);
         } else if (window == u"FrmWorking"_s) {
-            m_window = std::make_unique<FrmWorking>(f.ctx, *f.settings, db, ParsedOrder{},
-                                                    QString(), NotificationSender{});
+            m_import = std::make_unique<OrderImport>(db, f.ctx.phrases, nullptr);
+            m_window = std::make_unique<FrmWorking>(f.ctx, *f.settings, db, *m_import,
+                                                    reviewCandidate(), QString());
         } else if (window == u"FrmPB"_s) {
             m_window = std::make_unique<FrmPB>(f.ctx, *f.settings, db,
                                                std::make_unique<LocalMailbox>(f.home), &main);

@@ -14,6 +14,8 @@
 #include "FrmQuestion.h"
 #include "FrmVente.h"
 #include "FrmWorking.h"
+#include "OrderImport.h"
+#include "ReviewCandidate.h"
 #include "LocalMailbox.h"
 #include "MailFixtures.h"
 #include "OrderMailParser.h"
@@ -193,8 +195,12 @@ private slots:
                    QVERIFY(order);
                    for (int slot : {0, 5, 9, 10, 11, 12, 15, 17})
                        order->values[size_t(slot)] = t.hostile;
-                   FrmWorking window(t.f->ctx, *t.f->settings, *t.f->database, *order, t.hostile,
-                                     {t.hostile, t.hostile, SenderVerdict::Unverified});
+                   OrderImport import(*t.f->database, t.f->ctx.phrases, nullptr);
+                   FrmWorking window(
+                       t.f->ctx, *t.f->settings, *t.f->database, import,
+                       reviewCandidate(order, {t.hostile, t.hostile, SenderVerdict::Unverified,
+                                               VerdictReason::SeveralFrom}),
+                       t.hostile);
                    window.grid()->ListeProd()->setEditText(t.hostile);
                    render(&window);
                })

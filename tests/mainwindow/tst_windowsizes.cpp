@@ -20,6 +20,8 @@
 #include "FrmStats.h"
 #include "FrmVente.h"
 #include "FrmWorking.h"
+#include "OrderImport.h"
+#include "ReviewCandidate.h"
 #include "KadrunPaths.h"
 #include "LocalMailbox.h"
 #include "MailFixtures.h"
@@ -122,6 +124,7 @@ private:
     std::unique_ptr<MainWindowFixture> m_f;
     NoMenus m_menus;
     std::unique_ptr<SecretStore> m_secrets;
+    std::unique_ptr<OrderImport> m_import; // the review window's import: it outlives the window
     std::unique_ptr<QWidget> m_window;
 };
 
@@ -167,8 +170,9 @@ QWidget *TestWindowSizes::open(const QString &window)
             OrderMailParser::recognize(QString::fromUtf8(mailFixture(u"notification-fr.eml"_s)));
         if (!order)
             qWarning("notification not recognised");
-        m_window = std::make_unique<FrmWorking>(
-            f.ctx, *f.settings, db, order.value_or(ParsedOrder{}), QString(), NotificationSender{});
+        m_import = std::make_unique<OrderImport>(db, f.ctx.phrases, nullptr);
+        m_window = std::make_unique<FrmWorking>(f.ctx, *f.settings, db, *m_import,
+                                                reviewCandidate(order), QString());
     } else if (window == u"FrmPB"_s) {
         m_window = std::make_unique<FrmPB>(f.ctx, *f.settings, db,
                                            std::make_unique<LocalMailbox>(f.home), &main);

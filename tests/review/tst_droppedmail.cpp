@@ -19,12 +19,12 @@ QByteArray fixture(const QString &name)
     return file.readAll();
 }
 
-bool recognised(const QString &text)
+// What the import reads of a drop.
+OrderCandidate read(const DroppedMail &dropped)
 {
-    OrderSlots values;
-    OrderSlots labels;
-    return OrderMailParser(values, labels).RecognizeOrderMail(text);
+    return NotificationReading().read(dropped.mail);
 }
+
 
 // A notification as a mail program hands it over: headers, an encoded subject, base64.
 QByteArray frenchMessage()
@@ -104,17 +104,24 @@ void TestDroppedMail::droppedText()
     text.replace(u"\r\n"_s, u"\n"_s);
     QMimeData data;
     data.setText(u"Objet: Vente Kadrun\nDate: 15/03/2024\n\n"_s + text);
-    const DroppedMail mail = readDroppedMail(data);
-    QVERIFY(mail.hasText);
-    QVERIFY(mail.error.french().isEmpty());
-    QCOMPARE(mail.caption, u"Vente Kadrun"_s);
+    // Taken as a bare text, as the mail program's window showed it: its header-like lines
+    // stay in it, and nothing in it can be checked.
+    const DroppedMail dropped = readDroppedMail(data);
+    QVERIFY(dropped.hasText);
+    QVERIFY(dropped.error.french().isEmpty());
+    const OrderCandidate mail = read(dropped);
+    QCOMPARE(droppedCaption(mail), u"Vente Kadrun"_s);
     QVERIFY(mail.text.startsWith(u"Objet: Vente Kadrun\r\nDate: 15/03/2024\r\n\r\n"_s));
-    QVERIFY(recognised(mail.text));
+    QVERIFY(mail.isOrder());
+    const auto verifier =
+        std::make_shared<const DkimVerifier>(DkimVerifier::Options{u"boutique.example"_s});
+    QCOMPARE(NotificationReading(verifier).read(dropped.mail).sender.reason,
+             VerdictReason::NoHeaders);
 
     data.setText(u"Date: 15/03/2024\rObjet: Vente\r"_s);
-    const DroppedMail reversed = readDroppedMail(data);
+    const OrderCandidate reversed = read(readDroppedMail(data));
     QCOMPARE(reversed.text, u"Date: 15/03/2024\r\nObjet: Vente\r\n"_s);
-    QCOMPARE(reversed.caption, QString()); // the caller keeps the previous one
+    QCOMPARE(droppedCaption(reversed), QString()); // the caller keeps the previous one
 }
 
 // A message dragged out of a mail program, and .eml files whatever the case of their name;
@@ -149,10 +156,11 @@ void TestDroppedMail::droppedMessages()
                       QUrl::fromLocalFile(writeFile(format, bytes))});
     }
     QVERIFY(canAcceptDrop(data));
-    const DroppedMail mail = readDroppedMail(data);
-    QVERIFY2(mail.hasText, qPrintable(mail.error.french()));
-    QCOMPARE(mail.caption, caption);
-    QVERIFY(recognised(mail.text));
+    const DroppedMail dropped = readDroppedMail(data);
+    QVERIFY2(dropped.hasText, qPrintable(dropped.error.french()));
+    const OrderCandidate mail = read(dropped);
+    QCOMPARE(droppedCaption(mail), caption);
+    QVERIFY(mail.isOrder());
 }
 
 void TestDroppedMail::unreadableFiles()
@@ -177,9 +185,10 @@ void TestDroppedMail::unreadableFiles()
 
     QMimeData empty;
     empty.setData(u"message/rfc822"_s, QByteArray());
-    const DroppedMail nothing = readDroppedMail(empty);
-    QVERIFY(!nothing.hasText);
-    QVERIFY2(nothing.error.french().contains(u"vide"_s), qPrintable(nothing.error.french()));
+    const OrderCandidate nothing = read(readDroppedMail(empty));
+    QVERIFY(!nothing.isOrder());
+    QVERIFY2(nothing.unreadable.french().contains(u"vide"_s),
+             qPrintable(nothing.unreadable.french()));
 }
 
 void TestDroppedMail::acceptedDrops()

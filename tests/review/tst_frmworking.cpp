@@ -2,6 +2,8 @@
 // its input aids. The save's rules have tests of their own.
 
 #include "FrmWorking.h"
+#include "OrderImport.h"
+#include "ReviewCandidate.h"
 #include "OrderMailParser.h"
 #include "SaleFieldGrid.h"
 #include "WindowTestContext.h"
@@ -57,6 +59,8 @@ class TestFrmWorking : public QObject, private WindowTestContext
 
     // The base's announcements of committed changes.
     std::unique_ptr<QSignalSpy> committed;
+    // The import whose candidate the window reviews.
+    std::unique_ptr<OrderImport> import;
 
     // The French notification parsed, as the mailbox reading leaves it.
     std::unique_ptr<FrmWorking> openWindow(const QString &mail = u"notification-fr.eml"_s,
@@ -65,8 +69,10 @@ class TestFrmWorking : public QObject, private WindowTestContext
         const std::optional<ParsedOrder> order = OrderMailParser::recognize(notification(mail));
         if (!order)
             qFatal("%s is not recognised", qPrintable(mail));
-        auto window = std::make_unique<FrmWorking>(*ctx, *settings, *database, *order,
-                                                   u"Ruroded! vente 2024031512345"_s, sender);
+        import = std::make_unique<OrderImport>(*database, ctx->phrases, nullptr);
+        auto window = std::make_unique<FrmWorking>(*ctx, *settings, *database, *import,
+                                                   reviewCandidate(order, sender),
+                                                   u"Ruroded! vente 2024031512345"_s);
         window->show();
         window->activateWindow();
         return window;

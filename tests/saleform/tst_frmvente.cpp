@@ -3,6 +3,8 @@
 
 #include "FrmVente.h"
 #include "FrmWorking.h"
+#include "OrderImport.h"
+#include "ReviewCandidate.h"
 #include "SaleDate.h"
 #include "SaleFieldGrid.h"
 #include "WindowTestContext.h"
@@ -187,8 +189,8 @@ private slots:
         QTest::keyClick(form->grid()->TypeProd(), Qt::Key_Down);
         form.reset();
 
-        FrmWorking review(*ctx, *settings, *database, ParsedOrder{}, QString(),
-                          NotificationSender{});
+        OrderImport import(*database, ctx->phrases, nullptr);
+        FrmWorking review(*ctx, *settings, *database, import, reviewCandidate(), QString());
         QCOMPARE(review.grid()->Libelle(0)->text(), u"Purchase #"_s);
         QCOMPARE(review.grid()->TypeProd()->currentText(), u"Logiciel"_s);
         QTest::mouseClick(review.grid()->VersionL(0), Qt::LeftButton);

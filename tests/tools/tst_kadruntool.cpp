@@ -601,14 +601,17 @@ void TestKadrunTool::importChecksTheShopSignature()
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0][u"action"].toString(), u"skipped"_s); // the same sale, stored above
     QCOMPARE(lines[0][u"verified"], QJsonValue(true));
+    QCOMPARE(lines[0][u"reason"].toString(), u"signed"_s);
     QCOMPARE(lines[0][u"from"].toString(), u"ventes@boutique.example"_s);
     QCOMPARE(lines[1][u"action"].toString(), u"refused"_s);
     QCOMPARE(lines[1][u"verified"], QJsonValue(false));
+    QCOMPARE(lines[1][u"reason"].toString(), u"no-signature"_s);
     QVERIFY(lines[1][u"message"].toString().contains(u"--accept-unverified"_s));
     QCOMPARE(lines[1][u"sale"], QJsonValue(QJsonValue::Null));
-    // A saved text has no headers to check: not refused.
-    QCOMPARE(lines[2][u"action"].toString(), u"created"_s);
-    QVERIFY(lines[2][u"verified"].isNull());
+    // A saved text has no headers: nothing in it can be checked, so it is not verified.
+    QCOMPARE(lines[2][u"action"].toString(), u"refused"_s);
+    QCOMPARE(lines[2][u"verified"], QJsonValue(false));
+    QCOMPARE(lines[2][u"reason"].toString(), u"no-headers"_s);
     QVERIFY(lines[2][u"from"].isNull());
 
     // Accepted, an unsigned notification is saved, but never updates a stored sale.
@@ -616,7 +619,7 @@ void TestKadrunTool::importChecksTheShopSignature()
                 u"update"_s, forged, forgedUpdate});
     QCOMPARE(run.status, 0);
     lines = parseLines(run.out);
-    QCOMPARE(lines[0][u"action"].toString(), u"skipped"_s); // stored as saved.txt above
+    QCOMPARE(lines[0][u"action"].toString(), u"created"_s);
     QCOMPARE(lines[1][u"action"].toString(), u"skipped"_s);
     QCOMPARE(lines[1][u"verified"], QJsonValue(false));
     QVERIFY(!lines[1][u"message"].toString().isEmpty());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MailClient.h"
+#include "NotificationReading.h"
 
 #include <QMutex>
 #include <QObject>
@@ -13,8 +14,10 @@
 #include <thread>
 
 // Reads an inbox on a worker thread, so that a slow server never freezes the windows: the
-// log-on, the fetch, then the text of each message in order, a few messages ahead of the
-// one the user reviews and never more, so that memory does not grow with the mailbox.
+// log-on, the fetch, then each message in order, read into a candidate of the import
+// (decoded, recognised, its sender checked: a key may come from a slow DNS server), a few
+// messages ahead of the one the user reviews and never more, so that memory does not grow
+// with the mailbox.
 // Every step runs even when the one before failed, as the reading has always done; the
 // first failure is kept and given with the end, for the user to be told why nothing came.
 class InboxReader : public QObject
@@ -27,23 +30,22 @@ public:
         {
             SignedOn, // status: the log-on's
             Fetched,  // count: the messages fetched; status: the fetch's
-            Message,  // index and text of one message
+            Message,  // index and candidate of one message; status: why it could not be read
             Finished, // the reading is over and the inbox logged off; status: the first failure
         };
         Kind kind = Kind::Finished;
         qsizetype count = 0;
         qsizetype index = 0;
-        MailText text;
+        OrderCandidate candidate;
         MailStatus status;
     };
 
     // Messages read ahead of the reader at most.
     static constexpr qsizetype ReadAhead = 8;
 
-    // With a verifier, the shop's signature of every message laid out as a notification is
-    // checked here, off the window thread (a key may come from a slow DNS server).
+    // The reading of the messages runs on the worker thread.
     explicit InboxReader(std::unique_ptr<MailClient> inbox,
-                         std::shared_ptr<const DkimVerifier> verifier = {},
+                         NotificationReading reading = NotificationReading(),
                          QObject *parent = nullptr);
     // Stops the worker and waits for its log-off.
     ~InboxReader() override;
@@ -69,7 +71,7 @@ private:
     bool waitForRoom();
 
     std::unique_ptr<MailClient> m_inbox;
-    std::shared_ptr<const DkimVerifier> m_verifier;
+    NotificationReading m_reading;
     std::thread m_worker;
     QMutex m_mutex;
     QWaitCondition m_taken;

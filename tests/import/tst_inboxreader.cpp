@@ -125,7 +125,7 @@ void TestInboxReader::readsAheadOfTheReviewerButNoFurther()
     for (qsizetype taken = 1; taken <= 3; ++taken) {
         const InboxReader::Event message = takeUntil(reader, Kind::Message);
         QCOMPARE(message.index, taken - 1);
-        QCOMPARE(message.text.subject, u"Message %1"_s.arg(taken - 1));
+        QCOMPARE(message.candidate.subject, u"Message %1"_s.arg(taken - 1));
         QTRY_COMPARE(record.reads.load(), InboxReader::ReadAhead + taken);
     }
     // finish() stops the waiting worker: nothing more is read, and the reading ends well.
@@ -173,7 +173,7 @@ void TestInboxReader::stopEndsAWaitForTheServer()
     QCOMPARE(record.signOffs.load(), 1);
     QCOMPARE(before.last().kind, Kind::Message);
     QCOMPARE(before.last().index, 2);
-    QCOMPARE(before.last().text.status.code, Code::Cancelled);
+    QCOMPARE(before.last().status.code, Code::Cancelled);
 }
 
 // A message that fails with a lost connection or a silent server ends the reading there;

@@ -103,6 +103,7 @@ private slots:
     void duplicateKeyIsCustomerDateTimeAndProduct();
     void hostileTextsAreStoredAndFoundAsTyped();
     void aFailureMidSaveWritesNothing();
+    void aSaleGoneWhileAskedIsSavedAnew();
 };
 
 // Each missing value, alone, gives its message and focus; with several missing the first
@@ -238,7 +239,7 @@ void TestImportedSaleSave::sameNotificationAgain()
     QCOMPARE(m_questions, QStringList{m_phrases.MessagePhrases[3]});
     QCOMPARE(allSales().size(), 1);
     if (!answer) {
-        QCOMPARE(result.outcome, SaveResult::Outcome::Declined);
+        QCOMPARE(result.outcome, SaveResult::Outcome::Skipped);
         QVERIFY(result.message.isEmpty());
         QCOMPARE(*db().sales().readSale(1).value, first);
         QCOMPARE(db().catalogue().types().value.size(),
@@ -337,6 +338,24 @@ void TestImportedSaleSave::aFailureMidSaveWritesNothing()
     QCOMPARE(save(draft).saleNumber, 1);
     QCOMPARE(db().catalogue().type(3).value->name, u"Nouveau"_s);
     QCOMPARE(db().catalogue().product(2).value->name, u"Kadrun Pro"_s);
+}
+
+// The question holds no lock: another program may change the base while it is asked. The
+// write looks again under the write lock and, finding the stored sale gone, saves anew
+// instead of rewriting nothing.
+void TestImportedSaleSave::aSaleGoneWhileAskedIsSavedAnew()
+{
+    QCOMPARE(save(completeDraft()).outcome, SaveResult::Outcome::Created);
+    SalesDatabase other(m_folder->path());
+    const SaveResult result =
+        ImportedSaleSave(db(), m_phrases).save(completeDraft(), true, [&](const QString &) {
+            m_questions << u"asked"_s;
+            return bool(other.sales().SupprimerVente(1));
+        });
+    QCOMPARE(m_questions, QStringList{u"asked"_s}); // not asked again: nothing is stored now
+    QCOMPARE(result.outcome, SaveResult::Outcome::Created);
+    QCOMPARE(allSales().size(), 1);
+    QCOMPARE(allSales().first().number(), result.saleNumber);
 }
 
 QTEST_GUILESS_MAIN(TestImportedSaleSave)

@@ -1,6 +1,5 @@
 #include "InboxReader.h"
 
-#include "OrderMailParser.h"
 
 namespace {
 
@@ -14,9 +13,9 @@ bool endsTheSession(const MailStatus &status)
 
 } // namespace
 
-InboxReader::InboxReader(std::unique_ptr<MailClient> inbox,
-                         std::shared_ptr<const DkimVerifier> verifier, QObject *parent)
-    : QObject(parent), m_inbox(std::move(inbox)), m_verifier(std::move(verifier))
+InboxReader::InboxReader(std::unique_ptr<MailClient> inbox, NotificationReading reading,
+                         QObject *parent)
+    : QObject(parent), m_inbox(std::move(inbox)), m_reading(std::move(reading))
 {
 }
 
@@ -104,14 +103,18 @@ void InboxReader::run()
     push({Event::Kind::Fetched, count, 0, {}, fetched});
 
     for (qsizetype i = 0; i < count && waitForRoom(); ++i) {
-        MailText text = m_inbox->messageText(i);
-        // Only notifications are checked: other mail needs no verdict.
-        if (m_verifier && text.status && OrderMailParser::looksLikeOrderMail(text.body))
-            text.sender.verdict = m_verifier->verify(text.raw);
-        text.raw.clear(); // the queue holds texts, not whole messages
-        keep(text.status);
-        const bool lost = endsTheSession(text.status);
-        push({Event::Kind::Message, count, i, std::move(text), {}});
+        IncomingMail mail;
+        mail.name = m_inbox->messageName(i);
+        mail.form = IncomingMail::Form::Message;
+        mail.status = m_inbox->rawMessage(i, mail.bytes);
+        // The queue holds candidates, not whole messages.
+        OrderCandidate candidate = m_reading.read(mail);
+        MailStatus status = mail.status;
+        if (status && !candidate.unreadable.isEmpty())
+            status = MailStatus::failure(MailStatus::Code::BadMessage, candidate.unreadable);
+        keep(status);
+        const bool lost = endsTheSession(status);
+        push({Event::Kind::Message, count, i, std::move(candidate), status});
         if (lost)
             break;
     }
