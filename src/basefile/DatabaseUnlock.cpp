@@ -10,6 +10,14 @@
 
 using namespace Qt::StringLiterals;
 
+QString DatabaseUnlock::unbreakablePath(const QString &path)
+{
+    // A word joiner after each separator: a wrapped line never breaks a path in two.
+    QString shown = QDir::toNativeSeparators(path);
+    shown.replace(QDir::separator(), QString(QDir::separator()) + QChar(0x2060));
+    return shown;
+}
+
 bool DatabaseUnlock::askUntilOpen(AppContext &ctx, SalesDatabase &database, SecretStore &store,
                                   const SalesDatabase::OpenOutcome &first, QWidget *parent)
 {
@@ -20,8 +28,13 @@ bool DatabaseUnlock::askUntilOpen(AppContext &ctx, SalesDatabase &database, Secr
     if (!first.wrongPassword || !ctx.interaction)
         return false;
     const PhraseTable &phrases = ctx.phrases;
-    const QString file = QDir::toNativeSeparators(database.filePath());
-    QString prompt = phrases.newLabel(Labels::StartPasswordPrompt).arg(file);
+    const QString file = unbreakablePath(database.filePath());
+    // Without a keyring no password was kept: the question says why it is asked.
+    store.read(DatabasePassword::keyFor(database.filePath()));
+    const bool noKeyring = SecretStore::keptInMemory();
+    QString prompt = phrases.newLabel(noKeyring ? Labels::StartPasswordNoKeyring
+                                                : Labels::StartPasswordPrompt)
+                         .arg(file);
     QString typed;
     for (;;) {
         const std::optional<QString> answer =
@@ -40,6 +53,8 @@ bool DatabaseUnlock::askUntilOpen(AppContext &ctx, SalesDatabase &database, Secr
         }
         prompt = phrases.newLabel(Labels::StartPasswordWrong).arg(file);
     }
+    if (noKeyring)
+        return true; // nowhere to keep it: no offer
     QuestionBox box(ctx);
     if (box.ask(phrases.MessagePhrases[Messages::KeepDatabasePassword]) &&
         !DatabasePassword::keep(store, database.filePath(), typed))

@@ -129,17 +129,14 @@ bool FrmMotDePasse::Valider()
         refuse(Messages::PasswordsDiffer, m_confirmation);
         return false;
     }
-    // Without a keyring the new password would be gone at the next start, and the base
-    // with it: the keyring is asked first.
+    // Without a keyring nothing keeps the new password past this run: the seller types it at
+    // every start, and is told so.
     const QString path = m_database.filePath();
     m_store.read(DatabasePassword::keyFor(path));
-    if (SecretStore::keptInMemory()) {
-        refuse(Messages::NoKeyring, m_new);
-        return false;
-    }
+    const bool noKeyring = SecretStore::keptInMemory();
     // Kept as pending first: whatever stops the program during the change, the next open
     // finds the password the file has.
-    if (!DatabasePassword::beginChange(m_store, path, newPassword)) {
+    if (!noKeyring && !DatabasePassword::beginChange(m_store, path, newPassword)) {
         DatabasePassword::abandonChange(m_store, path);
         inform(m_ctx.phrases.MessagePhrases[Messages::KeyringFailed].arg(
             PhraseText::message(Messages::NoKeyringAnswers).in(m_ctx.phrases)));
@@ -156,9 +153,15 @@ bool FrmMotDePasse::Valider()
         return false;
     }
     const PhraseTable &phrases = m_ctx.phrases;
-    QString told = DatabasePassword::finishChange(m_store, path, newPassword)
-                       ? phrases.MessagePhrases[Messages::PasswordChanged]
-                       : phrases.MessagePhrases[Messages::PasswordKeptPending];
+    QString told;
+    if (noKeyring) {
+        DatabasePassword::keep(m_store, path, newPassword); // in memory, for this run
+        told = phrases.MessagePhrases[Messages::PasswordChangedNoKeyring];
+    } else {
+        told = DatabasePassword::finishChange(m_store, path, newPassword)
+                   ? phrases.MessagePhrases[Messages::PasswordChanged]
+                   : phrases.MessagePhrases[Messages::PasswordKeptPending];
+    }
     const QStringList notChanged = changeSafetyCopies(oldPassword, newPassword);
     if (!notChanged.isEmpty())
         told += u"\n\n"_s + phrases.MessagePhrases[Messages::CopiesKeepOldPassword].arg(

@@ -422,6 +422,8 @@ inline constexpr int QtLanguage = 209; // "fr"
 // for a base still on the built-in password, the progress of the safety copies' change.
 inline constexpr int StartPasswordPrompt = 186;
 inline constexpr int StartPasswordWrong = 187;
+// The start's question when no keyring answers: %1 the base's file.
+inline constexpr int StartPasswordNoKeyring = 174;
 inline constexpr int BaseNotProtected = 188;
 inline constexpr int RekeyingCopies = 189;
 // The window that shows a message leaving by SMTP: its caption, and its text where %1 is
@@ -502,6 +504,12 @@ inline constexpr int UnsignedNotUpdated = 289;
 inline constexpr int CheckingDroppedMail = 290;
 // The tool: a notification left for a later run, its key not fetched.
 inline constexpr int ToolKeyLookupDeferred = 291;
+// The review's band for a notification whose sale is stored: %1 its number, %2 its date.
+inline constexpr int AlreadyStored = 292;
+// The search found the term (%1) in no row.
+inline constexpr int SearchNothingFound = 293;
+// The password changed with no keyring to keep it: asked at every start.
+inline constexpr int PasswordChangedNoKeyring = 298;
 } // namespace Messages
 
 // The storage layer's messages, by name: the database's results carry them as codes

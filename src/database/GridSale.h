@@ -10,6 +10,8 @@ struct SalesFilter
     int month = 12;  // 0..11 for January..December, 12 for every month
     QString year;    // four digits; only used when month is 0..11
     int channel = 2; // 0 other sales, 1 Ruroded sales, 2 all
+
+    bool operator==(const SalesFilter &) const = default;
 };
 
 // One sale as the main grid shows it, with its type's and product's names already looked

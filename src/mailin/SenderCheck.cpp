@@ -115,8 +115,10 @@ struct DkimVerifier::Keys
             return; // no key at all: nothing verifies
         while (!file.atEnd()) {
             const QByteArray line = file.readLine().trimmed();
-            const qsizetype blank = line.indexOf(' ') >= 0 ? line.indexOf(' ') : line.indexOf('\t');
-            if (line.isEmpty() || line.startsWith('#') || blank <= 0)
+            qsizetype blank = 0;
+            while (blank < line.size() && line[blank] != ' ' && line[blank] != '\t')
+                ++blank;
+            if (line.startsWith('#') || blank == 0 || blank == line.size())
                 continue;
             found.insert(line.first(blank).toLower(), line.mid(blank).trimmed());
         }

@@ -110,6 +110,8 @@ QWidget *FrmMailSettings::inboxBox()
     auto *pathCaption = PlainText::label(phrases.LabelPhrases[Labels::MailBoxPath], box);
     m_localPath = new QComboBox(box);
     m_localPath->setEditable(true);
+    // Enter in the path must not add the typed text as an item without a path of its own.
+    m_localPath->setInsertPolicy(QComboBox::NoInsert);
     m_localPath->setMinimumContentsLength(40);
     m_localPath->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     pathCaption->setBuddy(m_localPath);
@@ -253,10 +255,13 @@ MailSettings FrmMailSettings::chosen() const
 {
     MailSettings settings;
     settings.inbox = m_imap->isChecked() ? MailSettings::Inbox::Imap : MailSettings::Inbox::Local;
+    // A mailbox found on this machine is shown with its program's name; what is typed is the
+    // path itself.
     const int index = m_localPath->currentIndex();
-    settings.localMailbox = index >= 0 && m_localPath->itemText(index) == m_localPath->currentText()
-                                ? m_localPath->itemData(index).toString()
-                                : m_localPath->currentText().trimmed();
+    const QString found = index >= 0 && m_localPath->itemText(index) == m_localPath->currentText()
+                              ? m_localPath->itemData(index).toString()
+                              : QString();
+    settings.localMailbox = found.isEmpty() ? m_localPath->currentText().trimmed() : found;
     settings.imap.host = m_imapHost->text().trimmed();
     settings.imap.port = quint16(m_imapPort->value());
     settings.imap.security = securityAt<ImapAccount::Security>(m_imapSecurity->currentIndex());

@@ -247,6 +247,7 @@ void FrmMain::loadSales(Fill fill)
     m_rowActions = std::make_unique<RowActions>(*m_salesList, *m_commands, m_database);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FrmMain::onGridSelectionChanged);
+    m_gridFilled = gridFilter();
     if (fill == Fill::InBackground) {
         m_commands->setEnabled(CommandKeys::SendDocumentToAll, false);
         m_commands->setEnabled(CommandKeys::Print, false);
@@ -339,7 +340,9 @@ void FrmMain::chooseMonth(int month)
 {
     m_filter.month = month;
     m_settings.set(Settings::Month, month);
-    RefreshSalesGrid();
+    // The month shown clicked again refills only when a year was chosen meanwhile.
+    if (!m_gridFilled || !(*m_gridFilled == gridFilter()))
+        RefreshSalesGrid();
 }
 
 void FrmMain::chooseYear(int position, const QString &year)
@@ -368,7 +371,8 @@ void FrmMain::chooseSort(const QString &sortKey)
 
 void FrmMain::RefreshSalesGrid()
 {
-    m_salesList->RefreshSalesGrid(gridFilter());
+    m_gridFilled = gridFilter();
+    m_salesList->RefreshSalesGrid(*m_gridFilled);
     fillYearList();
     // A refill leaves no row selected and sends no selection change: what the old row
     // allowed must not outlive it.

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 struct AppContext;
 class OrderImport;
@@ -158,6 +159,8 @@ private:
     // The month, year and channel chosen: read from the settings once at the start, then
     // kept here and stored at each change for the next start.
     SalesFilter m_filter;
+    // The filter of the grid's last refill.
+    std::optional<SalesFilter> m_gridFilled;
     // The drops' import: the last notification's currency stands for a price that names
     // none. The review's title of the last drop: a drop without a caption keeps it.
     std::unique_ptr<OrderImport> m_dropImport;

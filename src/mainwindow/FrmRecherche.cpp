@@ -104,6 +104,11 @@ FrmRecherche::FrmRecherche(AppContext &ctx, SettingsStore &settings, cBugList &l
             m_settings.set(Settings::SearchOption, id);
     });
     connect(m_saisie, &QLineEdit::returnPressed, this, &FrmRecherche::Rechercher);
+    // A new term starts a new search, from the first row.
+    connect(m_saisie, &QLineEdit::textEdited, this, [this] {
+        m_search = SaleSearch();
+        setButtonCaption(m_ctx.phrases.LabelPhrases[Labels::Search]);
+    });
 
     if (ctx.DressWindow)
         ctx.DressWindow(this);
@@ -145,6 +150,14 @@ void FrmRecherche::Rechercher()
         setButtonCaption(m_ctx.phrases.LabelPhrases[Labels::Search]);
         m_list.resetSelectionColour();
         showMessage(Messages::SearchDone);
+        break;
+    case SaleSearch::Outcome::NotFound:
+        // No row keeps the look of a match it no longer is.
+        setButtonCaption(m_ctx.phrases.LabelPhrases[Labels::Search]);
+        m_list.resetSelectionColour();
+        m_list.setSelectedRow(0);
+        QuestionBox(m_ctx).inform(
+            m_ctx.phrases.MessagePhrases[Messages::SearchNothingFound].arg(m_saisie->text().trimmed()));
         break;
     }
 }

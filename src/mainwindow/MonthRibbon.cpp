@@ -172,13 +172,13 @@ void MonthRibbon::pressMonth(int i)
 
 void MonthRibbon::onMonthClicked(int i)
 {
-    if (i == m_month) {
-        m_buttons[size_t(i)]->setChecked(true);
-    } else {
+    // The chosen month again is told too: a year chosen since applies then.
+    m_buttons[size_t(i)]->setChecked(true);
+    if (i != m_month) {
         m_month = i;
         updateHoverLooks();
-        emit monthChosen(i);
     }
+    emit monthChosen(i);
     emit hideHelpRequested();
 }
 

@@ -27,6 +27,7 @@ SaleSearch::Outcome SaleSearch::searchNext(const QString &term, Where where, con
         return Outcome::NoColumn;
 
     m_foundRow = 0;
+    const bool fromTheTop = m_nextRow == 1;
     for (int row = m_nextRow; row <= rowCount && m_foundRow == 0; ++row) {
         // Every ticked column of the row is tested, as the matching row is the same.
         for (int column = 0; column < ColumnCount; ++column) {
@@ -39,5 +40,5 @@ SaleSearch::Outcome SaleSearch::searchNext(const QString &term, Where where, con
     if (m_foundRow > 0)
         return Outcome::Found;
     m_nextRow = 1;
-    return Outcome::Finished;
+    return fromTheTop ? Outcome::NotFound : Outcome::Finished;
 }

@@ -23,6 +23,7 @@ public:
         NoColumn, // no column ticked: nothing searched
         Found,    // foundRow() matches; the next search starts after it
         Finished, // no further row matches; the next search starts again at row 1
+        NotFound, // no row at all matches; the next search starts again at row 1
     };
     static constexpr int ColumnCount = 7;
     using Columns = std::array<bool, ColumnCount>;

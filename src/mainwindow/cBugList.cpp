@@ -370,6 +370,10 @@ void cBugList::setSelectedRow(int row)
 {
     if (!m_grid)
         return;
+    if (row == 0) { // none
+        m_grid->selectionModel()->clear();
+        return;
+    }
     const QModelIndex index = m_model->indexAtDisplayRow(row - 1);
     if (!index.isValid())
         return;

@@ -103,6 +103,7 @@ public:
     QString statusText(int row, const QString &sortCaption) const;
     // 0 when no row is selected.
     int selectedRow() const override;
+    // Selects a row; 0 selects none.
     void setSelectedRow(int row);
     // Selects the row of that sale; false when the grid does not show it.
     bool selectSale(qint64 number);

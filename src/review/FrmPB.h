@@ -62,6 +62,8 @@ private:
     SalesDatabase &m_database;
     QWidget *m_mainWindow;
     QString m_layoutKey;
+    // The reader's worker reads each message into a candidate; this import looks for its
+    // stored sale and applies the review's decision, here where the base is used.
     OrderImport m_import;
     InboxReader m_reader;
     QProgressBar *m_bar = nullptr;

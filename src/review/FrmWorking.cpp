@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "PlainText.h"
 #include "QuestionBox.h"
+#include "SaleDate.h"
 #include "SaleFieldGrid.h"
 #include "SalesDatabase.h"
 #include "SettingsStore.h"
@@ -104,6 +105,13 @@ void FrmWorking::showSender(const NotificationSender &sender)
     if (const int reason = reasonMessage(sender.reason);
         reason >= 0 && sender.verdict == SenderVerdict::Unverified)
         band += u"\n"_s + phrases.MessagePhrases[reason];
+    if (m_candidate.stored) {
+        const QDate date = SaleDate::fromStored((*m_candidate.stored)[Sale::DateAchat]);
+        band += u"\n"_s + phrases.MessagePhrases[Messages::AlreadyStored].arg(
+                              m_candidate.stored->number())
+                              .arg(date.isValid() ? SaleDate::toFieldText(date)
+                                                  : (*m_candidate.stored)[Sale::DateAchat]);
+    }
     PlainText::setText(m_sender, band);
     m_sender->setProperty("verdict", int(sender.verdict));
     QPalette palette = m_sender->palette();

@@ -114,15 +114,10 @@ void TestFrmMotDePasse::changeOfABaseOnTheBuiltInPassword()
     QTest::keyClick(window.confirmation(), Qt::Key_Return);
     db.close();
 
-    if (!keyring()) {
-        // Nothing changes: the next start could not find the password.
-        QCOMPARE(shown, QStringList{f.ctx.phrases.MessagePhrases[Messages::NoKeyring]});
-        QVERIFY(SalesDatabase(f.home).OpenSalesDatabase());
-        QVERIFY(bool(DatabaseCopies::checkSalesFile(copy.value, SalesDatabase::defaultPassword())));
-        return;
-    }
     QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown[0].startsWith(f.ctx.phrases.MessagePhrases[Messages::PasswordChanged]),
+    QVERIFY2(shown[0].startsWith(
+                 f.ctx.phrases.MessagePhrases[keyring() ? Messages::PasswordChanged
+                                                        : Messages::PasswordChangedNoKeyring]),
              qPrintable(shown[0]));
     // The copy under a password older still is named; the other took the new one.
     QVERIFY2(shown[0].contains(
@@ -132,6 +127,13 @@ void TestFrmMotDePasse::changeOfABaseOnTheBuiltInPassword()
     QVERIFY2(!shown[0].contains(QFileInfo(copy.value).fileName()), qPrintable(shown[0]));
     QVERIFY(bool(DatabaseCopies::checkSalesFile(copy.value, u"à moi seul"_s)));
     QCOMPARE(window.result(), int(QDialog::Accepted));
+    if (!keyring()) {
+        // Changed all the same: the seller types it at the next start.
+        QVERIFY(!SalesDatabase(f.home).OpenSalesDatabase());
+        QVERIFY(SalesDatabase(f.home, u"à moi seul"_s).OpenSalesDatabase());
+        store.remove(key);
+        return;
+    }
     // The start finds the new password kept in the keyring, none pending; the old one
     // opens the file no more.
     QCOMPARE(store.read(key), std::optional<QString>(u"à moi seul"_s));
@@ -205,18 +207,19 @@ void TestFrmMotDePasse::questionAtStart()
         f.interaction.passwordAnswers.push_back(
             password == u"<cancel>"_s ? std::nullopt : std::optional<QString>(password));
     QStringList shown;
-    if (opened) {
+    // Without a keyring nothing is offered: there is nowhere to keep it.
+    if (opened && keyring())
         f.answer(keep ? "OK" : "Non", &shown);
-        if (keep && !keyring())
-            f.answer("OK", &shown);
-    }
 
     QCOMPARE(DatabaseUnlock::askUntilOpen(f.ctx, db, store, first), opened);
     QCOMPARE(f.interaction.passwordAnswers.size(), size_t(0));
     QCOMPARE(f.interaction.modalAnswers.size(), size_t(0));
-    const QString file = QDir::toNativeSeparators(path);
+    const QString file = DatabaseUnlock::unbreakablePath(path);
+    QVERIFY(!file.contains(u"/t"_s)); // no line break may split the path
     QCOMPARE(f.interaction.passwordPrompts.value(0),
-             f.ctx.phrases.newLabel(Labels::StartPasswordPrompt).arg(file));
+             f.ctx.phrases
+                 .newLabel(keyring() ? Labels::StartPasswordPrompt : Labels::StartPasswordNoKeyring)
+                 .arg(file));
     if (typed.size() > 1)
         QCOMPARE(f.interaction.passwordPrompts.value(1),
                  f.ctx.phrases.newLabel(Labels::StartPasswordWrong).arg(file));
@@ -224,9 +227,11 @@ void TestFrmMotDePasse::questionAtStart()
     if (!opened)
         return;
     QCOMPARE(db.catalogue().types().value.size(), 1);
+    if (!keyring()) {
+        QVERIFY(shown.isEmpty());
+        return;
+    }
     QCOMPARE(shown.value(0), f.ctx.phrases.MessagePhrases[Messages::KeepDatabasePassword]);
-    if (keep && !keyring())
-        QCOMPARE(shown.value(1), f.ctx.phrases.MessagePhrases[Messages::DatabasePasswordNotKept]);
     // Kept: the next start opens the base without a question.
     const QStringList next =
         DatabasePassword::passwords(DatabasePassword::candidates(store, *f.settings, path));

@@ -343,6 +343,10 @@ void TestFrmMain::choicesReachTheGridAsValuesAndAreStored()
     emit years->activated(at);
     QCOMPARE(f.settings->storedText(Settings::YearText), u"2006"_s);
     QCOMPARE(list.lastFilter().year, u"2005"_s);
+    // The month shown, clicked again, lists the year chosen since; once more, nothing new.
+    QTest::mouseClick(w.monthRibbon()->button(0), Qt::LeftButton);
+    QCOMPARE(list.lastFilter().year, u"2006"_s);
+    QCOMPARE(list.saleNumber(3), 2); // Durand, January 2006
 
     f.settings->storeText(Settings::YearText, u"2005"_s);
     f.settings->storeText(Settings::Month, u"5"_s);

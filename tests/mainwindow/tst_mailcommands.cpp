@@ -126,6 +126,25 @@ private slots:
         QCOMPARE(saved.smtp.fromAddress, u"vendeur@example.org"_s);
     }
 
+    // A path typed and ended by Enter is saved as typed: Enter is "Enregistrer", and the
+    // path must not become an item of its own without a path behind it.
+    void typedPathSavedOnEnter()
+    {
+        MainWindowFixture f;
+        const QString path = maildir(f.home, {notification()});
+        f.open();
+        withSettingsWindow(f, [&](FrmMailSettings &window) {
+            window.localChoice()->setChecked(true);
+            window.localMailbox()->setEditText(QString());
+            window.localMailbox()->setFocus();
+            QTest::keyClicks(window.localMailbox(), path);
+            QTest::keyClick(window.localMailbox(), Qt::Key_Return);
+            if (window.isVisible()) // the combo box took the key: the default button saves
+                QTest::keyClick(&window, Qt::Key_Return);
+        });
+        QCOMPARE(MailSettings::load(*f.settings).localMailbox, path);
+    }
+
     // A self-signed certificate: refused until the user accepts its fingerprint, which is
     // then kept; the test then counts the inbox.
     void certificateIsConfirmedOnce()

@@ -48,16 +48,17 @@ void TestMonthRibbon::onePressedAtATimeAndTold()
     QCOMPARE(chosen.last().at(0).toInt(), 3);
     QCOMPARE(hideHelp.count(), 1);
 
-    // The chosen month again: stays pressed, nothing to refill.
+    // The chosen month again: stays pressed, and is told again (a year chosen meanwhile
+    // applies then; the window refills only what changed).
     QTest::mouseClick(ribbon.button(3), Qt::LeftButton);
     QCOMPARE(pressedButtons(ribbon), QList<int>{3});
-    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.count(), 2);
     QCOMPARE(hideHelp.count(), 2);
 
     // Pressed from the program, as the command of the window does.
     ribbon.pressMonth(0);
     QCOMPARE(pressedButtons(ribbon), QList<int>{0});
-    QCOMPARE(chosen.count(), 2);
+    QCOMPARE(chosen.count(), 3);
     QCOMPARE(chosen.last().at(0).toInt(), 0);
     QCOMPARE(hideHelp.count(), 3);
 }

@@ -63,9 +63,10 @@ void TestSearch::searchSteps_data()
     QTest::newRow("anywhere") << people << "dup" << W::Anywhere << "0001000"
                               << QStringList{u"1"_s, u"2"_s, u"3"_s, u"end"_s};
     QTest::newRow("the cell is not trimmed")
-        << names({u" Dupont"_s}) << u"dup"_s << W::AtStart << u"0001000"_s << QStringList{u"end"_s};
+        << names({u" Dupont"_s}) << u"dup"_s << W::AtStart << u"0001000"_s
+        << QStringList{u"none"_s};
     QTest::newRow("only ticked columns")
-        << people << u"R"_s << W::AtStart << u"0001000"_s << QStringList{u"end"_s};
+        << people << u"R"_s << W::AtStart << u"0001000"_s << QStringList{u"none"_s, u"none"_s};
     QTest::newRow("a match in the last row ends the next click at once")
         << names({u"Albert"_s, u"Martin"_s}) << u"martin"_s << W::AtStart << u"0001000"_s
         << QStringList{u"2"_s, u"end"_s, u"2"_s};
@@ -107,6 +108,9 @@ void TestSearch::searchSteps()
             break;
         case SaleSearch::Outcome::Finished:
             outcomes << u"end"_s;
+            break;
+        case SaleSearch::Outcome::NotFound:
+            outcomes << u"none"_s;
             break;
         }
     }
@@ -220,6 +224,19 @@ void TestSearch::windowSelectsInGreenAndResetsOnClose()
 
     window.Rechercher();
     QCOMPARE(highlight(QPalette::Active), QColor(0, 255, 0));
+
+    // A new term typed starts a new search; one found nowhere says so and leaves no row
+    // looking like a match.
+    QCOMPARE(caption(), f.ctx.phrases.LabelPhrases[96]);
+    window.Saisie()->selectAll();
+    QTest::keyClicks(window.Saisie(), u"zz"_s);
+    QCOMPARE(caption(), f.ctx.phrases.LabelPhrases[95]);
+    f.expectMessage();
+    window.Rechercher();
+    QCOMPARE(f.messages.last(), u"Aucune vente ne correspond à « zz »."_s);
+    QCOMPARE(f.list.selectedRow(), 0);
+    QCOMPARE(highlight(QPalette::Active), system);
+
     window.reject();
     QCOMPARE(highlight(QPalette::Active), system);
     QCOMPARE(f.interaction.modalAnswers.size(), size_t(0));

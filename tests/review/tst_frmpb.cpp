@@ -56,11 +56,15 @@ class TestFrmPB : public QObject, private WindowTestContext
         return writeMaildir(home + u"/Maildir"_s, messages);
     }
 
+    // What the last reading counted as saved.
+    int savedSales = 0;
     MailStatus read(std::unique_ptr<MailClient> inbox)
     {
         FrmPB progress(*ctx, *settings, *database, std::move(inbox), mainWindow.get(), layout);
         progress.show();
-        return progress.Export_messages();
+        const MailStatus status = progress.Export_messages();
+        savedSales = progress.savedSales();
+        return status;
     }
     MailStatus readMaildir(const QList<QByteArray> &messages)
     {
@@ -272,6 +276,26 @@ private slots:
         QVERIFY(readMaildir({fr, mailFixture(u"notification-en.eml"_s)}));
         QCOMPARE(seen.size(), 2);
         QCOMPARE(saleCount(*database), 1);
+    }
+
+    // "Valider" of a stored sale answered "Non" writes nothing and counts as a skip, so that
+    // the desktop notification does not count it as saved.
+    void declinedUpdateIsASkip()
+    {
+        const QByteArray fr = mailFixture(u"notification-fr.eml"_s);
+        review(u"OK"_s);
+        QVERIFY(readMaildir({fr}));
+        QCOMPARE(savedSales, 1);
+        review(u"OK"_s);
+        answer(u"Non"_s); // message 3: update the stored sale?
+        QVERIFY(readMaildir({fr}));
+        QCOMPARE(shown(), QStringList{ctx->phrases.MessagePhrases[Messages::ProductExistsUpdate]});
+        QCOMPARE(savedSales, 0);
+        QCOMPARE(saleCount(*database), 1);
+        // The band said it before "Valider".
+        QVERIFY(!seen[0].sender.contains(u"Déjà enregistrée"_s));
+        QVERIFY2(seen[1].sender.contains(u"Déjà enregistrée : vente n° 1 du 15/03/2024."_s),
+                 qPrintable(seen[1].sender));
     }
 
     // With the shop's domain set, each review shows whether the shop signed its notification;
