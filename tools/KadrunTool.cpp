@@ -437,8 +437,8 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, bool
             {u"sale"_s, QJsonValue::Null},
             {u"verified"_s, checked ? QJsonValue(sender.verdict == SenderVerdict::Verified)
                                     : QJsonValue(QJsonValue::Null)},
-            {u"reason"_s, checked ? QJsonValue(reasonCode(sender.reason))
-                                  : QJsonValue(QJsonValue::Null)},
+            {u"reason"_s,
+             checked ? QJsonValue(reasonCode(sender.reason)) : QJsonValue(QJsonValue::Null)},
             {u"from"_s, sender.from.isEmpty() ? QJsonValue(QJsonValue::Null) : sender.from}};
         if (!candidate.unreadable.isEmpty())
             line[u"message"_s] = say(candidate.unreadable);
@@ -454,12 +454,12 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, bool
                 say(PhraseText::message(Messages::ToolUnsignedRefused, {verifier->shopDomain()})) +
                 u' ' + m_phrases.MessagePhrases[reasonMessage(sender.reason)]);
         } else if (candidate.isOrder()) {
-            const SaveResult saved =
-                import.save(candidate, candidate.order->draft(typeName), true,
-                            [updateDuplicates](const QString &) {
-                                return updateDuplicates ? ImportDecision::UpdateStored
-                                                        : ImportDecision::Skip;
-                            });
+            const SaveResult saved = import.save(candidate, candidate.order->draft(typeName), true,
+                                                 [updateDuplicates](const QString &) {
+                                                     return updateDuplicates
+                                                                ? ImportDecision::UpdateStored
+                                                                : ImportDecision::Skip;
+                                                 });
             switch (saved.outcome) {
             case SaveResult::Outcome::Created:
             case SaveResult::Outcome::Updated:

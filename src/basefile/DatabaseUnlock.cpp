@@ -32,9 +32,9 @@ bool DatabaseUnlock::askUntilOpen(AppContext &ctx, SalesDatabase &database, Secr
     // Without a keyring no password was kept: the question says why it is asked.
     store.read(DatabasePassword::keyFor(database.filePath()));
     const bool noKeyring = SecretStore::keptInMemory();
-    QString prompt = phrases.newLabel(noKeyring ? Labels::StartPasswordNoKeyring
-                                                : Labels::StartPasswordPrompt)
-                         .arg(file);
+    QString prompt =
+        phrases.newLabel(noKeyring ? Labels::StartPasswordNoKeyring : Labels::StartPasswordPrompt)
+            .arg(file);
     QString typed;
     for (;;) {
         const std::optional<QString> answer =

@@ -194,18 +194,20 @@ constexpr const char16_t *BuiltInLabels[] = {
     /* 171 */ u"Expéditeur :",
     /* 172 */ u"(adresse inconnue)",
     /* 173 */ u"Tous les exécutables (*)",
-    /* 174 */ u"Aucun trousseau de clés ne répond : le mot de passe de la base de ventes %1 n'est gardé nulle part. Mot de passe de la base :",
-    /* 175 */ u"-",
-    /* 176 */ u"-",
-    /* 177 */ u"-",
-    /* 178 */ u"-",
-    /* 179 */ u"-",
+    /* 174 */
+    u"Aucun trousseau de clés ne répond : le mot de passe de la base de ventes %1 n'est gardé "
+    u"nulle part. Mot de passe de la base :",
+    /* 175 */ u"Lecture de la boîte terminée.",
+    /* 176 */ u"Ventes enregistrées : %1",
+    /* 177 */ u"Ventes mises à jour : %1",
+    /* 178 */ u"Déjà enregistrées, laissées telles quelles : %1",
+    /* 179 */ u"Passées : %1",
     /* 180 */ u"Envoi du message",
     /* 181 */ u"Envoi du message à %1 ...",
-    /* 182 */ u"-",
-    /* 183 */ u"-",
-    /* 184 */ u"-",
-    /* 185 */ u"-",
+    /* 182 */ u"Messages qui ne sont pas des notifications : %1",
+    /* 183 */ u"Messages illisibles : %1",
+    /* 184 */ u"Notifications sans la signature vérifiée de la boutique : %1",
+    /* 185 */ u"Aucun message n'a été lu.",
     /* 186 */
     u"La base de ventes %1 ne s'ouvre pas avec le mot de passe gardé. Mot de passe de la base :",
     /* 187 */ u"Ce mot de passe n'ouvre pas la base de ventes %1. Mot de passe de la base :",
@@ -328,7 +330,9 @@ constexpr const char16_t *BuiltInMessages[] = {
     /* 58 */
     u"Ce message ne porte pas la signature de la boutique : il peut être un faux. Vérifiez cette "
     u"vente dans la boutique avant de l'enregistrer.",
-    /* 59 */ u"Signature non vérifiée : aucun domaine de la boutique n'est renseigné dans les paramètres de messagerie.",
+    /* 59 */
+    u"Signature non vérifiée : aucun domaine de la boutique n'est renseigné dans les paramètres de "
+    u"messagerie.",
     /* 60 */ u"Texte sans en-têtes de message : rien ne permet de savoir qui l'a envoyé.",
     /* 61 */ u"Le message a plusieurs expéditeurs (en-têtes From) : l'un d'eux a pu être ajouté.",
     /* 62 */ u"Le message ne porte aucune signature.",
@@ -609,20 +613,33 @@ constexpr const char16_t *BuiltInMessages[] = {
     /* 282 */ u"Remplacement de la base de ventes par %1…",
     /* 283 */ u"Chiffrement de la base de ventes avec le nouveau mot de passe…",
     /* 284 */ u"L'opération a été annulée : rien n'a été modifié.",
-    /* 285 */ u"La signature de la boutique ne correspond pas au message : il a été modifié après sa signature.",
-    /* 286 */ u"La signature de la boutique ne couvre pas tout le message (expéditeur, objet ou fin du texte non signés).",
+    /* 285 */
+    u"La signature de la boutique ne correspond pas au message : il a été modifié après sa "
+    u"signature.",
+    /* 286 */
+    u"La signature de la boutique ne couvre pas tout le message (expéditeur, objet ou fin du texte "
+    u"non signés).",
     /* 287 */ u"La boutique ne publie aucune clé pour cette signature.",
-    /* 288 */ u"La clé de la signature n'a pas pu être obtenue (serveur de noms en échec ou sans réponse) : réessayez plus tard.",
-    /* 289 */ u"Cette vente est déjà enregistrée. La notification ne porte pas la signature vérifiée de la boutique : la vente enregistrée n'a pas été mise à jour.",
+    /* 288 */
+    u"La clé de la signature n'a pas pu être obtenue (serveur de noms en échec ou sans réponse) : "
+    u"réessayez plus tard.",
+    /* 289 */
+    u"Cette vente est déjà enregistrée. La notification ne porte pas la signature vérifiée de la "
+    u"boutique : la vente enregistrée n'a pas été mise à jour.",
     /* 290 */ u"Vérification du message déposé…",
-    /* 291 */ u"la clé de la signature n'a pas pu être obtenue : la notification n'est pas enregistrée, une prochaine lecture la reprendra.",
+    /* 291 */
+    u"la clé de la signature n'a pas pu être obtenue : la notification n'est pas enregistrée, une "
+    u"prochaine lecture la reprendra.",
     /* 292 */ u"Déjà enregistrée : vente n° %1 du %2.",
     /* 293 */ u"Aucune vente ne correspond à « %1 ».",
     /* 294 */ u"Impression de la page %1 sur %2",
     /* 295 */ u"Écriture de la page %1 sur %2 du PDF",
     /* 296 */ u"Lecture des ventes de la liste…",
     /* 297 */ u"Ouverture de la base de ventes…",
-    /* 298 */ u"Le mot de passe de la base a été changé. Aucun trousseau de clés ne répond pour le garder : Kadrun le demandera à chaque démarrage. Notez-le en lieu sûr, la base ne s'ouvre pas sans lui.",
+    /* 298 */
+    u"Le mot de passe de la base a été changé. Aucun trousseau de clés ne répond pour le garder : "
+    u"Kadrun le demandera à chaque démarrage. Notez-le en lieu sûr, la base ne s'ouvre pas sans "
+    u"lui.",
     /* 299 */ u"-",
 };
 static_assert(std::size(BuiltInMessages) == PhraseTable::MessageCount);

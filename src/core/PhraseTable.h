@@ -441,6 +441,16 @@ inline constexpr int SaleCurrency = 225;      // "Monnaie de la vente"
 inline constexpr int MailShopDomain = 170;  // "Domaine de la boutique :"
 inline constexpr int SenderCaption = 171;   // "Expéditeur :"
 inline constexpr int SenderNoAddress = 172; // "(adresse inconnue)"
+// What an inbox reading did, told at its end: a title, then one line per count (%1).
+inline constexpr int InboxSummaryTitle = 175;       // "Lecture de la boîte terminée."
+inline constexpr int InboxSummaryCreated = 176;     // "Ventes enregistrées : %1"
+inline constexpr int InboxSummaryUpdated = 177;     // "Ventes mises à jour : %1"
+inline constexpr int InboxSummaryStored = 178;      // "Déjà enregistrées, … : %1"
+inline constexpr int InboxSummarySkipped = 179;     // "Passées : %1"
+inline constexpr int InboxSummaryOtherMail = 182;   // "Messages qui ne sont pas …: %1"
+inline constexpr int InboxSummaryUnreadable = 183;  // "Messages illisibles : %1"
+inline constexpr int InboxSummaryNotVerified = 184; // "Notifications sans la signature …: %1"
+inline constexpr int InboxSummaryNothing = 185;     // "Aucun message n'a été lu."
 } // namespace Labels
 
 // Messages added after the original ones, by name.

@@ -90,6 +90,12 @@ DbStatus SalesDatabase::setBulkWrites(bool on)
     m_bulkWrites = true;
     if (const int code = applyJournal(*m_connection); code != SQLITE_OK) {
         m_bulkWrites = false;
+        // Another program writing meanwhile keeps the log as it is: the writes go on at
+        // the usual pace, each forced to the disk.
+        if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) {
+            applyJournal(*m_connection);
+            return DbStatus::success();
+        }
         return engineFailure(code, *m_connection);
     }
     return DbStatus::success();

@@ -60,7 +60,8 @@ SaveResult ImportedSaleSave::save(const SaleDraft &draft, bool mailReadInProgres
         if (!seen)
             return SaleSaveRules::failure(seen.status, m_phrases);
         const qint64 seenNumber = seen.value ? seen.value->number() : 0;
-        if (seenNumber != 0 && !askUpdate(m_phrases.MessagePhrases[Messages::ProductExistsUpdate])) {
+        if (seenNumber != 0 &&
+            !askUpdate(m_phrases.MessagePhrases[Messages::ProductExistsUpdate])) {
             SaveResult skipped;
             skipped.outcome = SaveResult::Outcome::Skipped;
             return skipped;

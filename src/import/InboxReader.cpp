@@ -1,6 +1,5 @@
 #include "InboxReader.h"
 
-
 namespace {
 
 // After these, no further message of the set can be read: the connection is gone.

@@ -16,8 +16,9 @@ OrderCandidate NotificationReading::read(const IncomingMail &mail)
         return candidate;
     }
     const bool bareText = mail.form == IncomingMail::Form::Text;
-    const DecodedMail decoded = bareText ? decodeText(mail.bytes)
-                                         : decodeMail(mail.bytes, mail.form == IncomingMail::Form::Message);
+    const DecodedMail decoded =
+        bareText ? decodeText(mail.bytes)
+                 : decodeMail(mail.bytes, mail.form == IncomingMail::Form::Message);
     if (!decoded.ok) {
         candidate.unreadable = decoded.error;
         return candidate;

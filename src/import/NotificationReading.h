@@ -24,6 +24,15 @@ struct IncomingMail
     QByteArray bytes; // a whole message, or a saved or dropped text
     Form form = Form::Guess;
     MailStatus status; // a message its source could not read: why
+
+    static IncomingMail of(const QString &name, const QByteArray &bytes, Form form = Form::Guess)
+    {
+        IncomingMail mail;
+        mail.name = name;
+        mail.bytes = bytes;
+        mail.form = form;
+        return mail;
+    }
 };
 
 // What the import makes of one message, for its caller to decide on.

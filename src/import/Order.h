@@ -20,7 +20,10 @@ public:
 
     // A column from FirstColumn to LastColumn; a found value keeps its trailing blank.
     const QString &value(Sale::Column column) const { return m_parsed.values[slot(column)]; }
-    void setValue(Sale::Column column, const QString &text) { m_parsed.values[slot(column)] = text; }
+    void setValue(Sale::Column column, const QString &text)
+    {
+        m_parsed.values[slot(column)] = text;
+    }
     // The start label of the layout the value was read with.
     const QString &label(Sale::Column column) const { return m_parsed.labels[slot(column)]; }
     const QString &currency() const { return value(Sale::MonnaieVente); }

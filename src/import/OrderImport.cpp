@@ -27,14 +27,14 @@ SaveResult OrderImport::save(const OrderCandidate &candidate, const SaleDraft &d
 {
     const bool signedByShop = candidate.sender.verdict != SenderVerdict::Unverified;
     bool refusedUpdate = false;
-    SaveResult result = ImportedSaleSave(m_database, m_phrases)
-                            .save(draft, quiet, [&](const QString &question) {
-                                if (!signedByShop) {
-                                    refusedUpdate = true;
-                                    return false;
-                                }
-                                return onStored(question) == ImportDecision::UpdateStored;
-                            });
+    SaveResult result =
+        ImportedSaleSave(m_database, m_phrases).save(draft, quiet, [&](const QString &question) {
+            if (!signedByShop) {
+                refusedUpdate = true;
+                return false;
+            }
+            return onStored(question) == ImportDecision::UpdateStored;
+        });
     if (result.outcome == SaveResult::Outcome::Skipped && refusedUpdate)
         result.message = m_phrases.MessagePhrases[Messages::UnsignedNotUpdated];
     return result;

@@ -395,7 +395,6 @@ QString firstAddress(InternetAddressList *list, int depth = 0)
     return {};
 }
 
-
 // The message GMime reads in the bytes (an mbox "From " line first skipped); null when
 // they hold no header at all. The caller owns the reference.
 GMimeMessage *parseMessage(const QByteArray &message)
@@ -414,12 +413,12 @@ GMimeMessage *parseMessage(const QByteArray &message)
 bool hasUsualHeader(GMimeMessage *message)
 {
     static const QByteArrayView usual[] = {
-        "from",         "to",           "cc",
-        "subject",      "date",         "message-id",
-        "mime-version", "content-type", "content-transfer-encoding",
-        "received",     "return-path",  "reply-to",
-        "sender",       "delivered-to", "x-mailer",
-        "user-agent",   "references",   "in-reply-to",
+        "from",          "to",           "cc",
+        "subject",       "date",         "message-id",
+        "mime-version",  "content-type", "content-transfer-encoding",
+        "received",      "return-path",  "reply-to",
+        "sender",        "delivered-to", "x-mailer",
+        "user-agent",    "references",   "in-reply-to",
         "dkim-signature"};
     GMimeHeaderList *headers = g_mime_object_get_header_list(GMIME_OBJECT(message));
     const int count = headers ? g_mime_header_list_get_count(headers) : 0;

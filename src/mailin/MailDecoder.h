@@ -11,13 +11,13 @@
 struct DecodedMail
 {
     bool ok = false;
-    QString subject;   // the Subject header, encoded words decoded; empty when there is none
-    QString from;      // the From address (no display name), the last From header's when there
-                       // are several, as a signature covers it; empty when there is none
+    QString subject;     // the Subject header, encoded words decoded; empty when there is none
+    QString from;        // the From address (no display name), the last From header's when there
+                         // are several, as a signature covers it; empty when there is none
     int fromHeaders = 0; // how many From headers the message has
-    QString messageId; // the Message-ID without its angle brackets; empty when there is none
-    QString body;      // the message's text, every line ended by CR LF
-    PhraseText error;  // why the message could not be read, when !ok
+    QString messageId;   // the Message-ID without its angle brackets; empty when there is none
+    QString body;        // the message's text, every line ended by CR LF
+    PhraseText error;    // why the message could not be read, when !ok
 };
 
 // Decodes one raw RFC 822 message: transfer encodings (quoted-printable, base64), any

@@ -228,28 +228,29 @@ QByteArray canonicalLines(const QByteArray &message)
 // Why one signature of the shop does not verify the message; Signed when it does.
 VerdictReason judge(DKIM *dkim, DKIM_SIGINFO *signature, const Check &check)
 {
+    // What the signature covers comes first: the library refuses one that leaves From out
+    // before it looks for its key.
+    unsigned char from[] = "from";
+    unsigned char subject[] = "subject";
+    if (dkim_sig_geterror(signature) == DKIM_SIGERROR_INVALID_H ||
+        !dkim_sig_hdrsigned(signature, from) || !dkim_sig_hdrsigned(signature, subject))
+        return VerdictReason::PartlySigned;
     // A signature the library could not read asks for no key.
     const auto lookup = check.lookups.constFind(keyName(signature));
     if (lookup == check.lookups.cend())
         return VerdictReason::SignatureBroken;
-    const KeyLookup key = *lookup;
-    if (key == KeyLookup::NotPublished)
+    if (*lookup == KeyLookup::NotPublished)
         return VerdictReason::KeyNotPublished;
-    if (key == KeyLookup::Failed)
+    if (*lookup == KeyLookup::Failed)
         return VerdictReason::KeyLookupFailed;
     const bool passed = (dkim_sig_getflags(signature) & DKIM_SIGFLAG_PASSED) != 0 &&
                         dkim_sig_getbh(signature) == DKIM_SIGBH_MATCH;
     if (!passed)
         return VerdictReason::SignatureBroken;
-    unsigned char from[] = "from";
-    unsigned char subject[] = "subject";
-    if (!dkim_sig_hdrsigned(signature, from) || !dkim_sig_hdrsigned(signature, subject))
-        return VerdictReason::PartlySigned;
     ssize_t bodyLength = 0;
     ssize_t signedLength = 0; // what the signature covers, unused: l= tells
     ssize_t limit = -1;
-    if (dkim_sig_getcanonlen(dkim, signature, &bodyLength, &signedLength, &limit) !=
-        DKIM_STAT_OK)
+    if (dkim_sig_getcanonlen(dkim, signature, &bodyLength, &signedLength, &limit) != DKIM_STAT_OK)
         return VerdictReason::SignatureBroken;
     // l= shorter than the body: text could have been added after the signed part.
     if (limit >= 0 && limit < bodyLength)
@@ -389,15 +390,14 @@ SenderCheck DkimVerifier::verify(const QByteArray &message) const
                         size_t(bytes.size()));
     if (status == DKIM_STAT_OK)
         status = dkim_chunk(handle.dkim, nullptr, 0);
-    if (status == DKIM_STAT_NOSIG)
-        return unverified(R::NoSignature);
     if (status == DKIM_STAT_OK)
         dkim_eom(handle.dkim, nullptr); // the verdict is read per signature below
 
+    // Other domains' signatures are in the list too, ignored.
     DKIM_SIGINFO **signatures = nullptr;
     int count = 0;
     if (dkim_getsiglist(handle.dkim, &signatures, &count) != DKIM_STAT_OK || count == 0)
-        return unverified(R::SignatureBroken);
+        return unverified(status == DKIM_STAT_NOSIG ? R::NoSignature : R::SignatureBroken);
     R reason = R::OtherDomain;
     for (int i = 0; i < count; ++i) {
         if (!ofDomain(dkim_sig_getdomain(signatures[i]), m_domain))

@@ -13,8 +13,8 @@
 #include "MailSettings.h"
 #include "MonthRibbon.h"
 #include "OrderImport.h"
-#include "ProgressWindow.h"
 #include "PlainText.h"
+#include "ProgressWindow.h"
 #include "QuestionBox.h"
 #include "RowActions.h"
 #include "SalesChangeFollower.h"
@@ -338,8 +338,10 @@ void FrmMain::setRibbonHeight(int twips)
 
 void FrmMain::chooseMonth(int month)
 {
-    m_filter.month = month;
-    m_settings.set(Settings::Month, month);
+    if (month != m_filter.month) {
+        m_filter.month = month;
+        m_settings.set(Settings::Month, month);
+    }
     // The month shown clicked again refills only when a year was chosen meanwhile.
     if (!m_gridFilled || !(*m_gridFilled == gridFilter()))
         RefreshSalesGrid();
@@ -479,7 +481,8 @@ OrderCandidate FrmMain::readDropped(const IncomingMail &mail)
         m_dropImport = std::make_unique<OrderImport>(m_database, m_ctx.phrases, nullptr);
     // The mail settings may have changed since the last drop.
     m_dropImport->setVerifier(MailSettings::load(m_settings).senderVerifier());
-    ProgressWindow checking(m_ctx, this, m_ctx.phrases.MessagePhrases[Messages::CheckingDroppedMail]);
+    ProgressWindow checking(m_ctx, this,
+                            m_ctx.phrases.MessagePhrases[Messages::CheckingDroppedMail]);
     OrderCandidate candidate =
         checking.run([this, &mail](Progress &) { return m_dropImport->examine(mail); });
     return m_dropImport->findStored(std::move(candidate));

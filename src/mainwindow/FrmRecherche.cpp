@@ -156,8 +156,8 @@ void FrmRecherche::Rechercher()
         setButtonCaption(m_ctx.phrases.LabelPhrases[Labels::Search]);
         m_list.resetSelectionColour();
         m_list.setSelectedRow(0);
-        QuestionBox(m_ctx).inform(
-            m_ctx.phrases.MessagePhrases[Messages::SearchNothingFound].arg(m_saisie->text().trimmed()));
+        QuestionBox(m_ctx).inform(m_ctx.phrases.MessagePhrases[Messages::SearchNothingFound].arg(
+            m_saisie->text().trimmed()));
         break;
     }
 }

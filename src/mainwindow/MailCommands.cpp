@@ -47,6 +47,7 @@ void MailCommands::readInbox(CommandServices &main, const QString &layoutKey)
 
     MailStatus status;
     int saved = 0;
+    QString summary;
     {
         // The sales saved one by one refill the grid once, when the reading is over.
         const SalesChangeFollower::Hold oneRefill(main.salesChanges());
@@ -55,6 +56,7 @@ void MailCommands::readInbox(CommandServices &main, const QString &layoutKey)
         progress.show();
         status = progress.Export_messages();
         saved = progress.savedSales();
+        summary = progress.summary().text(ctx.phrases);
     }
     // A long reading: the seller may have gone on working in another window meanwhile.
     if (saved > 0 && !window.isActiveWindow())
@@ -63,9 +65,12 @@ void MailCommands::readInbox(CommandServices &main, const QString &layoutKey)
                        : ctx.phrases.MessagePhrases[Messages::InboxSavedMany].arg(saved));
     if (status.code == MailStatus::Code::AuthenticationFailed)
         keeper.forget(passwordKey); // asked again next time
-    // The reading itself says nothing of a failure: the user learns it here, once it is over.
+    // The reading itself says nothing of a failure: the user learns it here, once it is over,
+    // with what the reading did, when it got that far.
     if (!status)
         QuestionBox(ctx).inform(status.message.in(ctx.phrases));
+    else
+        QuestionBox(ctx).inform(summary);
 }
 
 void MailCommands::openSettings(CommandServices &main)

@@ -1,7 +1,6 @@
 #include "DroppedMail.h"
 #include "PhraseTable.h"
 
-
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>

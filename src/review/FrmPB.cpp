@@ -32,8 +32,7 @@ constexpr int WindowWidth = 6000;
 FrmPB::FrmPB(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
              std::unique_ptr<MailClient> inbox, QWidget *mainWindow, const QString &layoutKey)
     : QDialog(nullptr), m_ctx(ctx), m_settings(settings), m_database(database),
-      m_mainWindow(mainWindow), m_layoutKey(layoutKey),
-      m_import(database, ctx.phrases, nullptr),
+      m_mainWindow(mainWindow), m_layoutKey(layoutKey), m_import(database, ctx.phrases, nullptr),
       m_reader(std::move(inbox), NotificationReading(MailSettings::load(settings).senderVerifier()))
 {
     setObjectName(u"FrmPB"_s);
@@ -132,15 +131,16 @@ bool FrmPB::review(OrderCandidate &candidate)
 
     // Read on the worker; the stored sale is looked for here, where the base is used.
     candidate = m_import.findStored(std::move(candidate));
-    if (candidate.stored && MailSettings::load(m_settings).skipStoredSales)
+    if (candidate.stored && MailSettings::load(m_settings).skipStoredSales) {
+        m_summary.passedAsStored();
         return true;
+    }
 
     FrmWorking window(m_ctx, m_settings, m_database, m_import, candidate, m_caption, this);
     window.showAbandon(true);
     window.setMailReadInProgress(true);
     m_ctx.interaction->runModal(window);
-    if (window.savedSale())
-        ++m_saved;
+    m_summary.reviewed(window.lastSave(), window.savedSale());
     return !window.stopRequested() && !m_closeAsked;
 }
 
@@ -172,6 +172,7 @@ MailStatus FrmPB::Export_messages()
         }
         showProgress(event->index + 1, event->count);
         // A message that cannot be read is skipped; the first failure is told at the end.
+        m_summary.read(event->candidate, event->status.ok());
         takeCaption(event->candidate.text);
         setLabel(m_caption);
         if (!review(event->candidate) || m_closeAsked) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InboxReader.h"
+#include "InboxSummary.h"
 #include "OrderImport.h"
 
 #include <QDialog>
@@ -36,7 +37,9 @@ public:
     // that cannot be reached, a message that could not be read), or success.
     MailStatus Export_messages();
     // How many reviews of the reading saved their sale ("Valider" that added or rewrote one).
-    int savedSales() const { return m_saved; }
+    int savedSales() const { return m_summary.created + m_summary.updated; }
+    // What the reading did, message by message.
+    const InboxSummary &summary() const { return m_summary; }
 
     QProgressBar *BP() const { return m_bar; }
     QLabel *Pourcent() const { return m_percent; }
@@ -70,7 +73,7 @@ private:
     QLabel *m_percent = nullptr;
     QLabel *m_label = nullptr;
     bool m_closeAsked = false;
-    int m_saved = 0;
+    InboxSummary m_summary;
     // The title of the reviews: the product name of the last message that
     // named one.
     QString m_caption;

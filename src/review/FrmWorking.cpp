@@ -23,8 +23,8 @@ constexpr int WindowHeight = 8400; // twips; the fields scroll inside
 } // namespace
 
 FrmWorking::FrmWorking(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
-                       OrderImport &import, const OrderCandidate &candidate,
-                       const QString &caption, QWidget *parent)
+                       OrderImport &import, const OrderCandidate &candidate, const QString &caption,
+                       QWidget *parent)
     : QDialog(parent), m_ctx(ctx), m_settings(settings), m_import(import), m_candidate(candidate)
 {
     setObjectName(u"FrmWorking"_s);
@@ -107,8 +107,8 @@ void FrmWorking::showSender(const NotificationSender &sender)
         band += u"\n"_s + phrases.MessagePhrases[reason];
     if (m_candidate.stored) {
         const QDate date = SaleDate::fromStored((*m_candidate.stored)[Sale::DateAchat]);
-        band += u"\n"_s + phrases.MessagePhrases[Messages::AlreadyStored].arg(
-                              m_candidate.stored->number())
+        band += u"\n"_s + phrases.MessagePhrases[Messages::AlreadyStored]
+                              .arg(m_candidate.stored->number())
                               .arg(date.isValid() ? SaleDate::toFieldText(date)
                                                   : (*m_candidate.stored)[Sale::DateAchat]);
     }

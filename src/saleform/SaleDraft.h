@@ -27,11 +27,11 @@ struct SaveResult
 {
     enum class Outcome
     {
-        Stay,     // a required value is missing, or the database refused: the window stays open
-        Created,  // a new sale was added
-        Updated,  // a stored sale was rewritten
-        Skipped,  // the sale is stored already and is not rewritten ("Non" to the question,
-                  // or a notification the shop did not sign): nothing written
+        Stay,    // a required value is missing, or the database refused: the window stays open
+        Created, // a new sale was added
+        Updated, // a stored sale was rewritten
+        Skipped, // the sale is stored already and is not rewritten ("Non" to the question,
+                 // or a notification the shop did not sign): nothing written
     };
     Outcome outcome = Outcome::Stay;
     // Where the focus goes when the window stays: a field index, TypeList, or NoFocus.

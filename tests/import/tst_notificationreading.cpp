@@ -67,15 +67,16 @@ private slots:
     {
         NotificationReading reading;
         const QByteArray french = mailFixture(u"notification-fr.eml"_s);
-        QVERIFY(reading.read({u"1"_s, french}).isOrder());
+        QVERIFY(reading.read(IncomingMail::of(u"1"_s, french)).isOrder());
         QByteArray noCurrency = french;
-        noCurrency.replace("PRIX UNITAIRE REF.  : 49.00 EUR", "PRIX UNITAIRE REF.  : 49.00");
+        noCurrency.replace("PRIX UNITAIRE REF.  : 49.00 EUR", "PRIX UNITAIRE REF.  : 9.00");
         QVERIFY(noCurrency != french);
-        const OrderCandidate second = reading.read({u"2"_s, noCurrency});
+        const OrderCandidate second = reading.read(IncomingMail::of(u"2"_s, noCurrency));
         QVERIFY(second.isOrder());
         QCOMPARE(second.order->currency(), u"EUR"_s);
 
-        const OrderCandidate empty = reading.read({u"3"_s, QByteArray(), IncomingMail::Form::Message});
+        const OrderCandidate empty =
+            reading.read(IncomingMail::of(u"3"_s, QByteArray(), IncomingMail::Form::Message));
         QVERIFY(!empty.isOrder());
         QVERIFY(!empty.unreadable.isEmpty());
     }

@@ -366,7 +366,11 @@ void TestMailDecoder::headerDetection_data()
     QTest::newRow("unusual headers only") << QByteArray("X-Tag: 1\r\n\r\nbody") << false;
     QTest::newRow("notification") << fixture(u"notification-fr.eml"_s) << false;
     QTest::newRow("label first") << QByteArray("REFERENCE VENTE     : 1\r\nDate: x\r\n") << false;
-    QTest::newRow("text after headers") << QByteArray("Subject: x\r\nhello world\r\n") << false;
+    // As a mail program reads them: the first line that is no header starts the body, and
+    // a blank before a colon does not end the headers.
+    QTest::newRow("text after headers") << QByteArray("Subject: x\r\nhello world\r\n") << true;
+    QTest::newRow("a blank before a colon")
+        << QByteArray("X-Trap : 1\r\nFrom: a@b\r\n\r\nbody") << true;
     QTest::newRow("folded first line") << QByteArray(" Subject: x\r\n\r\n") << false;
 }
 

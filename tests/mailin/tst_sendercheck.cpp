@@ -77,8 +77,8 @@ private slots:
         row("LF line ends, as a Maildir keeps them",
             signer->sign(QByteArray(message).replace("\r\n", "\n")), V::Verified, R::Signed);
         row("an mbox separator line first",
-            "From ventes@boutique.example Fri Mar 15 10:30:00 2024\n" + signedMessage,
-            V::Verified, R::Signed);
+            "From ventes@boutique.example Fri Mar 15 10:30:00 2024\n" + signedMessage, V::Verified,
+            R::Signed);
         row("signed by the relay too", signer->sign(signedMessage, S{u"relais.example"_s}),
             V::Verified, R::Signed);
 

@@ -67,7 +67,7 @@ class TestForgedNotifications : public QObject
         mail.shopDomain = Shop;
         mail.save(*f.settings);
         OrderImport import(*f.database, f.ctx.phrases, mail.senderVerifier());
-        const OrderCandidate candidate = import.read({u"genuine"_s, genuine});
+        const OrderCandidate candidate = import.read(IncomingMail::of(u"genuine"_s, genuine));
         QCOMPARE(candidate.sender.verdict, SenderVerdict::Verified);
         QCOMPARE(import
                      .save(candidate, candidate.order->draft(u"Logiciel"_s), true,
@@ -93,7 +93,7 @@ class TestForgedNotifications : public QObject
             review.Valider();
             return review.result();
         });
-        f.answer("OK");
+        f.expectMessage();
     }
 
 private slots:
@@ -141,7 +141,7 @@ private slots:
              R::KeyLookupFailed},
         };
         for (const auto &[name, mail, reason] : cases) {
-            for (const QString caller : {u"tool"_s, u"inbox"_s, u"drop"_s})
+            for (const QString &caller : {u"tool"_s, u"inbox"_s, u"drop"_s})
                 QTest::addRow("%s, %s", name, qPrintable(caller)) << caller << mail << reason;
         }
     }
@@ -164,9 +164,9 @@ private slots:
             QVERIFY(out.open(QIODevice::WriteOnly) && out.write(mail) == mail.size());
             out.close();
             QProcess tool;
-            tool.start(qEnvironmentVariable("KADRUN_TOOL"),
-                       {u"import"_s, u"--type"_s, u"Logiciel"_s, u"--on-duplicate"_s, u"update"_s,
-                        file});
+            tool.start(
+                qEnvironmentVariable("KADRUN_TOOL"),
+                {u"import"_s, u"--type"_s, u"Logiciel"_s, u"--on-duplicate"_s, u"update"_s, file});
             QVERIFY(tool.waitForFinished(120000));
             // A key not fetched: the run says so, for a later one to take the message again.
             QCOMPARE(tool.exitCode(), reason == VerdictReason::KeyLookupFailed ? 3 : 0);
@@ -196,8 +196,7 @@ private slots:
                      qPrintable(band.text));
             // The sender shown is the one the signature covers, never one put above it.
             QVERIFY2(band.text.contains(u"ventes@boutique.example"_s), qPrintable(band.text));
-            QCOMPARE(f.shown.value(0),
-                     f.ctx.phrases.MessagePhrases[Messages::UnsignedNotUpdated]);
+            QCOMPARE(f.shown.value(0), f.ctx.phrases.MessagePhrases[Messages::UnsignedNotUpdated]);
         }
         QCOMPARE(saleCount(*f.database), 1);
         QCOMPARE(*f.database->sales().readSale(1).value, stored);

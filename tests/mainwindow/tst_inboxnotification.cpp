@@ -112,6 +112,11 @@ void TestInboxNotification::readInbox(MainWindowFixture &f, const QList<bool> &v
             return review.result();
         });
     }
+    // The end of the reading says what it did.
+    m_interaction.answerNext([](QDialog &box) {
+        box.accept();
+        return int(QDialog::Accepted);
+    });
     w.dispatcher().OnCommand(*w.commands().item(u"RURODEDFR"_s));
     QVERIFY(m_interaction.modalAnswers.empty());
     // What the window said besides, had it said anything, would fail the test there.

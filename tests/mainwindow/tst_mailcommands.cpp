@@ -71,7 +71,11 @@ private slots:
             QTest::mouseClick(review.okButton(), Qt::LeftButton);
             return review.result();
         });
+        QStringList shown;
+        f.answer("OK", &shown);
         w.dispatcher().OnCommand(*w.commands().item(u"RURODEDUS"_s));
+        // The end of the reading says what it did.
+        QCOMPARE(shown, QStringList{u"Lecture de la boîte terminée.\nVentes enregistrées : 1"_s});
         QCOMPARE(f.settings->storedText(Settings::OrderMailLayout), u"RURODEDUS"_s);
         int sales = 0;
         f.database->sales().readAllSales([&sales](Sale &&) { ++sales; });

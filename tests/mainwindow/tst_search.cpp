@@ -62,9 +62,8 @@ void TestSearch::searchSteps_data()
                                 << QStringList{u"4"_s, u"end"_s};
     QTest::newRow("anywhere") << people << "dup" << W::Anywhere << "0001000"
                               << QStringList{u"1"_s, u"2"_s, u"3"_s, u"end"_s};
-    QTest::newRow("the cell is not trimmed")
-        << names({u" Dupont"_s}) << u"dup"_s << W::AtStart << u"0001000"_s
-        << QStringList{u"none"_s};
+    QTest::newRow("the cell is not trimmed") << names({u" Dupont"_s}) << u"dup"_s << W::AtStart
+                                             << u"0001000"_s << QStringList{u"none"_s};
     QTest::newRow("only ticked columns")
         << people << u"R"_s << W::AtStart << u"0001000"_s << QStringList{u"none"_s, u"none"_s};
     QTest::newRow("a match in the last row ends the next click at once")

@@ -25,7 +25,6 @@ OrderCandidate read(const DroppedMail &dropped)
     return NotificationReading().read(dropped.mail);
 }
 
-
 // A notification as a mail program hands it over: headers, an encoded subject, base64.
 QByteArray frenchMessage()
 {
@@ -113,8 +112,8 @@ void TestDroppedMail::droppedText()
     QCOMPARE(droppedCaption(mail), u"Vente Kadrun"_s);
     QVERIFY(mail.text.startsWith(u"Objet: Vente Kadrun\r\nDate: 15/03/2024\r\n\r\n"_s));
     QVERIFY(mail.isOrder());
-    const auto verifier =
-        std::make_shared<const DkimVerifier>(DkimVerifier::Options{u"boutique.example"_s});
+    const auto verifier = std::make_shared<const DkimVerifier>(
+        DkimVerifier::Options{u"boutique.example"_s, QString(), 1});
     QCOMPARE(NotificationReading(verifier).read(dropped.mail).sender.reason,
              VerdictReason::NoHeaders);
 

@@ -298,6 +298,34 @@ private slots:
                  qPrintable(seen[1].sender));
     }
 
+    // The reading counts what it did with each message, for the seller at its end.
+    void summaryCountsEachMessage()
+    {
+        const QByteArray fr = mailFixture(u"notification-fr.eml"_s);
+        review(u"OK"_s);
+        QVERIFY(readMaildir({fr}));
+        MailSettings mail = MailSettings::load(*settings);
+        mail.shopDomain = u"boutique.example"_s; // no key: nothing verifies
+        mail.save(*settings);
+        review(u"OK"_s);
+        answer(u"Non"_s); // the stored sale is not updated
+        review(u"Non"_s); // "Passer"
+        FrmPB progress(*ctx, *settings, *database,
+                       std::make_unique<LocalMailbox>(
+                           maildir({fr, NotAnOrder, mailFixture(u"notification-en.eml"_s)})),
+                       mainWindow.get(), layout);
+        progress.show();
+        QVERIFY(progress.Export_messages());
+        QCOMPARE(progress.summary().text(ctx->phrases),
+                 u"Lecture de la boîte terminée.\n"
+                 "Déjà enregistrées, laissées telles quelles : 1\n"
+                 "Passées : 1\n"
+                 "Messages qui ne sont pas des notifications : 1\n"
+                 "Notifications sans la signature vérifiée de la boutique : 2\n"
+                 "  \u2013 Texte sans en-têtes de message : rien ne permet de savoir qui l'a "
+                 "envoyé. (2)"_s);
+    }
+
     // With the shop's domain set, each review shows whether the shop signed its notification;
     // a signed message that is no notification is passed over as before.
     void reviewsShowTheShopSignature()

@@ -3,8 +3,8 @@
 
 #include "FrmWorking.h"
 #include "OrderImport.h"
-#include "ReviewCandidate.h"
 #include "OrderMailParser.h"
+#include "ReviewCandidate.h"
 #include "SaleFieldGrid.h"
 #include "WindowTestContext.h"
 

@@ -29,8 +29,10 @@ constexpr int Rounds = 3;
 QByteArray notification(const QByteArray &french, int n)
 {
     return QByteArray(french)
-        .replace("claire.martin@exemple.fr", "client" + QByteArray::number(n) + "@exemple.fr")
-        .replace("REFERENCE VENTE     : ", "REFERENCE VENTE     : R" + QByteArray::number(n));
+        .replace("claire.martin@exemple.fr",
+                 QByteArray("client" + QByteArray::number(n) + "@exemple.fr"))
+        .replace("REFERENCE VENTE     : ",
+                 QByteArray("REFERENCE VENTE     : R" + QByteArray::number(n)));
 }
 
 } // namespace
@@ -46,7 +48,8 @@ private slots:
     void eachSaleIsStoredOnce()
     {
         const QString home = freshScratchHome();
-        QFile fixture(qEnvironmentVariable("KADRUN_TEST_DATA") + u"/mailimport/notification-fr.eml"_s);
+        QFile fixture(qEnvironmentVariable("KADRUN_TEST_DATA") +
+                      u"/mailimport/notification-fr.eml"_s);
         QVERIFY(fixture.open(QIODevice::ReadOnly));
         const QByteArray french = fixture.readAll();
         QStringList files;
@@ -73,11 +76,21 @@ private slots:
                            QStringList{u"import"_s, u"--type"_s, u"Logiciel"_s} + files);
                 QVERIFY(tool.waitForStarted());
             }
-            // Meanwhile the review window's "Valider" of each, "Non" to a stored sale.
+            // Both tools are importing (each has told of its first file) before this
+            // program starts: the three run over the same notifications at once.
+            QByteArray told[2];
+            for (int i = 0; i < 2; ++i) {
+                while (!told[i].contains('\n') && tools[i].state() == QProcess::Running)
+                    tools[i].waitForReadyRead(60000);
+                told[i] += tools[i].readAllStandardOutput();
+            }
+            // Meanwhile the review window's "Valider" of each, "Non" to a stored sale, from
+            // the last one: it meets the tools half-way.
             OrderImport import(database, phrases, nullptr);
             int savedHere = 0;
-            for (int n = 0; n < Notifications; ++n) {
-                const OrderCandidate candidate = import.read({QString::number(n), texts[n]});
+            for (int n = Notifications - 1; n >= 0; --n) {
+                const OrderCandidate candidate =
+                    import.read(IncomingMail::of(QString::number(n), texts[n]));
                 QVERIFY(candidate.isOrder());
                 const SaveResult saved =
                     import.save(candidate, candidate.order->draft(u"Logiciel"_s), true,
@@ -86,10 +99,12 @@ private slots:
                 savedHere += saved.outcome == SaveResult::Outcome::Created;
             }
             int savedByTools = 0;
-            for (QProcess &tool : tools) {
-                QVERIFY(tool.waitForFinished(300000));
-                QCOMPARE(tool.exitCode(), 0);
-                savedByTools += int(tool.readAllStandardOutput().count("\"created\""));
+            for (int i = 0; i < 2; ++i) {
+                QVERIFY(tools[i].state() == QProcess::NotRunning ||
+                        tools[i].waitForFinished(300000));
+                QVERIFY2(tools[i].exitCode() == 0, tools[i].readAllStandardError().constData());
+                told[i] += tools[i].readAllStandardOutput();
+                savedByTools += int(told[i].count("\"created\""));
             }
 
             QSet<QString> references;

@@ -90,8 +90,16 @@ private:
                    process.readAllStandardError().constData());
     }
 
-    static constexpr const char *Script = R"(import base64, subprocess, sys
+    static constexpr const char *Script = R"(import base64, inspect, subprocess, sys, textwrap
 import dkim
+
+# dkimpy refuses a signature that leaves From unsigned, as a forger's would: the same signing
+# without that one check.
+_source = inspect.getsource(dkim.DKIM.sign).replace(
+    'raise ParameterError("The From header field MUST be signed")', 'pass')
+_names = {}
+exec(textwrap.dedent(_source), dkim.__dict__, _names)
+dkim.DKIM.sign_any_headers = _names['sign']
 
 def publish(key, selector, domain, keyfile):
     der = subprocess.run(['openssl', 'rsa', '-in', key, '-pubout', '-outform', 'DER'],
@@ -107,8 +115,9 @@ def sign(key, selector, domain, headers, length, files):
         data = open(name, 'rb').read()
         bare = b'\r\n' not in data
         message = data.replace(b'\n', b'\r\n') if bare else data
-        signature = dkim.sign(message, selector.encode(), domain.encode(), private,
-                              include_headers=include, length=(length == 'l'))
+        signature = dkim.DKIM(message).sign_any_headers(
+            selector.encode(), domain.encode(), private, include_headers=include,
+            length=(length == 'l'))
         signed = signature + message
         if bare:
             signed = signed.replace(b'\r\n', b'\n')

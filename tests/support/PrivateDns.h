@@ -42,7 +42,8 @@ public:
             const QString line = QString::fromUtf8(keys.readLine()).trimmed();
             const qsizetype blank = line.indexOf(u' ');
             if (blank > 0)
-                zone += line.first(blank) + u" TXT \""_s + line.mid(blank + 1).trimmed() + u"\"\n"_s;
+                zone +=
+                    line.first(blank) + u" TXT \""_s + line.mid(blank + 1).trimmed() + u"\"\n"_s;
         }
         add(zone);
     }
