@@ -14,7 +14,7 @@ packages=(
   xdg-utils fonts-dejavu-core hicolor-icon-theme adwaita-icon-theme
 )
 test_packages=(xvfb xauth clang-14 libclang-rt-14-dev dovecot-imapd openssl poppler-utils python3-aiosmtpd gnome-keyring dbus
-  python3-dkim cups cups-client printer-driver-cups-pdf wine wine64 gcc-mingw-w64-x86-64
+  python3-dkim python3-dnspython iproute2 cups cups-client printer-driver-cups-pdf wine wine64 gcc-mingw-w64-x86-64
   python3-pyatspi at-spi2-core)
 
 install_missing() {

@@ -64,14 +64,16 @@ class TestFrmWorking : public QObject, private WindowTestContext
 
     // The French notification parsed, as the mailbox reading leaves it.
     std::unique_ptr<FrmWorking> openWindow(const QString &mail = u"notification-fr.eml"_s,
-                                           const NotificationSender &sender = {})
+                                           const NotificationSender &sender = {},
+                                           const std::optional<Sale> &stored = {})
     {
         const std::optional<ParsedOrder> order = OrderMailParser::recognize(notification(mail));
         if (!order)
             qFatal("%s is not recognised", qPrintable(mail));
         import = std::make_unique<OrderImport>(*database, ctx->phrases, nullptr);
-        auto window = std::make_unique<FrmWorking>(*ctx, *settings, *database, *import,
-                                                   reviewCandidate(order, sender),
+        OrderCandidate candidate = reviewCandidate(order, sender);
+        candidate.stored = stored;
+        auto window = std::make_unique<FrmWorking>(*ctx, *settings, *database, *import, candidate,
                                                    u"Ruroded! vente 2024031512345"_s);
         window->show();
         window->activateWindow();
@@ -386,10 +388,11 @@ private slots:
         QTest::newRow("verified") << int(SenderVerdict::Verified) << u"ventes@boutique.example"_s
                                   << caption + u"ventes@boutique.example\n"_s +
                                          phrases.MessagePhrases[Messages::SenderVerified];
-        QTest::newRow("unverified")
+        QTest::newRow("unverified, with its reason")
             << int(SenderVerdict::Unverified) << u"<b>acheteur</b>@exemple.fr"_s
             << caption + u"<b>acheteur</b>@exemple.fr\n"_s +
-                   phrases.MessagePhrases[Messages::SenderUnverified];
+                   phrases.MessagePhrases[Messages::SenderUnverified] + u'\n' +
+                   phrases.MessagePhrases[Messages::ReasonNoSignature];
         QTest::newRow("unknown, a dropped text without sender")
             << int(SenderVerdict::Unknown) << QString()
             << caption + phrases.LabelPhrases[Labels::SenderNoAddress] + u'\n' +
@@ -401,8 +404,13 @@ private slots:
         QFETCH(int, verdict);
         QFETCH(QString, from);
         QFETCH(QString, text);
-        auto window = openWindow(u"notification-fr.eml"_s,
-                                 {from, u"1@boutique.example"_s, SenderVerdict(verdict)});
+        const SenderVerdict given = SenderVerdict(verdict);
+        auto window = openWindow(
+            u"notification-fr.eml"_s,
+            {from, u"1@boutique.example"_s, given,
+             given == SenderVerdict::Unverified ? VerdictReason::NoSignature
+             : given == SenderVerdict::Verified ? VerdictReason::Signed
+                                                : VerdictReason::NoShopDomain});
         QLabel *band = window->senderBand();
         QVERIFY(band->isVisible());
         QCOMPARE(band->text(), text);
@@ -453,12 +461,21 @@ private slots:
         shoot(u"review-en-bottom.png"_s);
 
         // The band of the sender, for each verdict.
-        for (const auto &[verdict, name] :
-             {std::pair{SenderVerdict::Verified, u"review-verified.png"_s},
-              std::pair{SenderVerdict::Unverified, u"review-unverified.png"_s},
-              std::pair{SenderVerdict::Unknown, u"review-unknown.png"_s}}) {
+        Sale stored;
+        stored.setNumber(12);
+        stored[Sale::DateAchat] = u"20240315"_s;
+        for (const auto &[verdict, reason, name] :
+             {std::tuple{SenderVerdict::Verified, VerdictReason::Signed, u"review-verified.png"_s},
+              std::tuple{SenderVerdict::Unverified, VerdictReason::KeyLookupFailed,
+                         u"review-unverified.png"_s},
+              std::tuple{SenderVerdict::Unverified, VerdictReason::SeveralFrom,
+                         u"review-unverified-stored.png"_s},
+              std::tuple{SenderVerdict::Unknown, VerdictReason::NoShopDomain,
+                         u"review-unknown.png"_s}}) {
             window = openWindow(u"notification-fr.eml"_s,
-                                {u"ventes@boutique.example"_s, QString(), verdict});
+                                {u"ventes@boutique.example"_s, QString(), verdict, reason},
+                                name.contains(u"stored"_s) ? std::optional<Sale>(stored)
+                                                           : std::nullopt);
             QVERIFY(QTest::qWaitForWindowExposed(window.get()));
             shoot(name);
         }
