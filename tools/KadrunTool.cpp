@@ -369,7 +369,9 @@ bool KadrunTool::readNotification(const QString &name, QByteArray &bytes)
                                  {name, MaxNotificationBytes / (1024 * 1024)}));
         return false;
     }
-    bytes = file.read(MaxNotificationBytes + 1);
+    // The size it has, and one byte more to tell a file that grew since: a buffer of the
+    // largest size for every file would cost more than reading it.
+    bytes = file.read(qMin(file.size(), MaxNotificationBytes) + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > MaxNotificationBytes) {
         fail(PhraseText::message(Messages::ToolCannotRead, {name, file.errorString()}));
         return false;

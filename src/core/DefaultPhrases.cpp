@@ -215,7 +215,9 @@ constexpr const char16_t *BuiltInLabels[] = {
     u"La base n'est pas encore protégée : son mot de passe est celui du programme, que chacun peut "
     u"connaître. Elle ne sera protégée qu'une fois un mot de passe choisi ici.",
     /* 189 */ u"Les copies de sécurité prennent le nouveau mot de passe…",
-    /* 190 */ u"-",
+    /* 190 */
+    u"Aucune imprimante n'est installée sur cet ordinateur : choisissez « Imprimer dans un fichier "
+    u"(PDF) » avec « Configurer l'imprimante », ou installez une imprimante.",
     /* 191 */ u"-",
     /* 192 */ u"-",
     /* 193 */ u"-",

@@ -451,6 +451,8 @@ inline constexpr int InboxSummaryOtherMail = 182;   // "Messages qui ne sont pas
 inline constexpr int InboxSummaryUnreadable = 183;  // "Messages illisibles : %1"
 inline constexpr int InboxSummaryNotVerified = 184; // "Notifications sans la signature …: %1"
 inline constexpr int InboxSummaryNothing = 185;     // "Aucun message n'a été lu."
+// A print that failed on a computer without any printer.
+inline constexpr int NoPrinterSetUp = 190;
 } // namespace Labels
 
 // Messages added after the original ones, by name.

@@ -51,24 +51,14 @@ SaveResult ImportedSaleSave::save(const SaleDraft &draft, bool mailReadInProgres
         return *missing;
     const QString date = SaleSaveRules::storedDate(draft);
 
-    // Another program (a scheduled import, a second window) may store the same sale between
-    // the look and the write: the write looks again under the write lock, and when what it
-    // finds is not what the question was about, the save starts over.
+    // The look for the stored sale and the write share one write transaction, so that
+    // another program (a scheduled import, a second window) cannot store the same sale in
+    // between. The question about a stored sale is asked outside it, holding no lock: the
+    // save then starts over, and writes only when it finds the sale the answer was about.
+    qint64 agreedUpdate = 0; // the stored sale the caller agreed to rewrite
     for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
-        // Asked before anything is locked, so that the question holds no lock.
-        const DbResult<std::optional<Sale>> seen = storedSale(draft);
-        if (!seen)
-            return SaleSaveRules::failure(seen.status, m_phrases);
-        const qint64 seenNumber = seen.value ? seen.value->number() : 0;
-        if (seenNumber != 0 &&
-            !askUpdate(m_phrases.MessagePhrases[Messages::ProductExistsUpdate])) {
-            SaveResult skipped;
-            skipped.outcome = SaveResult::Outcome::Skipped;
-            return skipped;
-        }
-
         SaveResult result;
-        bool changedMeanwhile = false;
+        qint64 toAsk = 0; // a stored sale found that no answer covers yet
         const DbStatus written = m_database.inTransaction([&]() -> DbStatus {
             DbResult<SaleSaveRules::TypeAndProduct> found = SaleSaveRules::find(m_database, draft);
             if (!found)
@@ -78,8 +68,8 @@ SaveResult ImportedSaleSave::save(const SaleDraft &draft, bool mailReadInProgres
             if (!duplicate)
                 return duplicate.status;
             const std::optional<Sale> &stored = duplicate.value;
-            if ((stored ? stored->number() : 0) != seenNumber) {
-                changedMeanwhile = true;
+            if (stored && stored->number() != agreedUpdate) {
+                toAsk = stored->number();
                 return DbStatus::success(); // nothing written yet
             }
             if (DbStatus added = SaleSaveRules::addMissing(m_database, refs); !added)
@@ -110,8 +100,15 @@ SaveResult ImportedSaleSave::save(const SaleDraft &draft, bool mailReadInProgres
         });
         if (!written)
             return SaleSaveRules::failure(written, m_phrases);
-        if (changedMeanwhile)
+        if (toAsk != 0) {
+            if (!askUpdate(m_phrases.MessagePhrases[Messages::ProductExistsUpdate])) {
+                SaveResult skipped;
+                skipped.outcome = SaveResult::Outcome::Skipped;
+                return skipped;
+            }
+            agreedUpdate = toAsk;
             continue;
+        }
         if (result.outcome == SaveResult::Outcome::Updated)
             result.message = m_phrases.MessagePhrases[Messages::Updated];
         else if (!mailReadInProgress)

@@ -74,7 +74,7 @@ void PrintCommands::declare(CommandTable &table, CommandServices &main,
         AppContext &ctx = main.context();
         FrmEtiquette envelopes(ctx, main.settings(), main.database(),
                                FrmEtiquette::Mode::OneAddress, &main.parentWindow());
-        envelopes.setPrinter(&printing->printer());
+        envelopes.setPrinterChoice(printing->printerChoice());
         if (envelopes.ChargerAdresseVente(sale))
             ctx.interaction->runModal(envelopes);
     });
@@ -93,7 +93,7 @@ void PrintCommands::declare(CommandTable &table, CommandServices &main,
         AppContext &ctx = main.context();
         FrmEtiquette envelopes(ctx, main.settings(), main.database(),
                                FrmEtiquette::Mode::OneAddress, customers);
-        envelopes.setPrinter(&printing->printer());
+        envelopes.setPrinterChoice(printing->printerChoice());
         envelopes.RechargerInfoEtiquette2(shownCustomer(*customers));
         ctx.interaction->runModal(envelopes);
     });
@@ -111,7 +111,7 @@ void PrintCommands::declare(CommandTable &table, CommandServices &main,
         }
         FrmEtiquette envelopes(ctx, main.settings(), main.database(),
                                FrmEtiquette::Mode::AllCustomers, customers);
-        envelopes.setPrinter(&printing->printer());
+        envelopes.setPrinterChoice(printing->printerChoice());
         envelopes.setCustomerSales(sales);
         envelopes.RechargerInfoEtiquette2(shownCustomer(*customers));
         ctx.interaction->runModal(envelopes);

@@ -307,9 +307,9 @@ void FrmEtiquette::setCustomerSales(const QList<qint64> &saleNumbers)
     m_customers = saleNumbers;
 }
 
-void FrmEtiquette::setPrinter(QPrinter *printer)
+void FrmEtiquette::setPrinterChoice(std::shared_ptr<const PrinterChoice> choice)
 {
-    m_printer = printer;
+    m_printerChoice = std::move(choice);
 }
 
 DbResult<std::vector<PrintPage>> FrmEtiquette::pages(int pageWidth)
@@ -341,7 +341,7 @@ bool FrmEtiquette::printOn(QPagedPaintDevice &device, QString *error)
         *error = made.status.message.text(m_ctx.phrases);
         return false;
     }
-    return PagePrinter::print(device, made.value, error);
+    return PagePrinter::print(device, made.value);
 }
 
 void FrmEtiquette::print()
@@ -349,40 +349,31 @@ void FrmEtiquette::print()
     QuestionBox box(m_ctx);
     if (multipleMode() && !box.ask(m_ctx.phrases.MessagePhrases[Messages::AllEnvelopesQuestion]))
         return;
-    if (!m_printer) {
-        m_ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        m_printer = m_ownPrinter.get();
-    }
-    // The envelope is the page; the printer's own page comes back afterwards.
-    const QPageLayout before = m_printer->pageLayout();
-    const bool fullPage = m_printer->fullPage();
-    m_printer->setFullPage(true);
-    m_printer->setPageLayout(EnvelopeLayout::pageLayout(currentSize()));
+    // The envelope is the page.
+    const std::unique_ptr<QPrinter> printer = m_printerChoice->makePrinter();
+    printer->setFullPage(true);
+    printer->setPageLayout(EnvelopeLayout::pageLayout(currentSize()));
     const DbResult<std::vector<PrintPage>> made =
-        pages(PagePrinter::printableSize(*m_printer).width());
-    QString refused = made ? PrintQueue::refusal(*m_printer) : QString();
+        pages(PagePrinter::printableSize(*printer).width());
+    QString refused = made ? PrintQueue::refusal(m_printerChoice->queue(*printer)) : QString();
     bool printed = false;
     if (made && refused.isEmpty()) {
         // Drawn off the window thread; not stopped half-way, as what is drawn would print.
         ProgressWindow progressWindow(m_ctx, this, m_ctx.phrases.plainLabel(Labels::Print));
         refused = progressWindow.run([&](Progress &progress) {
             printed =
-                PagePrinter::print(*m_printer, made.value, nullptr,
+                PagePrinter::print(*printer, made.value,
                                    pageProgress(m_ctx.phrases, Messages::PrintingPage, progress));
             // The print system's answer is kept per thread: it is asked on the drawing's.
-            return printed ? PrintQueue::jobRefusal(*m_printer) : QString();
+            return printed ? PrintQueue::jobRefusal(*printer) : QString();
         });
     }
-    m_printer->setPageLayout(before);
-    m_printer->setFullPage(fullPage);
     if (!made) {
         box.inform(made.status.message.text(m_ctx.phrases));
         return;
     }
     if (!printed || !refused.isEmpty()) {
-        const QString name = m_printer->printerName().isEmpty() ? u"?"_s : m_printer->printerName();
-        const QString failed = m_ctx.phrases.MessagePhrases[Messages::PrinterFailed].arg(name);
-        box.inform(refused.isEmpty() ? failed : failed + u'\n' + refused);
+        box.inform(m_printerChoice->failure(m_ctx.phrases, *printer, refused));
         return;
     }
     box.inform(m_ctx.phrases.MessagePhrases[Messages::PrintingDone]);
@@ -435,15 +426,10 @@ void FrmEtiquette::chooseAndWritePdf()
 
 void FrmEtiquette::preview()
 {
-    if (!m_printer) {
-        m_ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        m_printer = m_ownPrinter.get();
-    }
-    const QPageLayout before = m_printer->pageLayout();
-    const bool fullPage = m_printer->fullPage();
-    m_printer->setFullPage(true);
-    m_printer->setPageLayout(EnvelopeLayout::pageLayout(currentSize()));
-    QPrintPreviewDialog dialog(m_printer, this);
+    const std::unique_ptr<QPrinter> printer = m_printerChoice->makePrinter();
+    printer->setFullPage(true);
+    printer->setPageLayout(EnvelopeLayout::pageLayout(currentSize()));
+    QPrintPreviewDialog dialog(printer.get(), this);
     dialog.setObjectName(u"PrintPreview"_s);
     dialog.setWindowTitle(u"  "_s + m_ctx.phrases.newLabel(Labels::PrintPreview));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this](QPrinter *target) {
@@ -451,6 +437,4 @@ void FrmEtiquette::preview()
         printOn(*target, &error);
     });
     m_ctx.interaction->runModal(dialog);
-    m_printer->setPageLayout(before);
-    m_printer->setFullPage(fullPage);
 }

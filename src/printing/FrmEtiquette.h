@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PrinterChoice.h"
+
 #include "DbResult.h"
 #include "EnvelopeLayout.h"
 
@@ -48,8 +50,9 @@ public:
     // Multiple mode's envelopes: one per sale number, in this order, each with the address
     // stored in that sale (the customers list's rows).
     void setCustomerSales(const QList<qint64> &saleNumbers);
-    // The printer of the run, when there is one; the window's own otherwise.
-    void setPrinter(QPrinter *printer);
+    // The printer chosen for the run; without one, the system's default. Each print and
+    // preview starts from a fresh printer made of it.
+    void setPrinterChoice(std::shared_ptr<const PrinterChoice> choice);
 
     // Selects an envelope type as a click on its option does.
     void selectType(int index);
@@ -92,8 +95,7 @@ private:
     SettingsStore &m_settings;
     Mode m_printMode;
     SalesDatabase &m_database;
-    QPrinter *m_printer = nullptr;
-    std::unique_ptr<QPrinter> m_ownPrinter;
+    std::shared_ptr<const PrinterChoice> m_printerChoice = std::make_shared<PrinterChoice>();
     std::array<QRadioButton *, EnvelopeLayout::TypeCount> m_types{};
     std::array<QLabel *, EnvelopeLayout::LineCount> m_lines{};
     QFrame *m_area = nullptr;

@@ -23,14 +23,11 @@ QSize PagePrinter::printableSize(const QPageLayout &layout)
 }
 
 bool PagePrinter::print(QPagedPaintDevice &device, const std::vector<PrintPage> &pages,
-                        QString *error, const PageStep &step)
+                        const PageStep &step)
 {
     QPainter painter;
-    if (!painter.begin(&device)) {
-        if (error)
-            *error = u"the printing device could not start"_s;
+    if (!painter.begin(&device))
         return false;
-    }
     const QFont startFont = painter.font();
     for (size_t i = 0; i < pages.size(); ++i) {
         if (step && !step(int(i), int(pages.size()))) {
@@ -38,8 +35,6 @@ bool PagePrinter::print(QPagedPaintDevice &device, const std::vector<PrintPage> 
             return false;
         }
         if (i > 0 && !device.newPage()) {
-            if (error)
-                *error = u"the printing device refused a new page"_s;
             painter.end();
             return false;
         }
@@ -98,7 +93,7 @@ bool PagePrinter::writePdf(const QString &path, const QPageLayout &layout,
         writer.setResolution(PrintUnits::DotsPerInch);
         writer.setCreator(u"Kadrun"_s);
         writer.setPageLayout(layout);
-        drawn = print(writer, pages, error, step);
+        drawn = print(writer, pages, step);
     }
     if (!drawn) {
         file.cancelWriting();

@@ -25,11 +25,11 @@ public:
     // stops the drawing there.
     using PageStep = std::function<bool(int page, int pageCount)>;
 
-    // Starts the document, draws every page and ends it. False, with the reason in `error`,
-    // when the device could not start (no printer, a file that cannot be written), or
-    // without a reason when `step` stopped it.
+    // Starts the document, draws every page and ends it. False when the device could not
+    // start (no printer, a file that cannot be written) or refused a page, or when `step`
+    // stopped it: a device has no words of its own, the caller says which one failed.
     static bool print(QPagedPaintDevice &device, const std::vector<PrintPage> &pages,
-                      QString *error = nullptr, const PageStep &step = {});
+                      const PageStep &step = {});
 
     // Writes a PDF file of pages laid out for its printable area; false, with the reason in
     // `error`, when the file cannot be written, or without one when `step` stopped it. The

@@ -46,11 +46,11 @@ QString stoppedReason(const char *printerUri)
 }
 } // namespace
 
-QString PrintQueue::refusal(const QPrinter &printer)
+QString PrintQueue::refusal(const QString &queue)
 {
-    if (!isQueue(printer))
+    if (queue.isEmpty())
         return {};
-    const QByteArray name = printer.printerName().toUtf8();
+    const QByteArray name = queue.toUtf8();
     const std::unique_ptr<cups_dest_t, void (*)(cups_dest_t *)> dest(
         cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr),
         [](cups_dest_t *d) { cupsFreeDests(1, d); });

@@ -11,10 +11,11 @@ class QPrinter;
 class PrintQueue
 {
 public:
-    // Before a job: empty when the queue would print it now; otherwise why not, in the print
-    // system's words: the printer does not exist, or the queue is stopped (its state message,
-    // else its state reasons).
-    static QString refusal(const QPrinter &printer);
+    // Before a job on the queue of that name (none: a printer that writes a file): empty
+    // when the queue would print it now; otherwise why not, in the print system's words: the
+    // printer does not exist, or the queue is stopped (its state message, else its state
+    // reasons).
+    static QString refusal(const QString &queue);
     // Right after the document ended on the printer (QPainter::end, same thread): empty when
     // the print system took the job, otherwise its reason (a queue that rejects jobs, a
     // printer removed meanwhile).

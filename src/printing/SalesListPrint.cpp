@@ -22,18 +22,13 @@ SalesListPrint::SalesListPrint(AppContext &ctx, QWidget *parent) : m_ctx(ctx), m
 
 SalesListPrint::~SalesListPrint() = default;
 
-QPrinter &SalesListPrint::printer()
-{
-    if (!m_printer)
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *m_printer;
-}
-
 void SalesListPrint::pageSetup()
 {
-    QPrintDialog dialog(&printer(), m_parent);
+    const std::unique_ptr<QPrinter> printer = m_choice->makePrinter();
+    QPrintDialog dialog(printer.get(), m_parent);
     dialog.setObjectName(u"PrintDialog"_s);
-    m_ctx.interaction->runModal(dialog);
+    if (m_ctx.interaction->runModal(dialog) == QDialog::Accepted)
+        m_choice->keep(*printer);
 }
 
 SalesListLayout::Title SalesListPrint::titleOf(const PrintableList &rows,
@@ -62,12 +57,13 @@ bool SalesListPrint::print(const Source &source)
 {
     if (source.rowCount <= 0)
         return false;
-    QPrinter &device = printer();
+    const std::unique_ptr<QPrinter> fresh = m_choice->makePrinter();
+    QPrinter &device = *fresh;
     device.setPageOrientation(QPageLayout::Landscape);
     device.setFullPage(false);
     QString error;
     QuestionBox box(m_ctx);
-    QString refused = PrintQueue::refusal(device);
+    QString refused = PrintQueue::refusal(m_choice->queue(device));
     bool printed = false;
     if (refused.isEmpty()) {
         // The rows are read and laid out off the window thread too. A print is not stopped
@@ -77,17 +73,14 @@ bool SalesListPrint::print(const Source &source)
             const std::optional<std::vector<PrintPage>> pages =
                 laidOut(source, PagePrinter::printableSize(device), progress, &error);
             printed = pages && PagePrinter::print(
-                                   device, *pages, &error,
+                                   device, *pages,
                                    pageProgress(m_ctx.phrases, Messages::PrintingPage, progress));
             // The print system's answer is kept per thread: it is asked on the drawing's.
             return printed ? PrintQueue::jobRefusal(device) : QString();
         });
     }
     if (!printed || !refused.isEmpty()) {
-        const QString name = device.printerName().isEmpty() ? u"?"_s : device.printerName();
-        const QString failed = m_ctx.phrases.MessagePhrases[Messages::PrinterFailed].arg(name);
-        const QString why = refused.isEmpty() ? error : refused;
-        box.inform(why.isEmpty() ? failed : failed + u'\n' + why);
+        box.inform(m_choice->failure(m_ctx.phrases, device, refused.isEmpty() ? error : refused));
         return false;
     }
     box.inform(m_ctx.phrases.MessagePhrases[Messages::PrintingDone]);
@@ -113,7 +106,8 @@ void SalesListPrint::preview(const Source &source)
     }
     const SalesListLayout::Title title = titleOf(*rows, source);
     const int groupedColumn = SalesListLayout::groupedColumnOf(source.sortKey);
-    QPrinter &device = printer();
+    const std::unique_ptr<QPrinter> fresh = m_choice->makePrinter();
+    QPrinter &device = *fresh;
     device.setPageOrientation(QPageLayout::Landscape);
     QPrintPreviewDialog dialog(&device, m_parent);
     dialog.setObjectName(u"PrintPreview"_s);

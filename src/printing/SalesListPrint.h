@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PrintPage.h"
+#include "PrinterChoice.h"
 #include "SalesListLayout.h"
 
 #include <QString>
@@ -17,7 +18,8 @@ class QPrinter;
 class QWidget;
 
 // The sales list on paper, in the print preview or in a PDF, all with the same layout.
-// The printer chosen with pageSetup() is kept for every later print of the run.
+// The printer chosen with pageSetup() is kept for every later print of the run; each print
+// starts from a fresh printer made of that choice.
 class SalesListPrint
 {
 public:
@@ -52,7 +54,8 @@ public:
     // progress window whose cancel leaves no file (and an older file of that name as it was).
     bool exportPdf(const Source &source, const QString &folder);
 
-    QPrinter &printer();
+    // The printer chosen, shared with the envelopes.
+    const std::shared_ptr<PrinterChoice> &printerChoice() const { return m_choice; }
 
 private:
     // Reads the rows and lays them out on pages of that printable size, in a job of the
@@ -64,5 +67,5 @@ private:
 
     AppContext &m_ctx;
     QWidget *m_parent;
-    std::unique_ptr<QPrinter> m_printer;
+    std::shared_ptr<PrinterChoice> m_choice = std::make_shared<PrinterChoice>();
 };

@@ -228,7 +228,9 @@ void TestCupsPrint::refusedJobIsSaidWithTheReason()
     } else {
         SalesDatabase database(f.home);
         FrmEtiquette window(f.ctx, *f.settings, database, FrmEtiquette::Mode::OneAddress);
-        window.setPrinter(&chosen);
+        auto choice = std::make_shared<PrinterChoice>();
+        choice->keep(chosen);
+        window.setPrinterChoice(choice);
         window.print();
     }
     QCOMPARE(shown, QStringList{u"L'imprimante %1 n'a pas pu commencer l'impression.\n%2"_s.arg(

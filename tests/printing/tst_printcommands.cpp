@@ -65,21 +65,46 @@ private slots:
         f.answer("OK", &shown);
         run(w, u"PRINT"_s);
         QCOMPARE(shown, QStringList{u"Impression terminée !"_s});
-        QCOMPARE(chosen->pageLayout().orientation(), QPageLayout::Landscape);
         const PdfText text = PdfText::read(pdf);
         QVERIFY2(text.error.isEmpty(), qPrintable(text.error));
         for (const QString &reference : {u"R-Durand"_s, u"R-Martin"_s, u"R-Zola"_s})
             QVERIFY2(text.find(reference), qPrintable(reference)); // the last row too
 
         // The preview shows on the same printer.
-        QPrinter *previewed = nullptr;
+        QString previewed;
         f.interaction.answerNext([&](QDialog &dialog) {
             if (auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog))
-                previewed = preview->printer();
+                previewed = preview->printer()->outputFileName();
             return int(QDialog::Rejected);
         });
         run(w, u"PRINTPREVIEW"_s);
-        QCOMPARE(previewed, chosen);
+        QCOMPARE(previewed, pdf);
+    }
+
+    // On a computer without a printer the print fails and says so; the print into a file
+    // chosen then prints, from a fresh printer: the failure left nothing behind.
+    void aFailedPrintLeavesPrintingWhole()
+    {
+        MainWindowFixture f;
+        fill(f);
+        FrmMain &w = f.open();
+        QStringList shown;
+        f.answer("OK", &shown);
+        run(w, u"PRINT"_s);
+        QCOMPARE(shown, QStringList{f.ctx.phrases.newLabel(Labels::NoPrinterSetUp)});
+
+        const QString pdf = f.home + u"/ensuite.pdf"_s;
+        f.interaction.answerNext([&](QDialog &dialog) {
+            QPrinter *printer = dynamic_cast<QPrintDialog &>(dialog).printer();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            return int(QDialog::Accepted);
+        });
+        run(w, u"PAGESETUP"_s);
+        f.answer("OK", &shown);
+        run(w, u"PRINT"_s);
+        QCOMPARE(shown.last(), u"Impression terminée !"_s);
+        QVERIFY(PdfText::read(pdf).find(u"R-Durand"_s));
     }
 
     void exportsPdfOfTheGridAsShown()

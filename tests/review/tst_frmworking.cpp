@@ -405,12 +405,12 @@ private slots:
         QFETCH(QString, from);
         QFETCH(QString, text);
         const SenderVerdict given = SenderVerdict(verdict);
-        auto window = openWindow(
-            u"notification-fr.eml"_s,
-            {from, u"1@boutique.example"_s, given,
-             given == SenderVerdict::Unverified ? VerdictReason::NoSignature
-             : given == SenderVerdict::Verified ? VerdictReason::Signed
-                                                : VerdictReason::NoShopDomain});
+        auto window =
+            openWindow(u"notification-fr.eml"_s,
+                       {from, u"1@boutique.example"_s, given,
+                        given == SenderVerdict::Unverified ? VerdictReason::NoSignature
+                        : given == SenderVerdict::Verified ? VerdictReason::Signed
+                                                           : VerdictReason::NoShopDomain});
         QLabel *band = window->senderBand();
         QVERIFY(band->isVisible());
         QCOMPARE(band->text(), text);
@@ -472,10 +472,10 @@ private slots:
                          u"review-unverified-stored.png"_s},
               std::tuple{SenderVerdict::Unknown, VerdictReason::NoShopDomain,
                          u"review-unknown.png"_s}}) {
-            window = openWindow(u"notification-fr.eml"_s,
-                                {u"ventes@boutique.example"_s, QString(), verdict, reason},
-                                name.contains(u"stored"_s) ? std::optional<Sale>(stored)
-                                                           : std::nullopt);
+            window =
+                openWindow(u"notification-fr.eml"_s,
+                           {u"ventes@boutique.example"_s, QString(), verdict, reason},
+                           name.contains(u"stored"_s) ? std::optional<Sale>(stored) : std::nullopt);
             QVERIFY(QTest::qWaitForWindowExposed(window.get()));
             shoot(name);
         }
