@@ -278,59 +278,48 @@ int weight(VerdictReason reason)
 
 } // namespace
 
+namespace {
+
+// Each reason's phrase (none for Signed and NoShopDomain, which the verdict's own phrase
+// says) and its name in the tool's JSON lines.
+struct ReasonNames
+{
+    VerdictReason reason;
+    int message;
+    const char16_t *code;
+};
+constexpr ReasonNames Reasons[] = {
+    {VerdictReason::NoShopDomain, -1, u"no-shop-domain"},
+    {VerdictReason::Signed, -1, u"signed"},
+    {VerdictReason::NoHeaders, Messages::ReasonNoHeaders, u"no-headers"},
+    {VerdictReason::SeveralFrom, Messages::ReasonSeveralFrom, u"several-from"},
+    {VerdictReason::NoSignature, Messages::ReasonNoSignature, u"no-signature"},
+    {VerdictReason::OtherDomain, Messages::ReasonOtherDomain, u"other-domain"},
+    {VerdictReason::SignatureBroken, Messages::ReasonSignatureBroken, u"signature-broken"},
+    {VerdictReason::PartlySigned, Messages::ReasonPartlySigned, u"partly-signed"},
+    {VerdictReason::KeyNotPublished, Messages::ReasonKeyNotPublished, u"key-not-published"},
+    {VerdictReason::KeyLookupFailed, Messages::ReasonKeyLookupFailed, u"key-lookup-failed"},
+};
+
+const ReasonNames &namesOf(VerdictReason reason)
+{
+    for (const ReasonNames &names : Reasons) {
+        if (names.reason == reason)
+            return names;
+    }
+    return Reasons[0];
+}
+
+} // namespace
+
 int reasonMessage(VerdictReason reason)
 {
-    using R = VerdictReason;
-    switch (reason) {
-    case R::NoShopDomain:
-    case R::Signed:
-        return -1;
-    case R::NoHeaders:
-        return Messages::ReasonNoHeaders;
-    case R::SeveralFrom:
-        return Messages::ReasonSeveralFrom;
-    case R::NoSignature:
-        return Messages::ReasonNoSignature;
-    case R::OtherDomain:
-        return Messages::ReasonOtherDomain;
-    case R::SignatureBroken:
-        return Messages::ReasonSignatureBroken;
-    case R::PartlySigned:
-        return Messages::ReasonPartlySigned;
-    case R::KeyNotPublished:
-        return Messages::ReasonKeyNotPublished;
-    case R::KeyLookupFailed:
-        return Messages::ReasonKeyLookupFailed;
-    }
-    return -1;
+    return namesOf(reason).message;
 }
 
 QString reasonCode(VerdictReason reason)
 {
-    using R = VerdictReason;
-    switch (reason) {
-    case R::NoShopDomain:
-        return u"no-shop-domain"_s;
-    case R::Signed:
-        return u"signed"_s;
-    case R::NoHeaders:
-        return u"no-headers"_s;
-    case R::SeveralFrom:
-        return u"several-from"_s;
-    case R::NoSignature:
-        return u"no-signature"_s;
-    case R::OtherDomain:
-        return u"other-domain"_s;
-    case R::SignatureBroken:
-        return u"signature-broken"_s;
-    case R::PartlySigned:
-        return u"partly-signed"_s;
-    case R::KeyNotPublished:
-        return u"key-not-published"_s;
-    case R::KeyLookupFailed:
-        return u"key-lookup-failed"_s;
-    }
-    return {};
+    return QString::fromUtf16(namesOf(reason).code);
 }
 
 DkimVerifier::DkimVerifier(Options options)
