@@ -168,5 +168,12 @@ std::vector<PrintPage> SalesListLayout::layout(const PrintableList &list, const 
     // A page break after the last line leaves a page with nothing on it.
     if (pages.back().boxes.empty())
         pages.pop_back();
+    // Every page says which it is, in the margin below the last line.
+    const int footerTop = m_page.height() - BottomMargin + LineHeight / 2;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        pages[i].boxes.push_back({u"page %1 / %2"_s.arg(i + 1).arg(pages.size()), TitleLeft, right,
+                                  footerTop, footerTop + LineHeight, Qt::black,
+                                  TextStyle{8, false, false, false}, TextBox::Align::Centre});
+    }
     return pages;
 }

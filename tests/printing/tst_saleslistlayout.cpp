@@ -63,6 +63,7 @@ private slots:
     void breaksPagesWithoutRepeating_data();
     void breaksPagesWithoutRepeating();
     void printsLastRowAndNothingForEmptyList();
+    void everyPageSaysWhichItIs();
 };
 
 void TestSalesListLayout::fitsTextToAllowance_data()
@@ -150,8 +151,8 @@ void TestSalesListLayout::placesTitleHeadingsAndLines()
              QList<int>({200 + 35 * (15 + 15 + 40), 200 + 35 * (15 + 15 + 40 + 35), 740}));
     QCOMPARE(email->style, (TextStyle{8, false, false, false}));
 
-    // The next type's heading starts at the left margin again.
-    const TextBox &next = boxes.back();
+    // The next type's heading starts at the left margin again; the page's number follows.
+    const TextBox &next = boxes[boxes.size() - 2];
     QCOMPARE(next.text, u"Type de Produit  : Services"_s);
     QCOMPARE(QList<int>({next.left, next.top}), QList<int>({100, 840 + 150}));
 }
@@ -281,6 +282,26 @@ void TestSalesListLayout::titleNamesTheYearsListed()
     const SalesListLayout::Title made = SalesListLayout::title(
         list, month, u"2026"_s, u"Ventes de l'année "_s, u"Ventes des années "_s);
     QCOMPARE(made.text + u'|' + made.years, title);
+}
+
+// "page N / M" in the bottom margin of every page, below the last line.
+void TestSalesListLayout::everyPageSaysWhichItIs()
+{
+    TableList list;
+    list.type(u"Logiciels"_s).group(6, u"Kadrun Pro"_s);
+    for (int i = 0; i < 40; ++i)
+        list.sale(saleCells(u"A-%1"_s.arg(i)));
+    const auto pages = SalesListLayout(QSize(6600, 2400)).layout(list, u"Ventes"_s, u"2026"_s, 6);
+    QVERIFY(pages.size() > 2);
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const TextBox &footer = pages[p].boxes.back();
+        QCOMPARE(footer.text, u"page %1 / %2"_s.arg(p + 1).arg(pages.size()));
+        for (const TextBox &box : pages[p].boxes) {
+            if (&box != &footer)
+                QVERIFY(box.bottom <= footer.top);
+        }
+        QVERIFY(footer.bottom <= 2400);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSalesListLayout)
