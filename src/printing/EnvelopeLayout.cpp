@@ -53,9 +53,12 @@ EnvelopeLayout::Lines EnvelopeLayout::fillLines(const PostalAddress &address, co
     if (!blank(address.address2))
         lines[n++] = address.address2;
     lines[n++] = address.postcode + u' ' + address.city;
-    // The country joins the state on one line, or follows the line's own text.
+    // The country joins the state on one line, or follows the line's own text; the blank a
+    // window's empty line holds is no text to follow.
     if (!blank(address.stateOrProvince))
         lines[n] = address.stateOrProvince + u" - "_s;
+    else if (blank(lines[n]))
+        lines[n].clear();
     lines[n] += address.country;
     return lines;
 }

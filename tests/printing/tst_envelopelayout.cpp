@@ -57,7 +57,7 @@ void TestEnvelopeLayout::fillsAddressLines_data()
                               u"75001"_s, u"Paris"_s,  {},         u"France"_s};
     QTest::newRow("four lines, from a customer's fields")
         << plain << false << QStringList{u"Durand Marie"_s, u"3 rue Haute"_s, u"75001 Paris"_s,
-                                         u" France"_s,      u" "_s,           u" "_s};
+                                         u"France"_s,       u" "_s,           u" "_s};
     QTest::newRow("four lines, from a sale")
         << plain << true
         << QStringList{

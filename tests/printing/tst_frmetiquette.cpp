@@ -105,7 +105,7 @@ private slots:
                                           u"France"_s});
         QCOMPARE(texts(customer.lines()),
                  (QStringList{u"Durand Marie"_s, u"1 place Bellecour"_s, u"69002 Lyon"_s,
-                              u" France"_s, u" "_s, u" "_s}));
+                              u"France"_s, u" "_s, u" "_s}));
     }
 
     void multipleModeAsksThenPrintsEachCustomer()
