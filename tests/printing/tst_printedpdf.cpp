@@ -26,6 +26,7 @@ class TestPrintedPdf : public QObject
 private slots:
     void salesListLandsWhereLaidOut();
     void envelopeLinesStandAtOffset();
+    void longEnvelopeLineStaysOnTheEnvelope();
     void unwritableFileIsRefused();
     void stoppedWritingLeavesTheOlderFile();
 
@@ -105,6 +106,35 @@ void TestPrintedPdf::envelopeLinesStandAtOffset()
         QVERIFY(qAbs(word->xMin - 240 * 14 * Points) < 2);
         QVERIFY2(qAbs(word->yMin - (240 * 6 + 110 * i) * Points) < 4, firstWords[i]);
     }
+}
+
+// An address line longer than the envelope is printed whole, its font smaller: nothing runs
+// off the edge.
+void TestPrintedPdf::longEnvelopeLineStaysOnTheEnvelope()
+{
+    const EnvelopeLayout::Lines lines = {
+        u"Durand Marie"_s,
+        u"12, rue du Faubourg Saint-Antoine, bâtiment C, escalier 2"_s,
+        u"75011 Paris"_s,
+        u"France"_s,
+        u""_s,
+        u""_s};
+    const QString path = m_dir.filePath(u"longue.pdf"_s);
+    QVERIFY(PagePrinter::writePdf(
+        path, EnvelopeLayout::pageLayout(QSize(22, 11)), [&](QSize printable) {
+            return std::vector<PrintPage>{EnvelopeLayout::page(lines, 12, 5, printable.width())};
+        }));
+    const PdfText pdf = PdfText::read(path);
+    QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
+    const PdfWord *last = pdf.find(u"2"_s);
+    QVERIFY(pdf.find(u"escalier"_s));
+    QVERIFY(last);
+    QVERIFY2(last->xMax <= pdf.pages[0].width(), qPrintable(QString::number(last->xMax)));
+    // The other lines keep their size.
+    const PdfWord *name = pdf.find(u"Durand"_s);
+    const PdfWord *street = pdf.find(u"Faubourg"_s);
+    QVERIFY(name && street);
+    QVERIFY(street->yMax - street->yMin < name->yMax - name->yMin);
 }
 
 void TestPrintedPdf::unwritableFileIsRefused()
