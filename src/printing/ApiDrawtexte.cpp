@@ -19,7 +19,7 @@ void ApiDrawtexte::DrawTextCentred(const QString &text, int left, int right, int
     draw(text, left, right, top, bottom, colour, Qt::AlignHCenter);
 }
 
-void ApiDrawtexte::draw(const QString &text, int left, int right, int top, int bottom,
+void ApiDrawtexte::draw(const QString &padded, int left, int right, int top, int bottom,
                         const QColor &colour, int align)
 {
     if (right <= left)
@@ -27,6 +27,11 @@ void ApiDrawtexte::draw(const QString &text, int left, int right, int top, int b
     // A text wider than its box never runs into the next one: its font shrinks to fit, down
     // to a smallest size still easy to read, and what is left over then ends with "…".
     const int width = right - left;
+    // Blanks that pad a text to its column are no part of what must fit.
+    qsizetype end = padded.size();
+    while (end > 0 && padded[end - 1] == u' ')
+        --end;
+    const QString text = padded.first(end);
     const QFont given = m_painter.font();
     QFont font = given;
     const int fullSize = given.pixelSize() > 0 ? given.pixelSize() : 0;
