@@ -183,9 +183,8 @@ void TestCupsPrint::envelopeComesOutOnItsOwnPage()
     for (int i = 0; i < 5; ++i) {
         const PdfWord *word = pdf.find(QLatin1String(firstWords[i]));
         QVERIFY2(word, firstWords[i]);
-        // The country follows the blank that its line starts with (no state).
-        const double blank = i == 4 ? 4 : 0;
-        QVERIFY2(qAbs(word->xMin - blank - 240 * 14 * Points) < 3, firstWords[i]);
+        // Every line starts at the offset, the country too (no blank before it).
+        QVERIFY2(qAbs(word->xMin - 240 * 14 * Points) < 3, firstWords[i]);
         QVERIFY2(qAbs(word->yMin - (240 * 6 + 110 * i) * Points) < 5, firstWords[i]);
     }
 }
