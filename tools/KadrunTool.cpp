@@ -369,9 +369,17 @@ bool KadrunTool::readNotification(const QString &name, QByteArray &bytes)
                                  {name, MaxNotificationBytes / (1024 * 1024)}));
         return false;
     }
-    // The size it has, and one byte more to tell a file that grew since: a buffer of the
-    // largest size for every file would cost more than reading it.
-    bytes = file.read(qMin(file.size(), MaxNotificationBytes) + 1);
+    // Read to its end, a pipe's too, in steps of the size it has: a buffer of the largest
+    // size for every file would cost more than reading it. One byte over the bound tells a
+    // file too large (or grown since its size was read).
+    bytes.clear();
+    const qint64 step = qBound<qint64>(4096, file.size() + 1, MaxNotificationBytes + 1);
+    while (bytes.size() <= MaxNotificationBytes) {
+        const QByteArray chunk = file.read(qMin(step, MaxNotificationBytes + 1 - bytes.size()));
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+    }
     if (file.error() != QFileDevice::NoError || bytes.size() > MaxNotificationBytes) {
         fail(PhraseText::message(Messages::ToolCannotRead, {name, file.errorString()}));
         return false;

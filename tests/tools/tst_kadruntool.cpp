@@ -22,6 +22,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -839,6 +843,15 @@ void TestKadrunTool::importBesideOpenAndNew()
                          QStringLiteral("14:%1:00").arg(i, 2, 10, QChar(u'0')).toLatin1()));
         files << file;
     }
+    // The gate: half-way, the import waits for a notification written into a pipe, which
+    // the test writes once its own commands have run beside the import.
+    const QString gate = m_scratch->filePath(u"gate.eml"_s);
+    QVERIFY(::mkfifo(QFile::encodeName(gate).constData(), 0600) == 0);
+    QStringList references; // of each file, in order
+    for (int i = 0; i < files.size(); ++i)
+        references << u"IMPORT-%1"_s.arg(1000 + i);
+    references.insert(files.size() / 2, u"IMPORT-GATE"_s);
+    files.insert(files.size() / 2, gate);
     const QString other = m_scratch->filePath(u"autre.ven"_s);
     {
         SalesDatabase base(other);
@@ -859,6 +872,7 @@ void TestKadrunTool::importBesideOpenAndNew()
     SafetyCopies safety(m_home);
     QStringList ownSaved;
     int operations = 0;
+    bool gateOpened = false;
     QStringList refusals;
     for (int round = 0; import.state() != QProcess::NotRunning; ++round) {
         Sale sale;
@@ -882,13 +896,23 @@ void TestKadrunTool::importBesideOpenAndNew()
             if (!done)
                 refusals << done.message.defaultText();
         }
+        // Opened without waiting: it opens once the import is there to read it.
+        if (operations >= 4 && !gateOpened) {
+            const int pipe = ::open(QFile::encodeName(gate).constData(), O_WRONLY | O_NONBLOCK);
+            if (pipe >= 0) {
+                const QByteArray last = QByteArray(french).replace("2024031512345", "IMPORT-GATE");
+                QCOMPARE(::write(pipe, last.constData(), size_t(last.size())), last.size());
+                ::close(pipe);
+                gateOpened = true;
+            }
+        }
         import.waitForFinished(20);
     }
     const QString importErrors = QString::fromUtf8(import.readAllStandardError());
     QCOMPARE(import.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(operations >= 2, qPrintable(u"the import ended before the program's commands ran "
-                                         u"beside it: "_s +
-                                         importErrors));
+    QVERIFY2(gateOpened, qPrintable(u"the import ended before the program's commands ran "
+                                    u"beside it: "_s +
+                                    importErrors));
     QVERIFY2(import.exitCode() == 0, qPrintable(importErrors));
     QVERIFY2(refusals.isEmpty(), qPrintable(refusals.join(u'\n')));
     database.close();
@@ -914,7 +938,7 @@ void TestKadrunTool::importBesideOpenAndNew()
     QCOMPARE(lines.size(), files.size());
     for (int i = 0; i < files.size(); ++i) {
         QCOMPARE(lines[i][u"action"].toString(), u"created"_s);
-        const QString reference = u"IMPORT-%1"_s.arg(1000 + i);
+        const QString &reference = references[i];
         const QString number = QString::number(lines[i][u"sale"].toInteger());
         QVERIFY2(stored.contains({reference, number}),
                  qPrintable(reference + u" reported as sale "_s + number + u", found nowhere"_s));
