@@ -5,6 +5,8 @@
 #include <QWidget>
 
 namespace {
+constexpr double PlaceTwipsPerPixel = 15.0; // 1440 twips an inch at 96 pixels an inch
+
 double logicalDpi(const QWidget *widget)
 {
     if (widget)
@@ -23,6 +25,16 @@ int Twips::toPixels(double twips, const QWidget *widget)
 double Twips::fromPixels(int pixels, const QWidget *widget)
 {
     return pixels * 1440.0 / logicalDpi(widget);
+}
+
+int Twips::placeToPixels(double twips)
+{
+    return qRound(twips / PlaceTwipsPerPixel);
+}
+
+double Twips::placeFromPixels(int pixels)
+{
+    return pixels * PlaceTwipsPerPixel;
 }
 
 QColor StoredColour::toQColor(qint64 value)

@@ -10,6 +10,10 @@ namespace Twips {
 // screen when the widget is null).
 int toPixels(double twips, const QWidget *widget = nullptr);
 double fromPixels(int pixels, const QWidget *widget = nullptr);
+// A window's place on the screen, at 15 twips a pixel whatever the font's DPI: a larger
+// font makes windows larger, it does not move them.
+int placeToPixels(double twips);
+double placeFromPixels(int pixels);
 } // namespace Twips
 
 // Stored colours are 24-bit values with red in the low byte (0xFF0000 is blue).

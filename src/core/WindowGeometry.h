@@ -37,12 +37,18 @@ QString twipsText(double twips);
 std::optional<double> twipsValue(const QString &text);
 } // namespace WindowGeometry
 
+// Keeps a window on the screen it opens on, whenever it is shown: its size at most the
+// screen's free area, its place inside it, centred the first time when asked. Content that
+// needs more room than the screen has is shown in a scroll area (named ScreenFitScroll)
+// rather than making the window larger than the screen.
+void FitToScreen(QWidget *window, bool centreFirstTime);
+
 // A window's minimum size: the given size in twips, or more where the window's content
-// needs more at the font in use (a larger font, longer captions after a language switch),
-// so that nothing in it is cut; it follows later changes of fonts and captions. The window
-// cannot be made smaller by dragging its border. Unhooking lifts the rule. Given a control
-// (a button), the same rule keeps its layout from squeezing it below its design size or
-// below what its caption needs at the font in use.
+// needs more at the font in use (never more than its screen's free area) (a larger font, longer
+// captions after a language switch), so that nothing in it is cut; it follows later changes of
+// fonts and captions. The window cannot be made smaller by dragging its border. Unhooking lifts the
+// rule. Given a control (a button), the same rule keeps its layout from squeezing it below its
+// design size or below what its caption needs at the font in use.
 void HookMinimumSize(QWidget *window, int widthTwips, int heightTwips);
 // The same rule for a window whose border cannot be dragged at all: its size is the given
 // size in twips, or the size its content needs when that is more. A window that places its

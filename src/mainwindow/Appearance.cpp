@@ -1,11 +1,11 @@
 #include "Appearance.h"
 
+#include "WindowGeometry.h"
+
 #include "SettingsStore.h"
 #include "Units.h"
 #include "WindowLook.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 #include <functional>
@@ -263,27 +263,10 @@ void Appearance::DressWindow(QWidget *window, const Look &look)
 {
     if (!window)
         return;
-    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->geometry();
-        QSize size = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
-        size = size.expandedTo(window->minimumSize());
-        static const QStringList keepTheirPlace = {u"FrmStats"_s, u"FrmWorking"_s, u"FrmVente"_s,
-                                                   u"FrmQuestion"_s};
-        QPoint place = window->pos();
-        if (!keepTheirPlace.contains(window->objectName()))
-            place = QPoint(area.x() + (area.width() - size.width()) / 2,
-                           area.y() + (area.height() - size.height()) / 2);
-        if (place.x() > area.right())
-            place.setX(area.right() + 1 - size.width());
-        if (place.x() < area.x())
-            place.setX(area.x());
-        if (place.y() > area.bottom())
-            place.setY(area.bottom() + 1 - size.height());
-        if (place.y() < area.y())
-            place.setY(area.y());
-        window->move(place);
-    }
+    // These open where they were last left, or where their own code puts them.
+    static const QStringList keepTheirPlace = {u"FrmStats"_s, u"FrmWorking"_s, u"FrmVente"_s,
+                                               u"FrmQuestion"_s, u"FrmPB"_s};
+    FitToScreen(window, !keepTheirPlace.contains(window->objectName()));
     WindowLook::setStripStyle(window, int(look.style));
     for (const char *key : {"FONT", "BOLD", "ITALIC", "COULEUR"})
         ApplyAppearance(window, QString::fromLatin1(key), look);

@@ -90,6 +90,7 @@ FrmMain::FrmMain(AppContext &ctx, SettingsStore &settings, SalesDatabase &databa
     // state, or one stored without a size, has it.
     resize(Twips::toPixels(DesignWidth, this), Twips::toPixels(DesignHeight, this));
     WindowGeometry::restoreMainWindow(this, m_settings);
+    FitToScreen(this, false);
     setWindowTitle(ApplicationTitle);
 
     m_commands = new CommandRegistry(this);

@@ -8,19 +8,19 @@
 ApiDrawtexte::ApiDrawtexte(QPainter &painter) : m_painter(painter) {}
 
 void ApiDrawtexte::DrawTextLeft(const QString &text, int left, int right, int top, int bottom,
-                                const QColor &colour)
+                                const QColor &colour, bool shrinks)
 {
-    draw(text, left, right, top, bottom, colour, Qt::AlignLeft);
+    draw(text, left, right, top, bottom, colour, Qt::AlignLeft, shrinks);
 }
 
 void ApiDrawtexte::DrawTextCentred(const QString &text, int left, int right, int top, int bottom,
                                    const QColor &colour)
 {
-    draw(text, left, right, top, bottom, colour, Qt::AlignHCenter);
+    draw(text, left, right, top, bottom, colour, Qt::AlignHCenter, true);
 }
 
 void ApiDrawtexte::draw(const QString &padded, int left, int right, int top, int bottom,
-                        const QColor &colour, int align)
+                        const QColor &colour, int align, bool shrinks)
 {
     if (right <= left)
         return;
@@ -36,7 +36,7 @@ void ApiDrawtexte::draw(const QString &padded, int left, int right, int top, int
     QFont font = given;
     const int fullSize = given.pixelSize() > 0 ? given.pixelSize() : 0;
     QFontMetrics metrics(font, m_painter.device());
-    if (fullSize > 0 && metrics.horizontalAdvance(text) > width) {
+    if (shrinks && fullSize > 0 && metrics.horizontalAdvance(text) > width) {
         const int smallest = qMax(1, fullSize / 2);
         font.setPixelSize(qMax(smallest, fullSize * width / metrics.horizontalAdvance(text)));
         metrics = QFontMetrics(font, m_painter.device());

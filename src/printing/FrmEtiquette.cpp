@@ -12,6 +12,7 @@
 #include "SettingsStore.h"
 #include "Units.h"
 #include "WindowButton.h"
+#include "WindowGeometry.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -431,6 +432,7 @@ void FrmEtiquette::preview()
     printer->setPageLayout(EnvelopeLayout::pageLayout(currentSize()));
     QPrintPreviewDialog dialog(printer.get(), this);
     dialog.setObjectName(u"PrintPreview"_s);
+    FitToScreen(&dialog, true);
     dialog.setWindowTitle(u"  "_s + m_ctx.phrases.newLabel(Labels::PrintPreview));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this](QPrinter *target) {
         QString error;

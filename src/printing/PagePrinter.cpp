@@ -61,7 +61,8 @@ void PagePrinter::drawPage(QPainter &painter, const PrintPage &page)
         if (box.align == TextBox::Align::Centre)
             drawer.DrawTextCentred(box.text, box.left, box.right, box.top, box.bottom, box.colour);
         else
-            drawer.DrawTextLeft(box.text, box.left, box.right, box.top, box.bottom, box.colour);
+            drawer.DrawTextLeft(box.text, box.left, box.right, box.top, box.bottom, box.colour,
+                                box.shrinks);
     }
 }
 

@@ -38,6 +38,9 @@ struct TextBox
     QColor colour = Qt::black;
     TextStyle style;
     Align align = Align::Left;
+    // A text wider than its box first shrinks, down to half its size, before it is cut
+    // with "…"; a table's cell is cut at once, so that its lines keep one size.
+    bool shrinks = true;
 };
 
 struct PrintPage

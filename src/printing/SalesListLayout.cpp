@@ -2,7 +2,12 @@
 
 #include "PrintableList.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -25,7 +30,14 @@ public:
     void draw(const QString &text, int left, int right, const QColor &colour = Qt::black)
     {
         m_pages.back().boxes.push_back({text, left, right, y, y + SalesListLayout::LineHeight,
-                                        colour, style, TextBox::Align::Left});
+                                        colour, style, TextBox::Align::Left, true});
+    }
+
+    // A table's cell: cut with "…" when wider than its column, never shrunk.
+    void drawCell(const QString &text, int left, int right)
+    {
+        m_pages.back().boxes.push_back({text, left, right, y, y + SalesListLayout::LineHeight,
+                                        Qt::black, style, TextBox::Align::Left, false});
     }
 
     // A new page once the next line would start too low; nothing is repeated on it.
@@ -43,6 +55,38 @@ public:
 private:
     int m_pageHeight;
     std::vector<PrintPage> &m_pages;
+};
+
+// Text widths in 600-dpi units at the printer's font, with each character measured once:
+// a list of a million sales is measured in a blink.
+class TextWidths
+{
+public:
+    explicit TextWidths(int pointSize, bool italic) : m_metrics(fontOf(pointSize, italic)) {}
+
+    qreal of(const QString &text)
+    {
+        qreal width = 0;
+        for (const QChar c : text) {
+            auto found = m_characters.constFind(c.unicode());
+            if (found == m_characters.constEnd())
+                found = m_characters.insert(c.unicode(), m_metrics.horizontalAdvance(c));
+            width += *found;
+        }
+        return width;
+    }
+
+private:
+    static QFont fontOf(int pointSize, bool italic)
+    {
+        QFont font; // the painter's font, which PagePrinter sizes in 600-dpi pixels
+        font.setPixelSize(qMax(1, qRound(pointSize * PrintUnits::DotsPerInch / 72.0)));
+        font.setItalic(italic);
+        return font;
+    }
+
+    QFontMetricsF m_metrics;
+    QHash<char16_t, qreal> m_characters;
 };
 
 } // namespace
@@ -101,6 +145,31 @@ int SalesListLayout::allowance(int column)
     return column >= 1 && column <= LastColumn ? allowances[column - 1] : 0;
 }
 
+QList<int> SalesListLayout::columnWidths(const PrintableList &list, const QList<int> &columns,
+                                         int room)
+{
+    int allowances = 0;
+    for (const int column : columns)
+        allowances += allowance(column);
+    TextWidths cells(8, false);
+    TextWidths headers(8, true);
+    QList<qreal> longest;
+    for (const int column : columns)
+        longest.append(headers.of(list.headerText(column).trimmed()));
+    for (int row = 1; row <= list.rowCount(); ++row) {
+        if (list.isHeading(row))
+            continue;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            longest[i] = std::max(longest[i], cells.of(list.cellText(row, columns[i])));
+    }
+    QList<int> widths;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const int limit = allowances > 0 ? room * allowance(columns[i]) / allowances : 0;
+        widths.append(std::min(limit, int(std::ceil(longest[i])) + ColumnGap));
+    }
+    return widths;
+}
+
 QList<int> SalesListLayout::lineColumns(int groupedColumn)
 {
     QList<int> columns;
@@ -120,6 +189,7 @@ std::vector<PrintPage> SalesListLayout::layout(const PrintableList &list, const 
         return pages;
     const int right = m_page.width() - RightMargin;
     const QList<int> columns = lineColumns(groupedColumn);
+    const QList<int> widths = columnWidths(list, columns, right - LineLeft);
     PageWriter out(m_page.height(), pages);
 
     out.style = {12, true, false, false};
@@ -145,21 +215,18 @@ std::vector<PrintPage> SalesListLayout::layout(const PrintableList &list, const 
             out.style.underline = true;
             out.style.bold = false;
             int x = LineLeft;
-            for (const int column : columns) {
-                out.draw(AjusterLargeur(list.headerText(column), allowance(column)).trimmed(), x,
-                         right);
-                x += CharacterWidth * allowance(column);
+            for (qsizetype i = 0; i < columns.size(); ++i) {
+                out.drawCell(list.headerText(columns[i]).trimmed(), x, x + widths[i] - ColumnGap);
+                x += widths[i];
             }
             out.y += LineStep;
             out.breakPageIfFull();
             out.style.italic = out.style.underline = false;
         } else {
             int x = LineLeft;
-            for (const int column : columns) {
-                const int width = CharacterWidth * allowance(column);
-                out.draw(AjusterLargeur(list.cellText(row, column), allowance(column)), x,
-                         x + width);
-                x += width;
+            for (qsizetype i = 0; i < columns.size(); ++i) {
+                out.drawCell(list.cellText(row, columns[i]), x, x + widths[i] - ColumnGap);
+                x += widths[i];
             }
             out.y += LineStep;
             out.breakPageIfFull();

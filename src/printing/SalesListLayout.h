@@ -12,7 +12,9 @@ class PrintableList;
 // grouping, in landscape. Headings of product types start at the left margin; the headings
 // of the grouped column, the column-header lines and the sale lines start further in.
 // A sale line shows columns 1 to 6 less column 2 and the grouped column, whose values stand
-// in the headings above it, each text fitted to its column's allowance of characters.
+// in the headings above it. Each column is as wide as its longest text needs (its heading
+// included), up to its share of the line by its allowance of characters; a longer text
+// ends with "…".
 class SalesListLayout
 {
 public:
@@ -24,7 +26,7 @@ public:
     static constexpr int LineStep = 100;
     static constexpr int TypeHeadingStep = 150;
     static constexpr int BottomMargin = 200;
-    static constexpr int CharacterWidth = 35;
+    static constexpr int ColumnGap = 60; // between a column's longest text and the next column
     static constexpr int LastColumn = 6;
 
     // pageSize: the printable area, in 600-dpi units.
@@ -53,8 +55,11 @@ public:
     // The grid column a sort key groups by: "TRI:1" 1, "TRI:2" 3, "TRI:3" and "TRI:4" 4,
     // "TRI:5" 5, "TRI:6" 6, "TRI:7" 9; no key means "TRI:6"; 0 for an unknown key.
     static int groupedColumnOf(const QString &sortKey);
-    // Characters allowed to a column (1 to 6); 0 for any other column.
+    // Characters allowed to a column (1 to 6); 0 for any other column. The columns of a line
+    // share its room in these proportions.
     static int allowance(int column);
+    // The widths of the columns of a sale line, gap included, in 600-dpi units.
+    static QList<int> columnWidths(const PrintableList &list, const QList<int> &columns, int room);
     // The columns of a sale line, in order.
     static QList<int> lineColumns(int groupedColumn);
 

@@ -9,6 +9,7 @@
 #include "ProgressWindow.h"
 #include "QuestionBox.h"
 #include "SalesListLayout.h"
+#include "WindowGeometry.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -111,6 +112,7 @@ void SalesListPrint::preview(const Source &source)
     device.setPageOrientation(QPageLayout::Landscape);
     QPrintPreviewDialog dialog(&device, m_parent);
     dialog.setObjectName(u"PrintPreview"_s);
+    FitToScreen(&dialog, true);
     dialog.setWindowTitle(u"  "_s + m_ctx.phrases.newLabel(Labels::PrintPreview));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
         target->setPageOrientation(QPageLayout::Landscape);

@@ -59,7 +59,7 @@ FrmPB::FrmPB(AppContext &ctx, SettingsStore &settings, SalesDatabase &database,
     if (ctx.DressWindow)
         ctx.DressWindow(this);
     HookMinimumSize(this, WindowWidth, 0);
-    move(Twips::toPixels(WindowLeft, this), Twips::toPixels(WindowTop, this));
+    move(Twips::placeToPixels(WindowLeft), Twips::placeToPixels(WindowTop));
     // The caption helper puts the two blanks before the phrase.
     WindowLook::setCaption(this, ctx.phrases.MessagePhrases[Messages::MailReadingProgress]);
 }

@@ -80,7 +80,7 @@ void TestGeometry::storedPlaceAndSize()
     m_settings->storeText(Settings::WindowHeight, u"6000"_s);
     QWidget window;
     WindowGeometry::restoreMainWindow(&window, *m_settings);
-    QCOMPARE(window.pos(), QPoint(px(1500, &window), px(750, &window)));
+    QCOMPARE(window.pos(), QPoint(100, 50)); // 15 twips a pixel, whatever the font's DPI
     QCOMPARE(window.size(), QSize(px(9000.5, &window), px(6000, &window)));
 
     // What is written back restores the same place and size.
@@ -155,10 +155,8 @@ void TestGeometry::saveWritesTwipsAsSingleNumbers()
     window.show();
     WindowGeometry::saveMainWindow(&window, *m_settings);
     QCOMPARE(m_settings->storedText(Settings::WindowState), u"0"_s);
-    QCOMPARE(m_settings->storedText(Settings::WindowLeft),
-             WindowGeometry::twipsText(Twips::fromPixels(100, &window)));
-    QCOMPARE(m_settings->storedText(Settings::WindowTop),
-             WindowGeometry::twipsText(Twips::fromPixels(50, &window)));
+    QCOMPARE(m_settings->storedText(Settings::WindowLeft), u"1500"_s);
+    QCOMPARE(m_settings->storedText(Settings::WindowTop), u"750"_s);
     QCOMPARE(m_settings->storedText(Settings::WindowWidth),
              WindowGeometry::twipsText(Twips::fromPixels(window.width(), &window)));
     QVERIFY(!m_settings->storedText(Settings::WindowHeight).contains(u'e'));
@@ -167,8 +165,7 @@ void TestGeometry::saveWritesTwipsAsSingleNumbers()
     window.setWindowState(Qt::WindowMinimized);
     WindowGeometry::saveMainWindow(&window, *m_settings);
     QCOMPARE(m_settings->storedText(Settings::WindowState), u"1"_s);
-    QCOMPARE(m_settings->storedText(Settings::WindowLeft),
-             WindowGeometry::twipsText(Twips::fromPixels(100, &window)));
+    QCOMPARE(m_settings->storedText(Settings::WindowLeft), u"1500"_s);
 }
 
 void TestGeometry::maximisedWindowWritesOnlyItsState()

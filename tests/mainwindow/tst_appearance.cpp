@@ -128,18 +128,22 @@ void TestAppearance::fontsSkipTheMonthButtonsButUnderlineReachesThem()
 
 void TestAppearance::dressingCentresAndKeepsWindowsOnScreen()
 {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     m_settings->set(Settings::FontBold, true);
     m_settings->set(Settings::FontUnderline, true);
 
+    // Where a window opens is settled as it is shown, once its size is known.
     QDialog search;
     search.setObjectName("FrmRecherche");
     auto *text = new QLabel(u"Mot"_s, &search);
     search.resize(300, 200);
     search.move(-5000, -5000);
     Appearance::DressWindow(&search, Appearance::Look::read(*m_settings));
-    QCOMPARE(search.pos(), QPoint(screen.x() + (screen.width() - 300) / 2,
-                                  screen.y() + (screen.height() - 200) / 2));
+    search.show();
+    const QSize frame = search.frameGeometry().size();
+    QCOMPARE(search.frameGeometry().topLeft(),
+             QPoint(screen.x() + (screen.width() - frame.width()) / 2,
+                    screen.y() + (screen.height() - frame.height()) / 2));
     QVERIFY(text->font().bold());
     QVERIFY(!text->font().underline()); // underline is for the main window only
 
@@ -149,7 +153,9 @@ void TestAppearance::dressingCentresAndKeepsWindowsOnScreen()
     question.resize(300, 200);
     question.move(screen.right() + 400, -50);
     Appearance::DressWindow(&question, Appearance::Look::read(*m_settings));
-    QCOMPARE(question.pos(), QPoint(screen.right() + 1 - 300, screen.y()));
+    question.show();
+    QCOMPARE(question.frameGeometry().topLeft(),
+             QPoint(screen.right() + 1 - question.frameGeometry().width(), screen.y()));
 }
 
 void TestAppearance::stylesAndSizes()

@@ -14,11 +14,21 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QTreeView>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// The most a window's own area may take on its screen: the free area less its frame.
+QSize roomOnScreen(const QWidget &window)
+{
+    return window.screen()->availableGeometry().size() -
+           (window.frameGeometry().size() - window.size());
+}
+} // namespace
 
 // The main window's load, its place and size, its grid events and both ways out.
 class TestFrmMain : public QObject
@@ -255,11 +265,13 @@ void TestFrmMain::cannotBeMadeSmallerThanTheMinimum()
     f.settings->storeText(Settings::WindowState, u"0"_s);
     FrmMain &w = f.open();
     w.show();
-    const QSize smallest(Twips::toPixels(12000, &w), Twips::toPixels(8000, &w));
+    // The design size, unless the screen is smaller.
+    const QSize smallest =
+        QSize(Twips::toPixels(12000, &w), Twips::toPixels(8000, &w)).boundedTo(roomOnScreen(w));
     w.resize(200, 150);
     QCOMPARE(w.size(), smallest);
-    w.resize(smallest.width() + 50, 100);
-    QCOMPARE(w.size(), QSize(smallest.width() + 50, smallest.height()));
+    w.resize(100, smallest.height() + 50);
+    QCOMPARE(w.size(), QSize(smallest.width(), smallest.height() + 50));
 }
 
 void TestFrmMain::smallestWindowCutsNothingAtALargerFont()
@@ -276,12 +288,14 @@ void TestFrmMain::smallestWindowCutsNothingAtALargerFont()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.resize(200, 150);
     QTest::qWait(50);
-    QVERIFY(w.width() >= Twips::toPixels(12000, &w));
-    // Each part at least as wide as its content, inside the window.
-    const auto whole = [&w](const QWidget *part) {
+    QVERIFY(w.width() >= std::min(Twips::toPixels(12000, &w), roomOnScreen(w).width()));
+    // Each part at least as wide as its content, inside the window, or in the part that
+    // scrolls when the screen is too small for it.
+    const auto *scrolls = w.findChild<const QScrollArea *>(u"ScreenFitScroll"_s);
+    const auto whole = [&w, scrolls](const QWidget *part) {
         const QPoint right = part->mapTo(&w, QPoint(part->width(), 0));
         return part->isVisible() && part->width() >= part->sizeHint().width() &&
-               right.x() <= w.width();
+               (right.x() <= w.width() || (scrolls && scrolls->isAncestorOf(part)));
     };
     for (int i = 0; i < MonthRibbon::ButtonCount; ++i) {
         const QToolButton *button = w.monthRibbon()->button(i);

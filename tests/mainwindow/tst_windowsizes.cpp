@@ -1,5 +1,7 @@
 // Every window at its smallest size, at the desktop's font and at a much larger one: each
 // control shown lies inside its parent and has at least the room its content needs.
+// everyWindowFitsTheScreen runs on small screens of its own (tests/mainwindow/CMakeLists.txt):
+// each window opens inside the screen, with every button within reach.
 
 #include "tst_frmmain_fixture.h"
 
@@ -31,11 +33,14 @@
 #include "SecretStore.h"
 #include "cBugList.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -50,11 +55,22 @@ struct NoMenus : CommandMenus
 // Inside these the content is the control's own business: what a list or a scroll area
 // holds scrolls, a combo box or spin box lays out its own editor, the button control draws
 // its own picture.
+// What a window too large for its screen shows in a scroll area: its own controls.
+const QWidget *scrolledContent(const QWidget *window)
+{
+    const auto *scroll = window->findChild<const QScrollArea *>(u"ScreenFitScroll"_s);
+    return scroll ? scroll->widget() : nullptr;
+}
+
 bool insideCompositeControl(const QWidget *widget, const QWidget *window)
 {
+    const QWidget *scrolled = scrolledContent(window);
     for (const QWidget *up = widget->parentWidget(); up && up != window; up = up->parentWidget())
-        if (qobject_cast<const QAbstractScrollArea *>(up) || qobject_cast<const QComboBox *>(up) ||
-            qobject_cast<const QAbstractSpinBox *>(up) || up->inherits("Tavimo"))
+        if (up == scrolled)
+            return false;
+        else if (qobject_cast<const QAbstractScrollArea *>(up) ||
+                 qobject_cast<const QComboBox *>(up) ||
+                 qobject_cast<const QAbstractSpinBox *>(up) || up->inherits("Tavimo"))
             return true;
     return false;
 }
@@ -116,6 +132,8 @@ private slots:
 
     void smallestSizeCutsNothing_data();
     void smallestSizeCutsNothing();
+    void everyWindowFitsTheScreen_data();
+    void everyWindowFitsTheScreen();
 
 private:
     QWidget *open(const QString &window);
@@ -211,14 +229,18 @@ QWidget *TestWindowSizes::open(const QString &window)
     return m_window.get();
 }
 
+namespace {
+const char *const EveryWindow[] = {
+    "FrmMain",     "FrmAP",         "FrmQuestion",  "FrmRecherche", "FrmMailSettings", "FrmWorking",
+    "FrmPB",       "FrmVente",      "FrmClients",   "FrmLicence",   "FrmCompose",      "FrmSending",
+    "FrmProduits", "FrmMotDePasse", "FrmEtiquette", "FrmStats",     "FrmLangue"};
+} // namespace
+
 void TestWindowSizes::smallestSizeCutsNothing_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<qreal>("fontScale");
-    for (const char *window :
-         {"FrmMain", "FrmAP", "FrmQuestion", "FrmRecherche", "FrmMailSettings", "FrmWorking",
-          "FrmPB", "FrmVente", "FrmClients", "FrmLicence", "FrmCompose", "FrmSending",
-          "FrmProduits", "FrmMotDePasse", "FrmEtiquette", "FrmStats", "FrmLangue"}) {
+    for (const char *window : EveryWindow) {
         QTest::addRow("%s, desktop font", window) << QString::fromLatin1(window) << 1.0;
         QTest::addRow("%s, font x1.8", window) << QString::fromLatin1(window) << 1.8;
     }
@@ -249,6 +271,72 @@ void TestWindowSizes::smallestSizeCutsNothing()
         QVERIFY(shown->grab().save(u"%1/smallest-%2-%3.png"_s.arg(
             pictures, window, fontScale > 1 ? u"large"_s : u"normal"_s)));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"\n"_s)));
+}
+
+void TestWindowSizes::everyWindowFitsTheScreen_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char *window : EveryWindow)
+        QTest::newRow(window) << QString::fromLatin1(window);
+}
+
+// The screen's size and the font's DPI are the test run's (on-small-screen.sh).
+void TestWindowSizes::everyWindowFitsTheScreen()
+{
+    QFETCH(QString, window);
+    // The windows that reopen where they were left are left at (100, 100) pixels: 1500 twips
+    // whatever the font's DPI.
+    for (const auto &[left, top] : {std::pair(&Settings::SaleWindowLeft, &Settings::SaleWindowTop),
+                                    std::pair(&Settings::QuestionLeft, &Settings::QuestionTop),
+                                    std::pair(&Settings::ChartLeft, &Settings::ChartTop)}) {
+        m_f->settings->storeText(*left, u"1500"_s);
+        m_f->settings->storeText(*top, u"1500"_s);
+    }
+    QWidget *shown = open(window);
+    QVERIFY(shown);
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    const QRect area = shown->screen()->availableGeometry();
+    // The window's minimum follows its first layout, and the window follows its minimum.
+    QTRY_VERIFY2(area.contains(shown->frameGeometry()),
+                 qPrintable(u"%1 at (%2,%3 %4x%5) on a screen of %6x%7"_s.arg(window)
+                                .arg(shown->x())
+                                .arg(shown->y())
+                                .arg(shown->width())
+                                .arg(shown->height())
+                                .arg(area.width())
+                                .arg(area.height())));
+    QVERIFY(shown->minimumWidth() <= area.width() && shown->minimumHeight() <= area.height());
+    static const QStringList keepTheirPlace = {u"FrmStats"_s, u"FrmWorking"_s, u"FrmVente"_s,
+                                               u"FrmQuestion"_s};
+    const bool roomAtStoredPlace =
+        shown->width() <= area.right() + 1 - 100 && shown->height() <= area.bottom() + 1 - 100;
+    if (keepTheirPlace.contains(window) && roomAtStoredPlace)
+        QCOMPARE(shown->pos(), QPoint(100, 100));
+
+    // Every button can be reached: shown whole in the window, or in the part that scrolls.
+    const QRect inWindow = shown->rect();
+    const QWidget *scrolled = scrolledContent(shown);
+    for (const QWidget *button : shown->findChildren<QWidget *>()) {
+        if (!(qobject_cast<const QAbstractButton *>(button) || button->inherits("Tavimo")) ||
+            !button->isVisibleTo(shown) || insideCompositeControl(button, shown) ||
+            (scrolled && scrolled->isAncestorOf(button)))
+            continue;
+        const QRect place(button->mapTo(shown, QPoint(0, 0)), button->size());
+        QVERIFY2(inWindow.contains(place),
+                 qPrintable(u"%1 %2 at (%3,%4) outside the window (%5x%6)"_s.arg(window)
+                                .arg(button->objectName())
+                                .arg(place.x())
+                                .arg(place.y())
+                                .arg(inWindow.width())
+                                .arg(inWindow.height())));
+    }
+    // tests/screenshots keeps a picture of each window on the small screens.
+    const QString pictures = qEnvironmentVariable("KADRUN_SCREENSHOT_DIR");
+    if (!pictures.isEmpty())
+        QVERIFY(shown->grab().save(u"%1/onscreen-%2-%3x%4-%5dpi.png"_s.arg(
+            pictures, window, QString::number(area.width()), QString::number(area.height()),
+            qEnvironmentVariable("QT_FONT_DPI"))));
 }
 
 QTEST_MAIN(TestWindowSizes)

@@ -42,6 +42,11 @@ void TestPrintedPdf::salesListLandsWhereLaidOut()
         list.sale({u"V-%1"_s.arg(i), u"Logiciels"_s, u"2026/03/14"_s, u"Durand, Marie"_s,
                    u"marie@exemple.fr"_s, u"Kadrun"_s});
     }
+    // The shop's 13-digit references, and a customer's name longer than any column may be.
+    const QString longName = u"Martin-Delacroix-Beauregard-Saint-Exupéry-de-Montmorency, "
+                             u"Marie-Christine-Anne-Sophie"_s;
+    list.sale({u"4002761953120"_s, u"Logiciels"_s, u"2026/03/15"_s, longName, u"mc@exemple.fr"_s,
+               u"Kadrun"_s});
     std::vector<PrintPage> laidOut;
     const QString path = m_dir.filePath(u"liste.pdf"_s);
     QString error;
@@ -68,10 +73,22 @@ void TestPrintedPdf::salesListLandsWhereLaidOut()
     QVERIFY(qAbs(title->yMin - (MarginPoints + 40 * Points)) < 4);
     QVERIFY(pdf.find(u"2026"_s));
 
-    // The column "Email" starts after the reference, the date and the customer.
-    const PdfWord *email = pdf.find(u"Email"_s);
+    // A column is as wide as its longest text: the 13 digits end before the date begins.
+    const PdfWord *reference = pdf.find(u"4002761953120"_s);
+    const PdfWord *date = pdf.find(u"2026/03/15"_s);
+    QVERIFY(reference && date);
+    QVERIFY2(reference->xMax < date->xMin,
+             qPrintable(u"%1 / %2"_s.arg(reference->xMax).arg(date->xMin)));
+    // A text longer than its column's share of the line ends with "…", before the next column.
+    const PdfWord *email = pdf.find(u"mc@exemple.fr"_s);
     QVERIFY(email);
-    QVERIFY(qAbs(email->xMin - (MarginPoints + (200 + 35 * 70) * Points)) < 2);
+    const auto cut = std::find_if(pdf.words.begin(), pdf.words.end(),
+                                  [](const PdfWord &word) { return word.text.endsWith(u"…"_s); });
+    QVERIFY(cut != pdf.words.end());
+    QVERIFY(cut->xMax < email->xMin);
+    QVERIFY(!pdf.find(u"Marie-Christine-Anne-Sophie"_s));
+    // Every line's font keeps its size: the cut text is as tall as its neighbours.
+    QVERIFY(qAbs((cut->yMax - cut->yMin) - (email->yMax - email->yMin)) < 0.5);
     // The grouped product is a heading, never a column of the lines.
     const auto kadrun = std::count_if(pdf.words.begin(), pdf.words.end(),
                                       [](const PdfWord &word) { return word.text == u"Kadrun"_s; });
@@ -80,7 +97,7 @@ void TestPrintedPdf::salesListLandsWhereLaidOut()
     const PdfWord *first = pdf.find(u"V-1"_s);
     QVERIFY(first);
     QVERIFY(qAbs(first->xMin - (MarginPoints + 200 * Points)) < 2);
-    const PdfWord *last = pdf.find(u"V-60"_s);
+    const PdfWord *last = pdf.find(u"4002761953120"_s);
     QVERIFY(last);
     QCOMPARE(last->page, int(pdf.pages.size()) - 1);
 }

@@ -135,20 +135,24 @@ void TestSalesListLayout::placesTitleHeadingsAndLines()
     QCOMPARE(QList<int>({group.left, group.top}), QList<int>({200, 440}));
     QCOMPARE(group.style, (TextStyle{8, true, true, false}));
 
-    // The column headers, trimmed, each from its start to the right margin.
+    // The column headers, then the sale lines, each text whole in its box: a box is as wide
+    // as the column's longest text needs, and the columns follow each other.
     QCOMPARE(textsAt(pages[0], 540), QStringList({u"Référence"_s, u"Date de Vente"_s,
                                                   u"Nom, prénom du client"_s, u"Email"_s}));
-    const TextBox &header = boxes[4];
-    QCOMPARE(QList<int>({header.left, header.right}), QList<int>({200 + 35 * 15, 6500}));
+    const TextBox &header = boxes[3];
+    QCOMPARE(header.left, 200);
     QCOMPARE(header.style, (TextStyle{8, false, true, true}));
-
-    // Sale lines: each text fitted to its allowance, in a box of 35 per character.
-    QCOMPARE(textsAt(pages[0], 640).first(), u"A-1            "_s);
-    QCOMPARE(textsAt(pages[0], 740).first(), u"A-2-très-longue"_s);
+    QCOMPARE(textsAt(pages[0], 640).first(), u"A-1"_s);
+    QCOMPARE(textsAt(pages[0], 740).first(), u"A-2-très-longue-référence"_s);
+    const TextBox *longest = boxWith(pages, u"A-2-très-longue-référence"_s);
+    const TextBox *date = boxWith(pages, u"2026/03/15"_s);
     const TextBox *email = boxWith(pages, u"luc@exemple.fr"_s);
-    QVERIFY(email);
-    QCOMPARE(QList<int>({email->left, email->right, email->top}),
-             QList<int>({200 + 35 * (15 + 15 + 40), 200 + 35 * (15 + 15 + 40 + 35), 740}));
+    QVERIFY(longest && date && email);
+    QCOMPARE(longest->left, 200);
+    QVERIFY(!longest->shrinks && !email->shrinks);
+    QCOMPARE(longest->right + SalesListLayout::ColumnGap, date->left);
+    QVERIFY(email->left > date->right);
+    QCOMPARE(email->top, 740);
     QCOMPARE(email->style, (TextStyle{8, false, false, false}));
 
     // The next type's heading starts at the left margin again; the page's number follows.
@@ -304,5 +308,5 @@ void TestSalesListLayout::everyPageSaysWhichItIs()
     }
 }
 
-QTEST_GUILESS_MAIN(TestSalesListLayout)
+QTEST_MAIN(TestSalesListLayout)
 #include "tst_saleslistlayout.moc"
