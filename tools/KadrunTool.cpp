@@ -566,12 +566,17 @@ QString KadrunTool::readStdinPassword()
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly))
         return say(PhraseText::message(Messages::ToolStdinUnreadable));
-    QByteArray bytes = input.readAll();
-    // One line: its line end is not part of the password.
+    // The first line only, of a bounded length: what follows it is not read.
+    // At most the line and its end ("\r\n"): a longer one is cut, by readLine, at the size
+    // asked less one.
+    QByteArray bytes = input.readLine(MaxPasswordBytes + 3);
+    const bool cut = !bytes.endsWith('\n') && bytes.size() == MaxPasswordBytes + 2;
     if (bytes.endsWith('\n'))
         bytes.chop(1);
     if (bytes.endsWith('\r'))
         bytes.chop(1);
+    if (cut || bytes.size() > MaxPasswordBytes)
+        return say(PhraseText::message(Messages::ToolStdinTooLong));
     if (bytes.isEmpty())
         return say(PhraseText::message(Messages::ToolStdinEmpty));
     m_stdinPassword = QString::fromUtf8(bytes);

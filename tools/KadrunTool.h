@@ -66,6 +66,7 @@ private:
 
     // A keyring that does not answer in this time counts as none: a script must not hang.
     static constexpr int KeyringTimeoutMs = 10000;
+    static constexpr qint64 MaxPasswordBytes = 1024;
     static constexpr int BusyTimeoutMs = 30000;
     bool m_passwordFromStdin = false;
     QString m_stdinPassword;

@@ -218,7 +218,7 @@ constexpr const char16_t *BuiltInLabels[] = {
     /* 190 */
     u"Aucune imprimante n'est installée sur cet ordinateur : choisissez « Imprimer dans un fichier "
     u"(PDF) » avec « Configurer l'imprimante », ou installez une imprimante.",
-    /* 191 */ u"-",
+    /* 191 */ u"Le système d'impression a refusé l'impression.",
     /* 192 */ u"-",
     /* 193 */ u"-",
     /* 194 */ u"-",
@@ -642,7 +642,7 @@ constexpr const char16_t *BuiltInMessages[] = {
     u"Le mot de passe de la base a été changé. Aucun trousseau de clés ne répond pour le garder : "
     u"Kadrun le demandera à chaque démarrage. Notez-le en lieu sûr, la base ne s'ouvre pas sans "
     u"lui.",
-    /* 299 */ u"-",
+    /* 299 */ u"--password-stdin : le mot de passe est une ligne d'au plus 1 024 octets.",
 };
 static_assert(std::size(BuiltInMessages) == PhraseTable::MessageCount);
 // The messages the program knew before its own windows were added.

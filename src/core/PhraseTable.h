@@ -319,6 +319,7 @@ inline constexpr int ToolNotSaved = 259;
 inline constexpr int ToolNoImapPassword = 260;
 inline constexpr int ToolStdinUnreadable = 261;
 inline constexpr int ToolStdinEmpty = 262;
+inline constexpr int ToolStdinTooLong = 299; // a password line over 1 KiB
 inline constexpr int ToolTriedStdin = 263;
 inline constexpr int ToolTriedKeyring = 264;
 inline constexpr int ToolTriedPending = 265;
@@ -453,6 +454,9 @@ inline constexpr int InboxSummaryNotVerified = 184; // "Notifications sans la si
 inline constexpr int InboxSummaryNothing = 185;     // "Aucun message n'a été lu."
 // A print that failed on a computer without any printer.
 inline constexpr int NoPrinterSetUp = 190;
+// The reason of a print that the print system refused, where it has none in the language
+// of the phrases.
+inline constexpr int PrintSystemRefused = 191;
 } // namespace Labels
 
 // Messages added after the original ones, by name.

@@ -356,7 +356,9 @@ void FrmEtiquette::print()
     printer->setPageLayout(EnvelopeLayout::pageLayout(currentSize()));
     const DbResult<std::vector<PrintPage>> made =
         pages(PagePrinter::printableSize(*printer).width());
-    QString refused = made ? PrintQueue::refusal(m_printerChoice->queue(*printer)) : QString();
+    const QString ownReason = m_ctx.phrases.newLabel(Labels::PrintSystemRefused);
+    QString refused =
+        made ? PrintQueue::refusal(m_printerChoice->queue(*printer), ownReason) : QString();
     bool printed = false;
     if (made && refused.isEmpty()) {
         // Drawn off the window thread; not stopped half-way, as what is drawn would print.
@@ -366,7 +368,7 @@ void FrmEtiquette::print()
                 PagePrinter::print(*printer, made.value,
                                    pageProgress(m_ctx.phrases, Messages::PrintingPage, progress));
             // The print system's answer is kept per thread: it is asked on the drawing's.
-            return printed ? PrintQueue::jobRefusal(*printer) : QString();
+            return printed ? PrintQueue::jobRefusal(*printer, ownReason) : QString();
         });
     }
     if (!made) {

@@ -64,7 +64,8 @@ bool SalesListPrint::print(const Source &source)
     device.setFullPage(false);
     QString error;
     QuestionBox box(m_ctx);
-    QString refused = PrintQueue::refusal(m_choice->queue(device));
+    const QString ownReason = m_ctx.phrases.newLabel(Labels::PrintSystemRefused);
+    QString refused = PrintQueue::refusal(m_choice->queue(device), ownReason);
     bool printed = false;
     if (refused.isEmpty()) {
         // The rows are read and laid out off the window thread too. A print is not stopped
@@ -77,7 +78,7 @@ bool SalesListPrint::print(const Source &source)
                                    device, *pages,
                                    pageProgress(m_ctx.phrases, Messages::PrintingPage, progress));
             // The print system's answer is kept per thread: it is asked on the drawing's.
-            return printed ? PrintQueue::jobRefusal(device) : QString();
+            return printed ? PrintQueue::jobRefusal(device, ownReason) : QString();
         });
     }
     if (!printed || !refused.isEmpty()) {

@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -119,9 +122,18 @@ void TestProgressWindow::cancelWaitsUntilStoppingIsSafe()
     ProgressWindow window(fixture.ctx, nullptr, u"Copie"_s);
     window.setDelay(0);
     // Cancel pressed (and the window closed) while a step that cannot be abandoned runs:
-    // that step ends, and only the next one sees the stop.
+    // the button is disabled and the request is dropped, so neither that step nor the next
+    // one sees a stop. The job waits in that step until the window has been acted on.
     bool buttonEnabled = true;
-    QTimer::singleShot(100, [&] {
+    std::atomic<bool> inUnsafeStep{false};
+    QSemaphore acted;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!inUnsafeStep.load())
+            return;
+        watch.stop();
+        const auto release = qScopeGuard([&] { acted.release(); });
         QWidget *shown = shownWindow();
         QVERIFY(shown);
         QWidget *cancel = shown->findChild<QWidget *>(QLatin1String(ProgressWindow::CancelName));
@@ -129,12 +141,13 @@ void TestProgressWindow::cancelWaitsUntilStoppingIsSafe()
         QTest::mouseClick(cancel, Qt::LeftButton);
         shown->close();
     });
-    const QStringList steps = window.run([](Progress &progress) {
+    watch.start();
+    const QStringList steps = window.run([&](Progress &progress) {
         QStringList done;
-        QThread::msleep(300);
+        inUnsafeStep = true;
+        acted.acquire();
         done << (progress.cancelled() ? u"stopped"_s : u"renamed"_s);
         progress.setCancellable(true);
-        QThread::msleep(100);
         done << (progress.cancelled() ? u"stopped"_s : u"second"_s);
         return done;
     });

@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QProcess>
 #include <QVariantMap>
 
@@ -67,6 +69,9 @@ private:
     // "Valider" (true) or "Passer"; the scripted interaction answers, the desktop notifies.
     void readInbox(MainWindowFixture &f, const QList<bool> &validate,
                    const std::function<void(FrmMain &)> &meanwhile = {});
+    // Returns once the server has had every message the program sent it so far: a call sent
+    // after them on the program's own connection has its answer (D-Bus keeps the order).
+    static void waitUntilTheServerHasAll();
 
     NotifyingInteraction m_interaction;
     NotificationServer m_server;
@@ -147,7 +152,7 @@ void TestInboxNotification::savedSalesAreTold()
     });
     QVERIFY(!f.window->isActiveWindow());
     if (told.isEmpty()) {
-        QTest::qWait(300);
+        waitUntilTheServerHasAll();
         QVERIFY(m_server.shown.isEmpty());
         return;
     }
@@ -162,8 +167,18 @@ void TestInboxNotification::activeWindowIsNotDisturbed()
     MainWindowFixture f;
     readInbox(f, {true, true}, [](FrmMain &w) { QApplication::setActiveWindow(&w); });
     QVERIFY(f.window->isActiveWindow());
-    QTest::qWait(300);
+    waitUntilTheServerHasAll();
     QVERIFY(m_server.shown.isEmpty());
+}
+
+void TestInboxNotification::waitUntilTheServerHasAll()
+{
+    const QDBusPendingCall probe =
+        QDBusConnection::sessionBus().asyncCall(QDBusMessage::createMethodCall(
+            u"org.freedesktop.Notifications"_s, u"/org/freedesktop/Notifications"_s,
+            u"org.freedesktop.Notifications"_s, u"GetCapabilities"_s));
+    QTRY_VERIFY(probe.isFinished());
+    QVERIFY(!probe.isError());
 }
 
 int main(int argc, char **argv)

@@ -91,10 +91,10 @@ void TestMainWindowScreen::addSampleSales(int count)
     QVERIFY(database.sales().addSales(sales));
 }
 
+// Compared again until they agree or 5 s have passed (QTRY_*): the X server shows the
+// window's paints when it comes to them, but a paint that was never made never shows.
 QString TestMainWindowScreen::screenDifference(FrmMain &window)
 {
-    QApplication::processEvents();
-    QTest::qWait(150); // the X server answers the window's paints
     const QImage onScreen =
         window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     const QImage painted = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -131,7 +131,7 @@ void TestMainWindowScreen::screenShowsWhatTheGridHoldsAfterEveryRefill()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(w.grid()->isVisible());
-    QCOMPARE(screenDifference(w), QString());
+    QTRY_COMPARE(screenDifference(w), QString());
 
     MonthRibbon &ribbon = *w.monthRibbon();
     struct Step
@@ -142,8 +142,9 @@ void TestMainWindowScreen::screenShowsWhatTheGridHoldsAfterEveryRefill()
     for (const Step step : {Step{2, false}, Step{3, false}, Step{12, true}, Step{0, false}}) {
         QTest::mouseClick(ribbon.button(step.month), Qt::LeftButton);
         QCOMPARE(w.grid()->isVisible(), step.shown);
-        const QString difference = screenDifference(w);
-        QVERIFY2(difference.isEmpty(), qPrintable(u"month %1: "_s.arg(step.month) + difference));
+        QString difference;
+        QTRY_VERIFY2((difference = screenDifference(w)).isEmpty(),
+                     qPrintable(u"month %1: "_s.arg(step.month) + difference));
     }
 }
 

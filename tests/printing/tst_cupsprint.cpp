@@ -9,6 +9,7 @@
 #include "CommandItem.h"
 #include "CommandRegistry.h"
 #include "FrmEtiquette.h"
+#include "PrintQueue.h"
 
 #include <QPrinter>
 
@@ -29,6 +30,8 @@ private slots:
     void envelopeComesOutOnItsOwnPage();
     void refusedJobIsSaidWithTheReason_data();
     void refusedJobIsSaidWithTheReason();
+    void reasonIsInTheSellersLanguage_data();
+    void reasonIsInTheSellersLanguage();
 
 private:
     static void run(FrmMain &window, const QString &key)
@@ -234,8 +237,32 @@ void TestCupsPrint::refusedJobIsSaidWithTheReason()
     }
     QCOMPARE(shown, QStringList{u"L'imprimante %1 n'a pas pu commencer l'impression.\n%2"_s.arg(
                         Queue, reason)});
-    QTest::qWait(500);
-    QCOMPARE(CupsServer::pdfFiles(), before); // nothing came out
+    // The scheduler holds no job (a job taken by a stopped queue would wait there), and
+    // nothing came out.
+    QTRY_VERIFY_WITH_TIMEOUT(m_cups.idle(), 10000);
+    QCOMPARE(CupsServer::pdfFiles(), before);
+}
+
+void TestCupsPrint::reasonIsInTheSellersLanguage_data()
+{
+    QTest::addColumn<QLocale::Language>("language");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("English") << QLocale::English << u"The printer or class does not exist."_s;
+    QTest::newRow("Spanish") << QLocale::Spanish << u"La impresora o clase no existe."_s;
+    // The print system has no French for this one: Kadrun's own phrase stands.
+    QTest::newRow("French, untranslated") << QLocale::French << u"Kadrun's own reason"_s;
+}
+
+// The language of the phrases is Qt's default locale: the print system is asked in it.
+void TestCupsPrint::reasonIsInTheSellersLanguage()
+{
+    QFETCH(QLocale::Language, language);
+    QFETCH(QString, reason);
+    const QLocale before;
+    QLocale::setDefault(QLocale(language));
+    const QString said = PrintQueue::refusal(u"Nowhere"_s, u"Kadrun's own reason"_s);
+    QLocale::setDefault(before);
+    QCOMPARE(said, reason);
 }
 
 QTEST_MAIN(TestCupsPrint)

@@ -790,6 +790,19 @@ void TestKadrunTool::passwordFromStandardInput()
              qPrintable(wrong.err));
     QVERIFY2(!wrong.err.contains(u"réglages"_s), qPrintable(wrong.err));
     QCOMPARE(tool({u"check"_s, u"--password-stdin"_s}, "").status, 2);
+
+    // One line of at most 1 KiB: what follows it is not part of the password.
+    const Run firstLine = tool({u"check"_s, u"--password-stdin"_s}, "à moi seul\r\nautre\n");
+    QVERIFY2(firstLine.status == 0, qPrintable(firstLine.err));
+    const Run longest =
+        tool({u"check"_s, u"--password-stdin"_s}, QByteArray(1024, 'x').append('\n'));
+    QCOMPARE(longest.status, 1); // read whole, and wrong
+    for (const QByteArray &tooLong :
+         {QByteArray(1025, 'x').append('\n'), QByteArray(1 << 20, 'x')}) {
+        const Run refusedLine = tool({u"check"_s, u"--password-stdin"_s}, tooLong);
+        QCOMPARE(refusedLine.status, 2);
+        QVERIFY2(refusedLine.err.contains(u"au plus 1 024 octets"_s), qPrintable(refusedLine.err));
+    }
 }
 
 // Run by CTest in a private D-Bus session with a keyring (KADRUN_EXPECT_KEYRING=1): the tool
