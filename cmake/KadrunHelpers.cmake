@@ -42,9 +42,12 @@ function(kadrun_add_test name)
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:kadrun_test_keys>)
   endif()
   set(scratch ${CMAKE_BINARY_DIR}/test-scratch/${name})
+  # Nothing of the person running the tests is read or written: a home and a cache of the
+  # test's own, and no session bus (a test that needs one starts its own).
+  file(MAKE_DIRECTORY ${scratch}/user ${scratch}/cache)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${scratch}/config;XDG_DATA_HOME=${scratch}/data;KADRUN_HOME=${scratch}/home;KADRUN_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    ENVIRONMENT "HOME=${scratch}/user;XDG_CACHE_HOME=${scratch}/cache;DBUS_SESSION_BUS_ADDRESS=unix:path=${scratch}/no-session-bus;QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${scratch}/config;XDG_DATA_HOME=${scratch}/data;KADRUN_HOME=${scratch}/home;KADRUN_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
 
 # kadrun_add_tests(LIBS lib ... TESTS tst_a tst_b ...): one test per name, built from <name>.cpp

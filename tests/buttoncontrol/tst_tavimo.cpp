@@ -837,14 +837,16 @@ void TestTavimo::captionLayout()
     QVERIFY(underlined.bottom() > oneLine.bottom());
 }
 
-// Run with a scale factor of 2 (a second test entry does): each pixel of the face becomes
-// a 2 x 2 block of one colour, none blurred.
+// At the scale factor in force (a second test entry runs with 2): each pixel of the face
+// becomes a block of one colour, none blurred.
 void TestTavimo::highDensityIsCrisp()
 {
     showButton();
-    if (m_button->devicePixelRatioF() != 2)
-        QSKIP("needs QT_SCALE_FACTOR=2");
-    const QString difference = differenceFromReference(face(), u"rest"_s, 2);
+    const int scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                          ? qEnvironmentVariableIntValue("QT_SCALE_FACTOR")
+                          : 1;
+    QCOMPARE(m_button->devicePixelRatioF(), qreal(scale)); // the factor applies
+    const QString difference = differenceFromReference(face(), u"rest"_s, scale);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

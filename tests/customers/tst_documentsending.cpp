@@ -236,9 +236,8 @@ void TestDocumentSending::customersWindowSendsTheFileItShows()
 void TestDocumentSending::toEveryCustomerBySmtp()
 {
     SmtpSink sink;
-    const QString why = sink.start();
-    if (!why.isEmpty())
-        QSKIP(qPrintable(why));
+    const QString why = sink.start(); // a missing aiosmtpd fails the run
+    QVERIFY2(why.isEmpty(), qPrintable(why));
     const MailSettings settings = smtpTo(sink.port(), 10);
 
     const qint64 kado = f->addProduct(u"Kado"_s);

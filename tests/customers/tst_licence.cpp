@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -226,11 +227,15 @@ void TestLicence::programThatCannotRun()
         path = f.home;
     else if (kind == u"plain")
         path = makeProgram(f.home, u"texte"_s, false);
-    else if (kind == u"exe") {
-        if (!QStandardPaths::findExecutable(u"wine"_s).isEmpty())
-            QSKIP("wine is installed here");
+    else if (kind == u"exe")
         path = makeProgram(f.home, u"GEN.EXE"_s);
-    }
+    // A Windows program where wine is not found: wine, installed for the other tests, is
+    // hidden from the path for this case.
+    const QByteArray searchPath = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([&searchPath] { qputenv("PATH", searchPath); });
+    if (kind == u"exe")
+        qputenv("PATH", QFile::encodeName(f.home + u"/no-wine"_s));
+    QVERIFY(kind != u"exe" || QStandardPaths::findExecutable(u"wine"_s).isEmpty());
     f.settings.storeText(Settings::LicenceProgram, path);
     FrmLicence window(f.ctx, f.settings, values(), QString(), QString());
     f.expectMessage();

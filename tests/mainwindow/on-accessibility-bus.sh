@@ -2,17 +2,18 @@
 # Runs one test function of a test program with its window on a private accessibility bus
 # (AT-SPI, the desktop's own), and reads the window there with a checker, as a screen reader
 # would: on-accessibility-bus.sh <program> <test function> <checker>. Both must succeed.
-# Skips (77) where there is no X display, no accessibility bus or no pyatspi.
+# Fails where there is no X display, no accessibility bus or no pyatspi: the run lacks a
+# test package.
 program=$1
 function=$2
 checker=$3
 if [ -z "$DISPLAY" ]; then
     echo "no X display: the accessibility bus serves X programs"
-    exit 77
+    exit 1
 fi
 if [ ! -x /usr/libexec/at-spi-bus-launcher ] || ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
     echo "at-spi2-core or python3-pyatspi is not installed"
-    exit 77
+    exit 1
 fi
 # Debian's own Python: the one first on the path may lack Debian's modules.
 exec dbus-run-session -- sh -c '
