@@ -3,7 +3,6 @@
 #include "ImportedSaleSave.h"
 #include "PhraseTable.h"
 #include "ProperCase.h"
-#include "SaleSaveRules.h"
 #include "SalesDatabase.h"
 
 #include <QTemporaryDir>
@@ -116,9 +115,21 @@ void TestImportedSaleSave::requiredValues_data()
     QTest::addColumn<int>("message");
 
     const QString date = u"15/03/2024"_s;
-    for (const SaleSaveRules::RequiredValue &required : SaleSaveRules::requiredValues())
-        QTest::addRow("field %d", required.field)
-            << QList<int>{required.field} << date << required.field << required.message;
+    // Each required value (the field, or the type list) and its message, written out here.
+    const std::pair<int, int> required[] = {{SaveResult::TypeList, 5},
+                                            {5, 6},
+                                            {0, 23},
+                                            {20, 24},
+                                            {10, 25},
+                                            {11, 26},
+                                            {2, 27},
+                                            {36, 28},
+                                            {12, 29},
+                                            {14, 30},
+                                            {15, 31},
+                                            {17, 32}};
+    for (const auto &[field, message] : required)
+        QTest::addRow("field %d", field) << QList<int>{field} << date << field << message;
     QTest::newRow("order: country and type")
         << QList<int>{17, SaveResult::TypeList} << date << int(SaveResult::TypeList) << 5;
     QTest::newRow("order: city and product") << QList<int>{15, 5} << date << 5 << 6;
@@ -302,9 +313,14 @@ void TestImportedSaleSave::hostileTextsAreStoredAndFoundAsTyped()
     QCOMPARE(save(draft).saleNumber, 1);
 
     const Sale sale = *db().sales().readSale(1).value;
-    for (int field : {2, 10, 11, 12, 14, 15, 21})
-        QCOMPARE(sale[field + 1], toProperCase(draft.fields[field].trimmed()));
+    // Stored as typed, trimmed, in proper case.
+    QCOMPARE(sale[Sale::EmailDuClient], u"O'neil@exemple.ie"_s);
     QCOMPARE(sale[Sale::Nom], u"O'neil"_s);
+    QCOMPARE(sale[11 + 1], u"'; Drop Table Ventes;--"_s);
+    QCOMPARE(sale[12 + 1], u'X' + QString(9999, u'x'));
+    QCOMPARE(sale[14 + 1], u"75\u0001011\u0007"_s);
+    QCOMPARE(sale[15 + 1], u"\u200F\u05EA\u05DC \u05D0\u05D1\u05D9\u05D1"_s);
+    QCOMPARE(sale[21 + 1], u"2:32 Pm"_s);
     QCOMPARE(db().catalogue().product(2).value->name, u"L'outil"_s);
     QCOMPARE(db().catalogue().type(3).value->name, u"L'autre"_s);
 

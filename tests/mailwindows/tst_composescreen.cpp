@@ -2,6 +2,7 @@
 #include "FrmCompose.h"
 #include "KadrunPaths.h"
 #include "PhraseFile.h"
+#include "ScratchFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -75,7 +76,8 @@ void TestComposeScreen::captionsAreWholeAndTabFollowsTheFields()
     QCOMPARE(order,
              (QStringList{u"Envoyer"_s, u"Annuler"_s, u"Destinataire"_s, u"Objet"_s, u"Texte"_s}));
 
-    const QString folder = qEnvironmentVariable("KADRUN_SCREENSHOT_DIR", QDir::tempPath());
+    // The picture is kept where tests/screenshots asks, else in the test's own folder.
+    const QString folder = qEnvironmentVariable("KADRUN_SCREENSHOT_DIR", freshScratchHome());
     const QString name = language.isEmpty() ? u"compose.png"_s : u"compose-%1.png"_s.arg(language);
     QVERIFY(window.grab().save(folder + u'/' + name));
 }

@@ -4,6 +4,7 @@
 #include "AppContext.h"
 #include "PrintFixtures.h"
 #include "SalesListPrint.h"
+#include "ScratchFolder.h"
 #include "ScriptedInteraction.h"
 
 #include <QDir>
@@ -56,7 +57,7 @@ private slots:
             // The pages are laid out on whatever printer the preview paints.
             QPrinter counter(QPrinter::HighResolution);
             counter.setOutputFormat(QPrinter::PdfFormat);
-            counter.setOutputFileName(QDir::temp().filePath(u"kadrun-preview-count.pdf"_s));
+            counter.setOutputFileName(QDir(freshScratchHome()).filePath(u"preview-count.pdf"_s));
             emit preview.paintRequested(&counter);
             orientation = preview.printer()->pageLayout().orientation();
             laidOutLandscape = counter.pageLayout().orientation() == QPageLayout::Landscape &&
