@@ -2,7 +2,6 @@
 #include "DatabaseScript.h"
 #include "ImportedSaleSave.h"
 #include "PhraseTable.h"
-#include "ProperCase.h"
 #include "SalesDatabase.h"
 
 #include <QTemporaryDir>
