@@ -58,3 +58,13 @@ function(kadrun_add_tests)
     kadrun_add_test(${name} SOURCES ${name}.cpp LIBS ${ARG_LIBS})
   endforeach()
 endfunction()
+
+# kadrun_add_unprivileged_test(name function): runs one test function of test `name` again as
+# a user without privileges (tests/support/as-unprivileged.sh): permissions that the
+# superuser passes through hold there.
+function(kadrun_add_unprivileged_test name function)
+  add_test(NAME ${name}_unprivileged
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/support/as-unprivileged.sh $<TARGET_FILE:${name}> ${function})
+  get_test_property(${name} ENVIRONMENT environment)
+  set_tests_properties(${name}_unprivileged PROPERTIES TIMEOUT 300 ENVIRONMENT "${environment}")
+endfunction()
