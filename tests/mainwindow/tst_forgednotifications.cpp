@@ -17,13 +17,17 @@
 
 #include "CheapKeyDerivation.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMimeData>
 #include <QProcess>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
 
@@ -200,6 +204,63 @@ private slots:
         }
         QCOMPARE(saleCount(*f.database), 1);
         QCOMPARE(*f.database->sales().readSale(1).value, stored);
+    }
+
+    // A real drop of the shop's signed notification on the main window, as a mail program
+    // gives it (the message itself) and as a file manager does (an .eml file): the review's
+    // band says that the shop signed it, and "Valider" saves it.
+    void signedNotificationDroppedIsVerified_data()
+    {
+        QTest::addColumn<bool>("asFile");
+        QTest::newRow("message/rfc822") << false;
+        QTest::newRow(".eml file") << true;
+    }
+
+    void signedNotificationDroppedIsVerified()
+    {
+        QFETCH(bool, asFile);
+        MainWindowFixture f;
+        MailSettings settings;
+        settings.shopDomain = Shop;
+        settings.save(*f.settings);
+        FrmMain &w = f.open();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QMimeData data;
+        if (asFile) {
+            const QString file = f.home + u"/vente.eml"_s;
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly) && out.write(m_genuine) == m_genuine.size());
+            out.close();
+            data.setUrls({QUrl::fromLocalFile(file)});
+        } else {
+            data.setData(u"message/rfc822"_s, m_genuine);
+        }
+        Band band;
+        bool reviewed = false;
+        f.interaction.answerNext([&band, &reviewed](QDialog &dialog) {
+            auto &review = static_cast<FrmWorking &>(dialog);
+            band = {SenderVerdict(review.senderBand()->property("verdict").toInt()),
+                    review.senderBand()->text()};
+            review.grid()->TypeProd()->setEditText(u"Logiciel"_s);
+            review.Valider();
+            reviewed = true;
+            return review.result();
+        });
+        f.expectMessage(); // what the save says
+
+        const QPoint middle = w.rect().center();
+        QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &drop);
+        QVERIFY(drop.isAccepted());
+        QTRY_VERIFY(reviewed); // the review opens once the drag is over
+        QCOMPARE(band.verdict, SenderVerdict::Verified);
+        QVERIFY2(band.text.contains(u"ventes@boutique.example"_s), qPrintable(band.text));
+        QCOMPARE(f.shown, QStringList{u"Création réussie !"_s});
+        QCOMPARE(saleCount(*f.database), 1);
     }
 };
 
