@@ -8,6 +8,7 @@
 #include "FrmWorking.h"
 #include "MailFixtures.h"
 #include "MailSettings.h"
+#include "OrderImport.h"
 #include "SaleFieldGrid.h"
 #include "tst_frmmain_fixture.h"
 
@@ -20,6 +21,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -63,18 +65,22 @@ private slots:
     void savedSalesAreTold_data();
     void savedSalesAreTold();
     void activeWindowIsNotDisturbed();
+    void declinedUpdateIsSkippedAndNotTold();
 
 private:
     // Reads an inbox of the French then the English notification, each review answered
     // "Valider" (true) or "Passer"; the scripted interaction answers, the desktop notifies.
+    // With firstStored, the first sale is stored already: its "Valider" asks whether to update
+    // it, answered "Non". The summary at the end is kept in m_summary.
     void readInbox(MainWindowFixture &f, const QList<bool> &validate,
-                   const std::function<void(FrmMain &)> &meanwhile = {});
+                   const std::function<void(FrmMain &)> &meanwhile = {}, bool firstStored = false);
     // Returns once the server has had every message the program sent it so far: a call sent
     // after them on the program's own connection has its answer (D-Bus keeps the order).
     static void waitUntilTheServerHasAll();
 
     NotifyingInteraction m_interaction;
     NotificationServer m_server;
+    QString m_summary;
     QDBusConnection m_serverBus = QDBusConnection(u"none"_s);
 };
 
@@ -92,7 +98,8 @@ void TestInboxNotification::initTestCase()
 }
 
 void TestInboxNotification::readInbox(MainWindowFixture &f, const QList<bool> &validate,
-                                      const std::function<void(FrmMain &)> &meanwhile)
+                                      const std::function<void(FrmMain &)> &meanwhile,
+                                      bool firstStored)
 {
     m_interaction = NotifyingInteraction();
     f.ctx.interaction = &m_interaction;
@@ -116,9 +123,15 @@ void TestInboxNotification::readInbox(MainWindowFixture &f, const QList<bool> &v
             QTest::mouseClick(review.okButton(), Qt::LeftButton);
             return review.result();
         });
+        if (std::exchange(firstStored, false) && save)
+            m_interaction.answerNext([](QDialog &question) { // update the stored sale?
+                QTest::mouseClick(question.findChild<QWidget *>(u"Non"_s), Qt::LeftButton);
+                return question.result();
+            });
     }
     // The end of the reading says what it did.
-    m_interaction.answerNext([](QDialog &box) {
+    m_interaction.answerNext([this](QDialog &box) {
+        m_summary = WindowFixture::messageOf(box);
         box.accept();
         return int(QDialog::Accepted);
     });
@@ -167,6 +180,42 @@ void TestInboxNotification::activeWindowIsNotDisturbed()
     MainWindowFixture f;
     readInbox(f, {true, true}, [](FrmMain &w) { QApplication::setActiveWindow(&w); });
     QVERIFY(f.window->isActiveWindow());
+    waitUntilTheServerHasAll();
+    QVERIFY(m_server.shown.isEmpty());
+}
+
+// The update of a stored sale declined in its review: nothing is saved, the sale counts with
+// those stored already and left as they were (the other one was passed), and the desktop is
+// told nothing.
+void TestInboxNotification::declinedUpdateIsSkippedAndNotTold()
+{
+    MainWindowFixture f;
+    {
+        SalesDatabase database(f.home);
+        OrderImport earlier(database, f.ctx.phrases, nullptr);
+        const OrderCandidate stored =
+            earlier.read(IncomingMail::of(u"earlier"_s, mailFixture(u"notification-fr.eml"_s)));
+        QVERIFY(stored.order);
+        QCOMPARE(earlier
+                     .save(stored, stored.order->draft(u"Logiciel"_s), true,
+                           [](const QString &) { return ImportDecision::Skip; })
+                     .outcome,
+                 SaveResult::Outcome::Created);
+    }
+    QWidget elsewhere;
+    readInbox(
+        f, {true, false},
+        [&elsewhere](FrmMain &) {
+            elsewhere.show();
+            elsewhere.activateWindow();
+        },
+        true);
+    QCOMPARE(m_summary, u"Lecture de la boîte terminée.\n"
+                        u"Déjà enregistrées, laissées telles quelles : 1\n"
+                        u"Passées : 1"_s);
+    int sales = 0;
+    f.database->sales().readAllSales([&sales](Sale &&) { ++sales; });
+    QCOMPARE(sales, 1);
     waitUntilTheServerHasAll();
     QVERIFY(m_server.shown.isEmpty());
 }
