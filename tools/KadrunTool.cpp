@@ -207,6 +207,14 @@ void KadrunTool::print(const QString &text)
     m_out.write(text.toUtf8());
 }
 
+// A line for each message, out at once: a script that follows a long run sees each as it
+// is done, and what was saved before a failure.
+void KadrunTool::writeLine(const QJsonObject &line)
+{
+    m_out.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+    m_out.flush();
+}
+
 int KadrunTool::fail(const QString &message, int status)
 {
     m_err.write(u"kadrun-tool : %1\n"_s.arg(message).toUtf8());
@@ -409,7 +417,7 @@ int KadrunTool::parse(const QStringList &files)
                                {u"recognised"_s, recognised},
                                {u"layout"_s, parser.currentLayout().code()},
                                {u"values"_s, slotValues}};
-        m_out.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+        writeLine(line);
     }
     return status;
 }
@@ -492,7 +500,7 @@ int KadrunTool::importFiles(const QString &typeName, bool updateDuplicates, bool
                 break;
             }
         }
-        m_out.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+        writeLine(line);
         return true;
     };
     for (const QString &name : files) {

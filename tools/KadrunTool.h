@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QJsonObject;
 class SalesDatabase;
 
 // kadrun-tool: the sales manager's command-line companion, for sellers' scripts and tests.
@@ -71,6 +72,7 @@ private:
     bool m_passwordFromStdin = false;
     QString m_stdinPassword;
 
+    void writeLine(const QJsonObject &line);
     void print(const QString &text);
     int fail(const QString &message, int status = Failure);
     int fail(const PhraseText &message, int status = Failure) { return fail(say(message), status); }

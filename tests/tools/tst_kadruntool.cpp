@@ -202,6 +202,7 @@ private slots:
     void passwordFromStandardInput();
     void passwordFromTheKeyring();
     void importBesideOpenAndNew();
+    void importStopsWhenTheBaseFailsMidRun();
 };
 
 void TestKadrunTool::parseRecognisesNotificationsInOneRun()
@@ -841,6 +842,50 @@ void TestKadrunTool::passwordFromTheKeyring()
 // A running import and the program's own saves, "OPEN" and "NEW" on one base: every sale a
 // side says it saved is in the base or in a safety copy taken before it was replaced or
 // emptied, and no sale is there that its side did not report.
+// The base refuses every sale once the run has begun (a trigger stands in for a failing disk):
+// the run stops at the first refusal, names the message that was not saved, and reads no
+// further; what was reported saved is there.
+void TestKadrunTool::importStopsWhenTheBaseFailsMidRun()
+{
+    makeDatabase();
+    const QByteArray french = readAll(fixture(u"notification-fr.eml"_s));
+    // The run saves the first message, then waits at the gate (a pipe) until the test has
+    // made the base refuse.
+    const QString gate = m_scratch->filePath(u"gate.eml"_s);
+    QVERIFY(::mkfifo(QFile::encodeName(gate).constData(), 0600) == 0);
+    const QStringList files = {fixture(u"notification-fr.eml"_s), gate,
+                               fixture(u"notification-en.eml"_s)};
+    QProcess import;
+    startTool(import, QStringList{u"import"_s, u"--type"_s, u"Logiciel"_s} + files);
+    QVERIFY(import.waitForStarted());
+    QVERIFY(import.waitForReadyRead(60000)); // the first sale is saved
+    int code = 0;
+    QString detail;
+    const auto connection = SqlConnection::open(
+        SalesDatabase::fileIn(m_home), SalesDatabase::defaultPassword(), false, code, detail);
+    QVERIFY(connection);
+    QCOMPARE(connection->exec("CREATE TRIGGER NoSale BEFORE INSERT ON Ventes "
+                              "BEGIN SELECT RAISE(ABORT, 'disque plein'); END;"),
+             0);
+    const int pipe = ::open(QFile::encodeName(gate).constData(), O_WRONLY);
+    QVERIFY(pipe >= 0);
+    const QByteArray other =
+        QByteArray(french).replace("2024031512345", "IMPORT-GATE").replace("14:32:07", "15:00:00");
+    QCOMPARE(::write(pipe, other.constData(), size_t(other.size())), other.size());
+    ::close(pipe);
+    QVERIFY(import.waitForFinished(60000));
+    QCOMPARE(import.exitCode(), 1);
+    const QString errors = QString::fromUtf8(import.readAllStandardError());
+    QVERIFY2(errors.contains(gate + u" n'a pas été enregistré"_s), qPrintable(errors));
+    QVERIFY2(errors.contains(u"disque plein"_s), qPrintable(errors));
+    const QList<QJsonObject> lines = parseLines(import.readAllStandardOutput());
+    QCOMPARE(lines.size(), 1); // the message after the refused one is not read
+    QCOMPARE(lines[0][u"action"].toString(), u"created"_s);
+    QCOMPARE(connection->exec("DROP TRIGGER NoSale"), 0); // the disk mended
+    SalesDatabase database(m_home);
+    QVERIFY(database.sales().readSale(lines[0][u"sale"].toInteger()).value.has_value());
+}
+
 void TestKadrunTool::importBesideOpenAndNew()
 {
     makeDatabase();
