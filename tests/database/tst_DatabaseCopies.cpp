@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -533,6 +534,13 @@ void TestDatabaseCopies::copyIsOneCommittedStateWhileAnotherProgramWrites()
                 other->exec("ROLLBACK");
         }
     });
+    const auto stopWriter = [&] {
+        stop = true;
+        if (writer.joinable())
+            writer.join();
+    };
+    // A failed check below ends the test with the writer stopped, not with an abort.
+    const auto stopAtEnd = qScopeGuard(stopWriter);
     const QString copy = folder.filePath(u"copie.ven"_s);
     int committedDuring = 0;
     for (int i = 0; i < 15; ++i) {
@@ -546,8 +554,7 @@ void TestDatabaseCopies::copyIsOneCommittedStateWhileAnotherProgramWrites()
         QCOMPARE(count % 10, 0);
         QVERIFY(count >= 3000);
     }
-    stop = true;
-    writer.join();
+    stopWriter();
     QVERIFY2(committedDuring > 0, "the other program never wrote during a copy");
     QCOMPARE(QDir(folder.path()).entryList({u"*.ven.*"_s}, QDir::Files | QDir::Hidden),
              QStringList());
