@@ -80,8 +80,8 @@ class TestForgedNotifications : public QObject
                  SaveResult::Outcome::Created);
     }
 
-    // The review the window opens: what its band says, then "Valider", which must not
-    // rewrite the stored sale (its message is taken).
+    // The review the window opens: what its band says, then "Valider"; the message that
+    // follows (a refused update, or the new sale saved) is taken.
     struct Band
     {
         SenderVerdict verdict = SenderVerdict::Unknown;
@@ -237,17 +237,7 @@ private slots:
             data.setData(u"message/rfc822"_s, m_genuine);
         }
         Band band;
-        bool reviewed = false;
-        f.interaction.answerNext([&band, &reviewed](QDialog &dialog) {
-            auto &review = static_cast<FrmWorking &>(dialog);
-            band = {SenderVerdict(review.senderBand()->property("verdict").toInt()),
-                    review.senderBand()->text()};
-            review.grid()->TypeProd()->setEditText(u"Logiciel"_s);
-            review.Valider();
-            reviewed = true;
-            return review.result();
-        });
-        f.expectMessage(); // what the save says
+        validateReview(f, band);
 
         const QPoint middle = w.rect().center();
         QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -256,8 +246,8 @@ private slots:
         QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&w, &drop);
         QVERIFY(drop.isAccepted());
-        QTRY_VERIFY(reviewed); // the review opens once the drag is over
-        QCOMPARE(band.verdict, SenderVerdict::Verified);
+        // The review opens once the drag is over.
+        QTRY_COMPARE(band.verdict, SenderVerdict::Verified);
         QVERIFY2(band.text.contains(u"ventes@boutique.example"_s), qPrintable(band.text));
         QCOMPARE(f.shown, QStringList{u"Création réussie !"_s});
         QCOMPARE(saleCount(*f.database), 1);
