@@ -57,8 +57,8 @@ private:
     std::vector<PrintPage> &m_pages;
 };
 
-// Text widths in 600-dpi units at the printer's font, with each character measured once:
-// a list of a million sales is measured in a blink.
+// Text widths in 600-dpi units at the printer's font, each character measured once rather
+// than every text of a long list.
 class TextWidths
 {
 public:
